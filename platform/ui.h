@@ -1,0 +1,109 @@
+#pragma once
+// The seam between the programs and the desktop: letting window events run, message boxes, questions,
+// file dialogs, the busy pointer and ending the program. Windows call these; tests install a scripted backend
+// so nothing ever blocks on a dialog.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace ui {
+
+enum class Icon { None, Information, Exclamation, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct Message {
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+struct FileDialog {
+    bool save = false;
+    QString caption;
+    QString folder;
+    QString filter;  // Qt filter text, e.g. "Event files (*.tellurix);;All files (*)"
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual Answer show(const Message& message) = 0;
+    virtual QString chooseFile(const FileDialog& dialog) = 0;  // empty = cancelled
+    virtual void doEvents(int maxWaitMs) = 0;
+    virtual void setBusy(bool busy) = 0;
+    virtual void terminate(int exitCode) = 0;
+};
+
+// The real desktop backend (QMessageBox, QFileDialog, override cursor, event loop) is the default.
+void setBackend(std::shared_ptr<Backend> backend);  // nullptr restores the desktop backend
+Backend& backend();
+
+// Lets pending window events run. With maxWaitMs > 0 it sleeps in the event loop until an event arrives or
+// the time is up, so waits never spin the CPU.
+void doEvents(int maxWaitMs = 0);
+void message(const QString& text, const QString& title = {}, Icon icon = Icon::None);
+Answer ask(const QString& text, const QString& title = {}, Buttons buttons = Buttons::YesNo,
+           Icon icon = Icon::Question);
+QString getOpenFileName(const QString& caption, const QString& folder, const QString& filter);
+QString getSaveFileName(const QString& caption, const QString& folder, const QString& filter);
+[[noreturn]] void terminate(int exitCode);  // the backend ends the program; tests throw ui::Terminated instead
+
+struct Terminated {
+    int exitCode;
+};
+
+// The hourglass. Setting is absolute, not a push/pop: BusyPointer sets it for its lifetime and restores what
+// was there before; isBusy() tells handlers that must return at once while it shows.
+void setBusy(bool busy);
+bool isBusy();
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    bool wasBusy_;
+};
+
+// Test double: records every message and answers from a script (default: Ok/Yes for questions, as configured).
+class ScriptedBackend : public Backend {
+public:
+    Answer show(const Message& message) override;
+    QString chooseFile(const FileDialog& dialog) override;
+    void doEvents(int maxWaitMs) override;
+    void setBusy(bool busy) override { busy_ = busy; }
+    void terminate(int exitCode) override;
+
+    QList<Message> messages;             // everything shown, in order
+    QList<Answer> answers;               // consumed front first; when empty, defaultAnswer
+    Answer defaultAnswer = Answer::Yes;  // Ok for Buttons::Ok
+    QStringList files;                   // answers to file dialogs, front first; empty = cancelled
+    QList<FileDialog> fileDialogs;
+    std::function<void(const Message&)> onShow;  // optional: act while a message is "open"
+    bool busy() const { return busy_; }
+
+private:
+    bool busy_ = false;
+};
+
+// Installs a ScriptedBackend for a scope and restores the previous one.
+class ScopedScript {
+public:
+    ScopedScript();
+    ~ScopedScript();
+    ScriptedBackend& operator*() { return *script_; }
+    ScriptedBackend* operator->() { return script_.get(); }
+
+private:
+    std::shared_ptr<ScriptedBackend> script_;
+    std::shared_ptr<Backend> previous_;
+};
+
+}  // namespace ui

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Release build of bench/ and every benchmark run once. Extra arguments go to each benchmark program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+build=build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTELLURIX_TESTS=OFF -DTELLURIX_BENCH=ON
+cmake --build "$build" -j "$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+for b in "$build"/bench/bench_*; do
+  echo "== $(basename "$b")"
+  "$b" "$@"
+done

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, makes a Release build and starts both programs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+build=build-release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTELLURIX_TESTS=OFF -DTELLURIX_BENCH=OFF
+cmake --build "$build" -j "$(nproc)"
+
+# The programs keep their ini files in the program folder: run them from a writable copy of it.
+export TELLURIX_BIN=$PWD/$build/bin
+export TELLURIX_HOME=${TELLURIX_HOME:-$PWD/$build/home}
+mkdir -p "$TELLURIX_HOME"
+cp -r "$TELLURIX_BIN/language" "$TELLURIX_HOME/"
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec scripts/start-programs.sh
+else
+  echo "run: no display found, starting the programs under xvfb-run (nothing will be visible)"
+  exec xvfb-run -a scripts/start-programs.sh
+fi

@@ -1,0 +1,27 @@
+#pragma once
+// Each test works in its own temporary program folder: TELLURIX_HOME and TELLURIX_CONFIG_HOME point there,
+// and a scripted ui backend answers every dialog.
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/ui.h"
+
+class TestHome : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString path(const QString& name) const { return home_.filePath(name); }
+    QString home() const { return home_.path(); }
+    // Copies the project's language files into <home>/language.
+    void installLanguageFiles() const;
+    static QByteArray readFile(const QString& file);
+    static void writeFile(const QString& file, const QByteArray& bytes);
+
+    QTemporaryDir home_;
+    ui::ScopedScript script;
+
+private:
+    QByteArray oldHome_, oldConfig_;
+};
