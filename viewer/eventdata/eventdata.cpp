@@ -1,0 +1,45 @@
+#include "viewer/eventdata/eventdata.h"
+
+#include <utility>
+
+#include "viewer/eventdata/global.h"
+#include "viewer/eventdata/graphscale.h"
+
+EventData eventData;
+
+int channelBoxValue(int ch)
+{
+    return eventData.chInfo.at(std::size_t(ch)).sensorKind != 0 ? 1 : 2;
+}
+
+void applyChannelUnitRules(ChannelInfo& c)
+{
+    switch (c.unit) {
+    case 4: c.intUnit = 2; c.intFactor = 1000; break;      // m/s2 -> mm/s
+    case 6: c.intUnit = 16; c.intFactor = 1; break;        // Pa -> Pas
+    case 3: c.intUnit = 18; c.intFactor = 1; break;        // ips -> in
+    case 5: c.intUnit = 3; c.intFactor = 386.09; break;    // g -> ips
+    default: c.intUnit = 0; c.intFactor = 1000; break;     // -> micrometre
+    }
+    switch (c.unit) {
+    case 0: c.diffUnit = 2; c.diffFactor = 1.0 / 1000; break;     // micrometre -> mm/s
+    case 6: c.diffUnit = 17; c.diffFactor = 1; break;             // Pa -> Pa/s
+    case 18: c.diffUnit = 3; c.diffFactor = 1; break;             // in -> ips
+    case 3: c.diffUnit = 5; c.diffFactor = 1.0 / 386.09; break;   // ips -> g
+    default: c.diffUnit = 4; c.diffFactor = 1.0 / 1000; break;    // -> m/s2
+    }
+}
+
+void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, std::int32_t kind)
+{
+    static_cast<EventHeaderValues&>(eventData) = header;
+    eventData.samples = std::move(samples);
+    eventData.dataLoaded = true;
+    graph::setGraphMaxMinY();
+    for (int ch = 0; ch < 4; ++ch) {
+        eventData.channelOff[ch] = eventData.chInfo[ch].sensorKind == 0;
+        if (eventData.channelOff[ch])
+            eventData.chInfo[ch].unit = Global::unitUndef;
+    }
+    eventData.fileType = kind;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The one loaded event of the viewer. Every window reads `eventData` directly; only the readers (through
+// commitEvent), graph::setGraphMaxMinY, the sample measures and the toolbox write it.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct ChannelInfo {
+    std::uint8_t sensorKind = 0;  // index into Global::sensorKindName; 0 = channel off
+    std::uint8_t unit = 0;        // index into Global::unitName
+    std::uint8_t diffUnit = 0;    // unit of the time derivative
+    std::uint8_t intUnit = 0;     // unit of the time integral
+    double diffFactor = 0;        // derivative in sample units per second -> diffUnit
+    double intFactor = 0;         // integral in sample unit-seconds -> intUnit
+    double sens = 0;              // raw files only: raw value / sens = physical value
+    double threshold = 0;         // trigger level in the channel's unit
+    std::uint8_t loHi = 0;        // raw files only: range flag
+};
+
+// Kinds of loaded file (fileType).
+enum FileKind : std::int32_t { fileNone = 0, fileRaw5 = 5, fileRaw6 = 6, fileTellurix = 7 };
+
+// Byte positions inside eventDateTime.
+enum DateByte : int { dtCentury = 0, dtYear, dtMonth, dtSpare, dtDay, dtHour, dtMinute, dtSecond };
+
+// What a reader learns from a file apart from the samples. A reader fills a copy of the current values and
+// hands it over only when the whole file was read, so a failed read leaves the previous event whole.
+struct EventHeaderValues {
+    std::int32_t nSamplesPerChannel = 0;
+    float nSecPerChannel = 0;      // seconds of recording
+    double dt = 0;                 // seconds between two samples
+    double frq = 0;                // sample frequency, Hz
+    double pretrig = 0;            // seconds before the trigger: sample i lies at i*dt - pretrig
+    std::int32_t nSecPerChannelIndex = 0;  // raw files: registration-length code 0..4
+
+    std::array<std::uint8_t, 8> eventDateTime{};  // century, year, month, spare, day, hour, minute, second
+    std::int16_t eventNo = 0;
+    std::int16_t serialNo = 0;
+    std::int32_t channelGroup = 1;  // eight-channel raw files: 1 = channels 1-4, 2 = channels 5-8
+
+    std::array<ChannelInfo, 4> chInfo{};
+};
+
+struct EventData : EventHeaderValues {
+    // Channel-major and contiguous: sample i of channel ch is samples[ch * nSamplesPerChannel + i].
+    std::vector<float> samples;
+
+    std::int32_t fileType = fileNone;
+    bool dataLoaded = false;
+    std::array<bool, 4> channelOff{};  // true exactly when chInfo[ch].sensorKind == 0
+
+    // Channel extremes (graph::setGraphMaxMinY).
+    std::array<float, 4> chMax{}, chMin{};
+    std::array<std::int32_t, 4> chMaxIndex{}, chMinIndex{};
+    float overallMax = 0, overallMin = 0;
+
+    // Display decimation (sampleData::reSample): row r of channel ch is rsMin/rsMax[ch * nPoints + r].
+    std::int32_t nPoints = 0;
+    std::int32_t previousNPoints = 0;
+    std::vector<float> rsMin, rsMax;
+    double rsDt = 0;
+
+    double vectorSumPeakTime = 0;  // seconds from the trigger (sampleData::peakVectorSum)
+
+    std::span<float> channel(int ch)
+    {
+        return {samples.data() + std::size_t(ch) * std::size_t(nSamplesPerChannel), std::size_t(nSamplesPerChannel)};
+    }
+    std::span<const float> channel(int ch) const
+    {
+        return {samples.data() + std::size_t(ch) * std::size_t(nSamplesPerChannel), std::size_t(nSamplesPerChannel)};
+    }
+    float& sample(int ch, std::int32_t i) { return samples[std::size_t(ch) * std::size_t(nSamplesPerChannel) + std::size_t(i)]; }
+    float sample(int ch, std::int32_t i) const
+    {
+        return samples[std::size_t(ch) * std::size_t(nSamplesPerChannel) + std::size_t(i)];
+    }
+    float rowMin(int ch, std::int32_t r) const { return rsMin[std::size_t(ch) * std::size_t(nPoints) + std::size_t(r)]; }
+    float rowMax(int ch, std::int32_t r) const { return rsMax[std::size_t(ch) * std::size_t(nPoints) + std::size_t(r)]; }
+};
+
+extern EventData eventData;
+
+// Value of the options window's channel box after a load: 1 ticked (a sensor), 2 grayed (no sensor).
+int channelBoxValue(int ch);
+
+// Hands a completely read event over to eventData and runs what every successful load does at its end:
+// dataLoaded, the channel extremes, channelOff, unit 19 for channels without sensor, fileType.
+// The samples are moved in (channel-major, 4 * header.nSamplesPerChannel values).
+void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, std::int32_t kind);
+
+// The unit rules every reader applies once a channel's unit is known: integration and differentiation
+// units and factors.
+void applyChannelUnitRules(ChannelInfo& info);

@@ -1,0 +1,174 @@
+#include "viewer/eventdata/sampledata.h"
+
+#include <cmath>
+
+#include "platform/vberror.h"
+#include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/global.h"
+
+namespace sampleData {
+
+namespace {
+
+std::span<const float> channelOf(int ch)
+{
+    if (ch < 0 || ch > 3)
+        throw vb::Error(vb::errSubscript);
+    const EventData& ev = eventData;
+    if (ev.nSamplesPerChannel < 0 || ev.samples.size() < 4 * std::size_t(ev.nSamplesPerChannel))
+        throw vb::Error(vb::errSubscript);
+    return ev.channel(ch);
+}
+
+int sign(double v)
+{
+    return (v > 0) - (v < 0);
+}
+
+}  // namespace
+
+double peakVectorSum()
+{
+    const EventData& ev = eventData;
+    const auto x0 = channelOf(0), x1 = channelOf(1), x2 = channelOf(2);
+    double best = 0;
+    std::int32_t at = 0;
+    for (std::size_t i = 0; i < x0.size(); ++i) {
+        const double a = x0[i], b = x1[i], c = x2[i];
+        const double s = a * a + b * b + c * c;
+        if (s > best) {
+            best = s;
+            at = std::int32_t(i);
+        }
+    }
+    eventData.vectorSumPeakTime = ev.dt * at - ev.pretrig;
+    return std::sqrt(best);
+}
+
+double channelDiffPeak(int ch)
+{
+    const auto x = channelOf(ch);
+    const double dt = eventData.dt;
+    double peak = 0;
+    for (std::size_t i = 0; i + 3 < x.size(); ++i) {
+        const double d = (double(x[i + 2]) + x[i + 3] - x[i] - x[i + 1]) / (4 * dt);
+        peak = Global::maxAbs(peak, d);
+    }
+    return peak * eventData.chInfo[std::size_t(ch)].diffFactor;
+}
+
+double channelIntegralPeak(int ch)
+{
+    const auto x = channelOf(ch);
+    if (x.empty())
+        return 0;  // no samples, no integral (rather than 0/0)
+    double sum = 0;
+    for (const float v : x)
+        sum += v;
+    const double mean = sum / double(x.size());
+    double running = 0, peak = 0;
+    for (const float v : x) {
+        running += v - mean;
+        peak = Global::maxAbs(peak, running);
+    }
+    return peak * eventData.dt * eventData.chInfo[std::size_t(ch)].intFactor;
+}
+
+double peakZeroCrossFrq(int ch)
+{
+    const auto x = channelOf(ch);
+    const std::int32_t n = std::int32_t(x.size());
+    const std::int32_t iMax = eventData.chMaxIndex[std::size_t(ch)];
+    const std::int32_t iMin = eventData.chMinIndex[std::size_t(ch)];
+    if (iMax < 0 || iMax >= n || iMin < 0 || iMin >= n)
+        throw vb::Error(vb::errSubscript);
+    const float a = std::fabs(x[std::size_t(iMax)]);
+    const float b = std::fabs(x[std::size_t(iMin)]);
+    const std::int32_t p = b < a ? iMax : iMin;
+    const int s = sign(x[std::size_t(p)]);
+
+    std::int32_t j = p;
+    while (sign(x[std::size_t(j)]) == s) {
+        if (--j < 0) {
+            j = 0;
+            break;
+        }
+    }
+    const std::int32_t i1 = j;
+    j = p;
+    while (sign(x[std::size_t(j)]) == s) {
+        if (++j >= n) {
+            j = n - 1;
+            break;
+        }
+    }
+    return peakMaxFrq(ch, i1, j);
+}
+
+double peakMaxFrq(int ch, std::int32_t i1, std::int32_t i2)
+{
+    const auto x = channelOf(ch);
+    const std::int32_t n = std::int32_t(x.size());
+    if (i1 < 0 || i1 >= n || i2 < 0 || i2 >= n)
+        throw vb::Error(vb::errSubscript);
+    double z1 = i1;
+    // The neighbour used for interpolation must lie inside the record (a one-sample record has none).
+    if (i1 + 1 < n) {
+        const float a = std::fabs(x[std::size_t(i1)]), b = std::fabs(x[std::size_t(i1 + 1)]);
+        if (a != 0 && float(a + b) != 0)
+            z1 = i1 + double(a) / (double(a) + b);
+    }
+    double z2 = i2;
+    if (i2 >= 1) {
+        const float a = std::fabs(x[std::size_t(i2)]), b = std::fabs(x[std::size_t(i2 - 1)]);
+        if (a != 0 && float(a + b) != 0)
+            z2 = i2 - double(a) / (double(a) + b);
+    }
+    double f = 1 / (2 * eventData.dt);
+    if (z2 - z1 != 0)
+        f = f / (z2 - z1);
+    return f;
+}
+
+bool reSample(std::int32_t rows)
+{
+    EventData& ev = eventData;
+    const std::int32_t n = ev.nSamplesPerChannel;
+    if (rows <= 0 || n <= 0 || ev.samples.size() < 4 * std::size_t(n))
+        return false;
+    ev.previousNPoints = ev.previousNPoints == 0 ? rows : ev.nPoints;
+    ev.nPoints = rows;
+    const double bucket = double(n) / double(rows);
+    ev.rsDt = bucket * ev.dt;
+    const std::size_t total = 4 * std::size_t(rows);
+    ev.rsMin.resize(total);
+    ev.rsMax.resize(total);
+
+    auto clampIndex = [n](double v) {
+        const double f = std::floor(v);
+        return f < 0 ? std::int64_t(0) : (f > n - 1 ? std::int64_t(n - 1) : std::int64_t(f));
+    };
+    for (int ch = 0; ch < 4; ++ch) {
+        const float* x = ev.samples.data() + std::size_t(ch) * std::size_t(n);
+        float* lo = ev.rsMin.data() + std::size_t(ch) * std::size_t(rows);
+        float* hi = ev.rsMax.data() + std::size_t(ch) * std::size_t(rows);
+        double pos = 0;  // grows by repeated addition, as the rows are laid out
+        for (std::int32_t r = 0; r < rows; ++r) {
+            const std::int64_t first = clampIndex(pos);
+            const std::int64_t last =
+                r == rows - 1 ? std::int64_t(n - 1) : std::min<std::int64_t>(std::int64_t(std::floor(pos + bucket)) - 1, n - 1);
+            float mn = x[first], mx = x[first];
+            for (std::int64_t k = first; k <= last; ++k) {
+                const float v = x[k];
+                mn = v < mn ? v : mn;
+                mx = v > mx ? v : mx;
+            }
+            lo[r] = mn;
+            hi[r] = mx;
+            pos += bucket;
+        }
+    }
+    return true;
+}
+
+}  // namespace sampleData

@@ -1,0 +1,27 @@
+#pragma once
+// Module sampleData: measures on the loaded event's samples and the display decimation. All arithmetic is in
+// double over the float samples. A channel outside 0..3 or a sample index outside the record throws error 9.
+#include <cstdint>
+
+namespace sampleData {
+
+// Largest vector sum of channels 0..2 (square root of the sum of squares); sets eventData.vectorSumPeakTime
+// (earliest sample on ties; -pretrig when all are zero).
+double peakVectorSum();
+// Peak slope between the means of samples i, i+1 and i+2, i+3, times diffFactor. Fewer than 4 samples give 0.
+double channelDiffPeak(int ch);
+// Peak of the running integral of the mean-free signal (rectangle rule) times dt times intFactor. 0 when empty.
+double channelIntegralPeak(int ch);
+// Frequency of the half wave holding the channel's peak (uses chMaxIndex/chMinIndex; equal magnitudes take
+// the minimum).
+double peakZeroCrossFrq(int ch);
+// 1 / (2 dt (z2 - z1)) for the half wave between samples i1 and i2 with interpolated zero crossings;
+// 1 / (2 dt) when z2 = z1.
+double peakMaxFrq(int ch, std::int32_t i1, std::int32_t i2);
+
+// Decimates every channel into rows display rows, keeping the minimum and maximum of each row, so a
+// one-sample spike shows at any zoom. Sets nPoints, previousNPoints, rsDt, rsMin, rsMax. rows <= 0 (a strip
+// without pixel rows) or an empty record changes nothing and returns false.
+bool reSample(std::int32_t rows);
+
+}  // namespace sampleData
