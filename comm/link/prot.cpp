@@ -1,0 +1,250 @@
+#include "comm/link/prot.h"
+
+#include "comm/link/debuglog.h"
+#include "comm/link/linkclock.h"
+#include "platform/serialio.h"
+#include "platform/ui.h"
+#include "platform/vberror.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace prot {
+namespace {
+
+struct CommandRow {
+    char letter;
+    std::int16_t attempts;
+};
+
+// Commands 1..15: letter and attempts. Time-outs follow from T (see commandTimeout).
+constexpr CommandRow kCommands[15] = {
+    {'N', 5}, {'O', 6}, {'A', 2}, {'a', 5}, {'C', 3}, {'D', 3}, {'s', 3}, {'t', 2},
+    {'G', 2}, {'S', 2}, {'k', 1}, {'m', 2}, {'R', 1}, {'K', 3}, {'o', 6},
+};
+
+double commandTimeout(std::int16_t cmd) {
+    if (cmd == 2 || cmd == 15) return state.LongBlockTimeout ? 10.0 : 2.0;
+    if (cmd == 5) return state.ProtTimeoutSecs + 1.0;
+    return state.ProtTimeoutSecs;
+}
+
+bool isUpperHexDigit(std::uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// A receive that cannot go on (port gone, garbled or oversized length field, full buffer) ends the
+// attempt the way a run-time error in the loop does.
+struct ReceiveAbort {};
+
+// The reply's total length from its four-digit length field (positions 12..15).
+int replyLength() {
+    for (int p = 12; p <= 15; ++p)
+        if (!isUpperHexDigit(RXInput.at(p))) throw ReceiveAbort{};
+    const int total = bytevector::hexFieldToLong(RXInput, 12, 4) + ReplyOverhead;
+    if (total > ByteVector::capacity) throw ReceiveAbort{};
+    return total;
+}
+
+QByteArray singleNumber(double value) {
+    // The clock's seconds are single precision in the log, as the instrument tools always wrote them.
+    const QByteArray digits = QByteArray::number(static_cast<double>(static_cast<float>(value)), 'g', 7);
+    return (value < 0 ? QByteArray() : QByteArray(" ")) + digits + " ";
+}
+
+}  // namespace
+
+std::uint8_t frameChecksum(const QByteArray& bytes) {
+    int cs = 0;
+    for (char c : bytes) {
+        cs -= static_cast<std::uint8_t>(c);
+        if (cs < 0) cs += 256;
+    }
+    return static_cast<std::uint8_t>(cs);
+}
+
+QByteArray hex2(int value) { return QByteArray::number(value, 16).toUpper().rightJustified(2, '0'); }
+
+void letEventsRun() { ui::doEvents(0); }
+
+QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter) {
+    const QByteArray seq = QByteArray::number(state.FrameSeqNo, 16).toUpper();
+    state.FrameSeqNo = static_cast<std::int16_t>(state.FrameSeqNo + 1);
+    if (state.FrameSeqNo > 9) state.FrameSeqNo = 1;
+    QByteArray frame = ":" + state.InstrAddress + seq + letter + hex2(static_cast<int>(payload.size())) + payload;
+    frame += hex2(frameChecksum(frame));
+    frame += "\r\n";
+    return frame;
+}
+
+void getCommandParams(std::int16_t cmd, QByteArray& letter, std::int16_t& attempts, std::int16_t& overhead,
+                      double& timeout) {
+    state.ProtError = false;
+    if (cmd < 1 || cmd > 15) return;
+    const CommandRow& row = kCommands[cmd - 1];
+    letter = QByteArray(1, row.letter);
+    attempts = row.attempts;
+    overhead = ReplyOverhead;
+    timeout = commandTimeout(cmd);
+}
+
+void readInput() {
+    letEventsRun();
+    SerialIo* p = port();
+    if (!p || !p->isOpen() || p->bytesAvailable() < 1) return;
+    const QByteArray stray = p->readAll();
+    letEventsRun();
+    if (state.DebugFileOpen) debuglog::writeLine("  Recieve: " + stray);
+}
+
+void sendFrame(const QByteArray& frame, std::int16_t& status) {
+    letEventsRun();
+    if (!state.Connected) return;
+    readInput();
+    if (SerialIo* p = port(); p && p->isOpen()) p->write(frame);  // written and flushed at once
+    status = 0;
+    state.LastFrameSent = frame;
+    showLastFrame();
+    refreshWindow();
+    if (debuglog::enabled()) debuglog::writeLine("  Send   : " + frame);
+}
+
+void startTimeout(double& start) {
+    start = linkclock::now();
+    state.TimeoutPassed = false;
+}
+
+void checkTimeout(double start) {
+    const double elapsed = linkclock::now() - start;  // monotonic: no midnight correction needed
+    if (elapsed > state.TimeoutTime) {
+        state.TimeoutPassed = true;
+        protocolError();
+        if (debuglog::enabled())
+            debuglog::writeLine("Error7: TimeoutPassed=" + singleNumber(elapsed) +
+                                " TimeoutTime=" + debuglog::number(state.TimeoutTime));
+    }
+    state.TimeoutLeft = state.TimeoutTime - elapsed;
+}
+
+void protocolError() {
+    state.ProtError = true;
+    state.ProtStatusText = "Error:";
+    showStatusText();
+    refreshWindow();
+}
+
+void receiveFrame(int& count) {
+    if (!state.ProtError) {
+        double start = 0;
+        startTimeout(start);
+        bytevector::clearVector(RXInput);
+        count = LengthUnknown;
+        letEventsRun();
+        state.ReplyOk = false;
+        try {
+            while (!state.ProtError && !state.ReplyOk) {
+                checkTimeout(start);
+                bool gotBytes = false;
+                if (!state.ProtError) {
+                    letEventsRun();
+                    if (state.DisconnectRequest) {
+                        state.ProtError = true;
+                        return;
+                    }
+                    SerialIo* p = port();
+                    if (!p || !p->isOpen()) throw ReceiveAbort{};
+                    if (p->bytesAvailable() > 0) {
+                        const QByteArray in = p->readAll();
+                        bytevector::appendByteArray(RXInput, static_cast<int>(in.size()), in);
+                        gotBytes = !in.isEmpty();
+                        letEventsRun();
+                    }
+                    if (count == LengthUnknown && RXInput.length > 15) count = replyLength();
+                    if (RXInput.length == count && RXInput.at(count) == 10) {
+                        if (RXInput.at(1) == ':') {
+                            int cs = 256;
+                            for (int i = 1; i <= count - 4; ++i) {
+                                cs -= RXInput.at(i);
+                                if (cs < 0) cs += 256;
+                            }
+                            const std::int32_t sent = bytevector::hexFieldToLong(RXInput, count - 3, 2);
+                            if (cs == sent) {
+                                state.ReplyOk = true;
+                            } else {
+                                protocolError();
+                                if (debuglog::enabled())
+                                    debuglog::writeLine("Error1: msgChsum=" + debuglog::number(sent) +
+                                                        " frameChsum=" + debuglog::number(cs));
+                            }
+                        } else {
+                            protocolError();
+                            if (debuglog::enabled())
+                                debuglog::writeLine("Error2: " + bytevector::vectorToString(RXInput));
+                        }
+                    }
+                }
+                if (RXInput.length > count) {
+                    protocolError();
+                    if (debuglog::enabled())
+                        debuglog::writeLine("Error3: RXInput.length=" + debuglog::number(RXInput.length) +
+                                            " rxcheckLen=" + debuglog::number(count));
+                }
+                if (!state.ProtError && !state.ReplyOk && !gotBytes) {
+                    // Sleep until input arrives (or a few ms pass) instead of spinning on the port.
+                    const double leftMs = (state.TimeoutTime - (linkclock::now() - start)) * 1000.0 / linkclock::rate();
+                    const int waitMs = static_cast<int>(std::clamp(std::ceil(leftMs), 1.0, 5.0));
+                    if (SerialIo* p = port()) p->waitForReadyRead(waitMs);
+                }
+            }
+        } catch (const ReceiveAbort&) {
+            state.ProtError = true;
+        } catch (const vb::Error&) {
+            state.ProtError = true;
+        }
+    }
+    if (debuglog::enabled()) debuglog::writeLine("  Recieve: " + bytevector::vectorToString(RXInput));
+}
+
+void checkReply(std::int16_t cmd, QByteArray& letter, int count) {
+    RXData = bytevector::subVector(RXInput, 16, count - ReplyOverhead);
+    if (cmd < 1 || cmd > 15) return;
+    if (cmd == 13 || RXInput.at(11) == static_cast<std::uint8_t>(kCommands[cmd - 1].letter)) {
+        state.ReplyOk = true;
+        letter.clear();
+    }
+}
+
+void doCommand(const std::int16_t& cmd, const QByteArray& data) {
+    std::int16_t overhead = ReplyOverhead;
+    getCommandParams(cmd, state.CmdLetter, state.AttemptsLeft, overhead, state.TimeoutTime);
+    int count = overhead;
+    int wrongLetters = 0;  // intact replies with another letter, in a row
+    while (!state.CmdLetter.isEmpty() && !state.ProtError && state.AttemptsLeft > 0) {
+        state.TxFrame = buildFrame(data, state.CmdLetter);
+        state.ReplyOk = false;
+        while (!state.ReplyOk && state.AttemptsLeft > 0) {
+            state.ProtError = false;
+            std::int16_t status = 0;
+            sendFrame(state.TxFrame, status);
+            receiveFrame(count);
+            if (RXInput.length > 12 && RXInput.at(11) == 'E') {
+                state.ProtError = true;
+                state.AttemptsLeft = 0;
+            }
+            state.ProtStatusText = bytevector::vectorToString(RXInput);
+            showStatusText();
+            state.ReplyOk = false;
+            if (state.ProtError) {
+                --state.AttemptsLeft;
+                wrongLetters = 0;
+            } else {
+                checkReply(cmd, state.CmdLetter, count);
+                // An instrument that keeps answering with another letter would be asked forever:
+                // past a generous run of such replies each one costs an attempt.
+                if (!state.ReplyOk && ++wrongLetters > WrongLetterBound) --state.AttemptsLeft;
+                if (state.ReplyOk) wrongLetters = 0;
+            }
+        }
+        if (state.AttemptsLeft == 0) state.ProtError = true;
+    }
+}
+
+}  // namespace prot

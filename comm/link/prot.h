@@ -1,0 +1,47 @@
+#pragma once
+// The instrument's frame layer: request and reply frames, the checksum, the sequence digit, the table of
+// the 15 commands, sending, draining, collecting and checking a reply, the time-out clock, and the
+// transaction `doCommand` that ties them together. State lives in `prot::state` (linkstate.h), the reply
+// in RXInput / RXData (bytevector.h).
+//
+// Request:  ":" address seq letter LL payload CC CR LF      (LL two hex digits, 17 + n bytes)
+// Reply:    ":" address seq letter LLLL payload CC CR LF    (LLLL four hex digits, LEN + 19 bytes)
+// CC = the negated sum of every byte before it, modulo 256, as two upper-case hex digits.
+#include "comm/link/bytevector.h"
+#include "comm/link/linkstate.h"
+
+#include <QByteArray>
+#include <cstdint>
+
+namespace prot {
+
+constexpr int ReplyOverhead = 19;     // bytes of a reply around its payload
+constexpr int LengthUnknown = 32767;  // receiveFrame's count before the length field is in
+constexpr int WrongLetterBound = 10;  // wrong-letter replies in a row resent for free
+
+// Pure codec helpers.
+std::uint8_t frameChecksum(const QByteArray& bytes);  // negated byte sum modulo 256
+QByteArray hex2(int value);                           // upper-case hex, "0"-padded to at least two digits
+
+// Builds the request frame for payload and letter, taking the next sequence digit.
+QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter);
+// Fills letter, attempts, overhead and timeout for cmd 1..15 and clears ProtError; other numbers leave
+// the outputs unchanged.
+void getCommandParams(std::int16_t cmd, QByteArray& letter, std::int16_t& attempts, std::int16_t& overhead,
+                      double& timeout);
+void sendFrame(const QByteArray& frame, std::int16_t& status);
+void readInput();
+void receiveFrame(int& count);
+void startTimeout(double& start);
+void checkTimeout(double start);
+void protocolError();
+void checkReply(std::int16_t cmd, QByteArray& letter, int count);
+
+// One transaction: send, wait, resend until a reply with the command's letter is accepted or the
+// attempts are used up. The outcome is left in state.ReplyOk / state.ProtError and RXData.
+void doCommand(const std::int16_t& cmd, const QByteArray& data);
+
+// Lets pending window events run (the waits of the frame layer call it on every pass).
+void letEventsRun();
+
+}  // namespace prot

@@ -1,0 +1,35 @@
+#pragma once
+// The serial port as the programs use it: open with a rate and "n,8,1", change the rate on an open port,
+// bytes pending, read all, write (handed to the line at once), carrier detect and DTR.
+// A pseudo-terminal has no modem lines: those calls answer NotSupported, which is not a port failure.
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class SerialIo {
+public:
+    enum class Line { Off, On, NotSupported };
+
+    virtual ~SerialIo() = default;
+    virtual bool open(const QString& device, qint32 baudRate) = 0;  // 8 data bits, no parity, 1 stop bit
+    virtual void close() = 0;          // pending output reaches the line first
+    virtual bool isOpen() const = 0;
+    virtual QString portName() const = 0;
+    virtual bool setBaudRate(qint32 baudRate) = 0;
+    virtual qint32 baudRate() const = 0;
+    virtual qint64 bytesAvailable() = 0;  // looks at the device, not only at what was read before
+    virtual QByteArray readAll() = 0;
+    virtual bool write(const QByteArray& bytes) = 0;  // on the line (or in the driver) when this returns
+    // Sleeps until input is pending or msecs have passed; true when input is pending.
+    virtual bool waitForReadyRead(int msecs) = 0;
+    virtual Line carrierDetect() = 0;
+    virtual Line setDtr(bool on) = 0;  // Off/On = done; NotSupported = the device has no DTR
+    virtual QString errorString() const = 0;
+};
+
+// The device of "COM<N>": the environment variable TELLURIX_COM<N>, else the setting "ComDevice<N>" of the
+// program settings, else /dev/ttyS<N-1>.
+QString serialDeviceForPort(int portNumber);
+
+// The real port over QSerialPort.
+std::unique_ptr<SerialIo> makeSerialIo();
