@@ -42,6 +42,10 @@ public:
 // The real desktop backend (QMessageBox, QFileDialog, override cursor, event loop) is the default.
 void setBackend(std::shared_ptr<Backend> backend);  // nullptr restores the desktop backend
 Backend& backend();
+std::shared_ptr<Backend> installedBackend();  // what setBackend installed; nullptr = the desktop backend
+// Runs pending events and, with maxWaitMs > 0, sleeps in the event loop until an event arrives or the time is
+// up. Both backends use it: only dialogs are scripted in tests, events run for real.
+void runEvents(int maxWaitMs);
 
 // Lets pending window events run. With maxWaitMs > 0 it sleeps in the event loop until an event arrives or
 // the time is up, so waits never spin the CPU.

@@ -13,6 +13,8 @@
 namespace vb {
 
 QString format(double value, const QString& picture);
+// The same for a Single: its decimal digits are its 7 significant ones (Format(CSng(2.675), "0.00") = "2.68").
+QString formatSingle(float value, const QString& picture);
 
 // Halves to even; nullopt when the result does not fit the type (VB's "Overflow").
 std::optional<std::int16_t> cint(double value);
@@ -24,6 +26,7 @@ std::optional<std::int32_t> clng(const QString& text);  // CDbl then halves to e
 std::optional<bool> cbool(const QString& text);         // "True"/"False" (any case) or a number (non-zero = True)
 
 QString printNumber(double value);  // " 5 ", "-5 ", " 0.5 "
+QString printNumberSingle(float value);  // the same with a Single's 7 significant digits
 QString cstr(double value);         // 15 significant digits
 QString cstrSingle(float value);    // 7 significant digits
 QString boolText(bool value);       // "True" / "False"

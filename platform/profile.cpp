@@ -1,0 +1,288 @@
+#include "platform/profile.h"
+
+#include "platform/atomicfile.h"
+#include "platform/textcodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace profile {
+
+namespace {
+
+constexpr QChar kBom(0xFEFF);
+
+// A line that opens a section: '[' first (after blanks) and a ']' somewhere after it. The name is what lies
+// between the '[' and the last ']', trimmed.
+bool sectionHeader(const QString& line, QString* name)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return false;
+    const qsizetype close = t.lastIndexOf(QLatin1Char(']'));
+    if (close < 1)
+        return false;
+    if (name)
+        *name = t.mid(1, close - 1).trimmed();
+    return true;
+}
+
+// A key line: not a comment, not a header, with an '='. Key and value are trimmed.
+bool keyLine(const QString& line, QString* key, QString* value)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('[')))
+        return false;
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return false;
+    if (key)
+        *key = t.left(eq).trimmed();
+    if (value)
+        *value = t.mid(eq + 1).trimmed();
+    return true;
+}
+
+QString unquote(const QString& value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Never let a raw line break reach the file: each CR LF, CR or LF becomes one blank.
+QString oneLine(const QString& text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
+bool readFile(const QString& file, ProfileText* text, QString* error)
+{
+    QFile f(file);
+    if (!f.exists()) {
+        *text = ProfileText();
+        return true;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    *text = ProfileText::fromBytes(f.readAll());
+    return true;
+}
+
+ProfileText load(const QString& file)
+{
+    ProfileText text;
+    readFile(file, &text, nullptr);
+    return text;
+}
+
+template <typename Change>
+bool rewrite(const QString& file, QString* error, Change change)
+{
+    ProfileText text;
+    // A file that exists but cannot be read is never replaced by a file holding only the new value.
+    if (!readFile(file, &text, error))
+        return false;
+    change(text);
+    return atomicfile::write(file, text.toBytes(), error);
+}
+
+}  // namespace
+
+ProfileText ProfileText::fromBytes(const QByteArray& bytes)
+{
+    ProfileText text;
+    const QString all = textcodec::decodeText(bytes);
+    if (all.isEmpty())
+        return text;
+    text.lines_ = all.split(QLatin1Char('\n'));
+    if (text.lines_.back().isEmpty())
+        text.lines_.removeLast();  // the file ended with a line break
+    for (QString& line : text.lines_)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return text;
+}
+
+QByteArray ProfileText::toBytes() const
+{
+    QByteArray out;
+    // A first line that starts with a byte-order mark keeps it: the reader drops one leading mark.
+    if (!lines_.isEmpty() && lines_.front().startsWith(kBom))
+        out.append("\xEF\xBB\xBF");
+    for (const QString& line : lines_) {
+        out.append(line.toUtf8());
+        out.append("\r\n");
+    }
+    return out;
+}
+
+int ProfileText::findSection(const QString& section) const
+{
+    const QString wanted = section.trimmed();
+    QString name;
+    for (int i = 0; i < lines_.size(); ++i)
+        if (sectionHeader(lines_[i], &name) && sameName(name, wanted))
+            return i;
+    return -1;
+}
+
+int ProfileText::sectionEnd(int header) const
+{
+    int end = header + 1;
+    while (end < lines_.size() && !sectionHeader(lines_[end], nullptr))
+        ++end;
+    // Blank lines before the next section belong to the gap, not to this section.
+    while (end > header + 1 && lines_[end - 1].trimmed().isEmpty())
+        --end;
+    return end;
+}
+
+QString ProfileText::value(const QString& section, const QString& key, const QString& defaultValue,
+                           bool* found) const
+{
+    if (found)
+        *found = false;
+    const int header = findSection(section);
+    if (header < 0)
+        return defaultValue;
+    const QString wanted = key.trimmed();
+    QString k, v;
+    for (int i = header + 1; i < lines_.size() && !sectionHeader(lines_[i], nullptr); ++i) {
+        if (keyLine(lines_[i], &k, &v) && sameName(k, wanted)) {
+            if (found)
+                *found = true;
+            return unquote(v);
+        }
+    }
+    return defaultValue;
+}
+
+QStringList ProfileText::sectionNames() const
+{
+    QStringList names;
+    QString name;
+    for (const QString& line : lines_) {
+        // An empty name would end a NUL-separated listing early, so it is not listed.
+        if (sectionHeader(line, &name) && !name.isEmpty() && !names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    }
+    return names;
+}
+
+QStringList ProfileText::keyNames(const QString& section) const
+{
+    QStringList names;
+    const int header = findSection(section);
+    if (header < 0)
+        return names;
+    QString k;
+    for (int i = header + 1; i < lines_.size() && !sectionHeader(lines_[i], nullptr); ++i)
+        if (keyLine(lines_[i], &k, nullptr) && !k.isEmpty() && !names.contains(k, Qt::CaseInsensitive))
+            names.append(k);
+    return names;
+}
+
+void ProfileText::setValue(const QString& section, const QString& key, const QString& value)
+{
+    const QString sectionName = oneLine(section).trimmed();
+    const QString keyName = oneLine(key).trimmed();
+    const QString text = oneLine(value);
+    int header = findSection(sectionName);
+    if (header < 0) {
+        if (!lines_.isEmpty() && !lines_.back().trimmed().isEmpty())
+            lines_.append(QString());
+        lines_.append(QLatin1Char('[') + sectionName + QLatin1Char(']'));
+        lines_.append(keyName + QLatin1Char('=') + text);
+        return;
+    }
+    QString k;
+    for (int i = header + 1; i < lines_.size() && !sectionHeader(lines_[i], nullptr); ++i) {
+        if (keyLine(lines_[i], &k, nullptr) && sameName(k, keyName)) {
+            lines_[i] = k + QLatin1Char('=') + text;  // the key keeps its spelling in the file
+            return;
+        }
+    }
+    lines_.insert(sectionEnd(header), keyName + QLatin1Char('=') + text);
+}
+
+void ProfileText::removeKey(const QString& section, const QString& key)
+{
+    const int header = findSection(section);
+    if (header < 0)
+        return;
+    const QString wanted = key.trimmed();
+    QString k;
+    for (int i = header + 1; i < lines_.size() && !sectionHeader(lines_[i], nullptr); ++i) {
+        if (keyLine(lines_[i], &k, nullptr) && sameName(k, wanted)) {
+            lines_.removeAt(i);
+            return;
+        }
+    }
+}
+
+void ProfileText::removeSection(const QString& section)
+{
+    const int header = findSection(section);
+    if (header < 0)
+        return;
+    int end = header + 1;
+    while (end < lines_.size() && !sectionHeader(lines_[end], nullptr))
+        ++end;
+    lines_.remove(header, end - header);
+}
+
+QString readString(const QString& file, const QString& section, const QString& key, const QString& defaultValue)
+{
+    return load(file).value(section, key, defaultValue);
+}
+
+bool hasKey(const QString& file, const QString& section, const QString& key)
+{
+    bool found = false;
+    load(file).value(section, key, QString(), &found);
+    return found;
+}
+
+QStringList sectionNames(const QString& file)
+{
+    return load(file).sectionNames();
+}
+
+QStringList keyNames(const QString& file, const QString& section)
+{
+    return load(file).keyNames(section);
+}
+
+bool writeString(const QString& file, const QString& section, const QString& key, const QString& value,
+                 QString* error)
+{
+    return rewrite(file, error, [&](ProfileText& t) { t.setValue(section, key, value); });
+}
+
+bool removeKey(const QString& file, const QString& section, const QString& key, QString* error)
+{
+    return rewrite(file, error, [&](ProfileText& t) { t.removeKey(section, key); });
+}
+
+bool removeSection(const QString& file, const QString& section, QString* error)
+{
+    return rewrite(file, error, [&](ProfileText& t) { t.removeSection(section); });
+}
+
+}  // namespace profile

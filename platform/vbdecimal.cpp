@@ -1,0 +1,80 @@
+#include "platform/vbdecimal.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace vb::detail {
+
+Decimal toDecimal(double value, int significantDigits)
+{
+    Decimal d;
+    d.negative = std::signbit(value) && value != 0.0;
+    if (value == 0.0 || !std::isfinite(value)) {
+        d.digits = "0";
+        d.point = 1;
+        return d;
+    }
+    char buf[64];
+    // to_chars, not printf: the C locale may use ',' as its decimal point.
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                 significantDigits - 1);
+    const std::string text(buf, r.ptr);  // d.dddde[+-]xx
+    const auto e = text.find('e');
+    for (std::size_t i = 0; i < e; ++i)
+        if (text[i] >= '0' && text[i] <= '9')
+            d.digits.push_back(text[i]);
+    d.point = std::atoi(text.c_str() + e + 1) + 1;
+    stripTrailingZeros(d);
+    return d;
+}
+
+void stripTrailingZeros(Decimal& d)
+{
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    if (d.digits == "0")
+        d.point = 1;
+}
+
+bool isZero(const Decimal& d)
+{
+    return d.digits.find_first_not_of('0') == std::string::npos;
+}
+
+void roundDecimals(Decimal& d, int decimals)
+{
+    const long keep = long(d.point) + decimals;  // digits that stay
+    if (keep >= long(d.digits.size()))
+        return;
+    if (keep < 0) {
+        d.digits = "0";
+        d.point = 1;
+        return;
+    }
+    const bool up = d.digits[std::size_t(keep)] >= '5';
+    d.digits.resize(std::size_t(keep));
+    if (up) {
+        long i = keep - 1;
+        for (; i >= 0; --i) {
+            if (d.digits[std::size_t(i)] == '9') {
+                d.digits[std::size_t(i)] = '0';
+            } else {
+                ++d.digits[std::size_t(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.point;
+        }
+    }
+    if (d.digits.empty()) {
+        d.digits = "0";
+        d.point = 1;
+        return;
+    }
+    stripTrailingZeros(d);
+}
+
+}  // namespace vb::detail
