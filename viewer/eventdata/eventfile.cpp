@@ -1,0 +1,153 @@
+#include "viewer/eventdata/eventfile.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "platform/binaryfields.h"
+#include "platform/vberror.h"
+#include "viewer/eventdata/global.h"
+
+namespace graph {
+
+namespace {
+
+constexpr std::size_t headerSize = 170;
+constexpr std::size_t textBlockSize = 410;
+constexpr double mmToInch = 0.03937;
+constexpr double paToPsi = 0.00014502;
+
+[[noreturn]] void pastEnd()
+{
+    throw vb::Error(vb::errInputPastEnd);
+}
+
+template <class T>
+T need(std::optional<T> v)
+{
+    if (!v)
+        pastEnd();
+    return *v;
+}
+
+}  // namespace
+
+QByteArray cutAtNul(std::span<const std::uint8_t> field)
+{
+    std::size_t len = 0;
+    while (len < field.size() && field[len] != 0)
+        ++len;
+    return QByteArray(reinterpret_cast<const char*>(field.data()), qsizetype(len));
+}
+
+ParsedEvent parseTellurixFile(std::span<const std::uint8_t> b, const EventHeaderValues& current)
+{
+    using namespace binaryfields;
+    if (b.size() < headerSize)
+        pastEnd();
+    ParsedEvent out;
+    EventHeaderValues& h = out.header;
+    h = current;
+    h.channelGroup = 1;
+
+    const std::uint8_t formatA = need(u8(b, 10));
+    const std::uint8_t formatB = need(u8(b, 11));
+
+    const std::int16_t year = need(i16le(b, 30));
+    if (year < 0 || year / 100 > 255)
+        throw vb::Error(vb::errOverflow);
+    h.eventDateTime[dtCentury] = std::uint8_t(year / 100);
+    h.eventDateTime[dtYear] = std::uint8_t(year % 100);
+    h.eventDateTime[dtMonth] = need(u8(b, 32));
+    h.eventDateTime[dtDay] = need(u8(b, 33));
+    h.eventDateTime[dtHour] = need(u8(b, 34));
+    h.eventDateTime[dtMinute] = need(u8(b, 35));
+    h.eventDateTime[dtSecond] = need(u8(b, 36));
+
+    // The event number is shown as a 16-bit value modulo 9999.
+    const std::int32_t id = need(i32le(b, 26));
+    if (id < std::numeric_limits<std::int16_t>::min() || id > std::numeric_limits<std::int16_t>::max())
+        throw vb::Error(vb::errOverflow);
+    h.eventNo = std::int16_t(id % 9999);
+    h.serialNo = need(i16le(b, 12));
+
+    const std::int16_t frq = need(i16le(b, 38));
+    if (frq == 0)
+        throw vb::Error(vb::errDivisionByZero);
+    h.frq = frq;
+    h.nSecPerChannel = need(i16le(b, 40));
+    std::int64_t n = std::int64_t(std::nearbyint(double(h.nSecPerChannel) * h.frq));
+    if (formatA >= 1 && formatB >= 1) {
+        n = need(i32le(b, 166));
+        h.nSecPerChannel = float(double(n) / h.frq);
+    }
+    h.pretrig = double(need(i16le(b, 42))) / h.frq;
+    h.dt = 1 / h.frq;
+
+    const std::int64_t dataOffset = need(i32le(b, 158));
+    const std::int64_t textOffset = need(i32le(b, 162));
+    // A recording without samples cannot be shown; the offsets must put samples and texts inside the file.
+    if (n <= 0)
+        throw vb::Error(4711, QStringLiteral("file corrupt"));
+    if (dataOffset < 0 || dataOffset + 8 * n > std::int64_t(b.size()) || textOffset < 0
+        || textOffset + std::int64_t(textBlockSize) > std::int64_t(b.size()))
+        pastEnd();
+    h.nSamplesPerChannel = std::int32_t(n);
+
+    std::array<double, 4> factor{};
+    for (int ch = 0; ch < 4; ++ch) {
+        ChannelInfo& c = h.chInfo[ch];
+        c.threshold = need(f32le(b, 110 + 4 * std::size_t(ch)));
+        const double channelSens = need(f32le(b, 62 + 4 * std::size_t(ch)));
+        const double sensorSens = need(f32le(b, 78 + 4 * std::size_t(ch)));
+        if (sensorSens == 0)
+            throw vb::Error(vb::errDivisionByZero);
+        factor[ch] = channelSens / sensorSens;
+        const std::uint8_t u = need(u8(b, 58 + std::size_t(ch)));
+        switch (u) {
+        case 2:
+        case 6:
+            c.unit = u;
+            break;
+        case 3:
+            factor[ch] *= mmToInch;
+            c.threshold *= mmToInch;
+            c.unit = 3;
+            break;
+        case 9:
+            factor[ch] *= paToPsi;
+            c.threshold *= paToPsi;
+            c.unit = 9;
+            break;
+        default:
+            // A unit this program does not convert: say so rather than keep the previous event's unit.
+            c.unit = Global::unitUndef;
+            break;
+        }
+        // Every code must give a finite single-precision value.
+        if (!std::isfinite(factor[ch]) || std::fabs(factor[ch]) * 32768.0 > double(FLT_MAX))
+            throw vb::Error(vb::errOverflow);
+        applyChannelUnitRules(c);
+        c.sensorKind = need(u8(b, 46 + std::size_t(ch)));
+    }
+
+    const std::size_t count = std::size_t(n);
+    out.samples.resize(4 * count);
+    const std::uint8_t* p = b.data() + dataOffset;
+    for (std::size_t i = 0; i < count; ++i, p += 8) {
+        for (int ch = 0; ch < 4; ++ch) {
+            const std::int16_t code = std::int16_t(std::uint16_t(p[2 * ch]) | std::uint16_t(p[2 * ch + 1]) << 8);
+            out.samples[std::size_t(ch) * count + i] = float(code * factor[ch]);
+        }
+    }
+
+    const std::uint8_t* t = b.data() + textOffset;
+    for (int k = 0; k < 7; ++k)
+        out.userInfo[std::size_t(k)] = cutAtNul({t + 30 * k, 30});
+    QByteArray free = cutAtNul({t + 210, 200});
+    free.replace('~', "\r\n");
+    out.userInfo[infoFree] = free;
+    return out;
+}
+
+}  // namespace graph
