@@ -1,0 +1,619 @@
+#include "sim/simulator.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace sim {
+namespace {
+
+constexpr char kLetters[] = "NOAaCDstGSkmRKo";  // commands 1..15
+
+using Clock = std::chrono::steady_clock;
+
+qint32 speedToRate(speed_t s) {
+    switch (s) {
+    case B300: return 300;
+    case B600: return 600;
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    default: return 0;
+    }
+}
+
+QByteArray hexUpper(qint64 value, int width) {
+    return QByteArray::number(value, 16).toUpper().rightJustified(width, '0');
+}
+
+// Upper-case hex only: that is what the program writes.
+bool parseHex(const QByteArray& s, qint64& value) {
+    if (s.isEmpty() || s.size() > 12) return false;
+    value = 0;
+    for (char c : s) {
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else return false;
+        value = value * 16 + d;
+    }
+    return true;
+}
+
+QByteArray floatHex(float f) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, &f, 4);
+    QByteArray out;
+    for (int i = 0; i < 4; ++i) out += hexUpper((v >> (8 * i)) & 0xFF, 2);
+    return out;
+}
+
+bool firmwareAbove125(const QByteArray& fw) {
+    const QList<QByteArray> parts = fw.trimmed().split('_');
+    if (parts.size() < 3) return true;
+    const std::array<int, 3> v{parts[0].toInt(), parts[1].toInt(), parts[2].toInt()};
+    constexpr std::array<int, 3> base{1, 2, 5};
+    return base < v;
+}
+
+struct ScheduledOutput {
+    Clock::time_point due;
+    QByteArray bytes;
+};
+
+}  // namespace
+
+std::uint8_t checksum(const QByteArray& bytes) {
+    unsigned sum = 0;
+    for (char c : bytes) sum += static_cast<std::uint8_t>(c);
+    return static_cast<std::uint8_t>((256 - (sum % 256)) % 256);
+}
+
+int commandForLetter(char letter) {
+    for (int i = 0; i < 15; ++i)
+        if (kLetters[i] == letter) return i + 1;
+    return 0;
+}
+
+char letterForCommand(int command) { return command >= 1 && command <= 15 ? kLetters[command - 1] : 0; }
+
+QByteArray Simulator::replyFrame(const QByteArray& address, char sequence, char letter, const QByteArray& payload) {
+    QByteArray f = ":" + address + QByteArray(1, sequence) + QByteArray(1, letter) + hexUpper(payload.size(), 4) + payload;
+    f += hexUpper(checksum(f), 2);
+    f += "\r\n";
+    return f;
+}
+
+struct Simulator::Impl {
+    Config config;
+    mutable std::mutex m;
+    mutable std::condition_variable framesChanged;
+
+    int master = -1;
+    int slaveHold = -1;  // keeps the slave side alive while the program has it closed
+    int wake = -1;
+    QString device;
+    std::thread thread;
+    std::atomic<bool> running{false};
+    Clock::time_point started = Clock::now();
+
+    // Line state (serving thread only).
+    QByteArray frame;
+    bool collecting = false;
+    std::deque<ScheduledOutput> output;
+
+    // Shared state (under m).
+    struct ActiveRule {
+        FaultRule rule;
+        int matched = 0;
+    };
+    std::vector<ActiveRule> faults;
+    QList<RecordedFrame> frames;
+    int violations = 0;
+    QByteArray lastReply;
+    std::vector<Registration> registrations;
+    qint64 clockOffsetMs = 0;
+    bool clockLocked = false;
+    int batteryMv = 2900;
+    QByteArray firmware;
+    std::array<float, 4> thresholds{};
+    int regSeconds = 10;
+    int regFrequencyHz = 2000;
+    QByteArray regWriteRaw;
+    bool paced = false;
+    qint32 answeredRate = 0;
+
+    QByteArray address() const {
+        return "9001" + QByteArray::number(config.serial).rightJustified(4, '0');
+    }
+
+    qint32 lineRate() const {
+        termios t{};
+        if (tcgetattr(master, &t) != 0) return 0;
+        return speedToRate(cfgetospeed(&t));
+    }
+
+    void serve();
+    void feed(const char* bytes, ssize_t n);
+    void handleFrame(const QByteArray& f, Simulator& owner);
+    void schedule(QByteArray bytes, Clock::time_point from, qint32 rate, bool pace);
+    void flushDue();
+    Simulator* owner = nullptr;
+};
+
+Simulator::Simulator(Config config) : d(std::make_unique<Impl>()) {
+    d->config = std::move(config);
+    d->config.header.serial = d->config.serial;
+    d->owner = this;
+    d->clockLocked = d->config.clockLocked;
+    d->firmware = d->config.firmware;
+    d->batteryMv = d->config.header.batteryMv;
+    d->thresholds = d->config.header.thresholds;
+    d->regSeconds = d->config.header.registrationSeconds;
+    d->regFrequencyHz = d->config.header.sampleFrequency;
+    d->paced = d->config.paceAtWireSpeed;
+    d->answeredRate = d->config.baudRate;
+    d->registrations = defaultRegistrations(d->config.header, d->config.withLargeEvent);
+}
+
+Simulator::~Simulator() { stop(); }
+
+QString Simulator::start() {
+    if (d->running) return d->device;
+    d->master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (d->master < 0 || grantpt(d->master) != 0 || unlockpt(d->master) != 0) {
+        stop();
+        return {};
+    }
+    const char* name = ptsname(d->master);
+    if (!name) {
+        stop();
+        return {};
+    }
+    d->device = QString::fromLocal8Bit(name);
+    d->slaveHold = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (d->slaveHold >= 0) {
+        // Raw from the start: a fresh pty echoes, which would bounce every reply back at us.
+        termios t{};
+        if (tcgetattr(d->slaveHold, &t) == 0) {
+            cfmakeraw(&t);
+            tcsetattr(d->slaveHold, TCSANOW, &t);
+        }
+    }
+    d->wake = eventfd(0, EFD_NONBLOCK);
+    if (!d->config.symlink.isEmpty()) {
+        QFile::remove(d->config.symlink);
+        QFile::link(d->device, d->config.symlink);
+    }
+    d->started = Clock::now();
+    d->running = true;
+    d->thread = std::thread([this] { d->serve(); });
+    return d->device;
+}
+
+void Simulator::stop() {
+    if (d->running) {
+        d->running = false;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto r = ::write(d->wake, &one, sizeof one);
+    }
+    if (d->thread.joinable()) d->thread.join();
+    for (int* fd : {&d->master, &d->slaveHold, &d->wake})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    if (!d->config.symlink.isEmpty()) QFile::remove(d->config.symlink);
+}
+
+QString Simulator::devicePath() const { return d->device; }
+QByteArray Simulator::address() const { return d->address(); }
+
+
+void Simulator::Impl::serve() {
+    char buf[4096];
+    while (running) {
+        int timeoutMs = 200;
+        if (!output.empty()) {
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(output.front().due - Clock::now()).count();
+            timeoutMs = static_cast<int>(std::clamp<long long>(wait, 0, 200));
+        }
+        pollfd fds[2] = {{master, POLLIN, 0}, {wake, POLLIN, 0}};
+        if (!output.empty() && output.front().due <= Clock::now()) fds[0].events |= POLLOUT;
+        const int r = ::poll(fds, 2, timeoutMs);
+        if (r < 0 && errno != EINTR) break;
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t v;
+            [[maybe_unused]] auto n = ::read(wake, &v, sizeof v);
+        }
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n > 0) feed(buf, n);
+        }
+        flushDue();
+    }
+}
+
+void Simulator::Impl::feed(const char* bytes, ssize_t n) {
+    for (ssize_t i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == ':') {  // a frame starts here, whatever came before
+            frame = ":";
+            collecting = true;
+            continue;
+        }
+        if (!collecting) continue;  // line feeds, wake-up characters and noise between frames
+        frame.append(c);
+        if (frame.endsWith("\r\n")) {
+            collecting = false;
+            handleFrame(frame, *owner);
+            frame.clear();
+        } else if (frame.size() > 1024) {
+            collecting = false;
+            frame.clear();
+        }
+    }
+}
+
+void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
+    RecordedFrame rec;
+    rec.bytes = f;
+    rec.rate = lineRate();
+    rec.time = std::chrono::duration<double>(Clock::now() - started).count();
+    const QByteArray addr = address();
+    const int head = 1 + static_cast<int>(addr.size());  // position of the sequence digit
+    const QByteArray body = f.left(f.size() - 2);
+    if (body.size() < head + 6) {
+        rec.problem = "short frame";
+    } else {
+        rec.sequence = body[head];
+        rec.letter = body[head + 1];
+        rec.command = commandForLetter(rec.letter);
+        rec.payload = body.mid(head + 4, body.size() - 2 - (head + 4));
+        if (body.mid(1, addr.size()) != addr) rec.problem = "address";
+        else if (rec.sequence < '0' || rec.sequence > '9') rec.problem = "sequence digit";
+        else if (body.mid(head + 2, 2) != hexUpper(rec.payload.size(), 2)) rec.problem = "length field";
+        else if (body.right(2) != hexUpper(checksum(body.left(body.size() - 2)), 2)) rec.problem = "checksum";
+    }
+    rec.valid = rec.problem.isEmpty();
+
+    std::optional<FaultRule> fault;
+    qint32 answerRate = 0;
+    bool pace = false;
+    {
+        std::lock_guard lock(m);
+        answerRate = answeredRate;
+        pace = paced;
+        if (!rec.valid) ++violations;
+        if (rec.valid && (answerRate == 0 || rec.rate == answerRate)) {
+            for (auto& a : faults) {
+                if (a.rule.command != 0 && a.rule.command != rec.command) continue;
+                ++a.matched;
+                const bool active = a.matched > a.rule.skip && (a.rule.times < 0 || a.matched <= a.rule.skip + a.rule.times);
+                if (active && !fault) fault = a.rule;
+            }
+        }
+    }
+    // A line at another rate delivers nothing a real instrument could read: it stays silent.
+    const bool answer = rec.valid && (answerRate == 0 || rec.rate == answerRate);
+    QByteArray out;
+    auto when = Clock::now();
+    if (answer) {
+        Reply reply = sim.answer(rec.command, rec.letter, rec.payload);
+        if (fault && fault->fault == Fault::ErrorReply) reply = Reply{'E', {}, false};
+        if (fault && fault->fault == Fault::WrongLetter) {
+            char l = fault->letter;
+            if (!l) l = QChar::fromLatin1(reply.letter).isUpper() ? QChar::fromLatin1(reply.letter).toLower().toLatin1()
+                                                                    : QChar::fromLatin1(reply.letter).toUpper().toLatin1();
+            if (l == reply.letter) l = 'Z';
+            reply.letter = l;
+        }
+        if (fault && fault->fault == Fault::Silence) reply.silent = true;
+        if (!reply.silent) {
+            out = replyFrame(addr, rec.sequence, reply.letter, reply.payload);
+            if (fault) {
+                switch (fault->fault) {
+                case Fault::BadChecksum: {
+                    const qint64 cs = (checksum(out.left(out.size() - 4)) + 1) % 256;
+                    out.replace(out.size() - 4, 2, hexUpper(cs, 2));
+                    break;
+                }
+                case Fault::BadStart: out[0] = ';'; break;
+                case Fault::DropBytes: {
+                    const int n = fault->param > 0 ? fault->param : 1;
+                    const int payloadLen = static_cast<int>(reply.payload.size());
+                    const int at = payloadLen >= n ? head + 6 : static_cast<int>(out.size()) - 4;
+                    out.remove(at, std::min<int>(n, static_cast<int>(out.size()) - 2 - at));
+                    break;
+                }
+                case Fault::ExtraBytes: out += QByteArray(fault->param > 0 ? fault->param : 3, 'X'); break;
+                case Fault::Garbage: {
+                    QByteArray noise;
+                    for (int i = 0; i < (fault->param > 0 ? fault->param : 8); ++i) noise.append(static_cast<char>(0x80 | (i * 37)));
+                    out = noise;
+                    break;
+                }
+                case Fault::Delay: when += std::chrono::milliseconds(fault->delayMs); break;
+                default: break;
+                }
+            }
+        }
+    }
+    rec.answered = !out.isEmpty();
+    {
+        std::lock_guard lock(m);
+        frames.append(rec);
+        if (!out.isEmpty()) lastReply = out;
+    }
+    framesChanged.notify_all();
+    if (out.isEmpty()) return;
+    if (fault && fault->fault == Fault::Split) {
+        const int pieces = std::max(2, fault->param > 0 ? fault->param : 3);
+        const int gap = fault->delayMs > 0 ? fault->delayMs : 20;
+        const qsizetype size = out.size();
+        for (int i = 0; i < pieces; ++i) {
+            const qsizetype from = size * i / pieces, to = size * (i + 1) / pieces;
+            schedule(out.mid(from, to - from), when + std::chrono::milliseconds(gap * i), rec.rate, pace);
+        }
+    } else {
+        schedule(out, when, rec.rate, pace);
+    }
+}
+
+void Simulator::Impl::schedule(QByteArray bytes, Clock::time_point from, qint32 rate, bool pace) {
+    if (!output.empty() && output.back().due > from) from = output.back().due;
+    if (!pace || rate <= 0) {
+        output.push_back({from, std::move(bytes)});
+        return;
+    }
+    // 10 bits per byte (start, 8 data, stop): one chunk per millisecond of line time.
+    const double bytesPerMs = rate / 10.0 / 1000.0;
+    const int chunk = std::max(1, static_cast<int>(bytesPerMs));
+    double t = 0;
+    for (qsizetype i = 0; i < bytes.size(); i += chunk) {
+        const QByteArray piece = bytes.mid(i, chunk);
+        t += piece.size() / bytesPerMs;
+        output.push_back({from + std::chrono::microseconds(static_cast<long long>(t * 1000)), piece});
+    }
+}
+
+void Simulator::Impl::flushDue() {
+    while (!output.empty() && output.front().due <= Clock::now()) {
+        QByteArray& b = output.front().bytes;
+        const ssize_t n = ::write(master, b.constData(), static_cast<size_t>(b.size()));
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR) return;
+            output.pop_front();  // the line is gone; drop the reply
+            continue;
+        }
+        if (n < b.size()) {
+            b.remove(0, n);
+            return;
+        }
+        output.pop_front();
+    }
+}
+
+Simulator::Reply Simulator::answer(int command, char letter, const QByteArray& payload) {
+    std::lock_guard lock(d->m);
+    Reply r;
+    r.letter = letter;
+    auto error = [] { return Reply{'E', {}, false}; };
+    switch (command) {
+    case 1: {  // registration list: entries below start, newest first, at most count
+        if (payload.size() < 3) return error();
+        qint64 start = 0, count = 0;
+        if (!parseHex(payload.left(payload.size() - 2), start) || !parseHex(payload.right(2), count)) return error();
+        std::vector<const Registration*> below;
+        for (const auto& reg : d->registrations)
+            if (reg.index < start) below.push_back(&reg);
+        std::sort(below.begin(), below.end(), [](auto a, auto b) { return a->index > b->index; });
+        if (static_cast<qint64>(below.size()) > count) below.resize(static_cast<std::size_t>(count));
+        for (auto reg : below) r.payload += listRecord(*reg);
+        r.payload += hexUpper(static_cast<qint64>(below.size()), 2);
+        return r;
+    }
+    case 2:
+    case 15: {  // memory block: registration, position, count, trailer "0", read from the right
+        const qsizetype len = payload.size();
+        // The transfer re-sends its header request once with command 15 in the short layout.
+        const int positionWidth = (command == 15 && len >= 18) ? 11 : 8;
+        if (len < 1 + 3 + positionWidth + 1) return error();
+        qint64 reg = 0, position = 0, count = 0;
+        if (!parseHex(payload.left(len - 4 - positionWidth), reg) ||
+            !parseHex(payload.mid(len - 4 - positionWidth, positionWidth), position) ||
+            !parseHex(payload.mid(len - 4, 3), count))
+            return error();
+        const Registration* found = nullptr;
+        for (const auto& x : d->registrations)
+            if (x.index == reg && x.transferable()) found = &x;
+        if (!found) return error();
+        // The header request asks 192 bytes at 192: the instrument answers with page 0's header.
+        const qint64 from = (position == PageHeaderSize && count == PageHeaderSize) ? 0 : position;
+        const QByteArray bytes = from < found->memory.size() ? found->memory.mid(from, count) : QByteArray();
+        r.payload = bytes + hexUpper(bytes.size(), 3);
+        return r;
+    }
+    case 3: {
+        if (payload == "0") {
+            r.payload = QDateTime::currentDateTime().addMSecs(d->clockOffsetMs).toString("yyyyMMddHHmmss").toLatin1();
+            return r;
+        }
+        if (payload.size() == 15 && payload[0] == '1') {
+            if (d->clockLocked) return error();
+            const QDateTime when = QDateTime::fromString(QString::fromLatin1(payload.mid(1)), "yyyyMMddHHmmss");
+            if (!when.isValid()) return error();
+            d->clockOffsetMs = QDateTime::currentDateTime().msecsTo(when);
+            return r;
+        }
+        return error();
+    }
+    case 4: r.payload = d->config.header.calibration.toString("yyyyMMdd").toLatin1(); return r;
+    case 7:
+        if (payload == "0") {
+            r.payload = hexUpper(d->regSeconds, 2);
+            r.payload += firmwareAbove125(d->firmware) ? hexUpper(d->regFrequencyHz, 4) : hexUpper(d->regFrequencyHz / 1000, 2);
+            return r;
+        }
+        if (payload.startsWith('1')) {
+            d->regWriteRaw = payload.mid(1);
+            return r;
+        }
+        return error();
+    case 8:
+        if (payload == "0") {
+            for (float t : d->thresholds) r.payload += floatHex(t);
+            return r;
+        }
+        if (payload.size() == 33 && payload[0] == '1') {
+            for (int c = 0; c < 4; ++c) {
+                std::uint32_t v = 0;
+                for (int j = 0; j < 4; ++j) {
+                    qint64 b = 0;
+                    if (!parseHex(payload.mid(1 + 8 * c + 2 * j, 2), b)) return error();
+                    v |= static_cast<std::uint32_t>(b) << (8 * j);
+                }
+                std::memcpy(&d->thresholds[static_cast<std::size_t>(c)], &v, 4);
+            }
+            return r;
+        }
+        return error();
+    case 9:
+        r.payload = QByteArray(d->clockLocked ? "1" : "0") + "0" + hexUpper(d->batteryMv, 4);
+        return r;
+    case 13:
+        if (!d->config.replyToDisconnect) r.silent = true;
+        return r;
+    case 14: r.payload = "  " + d->firmware; return r;
+    default: return error();  // 5, 6, 10, 11, 12: never sent by the program
+    }
+}
+
+void Simulator::addFault(const FaultRule& rule) {
+    std::lock_guard lock(d->m);
+    d->faults.push_back({rule, 0});
+}
+
+void Simulator::clearFaults() {
+    std::lock_guard lock(d->m);
+    d->faults.clear();
+}
+
+void Simulator::setPacing(bool atWireSpeed) {
+    std::lock_guard lock(d->m);
+    d->paced = atWireSpeed;
+}
+
+void Simulator::setAnsweredRate(qint32 baudRate) {
+    std::lock_guard lock(d->m);
+    d->answeredRate = baudRate;
+}
+
+QList<RecordedFrame> Simulator::frames() const {
+    std::lock_guard lock(d->m);
+    return d->frames;
+}
+
+void Simulator::clearFrames() {
+    std::lock_guard lock(d->m);
+    d->frames.clear();
+}
+
+bool Simulator::waitForFrames(int count, int timeoutMs) const {
+    std::unique_lock lock(d->m);
+    return d->framesChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                     [&] { return d->frames.size() >= count; });
+}
+
+int Simulator::violations() const {
+    std::lock_guard lock(d->m);
+    return d->violations;
+}
+
+QByteArray Simulator::lastReply() const {
+    std::lock_guard lock(d->m);
+    return d->lastReply;
+}
+
+std::vector<Registration> Simulator::registrations() const {
+    std::lock_guard lock(d->m);
+    return d->registrations;
+}
+
+void Simulator::setRegistrations(std::vector<Registration> list) {
+    std::lock_guard lock(d->m);
+    d->registrations = std::move(list);
+}
+
+QByteArray Simulator::memoryImage(int registrationIndex) const {
+    std::lock_guard lock(d->m);
+    for (const auto& r : d->registrations)
+        if (r.index == registrationIndex) return r.memory;
+    return {};
+}
+
+std::vector<std::int16_t> Simulator::sampleCodes(int registrationIndex) const {
+    std::lock_guard lock(d->m);
+    for (const auto& r : d->registrations)
+        if (r.index == registrationIndex) return r.codes;
+    return {};
+}
+
+QDateTime Simulator::clock() const {
+    std::lock_guard lock(d->m);
+    return QDateTime::currentDateTime().addMSecs(d->clockOffsetMs);
+}
+
+void Simulator::setClock(const QDateTime& when) {
+    std::lock_guard lock(d->m);
+    d->clockOffsetMs = QDateTime::currentDateTime().msecsTo(when);
+}
+
+void Simulator::setClockLocked(bool locked) {
+    std::lock_guard lock(d->m);
+    d->clockLocked = locked;
+}
+
+void Simulator::setBattery(int millivolts) {
+    std::lock_guard lock(d->m);
+    d->batteryMv = millivolts;
+}
+
+void Simulator::setFirmware(const QByteArray& version) {
+    std::lock_guard lock(d->m);
+    d->firmware = version;
+}
+
+void Simulator::setThresholds(const std::array<float, 4>& vtlMic) {
+    std::lock_guard lock(d->m);
+    d->thresholds = vtlMic;
+}
+
+void Simulator::setRegistrationSettings(int seconds, int frequencyHz) {
+    std::lock_guard lock(d->m);
+    d->regSeconds = seconds;
+    d->regFrequencyHz = frequencyHz;
+}
+
+}  // namespace sim

@@ -1,0 +1,123 @@
+#pragma once
+// The simulated instrument on the master side of a pseudo-terminal. The program under test opens the
+// slave device (start() returns its path) as its serial port. A thread of its own serves the line:
+// it collects request frames (":" ... CR LF), checks address, length and checksum, records every request,
+// and answers as the instrument does, echoing the sequence digit. It answers only while the line runs at
+// its configured rate (read from the pty with tcgetattr). Faults can be injected per command or per frame.
+#include "sim/registrations.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace sim {
+
+struct Config {
+    std::int16_t serial = 1234;        // address "9001" + serial padded to four digits
+    qint32 baudRate = 57600;           // answers only at this rate; 0 = at any rate
+    bool paceAtWireSpeed = false;      // send replies at 10 bits per byte of the current rate
+    QString symlink;                   // optional link to the slave device
+    QByteArray firmware = "1_3_0";     // identification (command 14); above 1.2.5 command 7 reports Hz
+    bool clockLocked = false;          // the instrument refuses clock setting
+    bool replyToDisconnect = true;     // answer the "R" frame with an empty "R" reply
+    bool withLargeEvent = true;        // hold an event of 2^17 samples per channel
+    HeaderInfo header;                 // serial is taken from `serial`
+};
+
+enum class Fault {
+    BadChecksum,  // checksum field off by one
+    BadStart,     // first byte not ":" (length right)
+    DropBytes,    // `param` bytes (default 1) left out of the payload area: the reply never completes
+    ExtraBytes,   // `param` bytes (default 3) after the frame, in the same write
+    Split,        // reply in `param` pieces (default 3), `delayMs` apart (default 20)
+    WrongLetter,  // intact reply with another letter (`letter`, default the other case)
+    ErrorReply,   // intact "E" reply with an empty payload
+    Silence,      // no reply
+    Delay,        // the reply after `delayMs`
+    Garbage,      // `param` bytes of noise instead of a reply
+};
+
+struct FaultRule {
+    Fault fault = Fault::Silence;
+    int command = 0;   // 1..15; 0 = any request
+    int skip = 0;      // matching requests to leave alone first
+    int times = 1;     // matching requests to affect; -1 = every one
+    int param = 0;
+    int delayMs = 0;
+    char letter = 0;
+};
+
+struct RecordedFrame {
+    QByteArray bytes;       // the whole frame as received
+    bool valid = false;     // address, length field and checksum right
+    QString problem;        // why not
+    int command = 0;        // from the letter; 0 = unknown letter
+    char sequence = 0;
+    char letter = 0;
+    QByteArray payload;
+    qint32 rate = 0;        // line rate when the frame was complete
+    double time = 0;        // seconds since start()
+    bool answered = false;  // a reply (or injected noise) went out
+};
+
+class Simulator {
+public:
+    explicit Simulator(Config config = {});
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Opens the pty and starts serving; returns the slave device path (empty on failure).
+    QString start();
+    void stop();
+    QString devicePath() const;
+    QByteArray address() const;  // "9001" + serial padded to four digits
+
+    void addFault(const FaultRule& rule);
+    void clearFaults();
+    void setPacing(bool atWireSpeed);
+    void setAnsweredRate(qint32 baudRate);  // 0 = any
+
+    QList<RecordedFrame> frames() const;
+    void clearFrames();
+    bool waitForFrames(int count, int timeoutMs) const;  // true when at least count frames are recorded
+    int violations() const;                              // invalid frames so far
+    QByteArray lastReply() const;                        // bytes of the last reply sent
+
+    // Instrument state.
+    std::vector<Registration> registrations() const;
+    void setRegistrations(std::vector<Registration> list);
+    QByteArray memoryImage(int registrationIndex) const;   // empty when unknown
+    std::vector<std::int16_t> sampleCodes(int registrationIndex) const;
+    QDateTime clock() const;
+    void setClock(const QDateTime& when);
+    void setClockLocked(bool locked);
+    void setBattery(int millivolts);
+    void setFirmware(const QByteArray& version);
+    void setThresholds(const std::array<float, 4>& vtlMic);
+    void setRegistrationSettings(int seconds, int frequencyHz);
+
+    // The payload the instrument answers to a request (letter and payload), without faults; exposed
+    // for tests of the simulator itself.
+    struct Reply {
+        char letter = 0;
+        QByteArray payload;
+        bool silent = false;
+    };
+    Reply answer(int command, char letter, const QByteArray& payload);
+    static QByteArray replyFrame(const QByteArray& address, char sequence, char letter, const QByteArray& payload);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Checksum of the frame layer: the negated byte sum modulo 256.
+std::uint8_t checksum(const QByteArray& bytes);
+int commandForLetter(char letter);  // 1..15, 0 when unknown
+char letterForCommand(int command);
+
+}  // namespace sim
