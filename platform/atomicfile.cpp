@@ -34,8 +34,15 @@ bool Writer::open()
     file_ = std::make_unique<QSaveFile>(path_);
     // Never fall back to writing the target in place: a half-written file must not replace a good one.
     file_->setDirectWriteFallback(false);
-    if (QFileInfo(path_).isDir()) {
+    // Only regular files are replaced: renaming over a folder, a device or a pipe would destroy it.
+    const QFileInfo target(path_);
+    if (target.isDir()) {
         error_ = QStringLiteral("%1 is a folder").arg(path_);
+        failed_ = true;
+        return false;
+    }
+    if (target.exists() && !target.isFile()) {
+        error_ = QStringLiteral("%1 is not a regular file").arg(path_);
         failed_ = true;
         return false;
     }
