@@ -17,6 +17,7 @@ struct ChannelInfo {
     double sens = 0;              // raw files only: raw value / sens = physical value
     double threshold = 0;         // trigger level in the channel's unit
     std::uint8_t loHi = 0;        // raw files only: range flag
+    friend bool operator==(const ChannelInfo&, const ChannelInfo&) = default;
 };
 
 // Kinds of loaded file (fileType).
@@ -41,6 +42,7 @@ struct EventHeaderValues {
     std::int32_t channelGroup = 1;  // eight-channel raw files: 1 = channels 1-4, 2 = channels 5-8
 
     std::array<ChannelInfo, 4> chInfo{};
+    friend bool operator==(const EventHeaderValues&, const EventHeaderValues&) = default;
 };
 
 struct EventData : EventHeaderValues {
@@ -63,6 +65,7 @@ struct EventData : EventHeaderValues {
     double rsDt = 0;
 
     double vectorSumPeakTime = 0;  // seconds from the trigger (sampleData::peakVectorSum)
+    friend bool operator==(const EventData&, const EventData&) = default;
 
     std::span<float> channel(int ch)
     {
