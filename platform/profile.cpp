@@ -200,10 +200,11 @@ QStringList ProfileText::keyNames(const QString& section) const
 
 void ProfileText::setValue(const QString& section, const QString& key, const QString& value)
 {
+    // Names are matched as given; only a header or key line that is new gets its line breaks made blanks.
     const QString sectionName = oneLine(section).trimmed();
     const QString keyName = oneLine(key).trimmed();
     const QString text = oneLine(value);
-    int header = findSection(sectionName);
+    const int header = findSection(section);
     if (header < 0) {
         if (!lines_.isEmpty() && !lines_.back().trimmed().isEmpty())
             lines_.append(QString());
@@ -213,7 +214,7 @@ void ProfileText::setValue(const QString& section, const QString& key, const QSt
     }
     QString k;
     for (int i = header + 1; i < lines_.size() && !sectionHeader(lines_[i], nullptr); ++i) {
-        if (keyLine(lines_[i], &k, nullptr) && sameName(k, keyName)) {
+        if (keyLine(lines_[i], &k, nullptr) && sameName(k, key.trimmed())) {
             lines_[i] = k + QLatin1Char('=') + text;  // the key keeps its spelling in the file
             return;
         }
