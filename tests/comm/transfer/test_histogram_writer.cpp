@@ -1,0 +1,162 @@
+// The histogram file writer: exact lines, locale-dependent numbers and times, scaling, and atomic writing.
+#include "comm/transfer/eventformat/file_operations.h"
+#include "eventfixtures.h"
+#include "platform/atomicfile.h"
+#include "common/testhome.h"
+
+#include <QLocale>
+
+namespace {
+
+class HistogramWriter : public TestHome {
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        saved_ = QLocale();
+        QLocale::setDefault(QLocale(QStringLiteral("sv_SE")));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(saved_);
+        atomicfile::setFailureInjector({});
+        TestHome::TearDown();
+    }
+
+    QList<QByteArray> writeLines(const EventHeader& h, const std::vector<std::int16_t>& codes)
+    {
+        const QString file = path("117_0012.histogram");
+        EXPECT_EQ(File_operations::writeHistogramFile(h, codes, file), 1);
+        const QByteArray text = readFile(file);
+        EXPECT_TRUE(text.endsWith("\r\n"));
+        QList<QByteArray> lines = text.split('\n');
+        lines.removeLast();  // after the final CR LF
+        for (QByteArray& l : lines) {
+            EXPECT_TRUE(l.endsWith('\r'));
+            l.chop(1);
+        }
+        return lines;
+    }
+
+    QLocale saved_;
+};
+
+const std::vector<std::int16_t> threeIntervals{100, -200, 300, 400, 0, 1, -1, 32767, -32768, 5, 10, 20};
+
+TEST_F(HistogramWriter, WritesTheExactLinesAcrossMidnight)
+{
+    EventHeader h = fixtures::sampleHeader(3);
+    h.eventHour = 23;
+    h.eventMinute = 59;
+    h.eventSecond = 0;
+
+    const QList<QByteArray> expected{
+        "File ID : \tTELLURIX  ",
+        "File format : \t11",
+        "Instrument serial no : \t117",
+        "Calibration date : \t2008-11-03",
+        "Calibration signature : \tABc\xE9",
+        "Battery voltage : \t12,4",
+        "Temperature : \t21,5",
+        "Event ID : \t16909060",
+        "Event date : \t2009-04-01",
+        "Event time : \t23:59:00",
+        "Sample frequency : \t1024",
+        "Sample duration : \t60",
+        "Pretrig samples : \t-2",
+        "Status : \t4660",
+        "Samples per channel : \t3",
+        "Channel no\tChannel type\tChannel STD?\tData unit?\tPresentation unit\tChannel sensitivity\t"
+        "Sensor sensitivity\tFrequency range\tPeek?\tThreshold",
+        "0\t1\t5\t2\t2\t0,5\t20\t250\t1000\t0,5",
+        "1\t2\t6\t2\t3\t0,25\t10\t315\t-2000\t1,25",
+        "2\t3\t7\t2\t2\t2\t8\t400\t3000\t-3",
+        "3\t4\t8\t6\t6\t1,5\t50\t-1\t32767\t100",
+        "",
+        "==== PEAK VALUES ====",
+        "",
+        "Peak time\tV-Raw\tL-Raw\tT-Raw\tA-Raw\tV\tL\tT\tA",
+        // The first interval ends at midnight: the date alone, then " 00:00:00". L is shown in inches.
+        "2009-04-02 00:00:00\t100\t-200\t300\t400\t2,5\t-0,196850393700787\t75\t12",
+        "2009-04-02 00:01:00\t0\t1\t-1\t32767\t0\t0,000984251968503937\t-0,25\t983,01",
+        "2009-04-02 00:02:00\t-32768\t5\t10\t20\t-819,2\t0,00492125984251968\t2,5\t0,6",
+        "",
+    };
+    const QList<QByteArray> lines = writeLines(h, threeIntervals);
+    ASSERT_EQ(lines.size(), 28);
+    for (int i = 0; i < 28; ++i)
+        EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+}
+
+TEST_F(HistogramWriter, NumbersAndTimesFollowTheUserLocale)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    const QList<QByteArray> lines = writeLines(fixtures::sampleHeader(3), threeIntervals);
+    EXPECT_EQ(lines[5], "Battery voltage : \t12.4");
+    EXPECT_EQ(lines[6], "Temperature : \t21.5");
+    EXPECT_EQ(lines[9], "Event time : \t07:05:09");
+    EXPECT_EQ(lines[8], "Event date : \t2009-04-01");  // the header's own date form, whatever the locale
+    EXPECT_TRUE(lines[24].startsWith("4/1/09 7:06:09 AM\t100\t")) << lines[24].toStdString();
+    EXPECT_TRUE(lines[17].endsWith("\t0.25\t10\t315\t-2000\t1.25")) << lines[17].toStdString();
+}
+
+TEST_F(HistogramWriter, MicrophoneValueIsScaledUnlessShownInPascal)
+{
+    struct Case {
+        std::uint8_t micUnit;
+        QByteArray value;
+    };
+    for (const Case& c : {Case{6, "12"}, Case{9, "0,0017412"}, Case{2, "0,0017412"}}) {
+        SCOPED_TRACE(c.micUnit);
+        EventHeader h = fixtures::sampleHeader(1);
+        h.presentationUnit[3] = c.micUnit;
+        const QList<QByteArray> lines = writeLines(h, {100, -200, 300, 400});
+        ASSERT_EQ(lines.size(), 26);
+        EXPECT_TRUE(lines[24].endsWith("\t75\t" + c.value)) << lines[24].toStdString();
+    }
+}
+
+TEST_F(HistogramWriter, NoIntervalsGiveTheFixedLinesOnly)
+{
+    const QList<QByteArray> lines = writeLines(fixtures::sampleHeader(0), {});
+    ASSERT_EQ(lines.size(), 25);
+    EXPECT_EQ(lines[14], "Samples per channel : \t0");
+    EXPECT_EQ(lines[23].left(9), "Peak time");
+    EXPECT_EQ(lines[24], "");
+}
+
+TEST_F(HistogramWriter, FailuresLeaveNoFileAndTheOldOneIntact)
+{
+    const QByteArray old("an earlier histogram");
+    writeFile(path("kept.histogram"), old);
+    EventHeader zeroSensor = fixtures::sampleHeader(3);
+    zeroSensor.sensorSensitivity[2] = 0.0f;
+    EventHeader badDate = fixtures::sampleHeader(3);
+    badDate.eventYear = 0;
+
+    struct Case {
+        const char* name;
+        EventHeader header;
+        std::vector<std::int16_t> codes;
+        QString target;
+        bool inject;
+    };
+    const Case cases[] = {
+        {"zero sensor sensitivity", zeroSensor, threeIntervals, path("kept.histogram"), false},
+        {"no valid trigger date", badDate, threeIntervals, path("new.histogram"), false},
+        {"fewer codes than intervals", fixtures::sampleHeader(3), {1, 2, 3, 4}, path("new.histogram"), false},
+        {"write error", fixtures::sampleHeader(3), threeIntervals, path("kept.histogram"), true},
+        {"target is a folder", fixtures::sampleHeader(3), threeIntervals, home(), false},
+    };
+    const QStringList before = fixtures::entries(home());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        atomicfile::setFailureInjector(c.inject ? atomicfile::FailureInjector([](const QString&) { return true; })
+                                                : atomicfile::FailureInjector());
+        EXPECT_EQ(File_operations::writeHistogramFile(c.header, c.codes, c.target), 0);
+        EXPECT_EQ(readFile(path("kept.histogram")), old);
+        EXPECT_EQ(fixtures::entries(home()), before);
+    }
+}
+
+}  // namespace
