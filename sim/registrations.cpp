@@ -166,7 +166,7 @@ std::vector<Registration> defaultRegistrations(const HeaderInfo& info, bool with
     };
     std::vector<Registration> list;
     list.push_back(make(1, 0, QTime(8, 0, 0), StatusRegOn, 0, true));
-    list.push_back(make(2, 1, QTime(8, 5, 9), StatusEvent, 1000, true));      // two pages
+    list.push_back(make(2, 1, QTime(8, 5, 9), StatusEvent, 1500, true));      // two pages
     list.push_back(make(3, 2, QTime(9, 0, 0), StatusHistogram, 96, true));    // one day of 15-min intervals
     list.push_back(make(4, 3, QTime(10, 30, 0), StatusEvent, 2500, false));   // count without signature
     list.push_back(make(5, 0, QTime(11, 0, 0), StatusRegOff, 0, true));

@@ -80,6 +80,7 @@ bool firmwareAbove125(const QByteArray& fw) {
 struct ScheduledOutput {
     Clock::time_point due;
     QByteArray bytes;
+    std::uint64_t frameId = 0;  // set on the last piece of a reply
 };
 
 }  // namespace
@@ -130,6 +131,7 @@ struct Simulator::Impl {
     };
     std::vector<ActiveRule> faults;
     QList<RecordedFrame> frames;
+    std::uint64_t nextFrameId = 1;
     int violations = 0;
     QByteArray lastReply;
     std::vector<Registration> registrations;
@@ -157,7 +159,8 @@ struct Simulator::Impl {
     void serve();
     void feed(const char* bytes, ssize_t n);
     void handleFrame(const QByteArray& f, Simulator& owner);
-    void schedule(QByteArray bytes, Clock::time_point from, qint32 rate, bool pace);
+    void schedule(QByteArray bytes, Clock::time_point from, qint32 rate, bool pace, std::uint64_t frameId);
+    void replyWritten(std::uint64_t frameId);
     void flushDue();
     Simulator* owner = nullptr;
 };
@@ -363,6 +366,7 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
     rec.answered = !out.isEmpty();
     {
         std::lock_guard lock(m);
+        rec.id = nextFrameId++;
         frames.append(rec);
         if (!out.isEmpty()) lastReply = out;
     }
@@ -374,17 +378,18 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
         const qsizetype size = out.size();
         for (int i = 0; i < pieces; ++i) {
             const qsizetype from = size * i / pieces, to = size * (i + 1) / pieces;
-            schedule(out.mid(from, to - from), when + std::chrono::milliseconds(gap * i), rec.rate, pace);
+            schedule(out.mid(from, to - from), when + std::chrono::milliseconds(gap * i), rec.rate, pace,
+                     i == pieces - 1 ? rec.id : 0);
         }
     } else {
-        schedule(out, when, rec.rate, pace);
+        schedule(out, when, rec.rate, pace, rec.id);
     }
 }
 
-void Simulator::Impl::schedule(QByteArray bytes, Clock::time_point from, qint32 rate, bool pace) {
+void Simulator::Impl::schedule(QByteArray bytes, Clock::time_point from, qint32 rate, bool pace, std::uint64_t frameId) {
     if (!output.empty() && output.back().due > from) from = output.back().due;
     if (!pace || rate <= 0) {
-        output.push_back({from, std::move(bytes)});
+        output.push_back({from, std::move(bytes), frameId});
         return;
     }
     // 10 bits per byte (start, 8 data, stop): one chunk per millisecond of line time.
@@ -394,7 +399,8 @@ void Simulator::Impl::schedule(QByteArray bytes, Clock::time_point from, qint32 
     for (qsizetype i = 0; i < bytes.size(); i += chunk) {
         const QByteArray piece = bytes.mid(i, chunk);
         t += piece.size() / bytesPerMs;
-        output.push_back({from + std::chrono::microseconds(static_cast<long long>(t * 1000)), piece});
+        const bool last = i + chunk >= bytes.size();
+        output.push_back({from + std::chrono::microseconds(static_cast<long long>(t * 1000)), piece, last ? frameId : 0});
     }
 }
 
@@ -411,8 +417,20 @@ void Simulator::Impl::flushDue() {
             b.remove(0, n);
             return;
         }
+        const std::uint64_t id = output.front().frameId;
         output.pop_front();
+        if (id) replyWritten(id);
     }
+}
+
+void Simulator::Impl::replyWritten(std::uint64_t frameId) {
+    const double now = std::chrono::duration<double>(Clock::now() - started).count();
+    std::lock_guard lock(m);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+        if (it->id == frameId) {
+            it->replyDone = now;
+            break;
+        }
 }
 
 Simulator::Reply Simulator::answer(int command, char letter, const QByteArray& payload) {

@@ -61,6 +61,8 @@ struct RecordedFrame {
     qint32 rate = 0;        // line rate when the frame was complete
     double time = 0;        // seconds since start()
     bool answered = false;  // a reply (or injected noise) went out
+    double replyDone = 0;   // seconds since start() when the reply's last byte was written; 0 = not yet
+    std::uint64_t id = 0;   // running number of the request since start()
 };
 
 class Simulator {

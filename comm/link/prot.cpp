@@ -4,6 +4,7 @@
 #include "comm/link/linkclock.h"
 #include "platform/serialio.h"
 #include "platform/ui.h"
+#include "platform/vb.h"
 #include "platform/vberror.h"
 
 #include <algorithm>
@@ -44,10 +45,9 @@ int replyLength() {
     return total;
 }
 
+// The elapsed seconds are single precision: seven significant digits, with the sign place and a blank.
 QByteArray singleNumber(double value) {
-    // The clock's seconds are single precision in the log, as the instrument tools always wrote them.
-    const QByteArray digits = QByteArray::number(static_cast<double>(static_cast<float>(value)), 'g', 7);
-    return (value < 0 ? QByteArray() : QByteArray(" ")) + digits + " ";
+    return (value < 0 ? QByteArray() : QByteArray(" ")) + vb::cstrSingle(static_cast<float>(value)).toLatin1() + " ";
 }
 
 }  // namespace

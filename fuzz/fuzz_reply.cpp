@@ -1,0 +1,58 @@
+// fuzz-libs: tlx_comm_link
+// Arbitrary bytes from the instrument into the reply collector and checker: the first bytes choose the
+// command and how the rest is cut into reads; whatever arrives must end as an accepted reply or a failed
+// attempt, never a crash or a read outside the reply buffer.
+#include "comm/link/prot.h"
+#include "platform/serialio_fake.h"
+#include "platform/ui.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+FakeSerialIo port;
+
+// Once everything fed has been read, the user "disconnects": the wait ends at once, without a clock.
+class EndWhenDrained : public ui::Backend {
+public:
+    ui::Answer show(const ui::Message&) override { return ui::Answer::Ok; }
+    QString chooseFile(const ui::FileDialog&) override { return {}; }
+    void doEvents(int) override {
+        if (port.bytesAvailable() == 0) prot::state.DisconnectRequest = true;
+    }
+    void setBusy(bool) override {}
+    void terminate(int) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    static bool ready = [] {
+        port.open("fuzz", 57600);
+        ui::setBackend(std::make_shared<EndWhenDrained>());
+        return true;
+    }();
+    (void)ready;
+    prot::resetLinkState();
+    prot::setPort(&port);
+    prot::state.Connected = true;
+    prot::state.TimeoutTime = 60;
+
+    const std::int16_t cmd = static_cast<std::int16_t>(data[0] % 16);  // 0 is outside the table
+    const std::size_t piece = 1 + data[1] % 64;
+    port.clearInput();
+    for (std::size_t at = 2; at < size; at += piece)
+        port.feed(QByteArray(reinterpret_cast<const char*>(data + at), static_cast<qsizetype>(std::min(piece, size - at))));
+
+    int count = 0;
+    prot::receiveFrame(count);
+    if (prot::state.ReplyOk) {
+        QByteArray letter = "?";
+        prot::checkReply(cmd, letter, count);
+    }
+    (void)bytevector::vectorToString(RXInput);
+    prot::setPort(nullptr);
+    return 0;
+}

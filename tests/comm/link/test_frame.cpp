@@ -1,0 +1,113 @@
+// Request frames, the sequence digit, the command table and the reply check: pure codec, no port.
+#include "comm/link/prot.h"
+#include "sim/simulator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrameCodec : public ::testing::Test {
+protected:
+    void SetUp() override { prot::resetLinkState(); }
+    void TearDown() override { prot::resetLinkState(); }
+};
+
+TEST_F(FrameCodec, BuildsExactRequestFrames) {
+    struct Case {
+        const char* address;
+        std::int16_t seqNo;
+        const char* letter;
+        QByteArray payload;
+        QByteArray frame;
+    } cases[] = {
+        {"90011234", 0, "A", "0", ":900112340A01030\r\n"},
+        {"90011234", 1, "G", "", ":900112341G005A\r\n"},                       // empty payload: "00"
+        {"90010000", 3, "N", "FFF04", ":900100003N05FFF0420\r\n"},
+        {"90011234", 5, "O", "01A000000C03200", ":900112345O0F01A000000C032003E\r\n"},
+        {"90011234", 2, "t", "10000000000000000", ":900112342t1110000000000000000F9\r\n"},  // 17 characters: "11"
+        {"90011234", 6, "k", "0", ":900112346k01000\r\n"},                    // byte sum a multiple of 256: "00"
+        {"90011234", 6, "a", "FFF04", ":900112346a05FFF0400\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame.toStdString());
+        prot::state.InstrAddress = c.address;
+        prot::state.FrameSeqNo = c.seqNo;
+        EXPECT_EQ(prot::buildFrame(c.payload, c.letter), c.frame);
+        EXPECT_EQ(c.frame.size(), 17 + c.payload.size());
+    }
+}
+
+TEST_F(FrameCodec, SequenceDigitRunsZeroThenOneToNine) {
+    QByteArray digits;
+    for (int i = 0; i < 12; ++i) digits += prot::buildFrame("", "G").at(9);
+    EXPECT_EQ(digits, QByteArray("012345678912"));
+}
+
+TEST_F(FrameCodec, CommandTable) {
+    struct Row {
+        std::int16_t cmd;
+        const char* letter;
+        std::int16_t attempts;
+        double timeout;       // T = 5
+        double longTimeout;   // while LongBlockTimeout is set
+    } rows[] = {
+        {1, "N", 5, 5, 5},  {2, "O", 6, 2, 10}, {3, "A", 2, 5, 5},  {4, "a", 5, 5, 5},  {5, "C", 3, 6, 6},
+        {6, "D", 3, 5, 5},  {7, "s", 3, 5, 5},  {8, "t", 2, 5, 5},  {9, "G", 2, 5, 5},  {10, "S", 2, 5, 5},
+        {11, "k", 1, 5, 5}, {12, "m", 2, 5, 5}, {13, "R", 1, 5, 5}, {14, "K", 3, 5, 5}, {15, "o", 6, 2, 10},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.cmd);
+        for (bool longBlocks : {false, true}) {
+            prot::state.LongBlockTimeout = longBlocks;
+            prot::state.ProtError = true;
+            QByteArray letter;
+            std::int16_t attempts = 0, overhead = 0;
+            double timeout = 0;
+            prot::getCommandParams(r.cmd, letter, attempts, overhead, timeout);
+            EXPECT_EQ(letter, QByteArray(r.letter));
+            EXPECT_EQ(attempts, r.attempts);
+            EXPECT_EQ(overhead, 19);
+            EXPECT_EQ(timeout, longBlocks ? r.longTimeout : r.timeout);
+            EXPECT_FALSE(prot::state.ProtError);
+        }
+    }
+    // A number outside the table leaves the outputs as they were.
+    QByteArray letter = "x";
+    std::int16_t attempts = 9, overhead = 9;
+    double timeout = 9;
+    prot::getCommandParams(16, letter, attempts, overhead, timeout);
+    prot::getCommandParams(0, letter, attempts, overhead, timeout);
+    EXPECT_EQ(letter, QByteArray("x"));
+    EXPECT_EQ(attempts, 9);
+    EXPECT_EQ(timeout, 9);
+}
+
+TEST_F(FrameCodec, ReplyCheckAcceptsOnlyTheCommandsLetter) {
+    struct Case {
+        std::int16_t cmd;
+        char replyLetter;
+        QByteArray payload;
+        bool accepted;
+    } cases[] = {
+        {3, 'A', "20240311080509", true},
+        {3, 'a', "20240311", false},   // intact, other letter (case matters)
+        {13, 'Q', "", true},           // the disconnect accepts any letter
+        {9, 'G', "", true},            // LEN 0000: an empty payload
+        {1, 'N', QByteArray("\r\n\0:", 4) + "01", true},  // binary payload bytes pass untouched
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.replyLetter));
+        const QByteArray frame = sim::Simulator::replyFrame("90011234", '4', c.replyLetter, c.payload);
+        bytevector::clearVector(RXInput);
+        bytevector::appendByteArray(RXInput, static_cast<int>(frame.size()), frame);
+        prot::state.ReplyOk = false;
+        QByteArray letter = "?";
+        prot::checkReply(c.cmd, letter, static_cast<int>(frame.size()));
+        EXPECT_EQ(prot::state.ReplyOk, c.accepted);
+        EXPECT_EQ(letter.isEmpty(), c.accepted);
+        EXPECT_EQ(RXData.length, c.payload.size());
+        EXPECT_EQ(bytevector::vectorToString(RXData), c.payload);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// Sending, draining and collecting replies through the scripted port, with the debug-log lines.
+#include "comm/link/debuglog.h"
+#include "comm/link/linkclock.h"
+#include "comm/link/prot.h"
+#include "platform/serialio_fake.h"
+#include "sim/simulator.h"
+#include "common/testhome.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray reply(char letter, const QByteArray& payload) {
+    return sim::Simulator::replyFrame("90011234", '3', letter, payload);
+}
+
+class FrameLayer : public TestHome {
+protected:
+    void SetUp() override {
+        TestHome::SetUp();
+        prot::resetLinkState();
+        port.open("fake", 57600);
+        prot::setPort(&port);
+        prot::state.Connected = true;
+        prot::state.InstrAddress = "90011234";
+        prot::state.DebugMode = true;
+        ASSERT_TRUE(debuglog::open());
+        prot::state.TimeoutTime = 0.3;
+    }
+    void TearDown() override {
+        debuglog::close();
+        prot::setPort(nullptr);
+        prot::resetLinkState();
+        TestHome::TearDown();
+    }
+    QByteArray log() const { return readFile(debuglog::fileName()); }
+
+    FakeSerialIo port;
+};
+
+TEST_F(FrameLayer, CollectsAndChecksReplies) {
+    const QByteArray good = reply('G', "000B54");
+    QByteArray badSum = good;
+    const int sent = (sim::checksum(good.left(good.size() - 4)) + 1) % 256;
+    badSum.replace(badSum.size() - 4, 2, QByteArray::number(sent, 16).toUpper().rightJustified(2, '0'));
+    QByteArray badStart = good;
+    badStart[0] = ';';
+    QByteArray notLf = good;
+    notLf[notLf.size() - 1] = 'x';
+
+    struct Case {
+        const char* name;
+        QList<QByteArray> chunks;
+        bool ok;
+        int count;            // after the receive
+        QByteArray logLine;   // a line the debug log must hold ("" = no error line)
+        bool fast;            // fails without waiting for the time-out
+    } cases[] = {
+        {"whole", {good}, true, 25, "", true},
+        {"three pieces", {good.left(5), good.mid(5, 12), good.mid(17)}, true, 25, "", true},
+        {"length 0000", {reply('G', "")}, true, 19, "", true},
+        {"bad checksum", {badSum}, false, 25,
+         "Error1: msgChsum= " + QByteArray::number(sent) + "  frameChsum= " +
+             QByteArray::number(sim::checksum(good.left(good.size() - 4))) + " ", true},
+        {"bad start", {badStart}, false, 25, "Error2: " + badStart, true},
+        {"extra bytes", {good + "XYZ"}, false, 25, "Error3: RXInput.length= 28  rxcheckLen= 25 ", true},
+        {"last byte not LF, then more", {notLf, "\n"}, false, 25, "Error3: RXInput.length= 26  rxcheckLen= 25 ", true},
+        {"silence", {}, false, prot::LengthUnknown, "Error7: TimeoutPassed=", false},
+        {"part of a frame", {good.left(20)}, false, 25, "Error7: TimeoutPassed=", false},
+        // A garbled or oversized length field, or more input than the buffer holds, ends the attempt at once.
+        {"length not hexadecimal", {":900112343G00x0000B54\r\n"}, false, prot::LengthUnknown, "", true},
+        {"length beyond the buffer", {":900112343G2000" + QByteArray(100, '0')}, false, prot::LengthUnknown, "", true},
+        {"input beyond the buffer", {":900112343G0010" + QByteArray(9000, '0')}, false, prot::LengthUnknown, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        debuglog::open();
+        port.clearInput();
+        for (const auto& chunk : c.chunks) port.feed(chunk);
+        prot::state.ProtError = false;
+        int count = 0;
+        QElapsedTimer clock;
+        clock.start();
+        prot::receiveFrame(count);
+        EXPECT_EQ(prot::state.ReplyOk, c.ok);
+        EXPECT_EQ(prot::state.ProtError, !c.ok);
+        EXPECT_EQ(count, c.count);
+        if (c.fast) {
+            EXPECT_LT(clock.elapsed(), 250);
+        }
+        const QByteArray text = log();
+        if (c.logLine.isEmpty()) {
+            EXPECT_FALSE(text.contains("Error")) << text.toStdString();
+        } else {
+            EXPECT_TRUE(text.contains(c.logLine)) << text.toStdString();
+        }
+        // Every receive ends with the receive line holding what came in.
+        EXPECT_TRUE(text.contains("  Recieve: " + bytevector::vectorToString(RXInput).left(40)));
+        if (c.ok) {
+            EXPECT_EQ(bytevector::vectorToString(RXInput), c.chunks.join());
+        }
+    }
+}
+
+TEST_F(FrameLayer, TimeOutLineAndLeftTime) {
+    prot::state.TimeoutTime = 0.05;
+    int count = 0;
+    prot::receiveFrame(count);
+    EXPECT_TRUE(prot::state.TimeoutPassed);
+    EXPECT_LT(prot::state.TimeoutLeft, 0);
+    EXPECT_EQ(prot::state.ProtStatusText, QByteArray("Error:"));
+    const QByteArray line = log().split('\n').first();
+    EXPECT_TRUE(QRegularExpression(R"(^\d\d:\d\d:\d\dError7: TimeoutPassed= 0\.05\d*  TimeoutTime= 0\.05 \r$)")
+                    .match(QString::fromLatin1(line)).hasMatch()) << line.toStdString();
+}
+
+TEST_F(FrameLayer, FailedAttemptKeepsThePreviousPayload) {
+    port.feed(reply('G', "100B54"));
+    int count = 0;
+    prot::receiveFrame(count);
+    QByteArray letter = "G";
+    prot::checkReply(9, letter, count);
+    ASSERT_EQ(bytevector::vectorToString(RXData), QByteArray("100B54"));
+    prot::state.TimeoutTime = 0.02;
+    prot::receiveFrame(count);
+    EXPECT_TRUE(prot::state.ProtError);
+    EXPECT_EQ(bytevector::vectorToString(RXData), QByteArray("100B54"));
+}
+
+TEST_F(FrameLayer, DisconnectRequestEndsTheWaitWithoutReceiveLine) {
+    prot::state.DisconnectRequest = true;
+    prot::state.TimeoutTime = 5;
+    QElapsedTimer clock;
+    clock.start();
+    int count = 0;
+    prot::receiveFrame(count);
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_TRUE(prot::state.ProtError);
+    EXPECT_FALSE(log().contains("Recieve"));
+}
+
+TEST_F(FrameLayer, ClosedPortFailsAtOnce) {
+    port.close();
+    prot::state.TimeoutTime = 5;
+    QElapsedTimer clock;
+    clock.start();
+    int count = 0;
+    prot::receiveFrame(count);
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_TRUE(prot::state.ProtError);
+}
+
+TEST_F(FrameLayer, SendDrainsThenWritesAndLogs) {
+    QList<QByteArray> shown;
+    prot::setHooks({[&](const QByteArray& f) { shown << f; }, {}, {}});
+    port.feed("stale");
+    std::int16_t status = 7;
+    const QByteArray frame = prot::buildFrame("0", "A");
+    prot::sendFrame(frame, status);
+    prot::setHooks({});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(port.written, QList<QByteArray>{frame});
+    EXPECT_EQ(port.bytesAvailable(), 0);
+    EXPECT_EQ(prot::state.LastFrameSent, frame);
+    EXPECT_EQ(shown, QList<QByteArray>{frame});
+    const QByteArray text = log();
+    EXPECT_LT(text.indexOf("  Recieve: stale\r\n"), text.indexOf("  Send   : " + frame + "\r\n"));
+    EXPECT_GE(text.indexOf("  Send   : " + frame + "\r\n"), 0);
+}
+
+TEST_F(FrameLayer, NothingIsSentWhileNotConnected) {
+    prot::state.Connected = false;
+    std::int16_t status = 7;
+    prot::sendFrame(prot::buildFrame("", "G"), status);
+    EXPECT_TRUE(port.written.isEmpty());
+    EXPECT_EQ(status, 7);
+    EXPECT_TRUE(prot::state.LastFrameSent.isEmpty());
+}
+
+TEST_F(FrameLayer, DebugLinesNeedDebugModeAndAnOpenLog) {
+    prot::state.DebugMode = false;
+    std::int16_t status = 0;
+    prot::sendFrame(prot::buildFrame("", "G"), status);
+    EXPECT_FALSE(log().contains("Send"));
+    // The drain line only asks for the open log.
+    port.feed("noise");
+    prot::readInput();
+    EXPECT_TRUE(log().contains("  Recieve: noise\r\n"));
+}
+
+}  // namespace

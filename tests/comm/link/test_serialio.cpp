@@ -1,0 +1,91 @@
+// The serial port layer over a real pseudo-terminal: output reaches the line at once, modem lines a pty
+// cannot carry are "not supported" rather than a failed port, and COM numbers map to devices.
+#include "comm/link/bytevector.h"
+#include "platform/serialio.h"
+#include "platform/settingsstore.h"
+#include "sim/simulator.h"
+#include "common/testhome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SerialOverPty : public TestHome {
+protected:
+    void SetUp() override {
+        TestHome::SetUp();
+        sim::Config config;
+        config.withLargeEvent = false;
+        config.baudRate = 0;
+        simulator = std::make_unique<sim::Simulator>(config);
+        device = simulator->start();
+        ASSERT_FALSE(device.isEmpty());
+        port = makeSerialIo();
+        ASSERT_TRUE(port->open(device, 19200));
+    }
+    QByteArray frame(char seq, char letter) const {
+        QByteArray f = ":" + simulator->address() + seq + letter + "00";
+        f += QByteArray::number(sim::checksum(f), 16).toUpper().rightJustified(2, '0') + "\r\n";
+        return f;
+    }
+    std::unique_ptr<sim::Simulator> simulator;
+    std::unique_ptr<SerialIo> port;
+    QString device;
+};
+
+TEST_F(SerialOverPty, WriteReachesTheLineDuringABusyWait) {
+    ASSERT_TRUE(port->write(frame('1', 'G')));
+    // No window events run here: the bytes must already be on the line.
+    shared_global_utils::wait_seconds(0.3f);
+    EXPECT_EQ(simulator->frames().size(), 1);
+}
+
+TEST_F(SerialOverPty, DisconnectFrameWrittenJustBeforeCloseIsSent) {
+    ASSERT_TRUE(port->write(frame('2', 'R')));
+    port->close();
+    EXPECT_FALSE(port->isOpen());
+    ASSERT_TRUE(simulator->waitForFrames(1, 2000));
+    EXPECT_EQ(simulator->frames().first().command, 13);
+}
+
+TEST_F(SerialOverPty, RateChangesOnTheOpenPortAndRepliesArrive) {
+    ASSERT_TRUE(port->setBaudRate(38400));
+    EXPECT_EQ(port->baudRate(), 38400);
+    ASSERT_TRUE(port->write(frame('3', 'G')));
+    ASSERT_TRUE(simulator->waitForFrames(1, 2000));
+    EXPECT_EQ(simulator->frames().first().rate, 38400);
+    QByteArray in;
+    for (int i = 0; i < 200 && !in.endsWith("\r\n"); ++i)
+        if (port->waitForReadyRead(10)) in += port->readAll();
+    EXPECT_EQ(in, simulator->lastReply());
+}
+
+TEST_F(SerialOverPty, ModemLinesAreNotSupportedButThePortStaysUsable) {
+    EXPECT_EQ(port->carrierDetect(), SerialIo::Line::NotSupported);
+    EXPECT_EQ(port->setDtr(false), SerialIo::Line::NotSupported);
+    EXPECT_TRUE(port->isOpen());
+    EXPECT_TRUE(port->write(frame('4', 'G')));
+    EXPECT_TRUE(simulator->waitForFrames(1, 2000));
+}
+
+TEST_F(SerialOverPty, OpeningAMissingDeviceFails) {
+    auto other = makeSerialIo();
+    EXPECT_FALSE(other->open(home() + "/no-such-tty", 9600));
+    EXPECT_FALSE(other->isOpen());
+}
+
+class PortNumbers : public TestHome {};
+
+TEST_F(PortNumbers, EnvironmentThenSettingThenTtyS) {
+    qputenv("TELLURIX_COM3", "/dev/pts/77");
+    SettingsStore settings;
+    settings.set("ComDevice4", "/dev/ttyUSB0");
+    ASSERT_TRUE(settings.sync());
+    EXPECT_EQ(serialDeviceForPort(3), QString("/dev/pts/77"));
+    EXPECT_EQ(serialDeviceForPort(4), QString("/dev/ttyUSB0"));
+    EXPECT_EQ(serialDeviceForPort(1), QString("/dev/ttyS0"));
+    EXPECT_EQ(serialDeviceForPort(9), QString("/dev/ttyS8"));
+    qunsetenv("TELLURIX_COM3");
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+// The simulated instrument seen from a plain terminal client: frame checks, replies to every command,
+// registrations and memory images, rate, pacing and injected faults.
+#include "sim/simulator.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using sim::Fault;
+
+class Client {
+public:
+    explicit Client(const QString& device, speed_t speed = B57600) {
+        fd_ = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        setSpeed(speed);
+    }
+    ~Client() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    void setSpeed(speed_t speed) {
+        termios t{};
+        tcgetattr(fd_, &t);
+        cfmakeraw(&t);
+        cfsetspeed(&t, speed);
+        tcsetattr(fd_, TCSANOW, &t);
+    }
+    void send(const QByteArray& bytes) { ASSERT_EQ(::write(fd_, bytes.constData(), bytes.size()), bytes.size()); }
+    // Reads until a whole reply frame (length field honoured) or the time is up.
+    QByteArray receive(int timeoutMs, QList<QByteArray>* chunks = nullptr) {
+        QByteArray in;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            if (in.size() >= 15) {
+                const int total = in.mid(11, 4).toInt(nullptr, 16) + 19;
+                if (in.size() >= total) break;
+            }
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 5) > 0) {
+                char buf[4096];
+                const ssize_t n = ::read(fd_, buf, sizeof buf);
+                if (n > 0) {
+                    in.append(buf, n);
+                    if (chunks) chunks->append(QByteArray(buf, n));
+                }
+            }
+        }
+        return in;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+QByteArray request(const QByteArray& address, char seq, char letter, const QByteArray& payload) {
+    QByteArray f = ":" + address + seq + letter + QByteArray::number(payload.size(), 16).toUpper().rightJustified(2, '0') + payload;
+    f += QByteArray::number(sim::checksum(f), 16).toUpper().rightJustified(2, '0') + "\r\n";
+    return f;
+}
+
+// The payload of a well-formed reply, after checking its frame.
+QByteArray payloadOf(const QByteArray& reply, const QByteArray& address, char seq, char letter) {
+    EXPECT_GE(reply.size(), 19);
+    if (reply.size() < 19) return {};
+    EXPECT_EQ(reply.left(9), ":" + address);
+    EXPECT_EQ(reply[9], seq);
+    EXPECT_EQ(reply[10], letter);
+    const int len = reply.mid(11, 4).toInt(nullptr, 16);
+    EXPECT_EQ(reply.size(), len + 19);
+    EXPECT_EQ(reply.mid(15 + len, 2), QByteArray::number(sim::checksum(reply.left(15 + len)), 16).toUpper().rightJustified(2, '0'));
+    EXPECT_TRUE(reply.endsWith("\r\n"));
+    return reply.mid(15, len);
+}
+
+class SimulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config.withLargeEvent = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Large") != std::string::npos;
+        simulator = std::make_unique<sim::Simulator>(config);
+        device = simulator->start();
+        ASSERT_FALSE(device.isEmpty());
+        client = std::make_unique<Client>(device);
+        ASSERT_TRUE(client->ok());
+    }
+    QByteArray ask(char letter, const QByteArray& payload, char expectLetter = 0) {
+        const char seq = static_cast<char>('0' + (next_++ % 10));
+        client->send(request(simulator->address(), seq, letter, payload));
+        return payloadOf(client->receive(1000), simulator->address(), seq, expectLetter ? expectLetter : letter);
+    }
+
+    sim::Config config;
+    std::unique_ptr<sim::Simulator> simulator;
+    std::unique_ptr<Client> client;
+    QString device;
+    int next_ = 0;
+};
+
+TEST_F(SimulatorTest, AnswersEveryCommand) {
+    simulator->setClock(QDateTime(QDate(2024, 3, 11), QTime(8, 5, 9)));
+    simulator->setBattery(2900);
+    simulator->setThresholds({37, 132, 92, 401});
+    struct Case {
+        char letter;
+        QByteArray payload;
+        char replyLetter;
+        QByteArray reply;  // "" with check = empty payload
+    } cases[] = {
+        {'G', "", 'G', "000B54"},
+        {'a', "0", 'a', "20230517"},
+        {'K', "", 'K', "  1_3_0"},
+        {'s', "0", 's', "0A07D0"},
+        {'t', "0", 't', "00001442000004430000B8420080C843"},
+        {'C', "", 'E', ""},
+        {'D', "", 'E', ""},
+        {'S', "", 'E', ""},
+        {'k', "", 'E', ""},
+        {'m', "", 'E', ""},
+        {'R', "", 'R', ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter));
+        EXPECT_EQ(ask(c.letter, c.payload, c.replyLetter), c.reply);
+    }
+    EXPECT_TRUE(ask('A', "0").startsWith("2024031108050"));
+    // Old firmware reports kHz in two digits.
+    simulator->setFirmware("1_2_5");
+    EXPECT_EQ(ask('s', "0"), QByteArray("0A02"));
+    // Writes are stored and read back.
+    EXPECT_EQ(ask('t', "1" + QByteArray("0000803F") + "00000040" + "00004040" + "00008040"), QByteArray());
+    EXPECT_EQ(ask('t', "0"), QByteArray("0000803F000000400000404000008040"));
+}
+
+TEST_F(SimulatorTest, ClockSetAndRefusal) {
+    EXPECT_EQ(ask('A', "120230102030405"), QByteArray());
+    EXPECT_TRUE(ask('A', "0").startsWith("202301020304"));
+    EXPECT_EQ(simulator->clock().date(), QDate(2023, 1, 2));
+    simulator->setClockLocked(true);
+    EXPECT_TRUE(ask('G', "").startsWith("1"));
+    EXPECT_EQ(ask('A', "120240102030405", 'E'), QByteArray());
+    EXPECT_EQ(simulator->clock().date(), QDate(2023, 1, 2));
+}
+
+TEST_F(SimulatorTest, RejectsBrokenRequestsSilently) {
+    const QByteArray good = request(simulator->address(), '1', 'G', "");
+    QByteArray badSum = good;
+    badSum[good.size() - 3] = badSum[good.size() - 3] == '0' ? '1' : '0';
+    const QByteArray badAddress = request("90019999", '1', 'G', "");
+    QByteArray badLength = good;
+    badLength.replace(11, 2, "01");
+    for (const auto& f : {badSum, badAddress, badLength}) {
+        client->send(f);
+        EXPECT_TRUE(client->receive(150).isEmpty());
+    }
+    EXPECT_EQ(simulator->violations(), 3);
+    // Bytes between frames (a line feed, wake-up characters) are ignored.
+    client->send("\nAAAA" + good);
+    EXPECT_FALSE(client->receive(1000).isEmpty());
+    const auto frames = simulator->frames();
+    ASSERT_EQ(frames.size(), 4);
+    EXPECT_EQ(frames[0].problem, QString("checksum"));
+    EXPECT_EQ(frames[1].problem, QString("address"));
+    EXPECT_EQ(frames[2].problem, QString("length field"));
+    EXPECT_TRUE(frames[3].valid);
+    EXPECT_EQ(frames[3].command, 9);
+}
+
+TEST_F(SimulatorTest, AnswersOnlyAtItsRate) {
+    client->setSpeed(B9600);
+    client->send(request(simulator->address(), '0', 'A', "0"));
+    EXPECT_TRUE(client->receive(200).isEmpty());
+    client->setSpeed(B57600);
+    client->send(request(simulator->address(), '0', 'A', "0"));
+    EXPECT_FALSE(client->receive(1000).isEmpty());
+    const auto frames = simulator->frames();
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_EQ(frames[0].rate, 9600);
+    EXPECT_FALSE(frames[0].answered);
+    EXPECT_EQ(frames[1].rate, 57600);
+}
+
+TEST_F(SimulatorTest, RegistrationListPagesDownFromTheNewest) {
+    auto indexesOf = [](const QByteArray& payload) {
+        QList<int> idx;
+        const int n = payload.right(2).toInt(nullptr, 16);
+        EXPECT_EQ(payload.size(), 28 * n + 2);
+        for (int i = 0; i < n; ++i)
+            idx << static_cast<std::int16_t>(static_cast<std::uint8_t>(payload[28 * i]) | (static_cast<std::uint8_t>(payload[28 * i + 1]) << 8));
+        return idx;
+    };
+    EXPECT_EQ(indexesOf(ask('N', "FFF04")), (QList<int>{6, 5, 4, 3}));
+    EXPECT_EQ(indexesOf(ask('N', "0030A")), (QList<int>{2, 1}));
+    EXPECT_EQ(indexesOf(ask('N', "0010A")), QList<int>{});
+    // A record: index, event number, date, status and the maxima of an event.
+    const QByteArray rec = ask('N', "00302").left(28);
+    auto u8 = [&](int i) { return static_cast<std::uint8_t>(rec[i]); };
+    EXPECT_EQ(u8(2), 1);                           // event number 1
+    EXPECT_EQ(u8(4) | (u8(5) << 8), 2024);
+    EXPECT_EQ(QByteArray(rec.mid(6, 5)), QByteArray("\x03\x0b\x08\x05\x09", 5));
+    EXPECT_EQ(rec[11], 0);                         // an event
+    float vmax = 0;
+    std::memcpy(&vmax, rec.constData() + 12, 4);
+    EXPECT_GT(vmax, 0);
+}
+
+// Decodes the sample stream of a memory image: every page's first 192 bytes are header.
+std::vector<std::int16_t> samplesOf(const QByteArray& memory, std::size_t codes) {
+    std::vector<std::int16_t> out;
+    for (qsizetype pos = sim::PageHeaderSize; out.size() < codes; pos += 2) {
+        if (pos % sim::PageSize == 0) pos += sim::PageHeaderSize;
+        out.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(memory[pos]) | (static_cast<std::uint8_t>(memory[pos + 1]) << 8)));
+    }
+    return out;
+}
+
+TEST_F(SimulatorTest, MemoryImagesHoldHeadersAndKnownSignals) {
+    struct Case {
+        int index;
+        std::uint32_t samples;
+        bool signature;
+        std::uint8_t status;
+    } cases[] = {{2, 1500, true, sim::StatusEvent}, {3, 96, true, sim::StatusHistogram}, {4, 2500, false, sim::StatusEvent}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        const QByteArray memory = simulator->memoryImage(c.index);
+        const auto codes = simulator->sampleCodes(c.index);
+        ASSERT_EQ(codes.size(), 4 * c.samples);
+        EXPECT_EQ(samplesOf(memory, codes.size()), codes);
+        EXPECT_EQ(memory.startsWith(QByteArray("XPS\xAA", 4)), c.signature);
+        const std::uint32_t n = c.signature ? (static_cast<std::uint8_t>(memory[18]) | (static_cast<std::uint8_t>(memory[19]) << 8))
+                                            : (static_cast<std::uint8_t>(memory[0]) | (static_cast<std::uint8_t>(memory[1]) << 8) |
+                                               (static_cast<std::uint8_t>(memory[2]) << 16));
+        EXPECT_EQ(n, c.samples);
+        if (memory.size() > sim::PageSize) {
+            EXPECT_EQ(static_cast<std::uint8_t>(memory[sim::PageSize]), 0xEE);
+        }
+        if (c.status == sim::StatusEvent) {
+            EXPECT_TRUE(std::any_of(codes.begin(), codes.end(), [](auto v) { return v < 0; }));
+        }
+        // The header request (192 bytes at 192) returns page 0's header; data requests return the image.
+        const QByteArray reg = QByteArray::number(c.index, 16).toUpper().rightJustified(3, '0');
+        EXPECT_EQ(ask('O', reg + "000000C00C00"), memory.left(192) + "0C0");
+        EXPECT_EQ(ask('O', reg + "000000C03200"), memory.mid(192, 800) + "320");
+        const QByteArray secondPage = memory.size() > sim::PageSize ? memory.mid(8384, 8) + "008" : QByteArray("000");
+        EXPECT_EQ(ask('O', reg + "000020C00080"), secondPage);
+    }
+    EXPECT_EQ(ask('O', "001000000C00C00", 'E'), QByteArray());  // REG ON holds no memory
+}
+
+TEST_F(SimulatorTest, LargeEventIsServedWithLongAddresses) {
+    const QByteArray memory = simulator->memoryImage(7);
+    ASSERT_FALSE(memory.isEmpty());
+    EXPECT_EQ(QByteArray(memory.left(4)), QByteArray("\x00\x00\x02\x00", 4));  // 2^17 samples, no signature
+    EXPECT_EQ(simulator->sampleCodes(7).size(), 4u << 17);
+    // The last page's data through command 15 (11-digit position).
+    const qint64 position = memory.size() - 800;
+    const QByteArray pos = QByteArray::number(position, 16).toUpper().rightJustified(11, '0');
+    EXPECT_EQ(ask('o', "007" + pos + "3200"), memory.mid(position, 800) + "320");
+    // The header request re-sent with command 15 in the short layout is answered, not left to time out.
+    EXPECT_EQ(ask('o', "007000000C00C00"), memory.left(192) + "0C0");
+}
+
+TEST_F(SimulatorTest, InjectedFaults) {
+    const QByteArray addr = simulator->address();
+    struct Case {
+        const char* name;
+        sim::FaultRule rule;
+        std::function<void(const QByteArray& reply, const QList<QByteArray>& chunks)> check;
+    } cases[] = {
+        {"bad checksum", {Fault::BadChecksum, 9}, [](const QByteArray& r, auto&) {
+             EXPECT_NE(r.mid(r.size() - 4, 2), QByteArray::number(sim::checksum(r.left(r.size() - 4)), 16).toUpper().rightJustified(2, '0'));
+         }},
+        {"bad start", {Fault::BadStart, 9}, [](const QByteArray& r, auto&) { EXPECT_EQ(r[0], ';'); EXPECT_EQ(r.size(), 25); }},
+        {"dropped bytes", {Fault::DropBytes, 9, 0, 1, 2}, [](const QByteArray& r, auto&) { EXPECT_EQ(r.size(), 23); }},
+        {"wrong letter", {Fault::WrongLetter, 9}, [](const QByteArray& r, auto&) { EXPECT_EQ(r[10], 'g'); }},
+        {"error reply", {Fault::ErrorReply, 9}, [](const QByteArray& r, auto&) { EXPECT_EQ(r.mid(10, 5), QByteArray("E0000")); }},
+        {"silence", {Fault::Silence, 9}, [](const QByteArray& r, auto&) { EXPECT_TRUE(r.isEmpty()); }},
+        {"split", {Fault::Split, 9, 0, 1, 3, 40}, [](const QByteArray& r, const QList<QByteArray>& chunks) {
+             EXPECT_EQ(r.size(), 25);
+             EXPECT_EQ(chunks.size(), 3);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        simulator->clearFaults();
+        simulator->addFault(c.rule);
+        client->send(request(addr, '5', 'G', ""));
+        QList<QByteArray> chunks;
+        c.check(client->receive(300, &chunks), chunks);
+    }
+    // Extra bytes come in the same write, after the frame.
+    simulator->clearFaults();
+    simulator->addFault({Fault::ExtraBytes, 9});
+    client->send(request(addr, '6', 'G', ""));
+    QByteArray r = client->receive(300);
+    r += client->receive(50);
+    EXPECT_TRUE(r.endsWith("\r\nXXX"));
+    // A rule is scoped: skip the first matching request, affect the next two, leave the rest.
+    simulator->clearFaults();
+    simulator->addFault({Fault::Silence, 9, 1, 2});
+    QByteArray answered;
+    for (int i = 0; i < 5; ++i) {
+        client->send(request(addr, '7', 'G', ""));
+        answered += client->receive(150).isEmpty() ? '-' : '+';
+    }
+    EXPECT_EQ(answered, QByteArray("+--++"));
+}
+
+TEST_F(SimulatorTest, PacesRepliesAtTheWireSpeed) {
+    simulator->setPacing(true);
+    client->setSpeed(B9600);
+    simulator->setAnsweredRate(9600);
+    QElapsedTimer t;
+    t.start();
+    client->send(request(simulator->address(), '1', 'N', "FFF04"));
+    const QByteArray reply = client->receive(2000);
+    ASSERT_EQ(reply.size(), 4 * 28 + 2 + 19);
+    // 133 bytes of 10 bits at 9600 bit/s take about 139 ms.
+    EXPECT_GE(t.elapsed(), 120);
+}
+
+TEST(SimulatorLink, PlacesAndRemovesTheSymlink) {
+    QTemporaryDir dir;
+    sim::Config config;
+    config.withLargeEvent = false;
+    config.symlink = dir.filePath("ttyTLX");
+    {
+        sim::Simulator simulator(config);
+        const QString device = simulator.start();
+        EXPECT_EQ(QFileInfo(config.symlink).symLinkTarget(), device);
+    }
+    EXPECT_FALSE(QFileInfo::exists(config.symlink));
+}
+
+}  // namespace
