@@ -1,14 +1,21 @@
-// TellurixEvent: the event viewer.
+// TellurixEvent: the event viewer. The program is its main window: loading it starts everything, closing it
+// ends the program.
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
+
+#include "viewer/mainwindow/zeq.h"
+#include "viewer/settings/forms.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TellurixEvent"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("TellurixEvent"));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    // The whole argument text, as one line: the file name may hold blanks and come in double quotes.
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    zeq::setCommandLine(arguments.join(QLatin1Char(' ')));
+    Form<zeq>::get().show();
+    const int result = app.exec();
+    forms::unloadAll();
+    return result;
 }

@@ -1,0 +1,238 @@
+// Start-up and shut-down of the viewer: "zeqz.ini", the language choice, the window geometry against the work
+// area, the command line and the close sequence.
+#include "viewer/settings/viewerfixture.h"
+
+#include "viewer/analysis/frqform.h"
+#include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/global.h"
+#include "viewer/mainwindow/zeq.h"
+#include "viewer/mainwindow/zeq_.h"
+#include "viewer/settings/forms.h"
+#include "viewer/settings/ini.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+
+namespace {
+
+class StartupTest : public ViewerTest {
+protected:
+    QString zeqz() const { return path("zeqz.ini"); }
+    // Closes the main window the way File > Exit does; the program "ends" with the scripted backend.
+    void closeViewer()
+    {
+        try {
+            Form<zeq>::get().Form_Unload();
+            FAIL() << "the close sequence did not end the program";
+        } catch (const ui::Terminated& t) {
+            EXPECT_EQ(t.exitCode, 0);
+        }
+        forms::unloadAll();
+    }
+    static QRect workArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+};
+
+TEST_F(StartupTest, StartsWithoutIniFilesWritesZeqzOnCloseAndStartsAgainFromIt)
+{
+    zeq& main = Form<zeq>::get();
+    EXPECT_EQ(ini::state().languageFile, "english.txt");
+    EXPECT_EQ(main.windowTitle(), "Tellurix Event Analysis");
+    EXPECT_EQ(main.geometry(), QRect(1, 1, 600, 400));  // 9000 x 6000 twips at 10, 10
+    EXPECT_EQ(mainGlobals.ampDivisions, 7);
+    EXPECT_EQ(eventData.fileType, fileNone);
+    EXPECT_FALSE(frqFormOpen);
+    EXPECT_FALSE(main.mSavePicture->isEnabled());
+    EXPECT_FALSE(main.mSavePictureZoomed->isEnabled());
+    EXPECT_FALSE(main.debugmenu->menuAction()->isVisible());
+    EXPECT_TRUE(main.startPicture->isVisibleTo(&main));
+    EXPECT_FALSE(main.loadingLabel->isVisibleTo(&main));
+    EXPECT_TRUE(script->messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(zeqz()));
+
+    main.resize(700, 500);
+    closeViewer();
+    EXPECT_FALSE(QFile::exists(path("option.ini")));  // only the options dialog writes it
+    EXPECT_EQ(fileLines(zeqz()),
+              QStringList({"[general]", "language=english.txt", "sizeLeft=15", "sizeTop=15", "sizeWidth=10500",
+                           "sizeHeight=7500", "winstate=0", "[fft]", "fftsizeLeft=10", "fftsizeTop=10",
+                           "fftsizeWidth=9000", "fftsizeHeight=6000", "fftwinstate=0", "fftwindow=0", "fftspectra=0"}));
+
+    zeq& again = Form<zeq>::get();
+    EXPECT_EQ(again.geometry(), QRect(1, 1, 700, 500));
+}
+
+TEST_F(StartupTest, StartScreenCoversTheInnerAreaWithTheWelcomeTextCentred)
+{
+    zeq& main = Form<zeq>::get();
+    main.show();
+    main.resize(640, 480);
+    const QWidget* inner = main.centralWidget();
+    EXPECT_EQ(main.startPicture->geometry(), QRect(QPoint(0, 0), inner->size()));
+    const QRect label = main.welcomeLabel->geometry();
+    EXPECT_LE(std::abs(label.center().x() - inner->width() / 2), 1);
+    EXPECT_LE(std::abs(label.center().y() - inner->height() / 2), 1);
+    zeq_::showLoadingScreen();
+    EXPECT_FALSE(main.welcomeLabel->isVisible());
+    EXPECT_TRUE(main.loadingLabel->isVisible());
+    zeq_::hideStartPicture();
+    EXPECT_FALSE(main.startPicture->isVisible());
+}
+
+TEST_F(StartupTest, StoredGeometryIsFittedToTheWorkArea)
+{
+    const int areaW = workArea().width() * 15;
+    const int areaH = workArea().height() * 15;
+    const struct {
+        QByteArray general;
+        QRect expected;
+    } cases[] = {
+        {"sizeWidth=7500\r\nsizeHeight=4500\r\nsizeleft=150\r\nsizeTop=300\r\n", QRect(10, 20, 500, 300)},
+        // Too wide: the work-area width at 0, whatever sizeleft says; the height is judged on its own.
+        {"sizeWidth=" + QByteArray::number(areaW + 15) + "\r\nsizeHeight=4500\r\nsizeleft=150\r\nsizeTop=300\r\n",
+         QRect(0, 20, areaW / 15, 300)},
+        // Exactly the work-area width fits and keeps its left edge.
+        {"sizeWidth=" + QByteArray::number(areaW) + "\r\nsizeHeight=" + QByteArray::number(areaH + 30) +
+             "\r\nsizeleft=150\r\nsizeTop=300\r\n",
+         QRect(10, 0, areaW / 15, areaH / 15)},
+        // A position outside the screen with a size that fits is applied unchanged.
+        {"sizeWidth=1500\r\nsizeHeight=1500\r\nsizeleft=-3000\r\nsizeTop=90000\r\n", QRect(-200, 6000, 100, 100)},
+        // What is not a number takes the key's default instead of stopping the start.
+        {"sizeWidth=wide\r\nsizeHeight=\r\nsizeleft=left\r\nsizeTop=1e2x\r\n", QRect(1, 1, 600, 400)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.general.toStdString());
+        writeFile(zeqz(), "[general]\r\n" + c.general + "[fft]\r\nfftsizeWidth=abc\r\nfftwinstate=300\r\nfftwindow=2\r\n");
+        forms::unloadAll();
+        Global::resetGlobalInitForTests();
+        zeq& main = Form<zeq>::get();
+        EXPECT_EQ(main.geometry(), c.expected);
+        EXPECT_EQ(mainGlobals.fftSettings.fftsizeWidth, 9000);
+        EXPECT_EQ(mainGlobals.fftSettings.fftwinstate, 0);
+        EXPECT_EQ(mainGlobals.fftSettings.fftwindow, 2);
+        EXPECT_TRUE(script->messages.isEmpty());
+    }
+}
+
+TEST_F(StartupTest, LanguageChoiceFallsBackToEnglish)
+{
+    writeLanguage("german.txt", "[zeq]\r\nwelcome=Willkommen bei\r\n");
+    const struct {
+        const char* stored;  // nullptr: no key
+        const char* languageFile;
+        const char* message;
+    } cases[] = {
+        {nullptr, "english.txt", nullptr},
+        {"german.txt", "german.txt", nullptr},
+        {"GERMAN.TXT", "german.txt", nullptr},  // the letter case of the file on disk wins
+        {"french.txt", "english.txt", "Language french.txt not found.\r\nDefaulting to English."},
+        {"", "english.txt", "Language  not found.\r\nDefaulting to English."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        writeFile(zeqz(), c.stored ? QByteArray("[general]\r\nlanguage=") + c.stored + "\r\n" : QByteArray());
+        forms::unloadAll();
+        Global::resetGlobalInitForTests();
+        script->messages.clear();
+        zeq& main = Form<zeq>::get();
+        EXPECT_EQ(ini::state().languageFile, c.languageFile);
+        EXPECT_EQ(ini::state().languageFilePath, path(QString("language/") + c.languageFile));
+        EXPECT_EQ(messageTexts(), c.message ? QStringList{c.message} : QStringList{});
+        if (QString(c.languageFile) == "german.txt")
+            EXPECT_EQ(main.welcomeLabel->text(), "Willkommen bei Tellurix Event Analysis");
+        closeViewer();
+        EXPECT_EQ(ini::iniReadFrom(zeqz(), "general", "language", ""), c.languageFile);
+    }
+}
+
+TEST_F(StartupTest, MissingEnglishEndsTheProgramBeforeAnythingIsWritten)
+{
+    QFile::remove(path("language/english.txt"));
+    writeFile(zeqz(), "[general]\r\nlanguage=german.txt\r\n");
+    try {
+        Form<zeq>::get();
+        FAIL() << "started without English";
+    } catch (const ui::Terminated& t) {
+        EXPECT_NE(t.exitCode, 0);
+    }
+    EXPECT_EQ(messageTexts(),
+              QStringList({"Language german.txt not found.\r\nDefaulting to English.",
+                           "The default language English is not found.\r\nThis should never happen, please reinstall "
+                           "this software.Program will now close"}));
+    EXPECT_EQ(fileLines(zeqz()), QStringList({"[general]", "language=german.txt"}));
+}
+
+TEST_F(StartupTest, CommandLineFileIsNotedOnlyWhenItExists)
+{
+    writeFile(path("a b.tellurix"), "x");
+    QDir(home()).mkpath("folder");
+    const struct {
+        QString argumentText;
+        QString name;
+        QString noted;
+    } cases[] = {
+        {"\"" + path("a b.tellurix") + "\"", path("a b.tellurix"), path("a b.tellurix")},
+        {path("a b.tellurix"), path("a b.tellurix"), path("a b.tellurix")},
+        {"\"" + path("a b.tellurix"), path("a b.tellurix"), path("a b.tellurix")},
+        {"\"", "", ""},
+        {"", "", ""},
+        {path("folder"), path("folder"), ""},
+        {path("missing.tellurix"), path("missing.tellurix"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argumentText.toStdString());
+        EXPECT_EQ(zeq_::commandLineFileName(c.argumentText), c.name);
+        forms::unloadAll();
+        Global::resetGlobalInitForTests();
+        zeq::setCommandLine(c.argumentText);
+        EXPECT_EQ(Form<zeq>::get().commandLineFile, c.noted);
+        EXPECT_TRUE(script->messages.isEmpty());
+    }
+}
+
+TEST_F(StartupTest, CloseFetchesTheSpectrumWindowSettingsOnlyWhileItIsOpen)
+{
+    writeFile(zeqz(), "[fft]\r\nfftsizeLeft=300\r\nfftsizeTop=450\r\nfftsizeWidth=6000\r\nfftsizeHeight=4500\r\n"
+                      "fftwindow=1\r\nfftspectra=2\r\n");
+    Form<zeq>::get();
+    frqForm& spectra = Form<frqForm>::get();
+    EXPECT_TRUE(frqFormOpen);
+    EXPECT_EQ(spectra.geometry(), QRect(20, 30, 400, 300));
+    EXPECT_EQ(spectra.window_, 1);
+    EXPECT_EQ(spectra.spectrum, 2);
+    spectra.setGeometry(40, 50, 420, 320);
+    spectra.spectrum = 0;
+    closeViewer();
+    EXPECT_EQ(ini::iniReadFrom(zeqz(), "fft", "fftsizeLeft", ""), "600");
+    EXPECT_EQ(ini::iniReadFrom(zeqz(), "fft", "fftsizeWidth", ""), "6300");
+    EXPECT_EQ(ini::iniReadFrom(zeqz(), "fft", "fftspectra", ""), "0");
+    EXPECT_EQ(ini::iniReadFrom(zeqz(), "fft", "fftwindow", ""), "1");
+
+    // Never opened: written back as read.
+    frqFormOpen = false;
+    Form<zeq>::get();
+    closeViewer();
+    EXPECT_EQ(ini::iniReadFrom(zeqz(), "fft", "fftsizeLeft", ""), "600");
+    EXPECT_EQ(ini::iniReadFrom(zeqz(), "fft", "fftspectra", ""), "0");
+}
+
+TEST_F(StartupTest, WindowClosedWhileMinimisedStoresItsNormalGeometry)
+{
+    zeq& main = Form<zeq>::get();
+    main.show();
+    main.setGeometry(30, 40, 500, 300);
+    main.showMinimized();
+    if (!main.isMinimized())
+        GTEST_SKIP() << "this platform does not minimise windows";
+    closeViewer();
+    EXPECT_EQ(ini::iniReadFrom(zeqz(), "general", "winstate", ""), "1");
+    EXPECT_EQ(ini::iniReadFrom(zeqz(), "general", "sizeLeft", ""), "450");
+    EXPECT_EQ(ini::iniReadFrom(zeqz(), "general", "sizeWidth", ""), "7500");
+}
+
+}  // namespace

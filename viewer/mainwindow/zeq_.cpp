@@ -1,0 +1,206 @@
+#include "viewer/mainwindow/zeq_.h"
+
+#include "platform/twips.h"
+#include "platform/ui.h"
+#include "platform/vb.h"
+#include "viewer/eventdata/global.h"
+#include "viewer/mainwindow/zeq.h"
+#include "viewer/settings/forms.h"
+#include "viewer/settings/ini.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <cmath>
+#include <optional>
+
+MainWindowGlobals mainGlobals;
+
+namespace zeq_ {
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+// The name of the language file as it is on disk, found without regard to letter case.
+std::optional<QString> findLanguageFile(const QString& name)
+{
+    const QStringList names = QDir(ini::languageFolder()).entryList(QDir::Files, QDir::Name);
+    for (const QString& found : names)
+        if (Global::sameTextIgnoreCase(found, name))
+            return found;
+    return std::nullopt;
+}
+
+// A size in twips as "zeqz.ini" holds it: a whole number; what is not a positive one takes the default.
+std::int32_t sizeValue(const QString& key, std::int32_t defaultValue)
+{
+    const std::optional<std::int32_t> v = vb::clng(ini::iniRead(key, QString::number(defaultValue)));
+    return v && *v > 0 ? *v : defaultValue;
+}
+
+float positionValue(const QString& key, float defaultValue)
+{
+    const std::optional<double> v = vb::cdbl(ini::iniRead(key, vb::cstr(defaultValue)));
+    return v && std::isfinite(*v) ? float(*v) : defaultValue;
+}
+
+std::int32_t wholeValue(const QString& key, std::int32_t defaultValue)
+{
+    const std::optional<std::int32_t> v = vb::clng(ini::iniRead(key, QString::number(defaultValue)));
+    return v ? *v : defaultValue;
+}
+
+std::uint8_t byteValue(const QString& key, std::uint8_t defaultValue)
+{
+    const std::optional<std::int32_t> v = vb::clng(ini::iniRead(key, QString::number(defaultValue)));
+    return v && *v >= 0 && *v <= 255 ? std::uint8_t(*v) : defaultValue;
+}
+
+int toPixels(double twipsValue)
+{
+    return int(std::nearbyint(twipsValue / twips::perPixel));
+}
+
+QRect workArea()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+int windowState(const QWidget& w)
+{
+    if (w.isMinimized())
+        return 1;
+    if (w.isMaximized())
+        return 2;
+    return 0;
+}
+
+}  // namespace
+
+void readIniFile()
+{
+    ini::setIniReadFile(mainGlobals.mainIniPath);
+    ini::setIniReadSection(QStringLiteral("general"));
+    ini::setLanguageFile(ini::iniRead(QStringLiteral("language"), QStringLiteral("english.txt")));
+    if (const auto found = findLanguageFile(ini::state().languageFile)) {
+        // The name as it is on disk, in the path too: file names differ by letter case here.
+        ini::setLanguageFile(*found);
+    } else {
+        ui::message(QStringLiteral("Language ") + ini::state().languageFile + QStringLiteral(" not found.") + crlf +
+                    QStringLiteral("Defaulting to English."));
+        const auto english = findLanguageFile(QStringLiteral("english.txt"));
+        if (!english) {
+            ui::message(QStringLiteral("The default language English is not found.") + crlf +
+                        QStringLiteral("This should never happen, please reinstall this software.") +
+                        QStringLiteral("Program will now close"));
+            ui::terminate(1);
+        }
+        ini::setLanguageFile(*english);
+    }
+
+    zeq& w = Form<zeq>::get();
+    mainGlobals.suspendResize = true;
+    const std::int32_t width = sizeValue(QStringLiteral("sizeWidth"), 9000);
+    const std::int32_t height = sizeValue(QStringLiteral("sizeHeight"), 6000);
+    const QRect area = workArea();
+    const double areaWidth = double(area.width()) * twips::perPixel;
+    const double areaHeight = double(area.height()) * twips::perPixel;
+    double left = 0, top = 0, w2 = width, h2 = height;
+    if (areaWidth < width) {
+        w2 = areaWidth;
+        left = 0;
+    } else {
+        left = positionValue(QStringLiteral("sizeleft"), 10);
+    }
+    if (areaHeight < height) {
+        h2 = areaHeight;
+        top = 0;
+    } else {
+        top = positionValue(QStringLiteral("sizeTop"), 10);
+    }
+    w.setGeometry(toPixels(left), toPixels(top), toPixels(w2), toPixels(h2));
+    mainGlobals.suspendResize = false;
+
+    ini::setIniReadFile(mainGlobals.mainIniPath);
+    ini::setIniReadSection(QStringLiteral("fft"));
+    FftSettings& fft = mainGlobals.fftSettings;
+    fft.fftsizeLeft = wholeValue(QStringLiteral("fftsizeleft"), 10);
+    fft.fftsizeTop = wholeValue(QStringLiteral("fftsizeTop"), 10);
+    fft.fftsizeWidth = sizeValue(QStringLiteral("fftsizeWidth"), 9000);
+    fft.fftsizeHeight = sizeValue(QStringLiteral("fftsizeHeight"), 6000);
+    fft.fftwinstate = byteValue(QStringLiteral("fftwinstate"), 0);
+    fft.fftwindow = byteValue(QStringLiteral("fftwindow"), 0);
+    fft.fftspectra = byteValue(QStringLiteral("fftspectra"), 0);
+}
+
+void writeIniFile()
+{
+    ui::setBusy(true);
+    const zeq& w = Form<zeq>::get();
+    ini::setIniWriteFile(mainGlobals.mainIniPath);
+    ini::setIniWriteSection(QStringLiteral("general"));
+    ini::iniWrite(QStringLiteral("language"), ini::state().languageFile);
+    // A minimised window reports where it would be shown again, not where the task bar keeps it.
+    const QRect g = w.isMinimized() ? w.normalGeometry() : w.geometry();
+    const int perPixel = twips::perPixel;
+    ini::iniWrite(QStringLiteral("sizeLeft"), vb::cstrSingle(float(g.x() * perPixel)));
+    ini::iniWrite(QStringLiteral("sizeTop"), vb::cstrSingle(float(g.y() * perPixel)));
+    ini::iniWrite(QStringLiteral("sizeWidth"), vb::cstrSingle(float(g.width() * perPixel)));
+    ini::iniWrite(QStringLiteral("sizeHeight"), vb::cstrSingle(float(g.height() * perPixel)));
+    ini::iniWrite(QStringLiteral("winstate"), windowState(w));
+
+    ini::setIniWriteSection(QStringLiteral("fft"));
+    const FftSettings& fft = mainGlobals.fftSettings;
+    ini::iniWrite(QStringLiteral("fftsizeLeft"), fft.fftsizeLeft);
+    ini::iniWrite(QStringLiteral("fftsizeTop"), fft.fftsizeTop);
+    ini::iniWrite(QStringLiteral("fftsizeWidth"), fft.fftsizeWidth);
+    ini::iniWrite(QStringLiteral("fftsizeHeight"), fft.fftsizeHeight);
+    ini::iniWrite(QStringLiteral("fftwinstate"), int(fft.fftwinstate));
+    ini::iniWrite(QStringLiteral("fftwindow"), int(fft.fftwindow));
+    ini::iniWrite(QStringLiteral("fftspectra"), int(fft.fftspectra));
+    ui::setBusy(false);
+}
+
+void layoutStartScreen()
+{
+    zeq& w = Form<zeq>::get();
+    const QWidget* inner = w.centralWidget();
+    w.startPicture->setGeometry(0, 0, inner->width(), inner->height());
+    w.welcomeLabel->adjustSize();
+    w.welcomeLabel->move(w.startPicture->width() / 2 - w.welcomeLabel->width() / 2,
+                         w.startPicture->height() / 2 - w.welcomeLabel->height() / 2);
+}
+
+void showLoadingScreen()
+{
+    zeq& w = Form<zeq>::get();
+    const QWidget* inner = w.centralWidget();
+    w.startPicture->resize(inner->width(), inner->height());
+    w.startPicture->show();
+    w.startPicture->raise();
+    w.welcomeLabel->hide();
+    w.loadingLabel->show();
+    w.loadingLabel->adjustSize();
+    w.loadingLabel->move(w.startPicture->width() / 2 - w.loadingLabel->width() / 2,
+                         w.startPicture->height() / 2 - w.loadingLabel->height() / 2);
+}
+
+void hideStartPicture()
+{
+    Form<zeq>::get().startPicture->hide();
+}
+
+QString commandLineFileName(QString text)
+{
+    if (text.startsWith(QLatin1Char('"')))
+        text.remove(0, 1);
+    if (text.endsWith(QLatin1Char('"')))
+        text.chop(1);
+    return text;
+}
+
+}  // namespace zeq_

@@ -1,0 +1,43 @@
+#pragma once
+// Module extraGraph_: the PPV/ZX standards of "PPVZX.ini" (read only) and the PPV/ZX window's own settings in
+// "extraGraph.ini". Velocities are held in mm/s: limit lines of a standard in another unit are converted.
+#include <QString>
+#include <vector>
+
+namespace extraGraph_ {
+
+struct PpvzxPoint {
+    double x = 0;  // frequency, Hz
+    double y = 0;  // velocity, mm/s
+};
+
+struct PpvzxStandard {
+    QString name;  // the section name as written
+    QString unit = QStringLiteral("mm/s");
+    bool xLogScale = true;
+    bool yLogScale = true;
+    std::vector<std::vector<PpvzxPoint>> limitLines;  // up to 100, in key order
+};
+
+// Filled each time the PPV/ZX window loads; the standards are in the order of the window's standard list.
+struct State {
+    QString extraGraphIniPath;
+    QString ppvzxIniPath;
+    std::vector<double> xLabelValues;
+    std::vector<double> yLabelValues;
+    std::vector<PpvzxStandard> ppvzxStandards;
+};
+State& state();
+
+// Splits the first element off a comma list; true when that element is not empty.
+bool extractCommaElem(QString& rest, QString& element);
+// The numbers of a comma list: the first element always, then the following ones up to an empty one.
+std::vector<double> commaListNumbers(QString list);
+
+// Applies the window's stored geometry, reads the axis labels and the standards, fills the standard list and
+// selects the stored standard.
+void readPPVZXini();
+// Writes the selected standard and the window's geometry to "extraGraph.ini".
+void saveExtraGraphIni();
+
+}  // namespace extraGraph_

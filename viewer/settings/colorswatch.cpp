@@ -1,0 +1,29 @@
+#include "viewer/settings/colorswatch.h"
+
+#include "platform/colordialog.h"
+
+#include <QMouseEvent>
+
+ColorSwatch::ColorSwatch(QWidget* parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    setFixedSize(34, 20);
+    setCursor(Qt::PointingHandCursor);
+    setColour(0);
+}
+
+void ColorSwatch::setColour(int bgr)
+{
+    colour_ = bgr;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colordialog::toQColor(bgr));
+    setPalette(p);
+}
+
+void ColorSwatch::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QFrame::mouseReleaseEvent(event);
+}
