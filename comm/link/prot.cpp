@@ -190,7 +190,7 @@ void receiveFrame(int& count) {
                 if (!state.ProtError && !state.ReplyOk && !gotBytes) {
                     // Sleep until input arrives (or a few ms pass) instead of spinning on the port.
                     const double leftMs = (state.TimeoutTime - (linkclock::now() - start)) * 1000.0 / linkclock::rate();
-                    const int waitMs = static_cast<int>(std::clamp(std::ceil(leftMs), 1.0, 5.0));
+                    const int waitMs = static_cast<int>(std::clamp(std::ceil(leftMs), 1.0, 10.0));
                     if (SerialIo* p = port()) p->waitForReadyRead(waitMs);
                 }
             }
