@@ -40,12 +40,13 @@ QByteArray cutAtNul(std::span<const std::uint8_t> field)
     return QByteArray(reinterpret_cast<const char*>(field.data()), qsizetype(len));
 }
 
-ParsedEvent parseTellurixFile(std::span<const std::uint8_t> b, const EventHeaderValues& current)
+TellurixLayout parseTellurixHeader(std::span<const std::uint8_t> b, std::int64_t fileSize,
+                                   const EventHeaderValues& current)
 {
     using namespace binaryfields;
-    if (b.size() < headerSize)
+    if (b.size() < headerSize || fileSize < std::int64_t(headerSize))
         pastEnd();
-    ParsedEvent out;
+    TellurixLayout out;
     EventHeaderValues& h = out.header;
     h = current;
     h.channelGroup = 1;
@@ -84,25 +85,25 @@ ParsedEvent parseTellurixFile(std::span<const std::uint8_t> b, const EventHeader
     h.pretrig = double(need(i16le(b, 42))) / h.frq;
     h.dt = 1 / h.frq;
 
-    const std::int64_t dataOffset = need(i32le(b, 158));
-    const std::int64_t textOffset = need(i32le(b, 162));
+    out.dataOffset = need(i32le(b, 158));
+    out.textOffset = need(i32le(b, 162));
     // A recording without samples cannot be shown; the offsets must put samples and texts inside the file.
     if (n <= 0)
         throw vb::Error(4711, QStringLiteral("file corrupt"));
-    if (dataOffset < 0 || dataOffset + 8 * n > std::int64_t(b.size()) || textOffset < 0
-        || textOffset + std::int64_t(textBlockSize) > std::int64_t(b.size()))
+    if (out.dataOffset < 0 || out.dataOffset + 8 * n > fileSize || out.textOffset < 0
+        || out.textOffset + std::int64_t(textBlockSize) > fileSize)
         pastEnd();
     h.nSamplesPerChannel = std::int32_t(n);
 
-    std::array<double, 4> factor{};
     for (int ch = 0; ch < 4; ++ch) {
         ChannelInfo& c = h.chInfo[ch];
+        double& factor = out.factor[ch];
         c.threshold = need(f32le(b, 110 + 4 * std::size_t(ch)));
         const double channelSens = need(f32le(b, 62 + 4 * std::size_t(ch)));
         const double sensorSens = need(f32le(b, 78 + 4 * std::size_t(ch)));
         if (sensorSens == 0)
             throw vb::Error(vb::errDivisionByZero);
-        factor[ch] = channelSens / sensorSens;
+        factor = channelSens / sensorSens;
         const std::uint8_t u = need(u8(b, 58 + std::size_t(ch)));
         switch (u) {
         case 2:
@@ -110,12 +111,12 @@ ParsedEvent parseTellurixFile(std::span<const std::uint8_t> b, const EventHeader
             c.unit = u;
             break;
         case 3:
-            factor[ch] *= mmToInch;
+            factor *= mmToInch;
             c.threshold *= mmToInch;
             c.unit = 3;
             break;
         case 9:
-            factor[ch] *= paToPsi;
+            factor *= paToPsi;
             c.threshold *= paToPsi;
             c.unit = 9;
             break;
@@ -125,28 +126,49 @@ ParsedEvent parseTellurixFile(std::span<const std::uint8_t> b, const EventHeader
             break;
         }
         // Every code must give a finite single-precision value.
-        if (!std::isfinite(factor[ch]) || std::fabs(factor[ch]) * 32768.0 > double(FLT_MAX))
+        if (!std::isfinite(factor) || std::fabs(factor) * 32768.0 > double(FLT_MAX))
             throw vb::Error(vb::errOverflow);
         applyChannelUnitRules(c);
         c.sensorKind = need(u8(b, 46 + std::size_t(ch)));
     }
+    return out;
+}
 
-    const std::size_t count = std::size_t(n);
-    out.samples.resize(4 * count);
-    const std::uint8_t* p = b.data() + dataOffset;
-    for (std::size_t i = 0; i < count; ++i, p += 8) {
-        for (int ch = 0; ch < 4; ++ch) {
-            const std::int16_t code = std::int16_t(std::uint16_t(p[2 * ch]) | std::uint16_t(p[2 * ch + 1]) << 8);
-            out.samples[std::size_t(ch) * count + i] = float(code * factor[ch]);
+void convertFrames(const TellurixLayout& layout, const std::uint8_t* p, std::size_t count, std::size_t firstFrame,
+                   float* samples)
+{
+    const std::size_t n = std::size_t(layout.header.nSamplesPerChannel);
+    for (int ch = 0; ch < 4; ++ch) {
+        const double factor = layout.factor[ch];
+        const std::uint8_t* src = p + 2 * ch;
+        float* dst = samples + std::size_t(ch) * n + firstFrame;
+        for (std::size_t i = 0; i < count; ++i, src += 8) {
+            const std::int16_t code = std::int16_t(std::uint16_t(src[0]) | std::uint16_t(src[1]) << 8);
+            dst[i] = float(code * factor);
         }
     }
+}
 
-    const std::uint8_t* t = b.data() + textOffset;
-    for (int k = 0; k < 7; ++k)
-        out.userInfo[std::size_t(k)] = cutAtNul({t + 30 * k, 30});
-    QByteArray free = cutAtNul({t + 210, 200});
+UserInfoTexts parseUserInfo(std::span<const std::uint8_t, tellurixTextBlockSize> t)
+{
+    UserInfoTexts out;
+    for (std::size_t k = 0; k < 7; ++k)
+        out[k] = cutAtNul(t.subspan(30 * k, 30));
+    QByteArray free = cutAtNul(t.subspan(210, 200));
     free.replace('~', "\r\n");
-    out.userInfo[infoFree] = free;
+    out[infoFree] = free;
+    return out;
+}
+
+ParsedEvent parseTellurixFile(std::span<const std::uint8_t> b, const EventHeaderValues& current)
+{
+    const TellurixLayout layout = parseTellurixHeader(b, std::int64_t(b.size()), current);
+    ParsedEvent out;
+    out.header = layout.header;
+    const std::size_t n = std::size_t(layout.header.nSamplesPerChannel);
+    out.samples.resize(4 * n);
+    convertFrames(layout, b.data() + layout.dataOffset, n, 0, out.samples.data());
+    out.userInfo = parseUserInfo(b.subspan(std::size_t(layout.textOffset)).first<tellurixTextBlockSize>());
     return out;
 }
 

@@ -20,6 +20,25 @@ struct ParsedEvent {
 // 4711 file corrupt) and leaves `current` untouched.
 ParsedEvent parseTellurixFile(std::span<const std::uint8_t> bytes, const EventHeaderValues& current);
 
+// The parts of the reader, for reading a long file piece by piece.
+struct TellurixLayout {
+    EventHeaderValues header;
+    std::array<double, 4> factor{};  // units per code, unit conversion included
+    std::int64_t dataOffset = 0;     // byte offset of sample 0
+    std::int64_t textOffset = 0;     // byte offset of the user-information block
+};
+inline constexpr std::size_t tellurixHeaderSize = 170;
+inline constexpr std::size_t tellurixTextBlockSize = 410;
+// Reads the header (the first bytes of the file, at least tellurixHeaderSize of them) and checks that the
+// samples and the text block lie inside a file of fileSize bytes.
+TellurixLayout parseTellurixHeader(std::span<const std::uint8_t> header, std::int64_t fileSize,
+                                   const EventHeaderValues& current);
+// Converts whole frames (four interleaved codes) starting at frame firstFrame into the channel-major array.
+void convertFrames(const TellurixLayout& layout, const std::uint8_t* frames, std::size_t count,
+                   std::size_t firstFrame, float* samples);
+// The user-information block (tellurixTextBlockSize bytes).
+UserInfoTexts parseUserInfo(std::span<const std::uint8_t, tellurixTextBlockSize> block);
+
 // Cuts a raw text field at its first NUL (a field without NUL is taken whole).
 QByteArray cutAtNul(std::span<const std::uint8_t> field);
 

@@ -1,8 +1,51 @@
 #include "viewer/eventdata/graphscale.h"
 
+#include <span>
+#include <utility>
+
 #include "viewer/eventdata/eventdata.h"
 
 namespace graph {
+
+namespace {
+
+// Indices of the first smallest and first largest value. The values are found with independent running
+// extremes (long records, every load), then the first index holding each; NaN samples are passed over as
+// a strict comparison passes over them.
+std::pair<std::size_t, std::size_t> firstExtremes(std::span<const float> x)
+{
+    constexpr std::size_t lanes = 8;
+    float lo[lanes], hi[lanes];
+    for (std::size_t k = 0; k < lanes; ++k)
+        lo[k] = hi[k] = x[0];
+    std::size_t i = 1;
+    for (; i + lanes <= x.size(); i += lanes)
+        for (std::size_t k = 0; k < lanes; ++k) {
+            const float v = x[i + k];
+            lo[k] = v < lo[k] ? v : lo[k];
+            hi[k] = v > hi[k] ? v : hi[k];
+        }
+    float mn = x[0], mx = x[0];
+    for (std::size_t k = 0; k < lanes; ++k) {
+        mn = lo[k] < mn ? lo[k] : mn;
+        mx = hi[k] > mx ? hi[k] : mx;
+    }
+    for (; i < x.size(); ++i) {
+        mn = x[i] < mn ? x[i] : mn;
+        mx = x[i] > mx ? x[i] : mx;
+    }
+    std::size_t loAt = 0, hiAt = 0;
+    // x[0] itself when it is the extreme (or NaN); otherwise the first sample equal to it.
+    if (x[0] != mn)
+        while (loAt < x.size() && !(x[loAt] == mn))
+            ++loAt;
+    if (x[0] != mx)
+        while (hiAt < x.size() && !(x[hiAt] == mx))
+            ++hiAt;
+    return {loAt < x.size() ? loAt : 0, hiAt < x.size() ? hiAt : 0};
+}
+
+}  // namespace
 
 void setGraphMaxMinY()
 {
@@ -20,27 +63,15 @@ void setGraphMaxMinY()
     ev.overallMin = ev.overallMax = ev.sample(0, 0);
     for (int ch = 0; ch < 4; ++ch) {
         const auto x = ev.channel(ch);
-        float lo = x[0], hi = x[0];
-        std::int32_t loAt = 0, hiAt = 0;
-        for (std::int32_t i = 1; i < n; ++i) {
-            const float v = x[std::size_t(i)];
-            if (v < lo) {
-                lo = v;
-                loAt = i;
-            }
-            if (v > hi) {
-                hi = v;
-                hiAt = i;
-            }
-        }
-        ev.chMin[ch] = lo;
-        ev.chMax[ch] = hi;
-        ev.chMinIndex[ch] = loAt;
-        ev.chMaxIndex[ch] = hiAt;
-        if (lo < ev.overallMin)
-            ev.overallMin = lo;
-        if (hi > ev.overallMax)
-            ev.overallMax = hi;
+        const auto [loAt, hiAt] = firstExtremes(x);
+        ev.chMin[ch] = x[loAt];
+        ev.chMax[ch] = x[hiAt];
+        ev.chMinIndex[ch] = std::int32_t(loAt);
+        ev.chMaxIndex[ch] = std::int32_t(hiAt);
+        if (ev.chMin[ch] < ev.overallMin)
+            ev.overallMin = ev.chMin[ch];
+        if (ev.chMax[ch] > ev.overallMax)
+            ev.overallMax = ev.chMax[ch];
     }
 }
 

@@ -15,35 +15,49 @@ namespace graph {
 
 namespace {
 
-// The file's bytes: mapped when the system allows it, else read whole.
-class FileBytes {
-public:
-    bool open(const QString& name)
-    {
-        file_.setFileName(name);
-        if (!file_.open(QIODevice::ReadOnly))
-            return false;
-        const qint64 size = file_.size();
-        if (size == 0)
-            return true;
-        if (uchar* p = file_.map(0, size)) {
-            bytes_ = {p, std::size_t(size)};
-            return true;
-        }
-        copy_ = file_.readAll();
-        if (copy_.size() != size)
-            return false;
-        bytes_ = {reinterpret_cast<const std::uint8_t*>(copy_.constData()), std::size_t(copy_.size())};
-        return true;
-    }
-    std::span<const std::uint8_t> bytes() const { return bytes_; }
-    QString errorString() const { return file_.errorString(); }
+constexpr std::size_t framesPerChunk = 8192;  // 64 KiB of interleaved codes per read
 
-private:
-    QFile file_;
-    QByteArray copy_;
-    std::span<const std::uint8_t> bytes_;
-};
+[[noreturn]] void pastEnd()
+{
+    throw vb::Error(vb::errInputPastEnd);
+}
+
+// Reads exactly size bytes at offset, or fails: the file may have changed since its size was taken.
+void readAt(QFile& file, qint64 offset, char* into, qint64 size)
+{
+    if (!file.seek(offset) || file.read(into, size) != size)
+        pastEnd();
+}
+
+// The event file piece by piece: header, samples in chunks straight into the new array, text block. Only
+// the new sample array and one chunk are held, whatever the file's size.
+ParsedEvent readTellurixFile(QFile& file, const EventHeaderValues& current)
+{
+    const qint64 size = file.size();
+    QByteArray head(qsizetype(std::min<qint64>(size, qint64(tellurixHeaderSize))), '\0');
+    readAt(file, 0, head.data(), head.size());
+    const TellurixLayout layout = parseTellurixHeader(
+        {reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size())}, size, current);
+
+    ParsedEvent out;
+    out.header = layout.header;
+    const std::size_t n = std::size_t(layout.header.nSamplesPerChannel);
+    out.samples.resize(4 * n);
+    std::vector<std::uint8_t> chunk(8 * std::min(n, framesPerChunk));
+    if (!file.seek(layout.dataOffset))
+        pastEnd();
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t count = std::min(framesPerChunk, n - done);
+        if (file.read(reinterpret_cast<char*>(chunk.data()), qint64(8 * count)) != qint64(8 * count))
+            pastEnd();
+        convertFrames(layout, chunk.data(), count, done, out.samples.data());
+        done += count;
+    }
+    std::array<std::uint8_t, tellurixTextBlockSize> block{};
+    readAt(file, layout.textOffset, reinterpret_cast<char*>(block.data()), qint64(block.size()));
+    out.userInfo = parseUserInfo(block);
+    return out;
+}
 
 ReadResult failure(const vb::Error& e, bool reported)
 {
@@ -64,13 +78,12 @@ int keepChannelGroup(int currentGroup)
 
 ReadResult readDatafile(const QString& fileName, const ChannelGroupChooser& chooseGroup)
 {
-    FileBytes file;
-    if (!file.open(fileName)) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         qCWarning(lcEventData) << "cannot read" << fileName << file.errorString();
         return failure(vb::Error(vb::errFileNotFound), false);
     }
-    const auto bytes = file.bytes();
-    const QByteArray header(reinterpret_cast<const char*>(bytes.data()), qsizetype(std::min<std::size_t>(8, bytes.size())));
+    const QByteArray header = file.read(8);
     const char modelDigit = header.size() > 4 ? header[4] : '\0';
 
     if (modelDigit == '5' || modelDigit == '6') {
@@ -83,7 +96,12 @@ ReadResult readDatafile(const QString& fileName, const ChannelGroupChooser& choo
             ui::setBusy(true);
         }
         try {
-            ParsedRaw raw = parseRawFile(bytes, kind, group, fileName, eventData);
+            // Raw files are a few hundred kilobytes at most: read whole.
+            QByteArray bytes;
+            if (!file.seek(0) || (bytes = file.readAll()).size() != file.size())
+                pastEnd();
+            ParsedRaw raw = parseRawFile({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())},
+                                         kind, group, fileName, eventData);
             commitEvent(raw.header, std::move(raw.samples), kind);
             ReadResult r;
             r.outcome = ReadOutcome::loaded;
@@ -102,7 +120,7 @@ ReadResult readDatafile(const QString& fileName, const ChannelGroupChooser& choo
 
     if (header == "TELLURIX") {
         try {
-            ParsedEvent ev = parseTellurixFile(bytes, eventData);
+            ParsedEvent ev = readTellurixFile(file, eventData);
             commitEvent(ev.header, std::move(ev.samples), fileTellurix);
             ReadResult r;
             r.outcome = ReadOutcome::loaded;

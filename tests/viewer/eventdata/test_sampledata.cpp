@@ -51,6 +51,20 @@ TEST_F(Measures, ExtremesKeepTheFirstOccurrence)
     EXPECT_EQ(ev.chMinIndex[1], 0);
     EXPECT_EQ(ev.overallMax, 9);
     EXPECT_EQ(ev.overallMin, -5);
+
+    // A longer record: repeated extremes in different places still report the first one.
+    makeEvent(37, 100, [](int ch, int i) {
+        if (ch == 0)
+            return i == 11 || i == 20 ? 5.0 : (i == 9 || i == 30 ? -3.0 : 0.5);
+        return ch == 1 ? (i == 36 ? -1.0 : 2.0) : 0.0;
+    });
+    EXPECT_EQ(ev.chMaxIndex[0], 11);
+    EXPECT_EQ(ev.chMinIndex[0], 9);
+    EXPECT_EQ(ev.chMax[0], 5);
+    EXPECT_EQ(ev.chMin[0], -3);
+    EXPECT_EQ(ev.chMaxIndex[1], 0);
+    EXPECT_EQ(ev.chMinIndex[1], 36);
+    EXPECT_EQ(ev.chMinIndex[2], 0);
 }
 
 TEST_F(Measures, SineGivesItsFrequencyAmplitudeAndSlope)
