@@ -126,14 +126,22 @@ QByteArray join(const QList<QByteArray>& fields)
     return out;
 }
 
-std::optional<QByteArray> histogramText(const EventHeader& h, std::span<const std::int16_t> codes)
+// Writes the lines to `file`, handing it the text in slices so a long histogram is never held whole.
+bool writeLines(atomicfile::Writer& file, const EventHeader& h, std::span<const std::int16_t> codes)
 {
     const std::int64_t n = h.samplesPerChannel;
     if (n > 0 && std::uint64_t(codes.size()) < std::uint64_t(4 * n))
-        return std::nullopt;
+        return false;
 
     QByteArray out;
-    auto line = [&out](const QByteArray& l) { out += l + crlf; };
+    bool ok = true;
+    auto line = [&](const QByteArray& l) {
+        out += l + crlf;
+        if (out.size() >= 65536) {
+            ok = ok && file.write(out);
+            out.clear();
+        }
+    };
     line("File ID : " + tab + text(h.fileId));
     line("File format : " + tab + number(h.fileFormat[0]) + number(h.fileFormat[1]));
     line("Instrument serial no : " + tab + number(h.instrumentSerialNo));
@@ -165,12 +173,12 @@ std::optional<QByteArray> histogramText(const EventHeader& h, std::span<const st
     if (n > 0) {
         const std::optional<QDateTime> start = triggerTime(h);
         if (!start)
-            return std::nullopt;
+            return false;
         QDateTime when = *start;
         for (std::int64_t i = 0; i < n; ++i) {
             when = when.addSecs(h.sampleDuration);
             if (!inDateRange(when))
-                return std::nullopt;
+                return false;
             QString time = dateTimeText(when);
             if (time.size() < 12)
                 time += QStringLiteral(" 00:00:00");
@@ -180,14 +188,16 @@ std::optional<QByteArray> histogramText(const EventHeader& h, std::span<const st
             for (int c = 0; c < 4; ++c) {
                 const std::optional<double> v = intervalValue(h, c, codes[std::size_t(4 * i + c)]);
                 if (!v)
-                    return std::nullopt;
+                    return false;
                 fields += real(*v);
             }
             line(join(fields));
+            if (!ok)
+                return false;
         }
     }
     line({});
-    return out;
+    return ok && file.write(out);
 }
 
 }  // namespace
@@ -195,10 +205,12 @@ std::optional<QByteArray> histogramText(const EventHeader& h, std::span<const st
 std::uint8_t writeHistogramFile(const EventHeader& header, std::span<const std::int16_t> sampleCodes,
                                 const QString& fileName)
 {
-    const std::optional<QByteArray> content = histogramText(header, sampleCodes);
-    if (!content)
+    // Nothing reaches fileName unless every line was made and written; the writer discards its temporary
+    // file otherwise.
+    atomicfile::Writer file(fileName);
+    if (!file.open() || !writeLines(file, header, sampleCodes))
         return 0;
-    return atomicfile::write(fileName, *content) ? 1 : 0;
+    return file.commit() ? 1 : 0;
 }
 
 }  // namespace File_operations

@@ -125,6 +125,16 @@ TEST_F(HistogramWriter, NoIntervalsGiveTheFixedLinesOnly)
     EXPECT_EQ(lines[24], "");
 }
 
+TEST_F(HistogramWriter, LongHistogramHasOneLinePerInterval)
+{
+    const std::int32_t n = 3000;  // about 200 kB: written in several slices
+    const QList<QByteArray> lines = writeLines(fixtures::sampleHeader(n), std::vector<std::int16_t>(4 * n, -5));
+    ASSERT_EQ(lines.size(), 25 + n);
+    // 3000 minutes after 2009-04-01 07:05:09.
+    EXPECT_TRUE(lines[24 + n - 1].startsWith("2009-04-03 09:05:09\t-5\t")) << lines[24 + n - 1].toStdString();
+    EXPECT_EQ(lines.last(), "");
+}
+
 TEST_F(HistogramWriter, FailuresLeaveNoFileAndTheOldOneIntact)
 {
     const QByteArray old("an earlier histogram");
@@ -133,6 +143,13 @@ TEST_F(HistogramWriter, FailuresLeaveNoFileAndTheOldOneIntact)
     zeroSensor.sensorSensitivity[2] = 0.0f;
     EventHeader badDate = fixtures::sampleHeader(3);
     badDate.eventYear = 0;
+    // Runs past the last representable date after 3600 lines, a few slices already handed to the file.
+    EventHeader lateEnd = fixtures::sampleHeader(5000);
+    lateEnd.eventYear = 9999;
+    lateEnd.eventMonth = 12;
+    lateEnd.eventDay = 31;
+    lateEnd.eventHour = 23;
+    lateEnd.sampleDuration = 1;
 
     struct Case {
         const char* name;
@@ -144,6 +161,7 @@ TEST_F(HistogramWriter, FailuresLeaveNoFileAndTheOldOneIntact)
     const Case cases[] = {
         {"zero sensor sensitivity", zeroSensor, threeIntervals, path("kept.histogram"), false},
         {"no valid trigger date", badDate, threeIntervals, path("new.histogram"), false},
+        {"date runs out late", lateEnd, std::vector<std::int16_t>(20000, 3), path("kept.histogram"), false},
         {"fewer codes than intervals", fixtures::sampleHeader(3), {1, 2, 3, 4}, path("new.histogram"), false},
         {"write error", fixtures::sampleHeader(3), threeIntervals, path("kept.histogram"), true},
         {"target is a folder", fixtures::sampleHeader(3), threeIntervals, home(), false},
