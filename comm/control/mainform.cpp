@@ -1,0 +1,533 @@
+#include "comm/control/mainform.h"
+
+#include "comm/control/about.h"
+#include "comm/control/instrdbase.h"
+#include "comm/control/select_language.h"
+#include "comm/control/setups.h"
+#include "comm/link/debuglog.h"
+#include "comm/link/linkstate.h"
+#include "comm/link/modem_discovery.h"
+#include "comm/link/pathutil.h"
+#include "platform/paths.h"
+#include "platform/settingsstore.h"
+#include "platform/twips.h"
+#include "platform/ui.h"
+#include "platform/vb.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+using shared_language_muck::get_language_text;
+
+bool mainform::DebugSetting = false;
+
+namespace {
+
+mainform* theInstance = nullptr;
+
+constexpr int WidthTwips = 11850;
+constexpr int HeightTwips = 8160;
+constexpr int DebugHeightTwips = 8790;
+
+// Character widths of the list columns: serial, event, date and time, then the four peaks.
+constexpr int columnChars[7] = {6, 5, 20, 8, 8, 7, 7};
+
+QString mainText(const char* key, const char* defaultText)
+{
+    return get_language_text(QStringLiteral("MainForm"), QLatin1String(key), QLatin1String(defaultText));
+}
+
+void name(QObject* o, const QString& n)
+{
+    o->setObjectName(n);
+}
+
+QFont listFont()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPixelSize(10);
+    return f;
+}
+
+// Column heads lined up over the characters of a list's lines.
+QHBoxLayout* headRow(std::array<QLabel*, 7>& heads, const QString& prefix, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    const QFontMetrics fm(listFont());
+    for (int i = 0; i < 7; ++i) {
+        heads[std::size_t(i)] = new QLabel(parent);
+        name(heads[std::size_t(i)], QStringLiteral("%1(%2)").arg(prefix).arg(i));
+        heads[std::size_t(i)]->setFixedWidth(fm.horizontalAdvance(QLatin1Char('0')) * columnChars[i]);
+        if (i >= 3)
+            heads[std::size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont small = heads[std::size_t(i)]->font();
+        small.setPixelSize(9);
+        heads[std::size_t(i)]->setFont(small);
+        row->addWidget(heads[std::size_t(i)]);
+    }
+    row->addStretch();
+    return row;
+}
+
+}  // namespace
+
+mainform* mainform::instance()
+{
+    return theInstance;
+}
+
+mainform::mainform(QWidget* parent) : QMainWindow(parent)
+{
+    theInstance = this;
+    setObjectName(QStringLiteral("mainform"));
+
+    // Menus.
+    mfile = menuBar()->addMenu(QString());
+    mNewSoftware = mfile->addAction(QString());
+    mExit = mfile->addAction(QString());
+    moptions = menuBar()->addMenu(QString());
+    mGeneralSetup = moptions->addAction(QString());
+    mlanguage = moptions->addAction(QString());
+    mHelp = menuBar()->addMenu(QString());
+    mabout = mHelp->addAction(QString());
+    name(mfile, "mfile");
+    name(mNewSoftware, "mNewSoftware");
+    name(mExit, "mExit");
+    name(moptions, "moptions");
+    name(mGeneralSetup, "mGeneralSetup");
+    name(mlanguage, "mlanguage");
+    name(mHelp, "mHelp");
+    name(mabout, "mabout");
+    mNewSoftware->setVisible(false);
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    // Clocks.
+    clock_frame = new QGroupBox(central);
+    pc_clock_label = new QLabel(clock_frame);
+    pc_time = new QLineEdit(clock_frame);
+    inst_clock_label = new QLabel(clock_frame);
+    instrument_time = new QLineEdit(clock_frame);
+    time_read_butt = new QPushButton(clock_frame);
+    time_sync_butt = new QPushButton(clock_frame);
+    pc_time->setReadOnly(true);
+    instrument_time->setReadOnly(true);
+    auto* clocks = new QGridLayout(clock_frame);
+    clocks->addWidget(pc_clock_label, 0, 0);
+    clocks->addWidget(pc_time, 0, 1);
+    clocks->addWidget(inst_clock_label, 1, 0);
+    clocks->addWidget(instrument_time, 1, 1);
+    clocks->addWidget(time_read_butt, 2, 0);
+    clocks->addWidget(time_sync_butt, 2, 1);
+
+    // Instrument settings: registration parameters, thresholds, and what the instrument says of itself.
+    instrument_settings_frame = new QGroupBox(central);
+    reg_par_frame = new QGroupBox(instrument_settings_frame);
+    regr_time_label = new QLabel(reg_par_frame);
+    reg_time_combo = new QComboBox(reg_par_frame);
+    samp_freq_label = new QLabel(reg_par_frame);
+    samp_freq_combo = new QComboBox(reg_par_frame);
+    lblHertz = new QLabel(QStringLiteral("Hz"), reg_par_frame);
+    reg_time_combo->setEnabled(false);
+    samp_freq_combo->setEnabled(false);
+    reg_time_combo->setFixedWidth(64);
+    samp_freq_combo->setFixedWidth(64);
+    auto* regPar = new QGridLayout(reg_par_frame);
+    regPar->addWidget(regr_time_label, 0, 0);
+    regPar->addWidget(reg_time_combo, 0, 1);
+    regPar->addWidget(samp_freq_label, 1, 0);
+    regPar->addWidget(samp_freq_combo, 1, 1);
+    regPar->addWidget(lblHertz, 1, 2);
+
+    threshold_frame = new QGroupBox(instrument_settings_frame);
+    auto* thresholds = new QGridLayout(threshold_frame);
+    thresholds->setHorizontalSpacing(2);
+    velocity_unit = new QLabel(threshold_frame);
+    pressure_unit = new QLabel(threshold_frame);
+    for (int i = 0; i < 4; ++i) {
+        channel_label[std::size_t(i + 1)] = new QLabel(threshold_frame);
+        trigg_level[std::size_t(i)] = new QLineEdit(QStringLiteral("---"), threshold_frame);
+        trigg_level_updown[std::size_t(i)] = new QScrollBar(Qt::Vertical, threshold_frame);
+        name(channel_label[std::size_t(i + 1)], QStringLiteral("channel_label(%1)").arg(i + 1));
+        name(trigg_level[std::size_t(i)], QStringLiteral("trigg_level(%1)").arg(i));
+        name(trigg_level_updown[std::size_t(i)], QStringLiteral("trigg_level_updown(%1)").arg(i));
+        trigg_level[std::size_t(i)]->setFixedWidth(56);
+        trigg_level[std::size_t(i)]->setEnabled(false);
+        trigg_level_updown[std::size_t(i)]->setFixedSize(14, trigg_level[std::size_t(i)]->sizeHint().height());
+        trigg_level_updown[std::size_t(i)]->setEnabled(false);
+        thresholds->addWidget(channel_label[std::size_t(i + 1)], i, 0);
+        thresholds->addWidget(trigg_level[std::size_t(i)], i, 1);
+        thresholds->addWidget(trigg_level_updown[std::size_t(i)], i, 2);
+    }
+    thresholds->addWidget(velocity_unit, 0, 3, 3, 1);
+    thresholds->addWidget(pressure_unit, 3, 3);
+
+    monitor_butt = new QPushButton(instrument_settings_frame);
+    trigg_butt = new QPushButton(instrument_settings_frame);
+    cal_date_label = new QLabel(instrument_settings_frame);
+    cal_date = new QLabel(instrument_settings_frame);
+    battery_volt_label = new QLabel(instrument_settings_frame);
+    batt_volt = new QLabel(instrument_settings_frame);
+    battery_bar = new QProgressBar(instrument_settings_frame);
+    battery_bar->setRange(0, 150);
+    battery_bar->setTextVisible(false);
+    battery_bar->setFixedHeight(10);
+    prog_version_label = new QLabel(instrument_settings_frame);
+    prog_version = new QLabel(instrument_settings_frame);
+    auto* info = new QGridLayout;
+    info->addWidget(cal_date_label, 0, 0);
+    info->addWidget(cal_date, 0, 1);
+    info->addWidget(battery_volt_label, 1, 0);
+    info->addWidget(batt_volt, 1, 1);
+    info->addWidget(battery_bar, 2, 0, 1, 2);
+    info->addWidget(prog_version_label, 3, 0);
+    info->addWidget(prog_version, 3, 1);
+    info->addWidget(monitor_butt, 4, 0);
+    info->addWidget(trigg_butt, 4, 1);
+    info->setRowStretch(5, 1);
+    auto* settings = new QHBoxLayout(instrument_settings_frame);
+    settings->setContentsMargins(4, 4, 4, 4);
+    settings->addWidget(reg_par_frame);
+    settings->addWidget(threshold_frame);
+    settings->addLayout(info, 1);
+
+    contact_butt = new QPushButton(central);
+    contact_butt->setMinimumHeight(40);
+    lblVersion = new QLabel(central);
+
+    // Registrations in the instrument.
+    instrument_registration_frame = new QGroupBox(central);
+    inst_event_list = new QListWidget(instrument_registration_frame);
+    inst_event_list->setFont(listFont());
+    inst_event_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (int i = 0; i < 3; ++i) {
+        transfer_butt[std::size_t(i)] = new QPushButton(instrument_registration_frame);
+        name(transfer_butt[std::size_t(i)], QStringLiteral("transfer_butt(%1)").arg(i));
+    }
+    refresh_inst_list = new QPushButton(instrument_registration_frame);
+    auto* regs = new QVBoxLayout(instrument_registration_frame);
+    regs->setContentsMargins(4, 4, 4, 4);
+    regs->addLayout(headRow(Label1, QStringLiteral("Label1"), instrument_registration_frame));
+    regs->addWidget(inst_event_list, 1);
+    auto* regButtons = new QHBoxLayout;
+    for (auto* b : transfer_butt)
+        regButtons->addWidget(b);
+    regButtons->addWidget(refresh_inst_list);
+    regs->addLayout(regButtons);
+
+    // Saved files on the PC.
+    pc_frame = new QGroupBox(central);
+    cboInstruments = new QComboBox(pc_frame);
+    btnEditInstruments = new QPushButton(QStringLiteral("..."), pc_frame);
+    btnEditInstruments->setFixedWidth(32);
+    folderModel = new QFileSystemModel(this);
+    folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    folderModel->setRootPath(QStringLiteral("/"));
+    Dir1 = new QTreeView(pc_frame);
+    Dir1->setModel(folderModel);
+    for (int c = 1; c < folderModel->columnCount(); ++c)
+        Dir1->hideColumn(c);
+    Dir1->header()->hide();
+    Dir1->setFixedHeight(70);
+    file_event_list = new QListWidget(pc_frame);
+    file_event_list->setFont(listFont());
+    filename_text = new QLineEdit(pc_frame);
+    filename_text->setVisible(false);
+    ascii_butt = new QPushButton(pc_frame);
+    print_list_butt = new QPushButton(pc_frame);
+    auto* pc = new QVBoxLayout(pc_frame);
+    pc->setContentsMargins(4, 4, 4, 4);
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(cboInstruments, 1);
+    choice->addWidget(btnEditInstruments);
+    pc->addLayout(choice);
+    pc->addWidget(Dir1);
+    pc->addLayout(headRow(Label2, QStringLiteral("Label2"), pc_frame));
+    pc->addWidget(file_event_list, 1);
+    auto* pcButtons = new QHBoxLayout;
+    pcButtons->addWidget(ascii_butt);
+    pcButtons->addWidget(print_list_butt);
+    pcButtons->addStretch();
+    pc->addLayout(pcButtons);
+
+    debug_text1 = new QLineEdit(central);
+    debug_text2 = new QLineEdit(central);
+    debug_text1->setReadOnly(true);
+    debug_text2->setReadOnly(true);
+    debug_text1->setVisible(false);
+    debug_text2->setVisible(false);
+
+    Timer1 = new QTimer(this);
+    Timer2 = new QTimer(this);
+    Timer1->setInterval(10);
+    Timer2->setInterval(1000);
+
+    const struct {
+        QObject* o;
+        const char* n;
+    } names[] = {{clock_frame, "clock_frame"},
+                 {pc_clock_label, "pc_clock_label"},
+                 {pc_time, "pc_time"},
+                 {inst_clock_label, "inst_clock_label"},
+                 {instrument_time, "instrument_time"},
+                 {time_read_butt, "time_read_butt"},
+                 {time_sync_butt, "time_sync_butt"},
+                 {instrument_settings_frame, "instrument_settings_frame"},
+                 {reg_par_frame, "reg_par_frame"},
+                 {regr_time_label, "regr_time_label"},
+                 {reg_time_combo, "reg_time_combo"},
+                 {samp_freq_label, "samp_freq_label"},
+                 {samp_freq_combo, "samp_freq_combo"},
+                 {lblHertz, "lblHertz"},
+                 {threshold_frame, "threshold_frame"},
+                 {velocity_unit, "velocity_unit"},
+                 {pressure_unit, "pressure_unit"},
+                 {monitor_butt, "monitor_butt"},
+                 {trigg_butt, "trigg_butt"},
+                 {cal_date_label, "cal_date_label"},
+                 {cal_date, "cal_date"},
+                 {battery_volt_label, "battery_volt_label"},
+                 {batt_volt, "batt_volt"},
+                 {battery_bar, "battery_bar"},
+                 {prog_version_label, "prog_version_label"},
+                 {prog_version, "prog_version"},
+                 {contact_butt, "contact_butt"},
+                 {lblVersion, "lblVersion"},
+                 {instrument_registration_frame, "instrument_registration_frame"},
+                 {inst_event_list, "inst_event_list"},
+                 {refresh_inst_list, "refresh_inst_list"},
+                 {pc_frame, "pc_frame"},
+                 {cboInstruments, "cboInstruments"},
+                 {btnEditInstruments, "btnEditInstruments"},
+                 {Dir1, "Dir1"},
+                 {file_event_list, "file_event_list"},
+                 {filename_text, "filename_text"},
+                 {ascii_butt, "ascii_butt"},
+                 {print_list_butt, "print_list_butt"},
+                 {debug_text1, "debug_text1"},
+                 {debug_text2, "debug_text2"},
+                 {Timer1, "Timer1"},
+                 {Timer2, "Timer2"}};
+    for (const auto& n : names)
+        n.o->setObjectName(QLatin1String(n.n));
+
+    // Top: the connect button, clocks and settings; below: the instrument's registrations beside the PC's files.
+    auto* left = new QVBoxLayout;
+    left->addWidget(contact_butt);
+    left->addWidget(clock_frame);
+    left->addWidget(lblVersion);
+    left->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addWidget(instrument_settings_frame, 1);
+    auto* lists = new QHBoxLayout;
+    lists->setSpacing(4);
+    lists->addWidget(instrument_registration_frame, 1);
+    lists->addWidget(pc_frame, 1);
+    auto* debug = new QHBoxLayout;
+    debug->addWidget(debug_text1);
+    debug->addWidget(debug_text2);
+    auto* all = new QVBoxLayout(central);
+    all->setContentsMargins(4, 4, 4, 4);
+    all->addLayout(top);
+    all->addLayout(lists, 1);
+    all->addLayout(debug);
+
+    connect(mabout, &QAction::triggered, this, [this] { mabout_Click(); });
+    connect(mGeneralSetup, &QAction::triggered, this, [this] { mGeneralSetup_Click(); });
+    connect(mlanguage, &QAction::triggered, this, [this] { mlanguage_Click(); });
+
+    lblVersion->setText(QCoreApplication::applicationVersion());
+    fitHeight();
+}
+
+mainform::~mainform()
+{
+    if (theInstance == this)
+        theInstance = nullptr;
+}
+
+void mainform::fitHeight()
+{
+    setFixedSize(twips::toPixels(WidthTwips), twips::toPixels(DebugSetting ? DebugHeightTwips : HeightTwips));
+}
+
+void mainform::load_language()
+{
+    ModemDownText = get_language_text(QStringLiteral("Dialing"), QStringLiteral("eModemIsDown"),
+                                      QStringLiteral("Modem has shut down!"));
+    eInstListRead = mainText("eInstListRead",
+                             "Error reading file list. To view the complete list click the refresh button.");
+    CaptionConnected = mainText("CaptionConnected", "Tellurix-PC: connected to instrument");
+    CaptionNotConnected = mainText("CaptionNotConnected", "Tellurix-PC: not connected");
+    lLoadNewSofware =
+        mainText("lLoadNewSofware", "Are you sure you want to load new software into the connected instrument?");
+
+    mGeneralSetup->setText(mainText("mGeneralSetup", "&General"));
+    transfer_butt[0]->setText(mainText("bTransferAll", "All to PC"));
+    transfer_butt[1]->setText(mainText("bTransferNew", "New to PC"));
+    transfer_butt[2]->setText(mainText("bTransferMarked", "Marked to PC"));
+    mfile->setTitle(mainText("mFile", "&File"));
+    mNewSoftware->setText(mainText("mLoadSoftware", "Load new software into instrument"));
+    mExit->setText(mainText("mExit", "E&xit"));
+    moptions->setTitle(mainText("mOptions", "&Options"));
+    mlanguage->setText(mainText("mLanguage", "&Language"));
+    mHelp->setTitle(mainText("mHelp", "&Help"));
+    mabout->setText(mainText("mAbout", "&About Tellurix-PC"));
+    ascii_butt->setText(mainText("bExportAscii", "Export to ASCII"));
+    print_list_butt->setText(mainText("bPrintList", "Print list"));
+
+    bConnect = mainText("bConnect", "Connect");
+    bDisConnect = mainText("bDisConnect", "Disconnect");
+    lSaveEvent = get_language_text(QStringLiteral("SaveAs"), QStringLiteral("lSaveEvent"), QStringLiteral("Save event"));
+    lAs = get_language_text(QStringLiteral("SaveEvent"), QStringLiteral("lAs"), QStringLiteral("as"));
+
+    if (ConnectedState) {
+        contact_butt->setText(bDisConnect);
+        setWindowTitle(CaptionConnected + QLatin1Char(' ') + InstrumentSerialText);
+    } else {
+        contact_butt->setText(bConnect);
+        setWindowTitle(CaptionNotConnected);
+    }
+
+    auto modemText = [](const char* key, const char* defaultText) {
+        return get_language_text(QStringLiteral("ModemInit"), QLatin1String(key), QLatin1String(defaultText));
+    };
+    auto& search = shared_modem_muck::search;
+    search.eVersionExDontExist = modemText(
+        "eVersionExDontExist", "GetVersionEx doesn't exist, assuming you don't use either win95 or winNT");
+    search.eModemFind = modemText("eModemFind", "modem find error");
+    search.eOSUnknown = modemText("eOSUnknown", "unknown OS");
+    search.eCantFindModem = modemText("eModemFind", "Can't find modem:") + QLatin1Char(' ');
+    search.eKeyOpen = modemText("eKeyOpen", "Can't open key:");
+
+    lOff = mainText("lOff", "OFF");
+    lMicOff = mainText("lMicOff", "MIC OFF");
+
+    pc_clock_label->setText(mainText("lPC", "PC"));
+    inst_clock_label->setText(mainText("lInstrument", "Instrument"));
+    time_read_butt->setText(mainText("bTimeRead", "Read"));
+    time_sync_butt->setText(mainText("bTimeSync", "Synchronize"));
+    clock_frame->setTitle(mainText("fClocks", "Clocks"));
+    instrument_settings_frame->setTitle(mainText("fInstrumentSettings", "Instrument settings"));
+    pc_frame->setTitle(mainText("fPC", "PC"));
+    instrument_registration_frame->setTitle(mainText("fInstrumentRegistrations", "Instrument registrations"));
+    reg_par_frame->setTitle(mainText("fRegParameters", "Registration parameters"));
+    threshold_frame->setTitle(mainText("fThreshold", "Thresholds"));
+    monitor_butt->setText(mainText("bMonitoring", "Monitoring"));
+    trigg_butt->setText(mainText("bManuellTrigg", "Manuell trigger"));
+    velocity_unit->setText(mainText("uMms", "mm/s"));
+    pressure_unit->setText(mainText("uPa", "Pa"));
+    // Threshold labels in the instrument's threshold order V, T, L, MIC.
+    const char* thresholdNames[4] = {"V", "T", "L", "MIC"};
+    for (int i = 1; i <= 4; ++i)
+        channel_label[std::size_t(i)]->setText(
+            mainText(QStringLiteral("fChannel%1").arg(i).toLatin1().constData(), thresholdNames[i - 1])
+            + QStringLiteral(" :"));
+    regr_time_label->setText(mainText("lRegTimeSetting", "Reg. length"));
+    samp_freq_label->setText(mainText("lSampFreq", "Sampl. freq."));
+    cal_date_label->setText(mainText("lCalibrationDate", "Calibration date"));
+    battery_volt_label->setText(mainText("lBattVoltage", "Battery voltage"));
+    prog_version_label->setText(mainText("lProgVersion", "Program version"));
+    // Column heads in the order of the list lines: V, L, T, MIC.
+    const char* columnNames[4] = {"V", "L", "T", "MIC"};
+    const QString sn = mainText("lEventSN", "SN");
+    const QString event = mainText("lEventEvent", "Event");
+    const QString dateTime = mainText("lEventDateTime", "Date and time");
+    for (auto* heads : {&Label1, &Label2}) {
+        (*heads)[0]->setText(sn);
+        (*heads)[1]->setText(event);
+        (*heads)[2]->setText(dateTime);
+        for (int i = 1; i <= 4; ++i)
+            (*heads)[std::size_t(i + 2)]->setText(
+                mainText("lEventChannelMax", "max") + QLatin1Char(' ')
+                + mainText(QStringLiteral("fChannel%1").arg(i).toLatin1().constData(), columnNames[i - 1]));
+    }
+    refresh_inst_list->setText(mainText("bRefresh", "Refresh"));
+
+    unitName = QStringList{QString(QChar(0xB5)) + QLatin1Char('m'),
+                           "mm", "mm/s", "ips", "m/s2", "g", "Pa", "kPa", "MPa", "psi", "dBA", "N", "kN", "mV",
+                           "Volt", "EU", "Pas", "Pa/s", "in", "undef"};
+    sensorKindName = QStringList{"Off", "Geo", "CCS", "GeoDC", "AC"};
+    standardName = QStringList{"US", "SE", "NO", "DIN", "INTNTL"};
+}
+
+void mainform::set_debug(bool flag)
+{
+    prot::state.DebugMode = flag;
+    DebugSetting = flag;
+    shared_modem_muck::search.ModemSearchLog = flag;
+    debug_text1->setVisible(flag);
+    debug_text2->setVisible(flag);
+    if (!flag && prot::state.DebugFileOpen)
+        debuglog::close();
+    fitHeight();
+    update();
+}
+
+void mainform::set_debug_everywhere(bool flag)
+{
+    if (theInstance) {
+        theInstance->set_debug(flag);
+        return;
+    }
+    prot::state.DebugMode = flag;
+    DebugSetting = flag;
+    shared_modem_muck::search.ModemSearchLog = flag;
+    if (!flag && prot::state.DebugFileOpen)
+        debuglog::close();
+}
+
+void mainform::load_settings()
+{
+    SettingsStore store;
+    GLOBAL::DontShowAppPathWarning =
+        vb::cbool(store.get(QStringLiteral("DontShowAppPathWarning"), QStringLiteral("False"))).value_or(false);
+    Setups::instance().NullSel =
+        std::int16_t(vb::cint(vb::val(store.get(QStringLiteral("NullSel"), QStringLiteral("1"))))
+                         .value_or(1));
+    const bool debug = vb::cbool(store.get(QStringLiteral("Debug"), QStringLiteral("False"))).value_or(false);
+    DebugSetting = debug;
+    set_debug(debug);
+    shared_modem_muck::search.ModemSearchLog = false;
+}
+
+void mainform::save_settings()
+{
+    SettingsStore store;
+    store.set(QStringLiteral("Debug"), vb::boolText(DebugSetting));
+    store.set(QStringLiteral("DBsettings"), InstrDBase::instance().CurrRec());
+    store.set(QStringLiteral("NullSel"), QString::number(Setups::instance().NullSel));
+    store.set(QStringLiteral("LanguageFile"), shared_language_muck::languageFilePath());
+    store.sync();
+}
+
+void mainform::mabout_Click()
+{
+    if (ui::isBusy())
+        return;
+    About about(this);
+    about.exec();
+}
+
+void mainform::mGeneralSetup_Click()
+{
+    if (ui::isBusy() || prot::state.Connected)
+        return;
+    Setups::instance().showModal();
+}
+
+void mainform::mlanguage_Click()
+{
+    if (ui::isBusy())
+        return;
+    select_language chooser(this);
+    chooser.exec();
+}

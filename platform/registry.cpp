@@ -1,0 +1,544 @@
+#include "platform/registry.h"
+
+#include "platform/atomicfile.h"
+#include "platform/paths.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace registry {
+namespace {
+
+struct Value {
+    QString name;
+    Type type = REG_SZ;
+    QByteArray data;
+};
+
+struct Key {
+    QString name;
+    std::vector<Value> values;
+    std::vector<std::unique_ptr<Key>> subkeys;  // creation order is enumeration order
+
+    Key* child(const QString& n) const
+    {
+        for (const auto& k : subkeys)
+            if (k->name.compare(n, Qt::CaseInsensitive) == 0)
+                return k.get();
+        return nullptr;
+    }
+    Value* value(const QString& n)
+    {
+        for (auto& v : values)
+            if (v.name.compare(n, Qt::CaseInsensitive) == 0)
+                return &v;
+        return nullptr;
+    }
+};
+
+struct RootName {
+    Handle handle;
+    const char* name;
+    const char* shortName;
+};
+constexpr RootName rootNames[] = {
+    {HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", "HKCR"},
+    {HKEY_CURRENT_USER, "HKEY_CURRENT_USER", "HKCU"},
+    {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", "HKLM"},
+};
+
+struct Store {
+    QString path;
+    bool pathSet = false;
+    bool loaded = false;
+    QString loadedPath;
+    QDateTime loadedTime;
+    qint64 loadedSize = -1;
+    bool loadedExists = false;
+    Key roots[3];
+    // An open handle remembers the key's path, so it stays valid when the file is read again.
+    QHash<Handle, QStringList> handles;
+    Handle nextHandle = 1;
+};
+
+Store& store()
+{
+    static Store s;
+    return s;
+}
+
+int rootIndex(Handle h)
+{
+    for (int i = 0; i < 3; ++i)
+        if (rootNames[i].handle == h)
+            return i;
+    return -1;
+}
+
+QStringList splitPath(const QString& subKey)
+{
+    QStringList parts;
+    for (const QString& p : subKey.split(QLatin1Char('\\'), Qt::SkipEmptyParts))
+        parts << p;
+    return parts;
+}
+
+QString quoted(const QString& s)
+{
+    QString out = QStringLiteral("\"");
+    for (QChar c : s) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+// Reads a quoted text starting at pos (at the opening quote); pos ends after the closing quote.
+bool unquote(const QString& line, int& pos, QString* out)
+{
+    if (pos >= line.size() || line[pos] != QLatin1Char('"'))
+        return false;
+    ++pos;
+    out->clear();
+    while (pos < line.size()) {
+        QChar c = line[pos++];
+        if (c == QLatin1Char('\\') && pos < line.size())
+            c = line[pos++];
+        else if (c == QLatin1Char('"'))
+            return true;
+        *out += c;
+    }
+    return false;
+}
+
+QByteArray stringData(const QString& s)
+{
+    return s.toUtf8() + QByteArray(1, '\0');
+}
+
+QByteArray dwordData(std::uint32_t v)
+{
+    QByteArray d(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        d[i] = char((v >> (8 * i)) & 0xFF);
+    return d;
+}
+
+void clearRoots(Store& s)
+{
+    for (Key& r : s.roots) {
+        r.values.clear();
+        r.subkeys.clear();
+    }
+}
+
+Key* createPath(Key* k, const QStringList& parts)
+{
+    for (const QString& p : parts) {
+        Key* c = k->child(p);
+        if (!c) {
+            auto n = std::make_unique<Key>();
+            n->name = p;
+            c = n.get();
+            k->subkeys.push_back(std::move(n));
+        }
+        k = c;
+    }
+    return k;
+}
+
+void parse(Store& s, const QString& text)
+{
+    clearRoots(s);
+    Key* current = nullptr;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            QStringList parts = splitPath(line.mid(1, line.size() - 2));
+            current = nullptr;
+            if (parts.isEmpty())
+                continue;
+            const QString root = parts.takeFirst();
+            for (int i = 0; i < 3; ++i)
+                if (root.compare(QLatin1String(rootNames[i].name), Qt::CaseInsensitive) == 0
+                    || root.compare(QLatin1String(rootNames[i].shortName), Qt::CaseInsensitive) == 0)
+                    current = createPath(&s.roots[i], parts);
+            continue;
+        }
+        if (!current)
+            continue;  // values of an unknown root, or before the first key
+        Value v;
+        int pos = 0;
+        if (line.startsWith(QLatin1Char('@'))) {
+            pos = 1;
+        } else if (!unquote(line, pos, &v.name)) {
+            continue;
+        }
+        if (pos >= line.size() || line[pos] != QLatin1Char('='))
+            continue;
+        ++pos;
+        const QString rest = line.mid(pos);
+        if (rest.startsWith(QLatin1Char('"'))) {
+            QString text;
+            int p = 0;
+            if (!unquote(rest, p, &text))
+                continue;
+            v.type = REG_SZ;
+            v.data = stringData(text);
+        } else if (rest.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
+            bool ok = false;
+            const std::uint32_t n = rest.mid(6).trimmed().toUInt(&ok, 16);
+            if (!ok)
+                continue;
+            v.type = REG_DWORD;
+            v.data = dwordData(n);
+        } else if (rest.startsWith(QLatin1String("hex:"), Qt::CaseInsensitive)) {
+            v.type = REG_BINARY;
+            bool ok = true;
+            for (const QString& b : rest.mid(4).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const uint byte = b.trimmed().toUInt(&ok, 16);
+                if (!ok || byte > 0xFF)
+                    break;
+                v.data.append(char(byte));
+            }
+            if (!ok)
+                continue;
+        } else {
+            continue;
+        }
+        if (Value* old = current->value(v.name))
+            *old = v;
+        else
+            current->values.push_back(v);
+    }
+}
+
+void writeKey(QString& out, const QString& path, const Key& k)
+{
+    out += QLatin1Char('[') + path + QLatin1String("]\r\n");
+    for (const Value& v : k.values) {
+        out += v.name.isEmpty() ? QStringLiteral("@") : quoted(v.name);
+        out += QLatin1Char('=');
+        switch (v.type) {
+        case REG_SZ: {
+            QByteArray d = v.data;
+            if (d.endsWith('\0'))
+                d.chop(1);
+            out += quoted(QString::fromUtf8(d));
+            break;
+        }
+        case REG_DWORD: {
+            std::uint32_t n = 0;
+            for (int i = 0; i < 4 && i < v.data.size(); ++i)
+                n |= std::uint32_t(std::uint8_t(v.data[i])) << (8 * i);
+            out += QStringLiteral("dword:%1").arg(n, 8, 16, QLatin1Char('0'));
+            break;
+        }
+        default: {
+            QStringList bytes;
+            for (char c : v.data)
+                bytes << QStringLiteral("%1").arg(uint(std::uint8_t(c)), 2, 16, QLatin1Char('0'));
+            out += QLatin1String("hex:") + bytes.join(QLatin1Char(','));
+            break;
+        }
+        }
+        out += QLatin1String("\r\n");
+    }
+    out += QLatin1String("\r\n");
+    for (const auto& c : k.subkeys)
+        writeKey(out, path + QLatin1Char('\\') + c->name, *c);
+}
+
+QString resolvedPath(Store& s)
+{
+    if (!s.pathSet)
+        return paths::userConfigFolder() + QStringLiteral("/registry.reg");
+    return s.path;
+}
+
+void noteFileState(Store& s)
+{
+    s.loadedPath = resolvedPath(s);
+    const QFileInfo fi(s.loadedPath);
+    s.loadedExists = fi.exists();
+    s.loadedTime = s.loadedExists ? fi.lastModified() : QDateTime();
+    s.loadedSize = s.loadedExists ? fi.size() : -1;
+}
+
+// Reads the file again when it changed on disk since we last read or wrote it.
+void refresh(Store& s)
+{
+    const QFileInfo fi(resolvedPath(s));
+    if (s.loaded && s.loadedPath == resolvedPath(s) && fi.exists() == s.loadedExists
+        && (!fi.exists() || (fi.lastModified() == s.loadedTime && fi.size() == s.loadedSize)))
+        return;
+    QFile f(resolvedPath(s));
+    if (f.open(QIODevice::ReadOnly))
+        parse(s, QString::fromUtf8(f.readAll()));
+    else
+        clearRoots(s);
+    s.loaded = true;
+    noteFileState(s);
+}
+
+long save(Store& s)
+{
+    QString out = QStringLiteral("; Tellurix registry store\r\n\r\n");
+    for (int i = 0; i < 3; ++i) {
+        const Key& r = s.roots[i];
+        if (!r.values.empty())
+            writeKey(out, QLatin1String(rootNames[i].name), r);
+        else
+            for (const auto& c : r.subkeys)
+                writeKey(out, QLatin1String(rootNames[i].name) + QLatin1Char('\\') + c->name, *c);
+    }
+    if (!atomicfile::write(resolvedPath(s), out.toUtf8()))
+        return WriteFault;
+    noteFileState(s);
+    return Success;
+}
+
+// The key a handle names, or nullptr when the handle is unknown or its key is gone.
+Key* resolve(Store& s, Handle h, bool* known = nullptr)
+{
+    QStringList parts;
+    int root = rootIndex(h);
+    if (root < 0) {
+        auto it = s.handles.constFind(h);
+        if (it == s.handles.constEnd()) {
+            if (known)
+                *known = false;
+            return nullptr;
+        }
+        parts = *it;
+        root = rootIndex(parts.takeFirst().toUInt());
+    }
+    if (known)
+        *known = true;
+    Key* k = &s.roots[root];
+    for (const QString& p : parts) {
+        k = k->child(p);
+        if (!k)
+            return nullptr;
+    }
+    return k;
+}
+
+QStringList handlePath(Store& s, Handle h)
+{
+    if (rootIndex(h) >= 0)
+        return {QString::number(h)};
+    return s.handles.value(h);
+}
+
+Handle newHandle(Store& s, QStringList path)
+{
+    const Handle h = s.nextHandle++;
+    s.handles.insert(h, path);
+    return h;
+}
+
+}  // namespace
+
+long openKey(Handle root, const QString& subKey, std::uint32_t /*access*/, Handle* key)
+{
+    Store& s = store();
+    refresh(s);
+    bool known = false;
+    Key* base = resolve(s, root, &known);
+    if (!known)
+        return InvalidHandle;
+    if (!base)
+        return FileNotFound;
+    const QStringList parts = splitPath(subKey);
+    Key* k = base;
+    for (const QString& p : parts) {
+        k = k->child(p);
+        if (!k)
+            return FileNotFound;
+    }
+    if (key)
+        *key = newHandle(s, handlePath(s, root) + parts);
+    return Success;
+}
+
+long createKey(Handle root, const QString& subKey, Handle* key)
+{
+    Store& s = store();
+    refresh(s);
+    bool known = false;
+    Key* base = resolve(s, root, &known);
+    if (!known)
+        return InvalidHandle;
+    if (!base)
+        return FileNotFound;
+    const QStringList parts = splitPath(subKey);
+    bool existed = true;
+    Key* k = base;
+    for (const QString& p : parts) {
+        Key* c = k->child(p);
+        if (!c) {
+            existed = false;
+            break;
+        }
+        k = c;
+    }
+    if (!existed) {
+        createPath(base, parts);
+        if (const long r = save(s); r != Success)
+            return r;
+    }
+    if (key)
+        *key = newHandle(s, handlePath(s, root) + parts);
+    return Success;
+}
+
+long closeKey(Handle key)
+{
+    if (rootIndex(key) >= 0)
+        return Success;
+    return store().handles.remove(key) ? Success : InvalidHandle;
+}
+
+long enumKey(Handle key, std::uint32_t index, QString* name)
+{
+    Store& s = store();
+    refresh(s);
+    bool known = false;
+    Key* k = resolve(s, key, &known);
+    if (!known)
+        return InvalidHandle;
+    if (!k)
+        return FileNotFound;
+    if (index >= k->subkeys.size())
+        return NoMoreItems;
+    if (name)
+        *name = k->subkeys[index]->name;
+    return Success;
+}
+
+long queryValue(Handle key, const QString& name, Type* type, QByteArray* data)
+{
+    Store& s = store();
+    refresh(s);
+    bool known = false;
+    Key* k = resolve(s, key, &known);
+    if (!known)
+        return InvalidHandle;
+    if (!k)
+        return FileNotFound;
+    const Value* v = k->value(name == QLatin1String("@") ? QString() : name);
+    if (!v)
+        return FileNotFound;
+    if (type)
+        *type = v->type;
+    if (data)
+        *data = v->data;
+    return Success;
+}
+
+long setValue(Handle key, const QString& name, Type type, const QByteArray& data)
+{
+    Store& s = store();
+    refresh(s);
+    bool known = false;
+    Key* k = resolve(s, key, &known);
+    if (!known)
+        return InvalidHandle;
+    if (!k)
+        return FileNotFound;
+    const QString n = name == QLatin1String("@") ? QString() : name;
+    QByteArray d = data;
+    if (type == REG_SZ && !d.endsWith('\0'))
+        d.append('\0');
+    if (Value* v = k->value(n)) {
+        v->type = type;
+        v->data = d;
+    } else {
+        k->values.push_back({n, type, d});
+    }
+    return save(s);
+}
+
+long setString(Handle key, const QString& name, const QString& value)
+{
+    return setValue(key, name, REG_SZ, stringData(value));
+}
+
+long setDword(Handle key, const QString& name, std::uint32_t value)
+{
+    return setValue(key, name, REG_DWORD, dwordData(value));
+}
+
+long deleteValue(Handle key, const QString& name)
+{
+    Store& s = store();
+    refresh(s);
+    bool known = false;
+    Key* k = resolve(s, key, &known);
+    if (!known)
+        return InvalidHandle;
+    if (!k)
+        return FileNotFound;
+    const QString n = name == QLatin1String("@") ? QString() : name;
+    for (auto it = k->values.begin(); it != k->values.end(); ++it)
+        if (it->name.compare(n, Qt::CaseInsensitive) == 0) {
+            k->values.erase(it);
+            return save(s);
+        }
+    return FileNotFound;
+}
+
+long deleteKey(Handle root, const QString& subKey)
+{
+    Store& s = store();
+    refresh(s);
+    bool known = false;
+    Key* parent = resolve(s, root, &known);
+    if (!known)
+        return InvalidHandle;
+    QStringList parts = splitPath(subKey);
+    if (!parent || parts.isEmpty())
+        return FileNotFound;
+    const QString last = parts.takeLast();
+    for (const QString& p : parts) {
+        parent = parent->child(p);
+        if (!parent)
+            return FileNotFound;
+    }
+    for (auto it = parent->subkeys.begin(); it != parent->subkeys.end(); ++it)
+        if ((*it)->name.compare(last, Qt::CaseInsensitive) == 0) {
+            if (!(*it)->subkeys.empty())
+                return AccessDenied;
+            parent->subkeys.erase(it);
+            return save(s);
+        }
+    return FileNotFound;
+}
+
+QString storePath()
+{
+    return resolvedPath(store());
+}
+
+void setStorePath(const QString& path)
+{
+    Store& s = store();
+    s.path = path;
+    s.pathSet = !path.isEmpty();
+    s.loaded = false;
+    s.handles.clear();
+    clearRoots(s);
+}
+
+}  // namespace registry

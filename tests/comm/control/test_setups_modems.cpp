@@ -1,0 +1,181 @@
+// The PC setup dialog and modem discovery over the registry store.
+#include "controlhome.h"
+
+#include "platform/settingsstore.h"
+
+#include <QTest>
+
+namespace modems = shared_modem_muck;
+
+namespace {
+
+// Clicks a check box on its box (the middle of a wide check box is no part of it).
+void tick(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+class SetupAndModems : public ControlHome {};
+
+QStringList entries(const QComboBox* box)
+{
+    QStringList e;
+    for (int i = 0; i < box->count(); ++i)
+        e << box->itemText(i);
+    return e;
+}
+
+}  // namespace
+
+TEST_F(SetupAndModems, DiscoveryListsTheModemsOfTheClassKeyAndReadsTheChosenOne)
+{
+    writeTwoModemStore();
+    QString name;
+    EXPECT_EQ(modems::enum_modems(0, name), 1);
+    EXPECT_EQ(name, "0000");
+    EXPECT_EQ(modems::enum_modems(1, name), 1);
+    EXPECT_EQ(name, "0001");
+    EXPECT_EQ(modems::enum_modems(2, name), 0);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(modems::search.classKey, "SYSTEM\\CurrentControlSet\\Control\\Class\\{4D36E96D}");
+
+    modems::modem.ModemNumber = "0000";
+    modems::InitModemVariables();
+    const auto& m = modems::modem;
+    EXPECT_EQ(m.ModemDeviceType, 1);
+    EXPECT_EQ(m.baudRate(), 57600u);
+    EXPECT_EQ(m.ModemModel, "Standard 56000 bps V90 Modem");
+    EXPECT_EQ(m.ModemPort, "COM2");
+    EXPECT_EQ(m.ModemReset, "ATZ");
+    EXPECT_EQ(m.ModemForceEC, "\\N4");
+    EXPECT_EQ(m.ModemInit[0], "AT&F");
+    EXPECT_EQ(m.ModemInit[1], "ATE0V1");
+    EXPECT_EQ(m.ModemInit[2], "");
+    EXPECT_EQ(m.ModemSetInit[0], "") << "no Settings\\Init key: empty, not an error";
+    EXPECT_TRUE(script->messages.isEmpty());
+
+    // A modem that is not there: its message and device type 99.
+    modems::modem.ModemNumber = "0007";
+    modems::InitModemVariables();
+    EXPECT_EQ(modems::modem.ModemDeviceType, 99);
+    ASSERT_EQ(script->messages.size(), 1);
+    EXPECT_EQ(script->messages[0].text, "Can't find modem: 0007");
+}
+
+TEST_F(SetupAndModems, AnEmptyStoreMeansNoModemsAndTheProgramGoesOn)
+{
+    for (const QByteArray& store : {QByteArray(), QByteArray("[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet]\r\n")}) {
+        writeFile(path("registry.reg"), store);
+        modems::resetModemState();
+        QString name = "stale";
+        EXPECT_EQ(modems::enum_modems(0, name), 0);  // would throw ui::Terminated if the program ended
+        EXPECT_EQ(name, "");
+        EXPECT_TRUE(script->messages.isEmpty());
+    }
+    // The setup dialog says there is no modem, and the null-modem choice still works.
+    Setups& setup = Setups::instance();
+    setup.show();
+    EXPECT_EQ(setup.ModemSel->count(), 0);
+    EXPECT_TRUE(setup.NoModem());
+    ASSERT_EQ(script->messages.size(), 1);
+    EXPECT_EQ(script->messages[0].text,
+              "No modem installed in system.\rTo use other than Nullmodem, please install a modem.");
+    setup.NullSelList->setCurrentIndex(4);
+    EXPECT_EQ(setup.NullSel, 5);
+}
+
+TEST_F(SetupAndModems, ModemListShowsModelAndPortAndTheSearchLogRecordsTheSearch)
+{
+    writeTwoModemStore();
+    modems::search.ModemSearchLog = true;
+    Setups& setup = Setups::instance();
+    setup.SelectedModem = 1;
+    setup.show();
+    EXPECT_EQ(entries(setup.ModemSel),
+              QStringList({"Standard 56000 bps V90 Modem       COM2",
+                           "Siemens GSM Term...with a long name" "ttyUSB0"}));
+    EXPECT_EQ(setup.ModemSel->currentIndex(), 1);
+    EXPECT_EQ(modems::modem.ModemNumber, "0001");
+    EXPECT_TRUE(modems::modem.ModemModel.contains("GSM"));
+    EXPECT_TRUE(script->messages.isEmpty());
+    EXPECT_FALSE(setup.ModParms->isEnabled());
+
+    const QByteArray log = readFile(path("regSearchLog.tmp"));
+    EXPECT_TRUE(log.startsWith("Reg search log file ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("ENUMMODEMS: modem_index= 1 \r\n      handle open result=( 0 )=SUCCESS\r\n"));
+    EXPECT_TRUE(log.contains("ENUMMODEMS: modem_index= 2 \r\n      handle open result=( 259 )=NO_MORE_ITEMS\r\n"));
+
+    // Choosing the other modem reads its values.
+    setup.ModemSel->setCurrentIndex(0);
+    EXPECT_EQ(setup.SelectedModem, 0);
+    EXPECT_EQ(modems::modem.ModemNumber, "0000");
+    EXPECT_EQ(modems::modem.ModemPort, "COM2");
+}
+
+TEST_F(SetupAndModems, ChoicesShowAgainWhenReopenedAndTheKeptOnesSurviveARestart)
+{
+    {
+        mainform main;
+        main.load_settings();
+        Setups& setup = Setups::instance();
+        setup.NullSel = 12;
+        setup.show();
+        EXPECT_EQ(setup.NullSelList->currentIndex(), 8) << "12 is clamped to COM9";
+        EXPECT_EQ(setup.NullSelList->itemText(0), "Direct to Com1");
+        setup.NullSelList->setCurrentIndex(2);
+        QTest::keyClicks(setup.Text4, "0,");
+        QTest::keyClicks(setup.Text6, "AT&F1");
+        const struct {
+            const char* typed;
+            const char* kept;
+        } bauds[] = {{"9600", "9600"}, {"19200", "19200"}, {"115200", "115200"}, {"1000", ""}, {"5000", ""},
+                     {"fast", ""},     {"57600", "57600"}};
+        for (const auto& b : bauds) {
+            setup.Text1->setText(b.typed);
+            setup.Text1_LostFocus();
+            EXPECT_EQ(setup.Text1->text(), b.kept) << b.typed;
+            EXPECT_EQ(setup.MaxBaudText, b.kept) << b.typed;
+        }
+        tick(setup.DebugButton);
+        tick(setup.LowProtoButton);
+        tick(setup.chkPathWarning);
+        EXPECT_EQ(SettingsStore().get("DontShowAppPathWarning", "unset"), "True") << "saved at once";
+        EXPECT_TRUE(prot::state.DebugMode);
+        EXPECT_TRUE(main.debug_text1->isVisibleTo(&main));
+        QTest::mouseClick(setup.SetupExit, Qt::LeftButton);
+        EXPECT_FALSE(setup.isVisible());
+
+        setup.show();
+        EXPECT_EQ(setup.NullSelList->currentIndex(), 2);
+        EXPECT_EQ(setup.Text4->text(), "0,");
+        EXPECT_EQ(setup.Text6->text(), "AT&F1");
+        EXPECT_EQ(setup.Text1->text(), "57600");
+        EXPECT_TRUE(setup.DebugButton->isChecked());
+        EXPECT_TRUE(setup.LowProtoButton->isChecked());
+        EXPECT_TRUE(setup.chkPathWarning->isChecked());
+        setup.close();
+        main.save_settings();
+    }
+
+    // A restart: windows and globals start afresh and read the settings.
+    Setups::release();
+    InstrDBase::release();
+    resetGlobals();
+    mainform main;
+    main.load_settings();
+    EXPECT_TRUE(mainform::DebugSetting);
+    EXPECT_TRUE(prot::state.DebugMode);
+    EXPECT_FALSE(modems::search.ModemSearchLog) << "start-up leaves the search log off";
+    EXPECT_TRUE(GLOBAL::DontShowAppPathWarning);
+    Setups& setup = Setups::instance();
+    setup.show();
+    EXPECT_EQ(setup.NullSel, 3);
+    EXPECT_EQ(setup.NullSelList->currentIndex(), 2);
+    EXPECT_TRUE(setup.DebugButton->isChecked());
+    EXPECT_TRUE(setup.chkPathWarning->isChecked());
+    EXPECT_EQ(setup.Text4->text(), "");
+    EXPECT_EQ(setup.Text6->text(), "");
+    EXPECT_EQ(setup.Text1->text(), "");
+    EXPECT_FALSE(setup.LowProtoButton->isChecked());
+    setup.close();
+}

@@ -1,0 +1,119 @@
+// The registry store: keys and values survive the file, enumeration keeps creation order, names ignore case,
+// and the calls answer with the result codes callers test for.
+#include "platform/registry.h"
+#include "testhome.h"
+
+#include <QFile>
+
+using namespace registry;
+
+namespace {
+
+class RegistryStore : public TestHome {
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        setStorePath(path("registry.reg"));
+    }
+    void TearDown() override
+    {
+        setStorePath({});
+        TestHome::TearDown();
+    }
+};
+
+QString stringValue(Handle key, const QString& name)
+{
+    Type type = REG_NONE;
+    QByteArray data;
+    if (queryValue(key, name, &type, &data) != Success || type != REG_SZ)
+        return QStringLiteral("<none>");
+    data.chop(1);  // the terminating zero
+    return QString::fromUtf8(data);
+}
+
+}  // namespace
+
+TEST_F(RegistryStore, ValuesSurviveTheFileAndReadBackTyped)
+{
+    Handle key = 0;
+    ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "SYSTEM\\Class\\Modem\\0000", &key), Success);
+    EXPECT_EQ(setString(key, "Model", "Quote \" and back\\slash, ünïcode"), Success);
+    EXPECT_EQ(setDword(key, "Speed", 57600), Success);
+    EXPECT_EQ(setValue(key, "DeviceType", REG_BINARY, QByteArray("\x01", 1)), Success);
+    EXPECT_EQ(setString(key, "", "default"), Success);
+    closeKey(key);
+
+    // A fresh read of the file gives the same tree.
+    setStorePath(path("registry.reg"));
+    ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, "system\\CLASS\\modem\\0000", KEY_READ, &key), Success);
+    EXPECT_EQ(stringValue(key, "model"), "Quote \" and back\\slash, ünïcode");
+    EXPECT_EQ(stringValue(key, "@"), "default");
+    Type type = REG_NONE;
+    QByteArray data;
+    ASSERT_EQ(queryValue(key, "Speed", &type, &data), Success);
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(data, QByteArray("\x00\xE1\x00\x00", 4));
+    ASSERT_EQ(queryValue(key, "DeviceType", &type, &data), Success);
+    EXPECT_EQ(type, REG_BINARY);
+    EXPECT_EQ(data, QByteArray("\x01", 1));
+    EXPECT_EQ(queryValue(key, "Missing", &type, &data), FileNotFound);
+    closeKey(key);
+}
+
+TEST_F(RegistryStore, EnumerationFollowsFileOrderAndEndsWithNoMoreItems)
+{
+    writeFile(path("registry.reg"),
+              "; hand-written\r\n"
+              "[HKEY_LOCAL_MACHINE\\Class\\0002]\r\n\"Class\"=\"Ports\"\r\n\r\n"
+              "[HKLM\\Class\\0000]\r\n\"Class\"=\"Modem\"\r\n"
+              "\"Broken line without value\r\n"
+              "[HKEY_LOCAL_MACHINE\\Class\\0001]\r\n");
+    Handle key = 0;
+    ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, "Class", KEY_READ, &key), Success);
+    QStringList names;
+    QString name;
+    std::uint32_t i = 0;
+    while (enumKey(key, i, &name) == Success) {
+        names << name;
+        ++i;
+    }
+    EXPECT_EQ(names, QStringList({"0002", "0000", "0001"}));
+    EXPECT_EQ(enumKey(key, i, &name), NoMoreItems);
+    closeKey(key);
+}
+
+TEST_F(RegistryStore, MissingStoreAndBadHandlesAnswerWithCodes)
+{
+    Handle key = 0;
+    EXPECT_EQ(openKey(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet", KEY_READ, &key), FileNotFound);
+    EXPECT_FALSE(QFile::exists(path("registry.reg"))) << "reading must not create the store";
+    QString name;
+    EXPECT_EQ(enumKey(HKEY_LOCAL_MACHINE, 0, &name), NoMoreItems);
+    EXPECT_EQ(enumKey(12345, 0, &name), InvalidHandle);
+    EXPECT_EQ(closeKey(12345), InvalidHandle);
+
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, "A\\B", &key), Success);
+    EXPECT_EQ(deleteKey(HKEY_CURRENT_USER, "A"), AccessDenied) << "a key with subkeys stays";
+    EXPECT_EQ(deleteKey(HKEY_CURRENT_USER, "A\\B"), Success);
+    EXPECT_EQ(setString(key, "x", "y"), FileNotFound) << "the handle's key is gone";
+    closeKey(key);
+}
+
+TEST_F(RegistryStore, ChangesMadeOnDiskAreSeenAndAFailedWriteIsReported)
+{
+    Handle key = 0;
+    ASSERT_EQ(createKey(HKEY_CLASSES_ROOT, ".tellurix", &key), Success);
+    ASSERT_EQ(setString(key, "", "tellurix File"), Success);
+    closeKey(key);
+    writeFile(path("registry.reg"), "[HKEY_CLASSES_ROOT\\.tellurix]\r\n@=\"edited by hand, longer\"\r\n");
+    ASSERT_EQ(openKey(HKEY_CLASSES_ROOT, ".tellurix", KEY_READ, &key), Success);
+    EXPECT_EQ(stringValue(key, ""), "edited by hand, longer");
+    closeKey(key);
+
+    // A store whose path is a folder cannot be written: the call says so.
+    QDir(home()).mkpath("folder.reg");
+    setStorePath(path("folder.reg"));
+    EXPECT_EQ(createKey(HKEY_CLASSES_ROOT, ".x", &key), WriteFault);
+}
