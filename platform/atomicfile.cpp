@@ -100,6 +100,17 @@ bool Writer::commit()
         failed_ = true;
         return false;
     }
+    // QSaveFile renames the temporary file even when the last buffered bytes could not be written (a full
+    // disk, a file size limit): flush them first and give up on any error.
+    if (!file_->flush()) {
+        error_ = file_->errorString();
+        if (error_.isEmpty())
+            error_ = QStringLiteral("Cannot write %1").arg(path_);
+        file_->cancelWriting();
+        file_->commit();  // discards the temporary file
+        failed_ = true;
+        return false;
+    }
     if (!file_->commit()) {
         error_ = file_->errorString();
         if (error_.isEmpty())
