@@ -3,14 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
+#include "comm/instruments/logging.h"
 #include "platform/atomicfile.h"
 #include "platform/textcodec.h"
 #include "platform/ui.h"
 #include "platform/vberror.h"
-
-Q_LOGGING_CATEGORY(lcIniFile, "tellurix.comm.inifile")
 
 namespace {
 
@@ -68,7 +66,7 @@ int fileErrorNumber(const QString& path, bool writing, const QString& reason)
 
 [[noreturn]] void throwFileError(const QString& path, bool writing, const QString& reason)
 {
-    qCWarning(lcIniFile).noquote() << (writing ? "cannot write" : "cannot read") << path << ":" << reason;
+    qCWarning(lcInstruments).noquote() << (writing ? "cannot write" : "cannot read") << path << ":" << reason;
     throw vb::Error(fileErrorNumber(path, writing, reason));
 }
 

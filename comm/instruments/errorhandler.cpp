@@ -1,13 +1,11 @@
 #include "comm/instruments/errorhandler.h"
 
-#include <QLoggingCategory>
 #include <exception>
 #include <new>
 
+#include "comm/instruments/logging.h"
 #include "platform/ui.h"
 #include "platform/vberror.h"
-
-Q_LOGGING_CATEGORY(lcErrorHandler, "tellurix.comm.errors")
 
 namespace ErrorHandler {
 
@@ -59,7 +57,7 @@ void CheckError(const QString& source)
         mbInCheckError = true;
         lastReport_ = Report{source, number, msErrorDescription};
         ++reportCount_;
-        qCDebug(lcErrorHandler).noquote() << source << "error" << number << msErrorDescription;
+        qCDebug(lcInstruments).noquote() << source << "error" << number << msErrorDescription;
         mbInCheckError = false;
     } catch (const vb::Error& e) {
         // The one message of this module: a failure inside the report itself. The flag stays as it is.

@@ -273,11 +273,12 @@ void Instruments::MoveSerialNoToIndex(const QString& serialNo, int newIndex)
             throw vb::Error(vb::errInvalidCall);  // checked before anything is taken out
         Entry entry = entries_[std::size_t(index - 1)];
         entries_.erase(entries_.begin() + (index - 1));
-        // Back under "Sub" and the serial number, unless another entry holds that key: then under its own key,
-        // so the instrument can never drop out of the database.
-        const QString wantedKey = kKeyPrefix + serialNo;
-        if (!hasKey(wantedKey))
-            entry.key = wantedKey;
+        // Back under "Sub" and its own serial number (the text asked for may be a numeric twin such as "0030"),
+        // unless another entry holds that key: then under the key it had, so the instrument can never drop out
+        // of the database and Item still finds it by its serial number.
+        const QString ownKey = kKeyPrefix + entry.instrument->SerialNumber();
+        if (!hasKey(ownKey))
+            entry.key = ownKey;
         if (newIndex <= Count())
             entries_.insert(entries_.begin() + (newIndex - 1), std::move(entry));
         else

@@ -44,6 +44,8 @@ public:
     InstrumentPtr ItemByIndex(std::int32_t index) const;
     InstrumentPtr ItemBySerialNo(const QString& serialNo);
     QList<InstrumentPtr> GetInstruments() const;  // the collection, in database order
+    // Moves the instrument found by serial number to `newIndex` (the end when beyond the count). It keeps its
+    // place in the database whatever happens: an instrument taken out is always put back.
     void MoveSerialNoToIndex(const QString& serialNo, int newIndex);
     void Remove(std::int32_t index);
     void RemoveBySerialNo(const QString& serialNo);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "comm/instruments/clsinifile.h"
+#include "filesizelimit.h"
 #include "platform/atomicfile.h"
 #include "common/testhome.h"
 
@@ -282,24 +283,48 @@ TEST_F(IniFileTest, FailedWriteKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(QDir(home()).entryList(QDir::Files | QDir::Hidden).filter("t.ini").size(), 1);  // no temp left
 }
 
-TEST_F(IniFileTest, WriteIntoAReadOnlyFolderKeepsTheOldFile)
+TEST_F(IniFileTest, WriteFailingOnDiskKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    // Real failures of the file system, not injected ones. Root writes into read-only folders, so that case
+    // only counts for other users; the file size limit stops everyone.
     QDir(home()).mkdir("ro");
     const QString file = path("ro/t.ini");
     const QByteArray before = "[A]\r\nk=1\r\n";
-    writeFile(file, before);
-    IniFileData d;
-    d.FilePath = file;
-    ini.LoadIniFile(d);
-    write(ini, d, "A", "k", "2");
-    QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::ExeOwner);
-    ini.WriteIniFile(d);
-    QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(readFile(file), before);
-    ASSERT_EQ(script->messages.size(), 1);
-    EXPECT_EQ(script->messages[0].title, ".Ini Error in Procedure 'WriteIniFile'");
+    struct Case {
+        const char* name;
+        bool stopsRoot;
+        std::function<void(clsIniFile&, IniFileData&)> failingWrite;
+    };
+    const Case cases[] = {
+        {"write stops at the file size limit", true,
+         [](clsIniFile& ini, IniFileData& d) {
+             FileSizeLimit limit(8);
+             ini.WriteIniFile(d);
+         }},
+        {"read-only folder", false,
+         [&](clsIniFile& ini, IniFileData& d) {
+             QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::ExeOwner);
+             ini.WriteIniFile(d);
+             QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+         }},
+    };
+    for (const Case& c : cases) {
+        if (geteuid() == 0 && !c.stopsRoot)
+            continue;
+        SCOPED_TRACE(c.name);
+        script->messages.clear();
+        writeFile(file, before);
+        IniFileData d;
+        d.FilePath = file;
+        ini.LoadIniFile(d);
+        write(ini, d, "A", "k", "a value longer than the old file");
+        c.failingWrite(ini, d);
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(QDir(path("ro")).entryList(QDir::Files | QDir::Hidden), QStringList{"t.ini"});  // no temp file
+        ASSERT_EQ(script->messages.size(), 1);
+        EXPECT_EQ(script->messages[0].title, ".Ini Error in Procedure 'WriteIniFile'");
+        EXPECT_TRUE(script->messages[0].text.endsWith("occurred while writing " + file + " to disk."));
+    }
 }
 
 TEST_F(IniFileTest, LeadingByteOrderMarksSurviveARewrite)

@@ -1,12 +1,15 @@
 // The instrument database: order, lookups, removal, the file it keeps, and how it reports errors.
+#include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <functional>
 #include <unistd.h>
 
 #include "comm/instruments/errorhandler.h"
 #include "comm/instruments/instruments.h"
 #include "platform/atomicfile.h"
 #include "common/testhome.h"
+#include "filesizelimit.h"
 
 namespace {
 
@@ -138,13 +141,20 @@ TEST_F(InstrumentsTest, NumericTwinsNeverDropAnInstrument)
     EXPECT_EQ(serials(), (QStringList{"100", "0100"}));
     db.MoveSerialNoToIndex("0100", 0);  // no such position: nothing moves, nothing is lost
     EXPECT_EQ(serials(), (QStringList{"100", "0100"}));
+    db.MoveSerialNoToIndex("00100", 2);  // a third spelling finds "100" by number and moves it ...
+    EXPECT_EQ(serials(), (QStringList{"0100", "100"}));
+    for (const char* serial : {"100", "0100"}) {  // ... which keeps the key of its own serial number
+        const auto item = db.Item(serial);
+        ASSERT_NE(item, nullptr) << serial;
+        EXPECT_EQ(item->SerialNumber(), serial);
+    }
 
     auto plain = make("100");
     db.setCurrent(plain);
-    EXPECT_EQ(db.IndexOfCurrent(), 1);
+    EXPECT_EQ(db.IndexOfCurrent(), 2);
     EXPECT_EQ(db.Current(), plain);
     db.FileWrite();
-    EXPECT_EQ(readFile(iniPath()), section("100", "/plain") + "\r\n" + section("0100", "/zero"));
+    EXPECT_EQ(readFile(iniPath()), section("0100", "/zero") + "\r\n" + section("100", "/plain"));
 }
 
 TEST_F(InstrumentsTest, MoveKeepsTheCurrentInstrumentAndIndex)
@@ -244,18 +254,47 @@ TEST_F(InstrumentsTest, FailedWriteLeavesTheFileByteIdentical)
     }
 }
 
-TEST_F(InstrumentsTest, ReadOnlyProgramFolderLeavesTheFileByteIdentical)
+TEST_F(InstrumentsTest, ProgramFolderRefusingTheWriteLeavesTheFileByteIdentical)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the injected failure above covers it";
-    const QByteArray before = section("100");
-    init(before);
-    QFile::setPermissions(home(), QFile::ReadOwner | QFile::ExeOwner);
-    db.Add(make("300"), "300", true);
-    QFile::setPermissions(home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(readFile(iniPath()), before);
-    ASSERT_EQ(script->messages.size(), 1);
-    EXPECT_EQ(script->messages[0].title, ".Ini Error in Procedure 'WriteIniFile'");
+    // Real failures of the file system. Root writes into read-only folders, so that case only counts for other
+    // users; the file size limit stops everyone.
+    struct Case {
+        const char* name;
+        bool stopsRoot;
+        std::function<void(const std::function<void()>&)> failing;
+    };
+    const Case cases[] = {
+        {"write stops at the file size limit", true,
+         [](const std::function<void()>& write) {
+             FileSizeLimit limit(16);
+             write();
+         }},
+        {"read-only program folder", false,
+         [&](const std::function<void()>& write) {
+             QFile::setPermissions(home(), QFile::ReadOwner | QFile::ExeOwner);
+             write();
+             QFile::setPermissions(home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+         }},
+    };
+    const QByteArray before = "; hand-made\r\n" + section("100") + "\r\n" + section("25");
+    for (const Case& c : cases) {
+        if (geteuid() == 0 && !c.stopsRoot)
+            continue;
+        SCOPED_TRACE(c.name);
+        script->messages.clear();
+        db.Free();
+        init(before);
+        c.failing([&] {
+            db.Add(make("300"), "300", true);
+            db.Remove(1);
+        });
+        EXPECT_EQ(readFile(iniPath()), before);
+        EXPECT_EQ(QDir(home()).entryList(QDir::Files | QDir::Hidden), QStringList{"Instruments.ini"});
+        ASSERT_EQ(script->messages.size(), 2);
+        for (const ui::Message& m : script->messages)
+            EXPECT_EQ(m.title, ".Ini Error in Procedure 'WriteIniFile'");
+        EXPECT_EQ(serials(), (QStringList{"25", "300"}));  // the database in memory went on
+    }
 }
 
 TEST_F(InstrumentsTest, ErrorsAreReportedQuietlyWithTheirSource)

@@ -27,7 +27,7 @@ TEST_F(LanguageTest, LookupRules)
     writeFile(path("language/test.txt"),
               "; comment=no\r\n[Sec]\r\nempty=\r\nlong=" + longValue +
                   "\r\nquoted=\"Hello, world\"\r\ndup=first\r\ndup=second\r\nMixed=yes\r\n  spaced  =  a b  \r\n"
-                  "[Other]\r\nok=&OK\r\n");
+                  "[Other]\r\nok=&OK\r\n[sec]\r\nonlyHere=second section\r\n");
     ASSERT_TRUE(lang::change_language(path("language/test.txt")));
     struct Case {
         const char* section;
@@ -43,6 +43,7 @@ TEST_F(LanguageTest, LookupRules)
         {"Sec", "spaced", "a b"},
         {"Nowhere", "ok", "DEFAULT"},
         {"other", "OK", "&OK"},
+        {"Sec", "onlyHere", "DEFAULT"},       // only the first of two sections of one name counts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -96,7 +97,7 @@ TEST_F(LanguageTest, ShippedEnglishFileHoldsTheSharedButtons)
     installLanguageFiles();
     ASSERT_TRUE(lang::change_language(english()));
     const std::pair<const char*, const char*> cases[] = {
-        {"ok", "&OK"}, {"cancel", "&Cancel"}, {"delete", "&Delete"}, {"cancel2", "CANCEL"}, {"ok2", "OK"},
+        {"ok", "&OK"}, {"cancel", "&Cancel"}, {"delete", "&Delete"}, {"close", "&Close"}, {"cancel2", "CANCEL"}, {"ok2", "OK"},
     };
     for (const auto& [key, text] : cases) {
         SCOPED_TRACE(key);
