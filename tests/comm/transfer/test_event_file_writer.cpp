@@ -3,8 +3,10 @@
 #include "eventfixtures.h"
 #include "platform/atomicfile.h"
 #include "common/testhome.h"
+#include "../instruments/filesizelimit.h"
 
 #include <bit>
+#include <optional>
 
 namespace {
 
@@ -158,8 +160,8 @@ TEST_F(EventFileWriter, ReplacesALongerOlderFileWhole)
 
 TEST_F(EventFileWriter, AFailedWriteLeavesTheOldFileAndCreatesNothing)
 {
-    const std::vector<std::int16_t> codes(4, 9);
-    const EventHeader h = fixtures::sampleHeader(1);
+    const std::vector<std::int16_t> shortCodes(4, 9);
+    const std::vector<std::int16_t> longCodes(4 * 10000, -9);
     const QByteArray old("an earlier event, byte for byte");
     writeFile(path("kept.tellurix"), old);
     QDir(home()).mkpath("folder.tellurix");
@@ -168,20 +170,31 @@ TEST_F(EventFileWriter, AFailedWriteLeavesTheOldFileAndCreatesNothing)
     struct Case {
         const char* name;
         QString target;
+        const std::vector<std::int16_t>& codes;
         bool inject;
+        rlim_t sizeLimit;  // 0: none
     };
     const Case cases[] = {
-        {"write error over an existing file", path("kept.tellurix"), true},
-        {"write error on a new file", path("new.tellurix"), true},
-        {"target name is a folder", path("folder.tellurix"), false},
-        {"parent folder is a regular file", path("plainfile/e.tellurix"), false},
+        {"write error over an existing file", path("kept.tellurix"), shortCodes, true, 0},
+        {"write error on a new file", path("new.tellurix"), shortCodes, true, 0},
+        {"target name is a folder", path("folder.tellurix"), shortCodes, false, 0},
+        {"parent folder is a regular file", path("plainfile/e.tellurix"), shortCodes, false, 0},
+        // Real failures of the file system, which also stop root: the last bytes of a short file, and the
+        // samples of a long one, cannot be written.
+        {"short file beyond the file size limit", path("kept.tellurix"), shortCodes, false, 300},
+        {"samples beyond the file size limit", path("kept.tellurix"), longCodes, false, 40000},
     };
     const QStringList before = fixtures::entries(home());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         atomicfile::setFailureInjector(c.inject ? atomicfile::FailureInjector([](const QString&) { return true; })
                                                 : atomicfile::FailureInjector());
-        EXPECT_EQ(File_operations::writeEventFile(h, codes, c.target), 0);
+        EventHeader h = fixtures::sampleHeader(std::int32_t(c.codes.size() / 4));
+        std::optional<FileSizeLimit> limit;
+        if (c.sizeLimit)
+            limit.emplace(c.sizeLimit);
+        EXPECT_EQ(File_operations::writeEventFile(h, c.codes, c.target), 0);
+        limit.reset();
         EXPECT_EQ(readFile(path("kept.tellurix")), old);
         EXPECT_EQ(fixtures::entries(home()), before);
     }

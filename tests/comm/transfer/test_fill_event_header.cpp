@@ -5,8 +5,11 @@
 #include "comm/transfer/eventformat/file_operations.h"
 #include "eventfixtures.h"
 #include "common/testhome.h"
+#include "sim/registrations.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 namespace {
 
@@ -113,6 +116,84 @@ TEST_F(FillEventHeader, TurnsBothPageLayoutsIntoTheHeader)
             EXPECT_EQ((unsigned char)got[i], (unsigned char)want[i]) << "position " << i + 1;
         EXPECT_EQ(h.userInfoOffset, 80170);
         EXPECT_EQ(eventfile::packUserInfo(h.userInfo), std::string(410, '\0'));
+    }
+}
+
+TEST_F(FillEventHeader, FillsFromTheSimulatedInstrumentsMemory)
+{
+    // The first 192 bytes of an event's memory, as the instrument serves them, with and without the signature.
+    const sim::HeaderInfo info;
+    const std::vector<sim::Registration> registrations = sim::defaultRegistrations(info);
+    struct Case {
+        int index;
+        std::int32_t n;
+        bool large;
+    };
+    for (const Case& c : {Case{2, 1500, false}, Case{4, 2500, false}, Case{7, 131072, true}}) {
+        SCOPED_TRACE(c.index);
+        const auto reg = std::find_if(registrations.begin(), registrations.end(),
+                                      [&](const sim::Registration& r) { return r.index == c.index; });
+        ASSERT_NE(reg, registrations.end());
+        ASSERT_EQ(reg->signature, c.index == 2);
+
+        EventHeader e;
+        e.fileId = eventfile::fileIdText;
+        e.fileFormat = {1, 1};
+        e.instrumentSerialNo = 1234;
+        e.calibrationYear = 2023;
+        e.calibrationMonth = 5;
+        e.calibrationDay = 17;
+        e.calibrationSignature = {'T', 'L', 'X', 'C'};
+        e.batteryVoltage = 2900;
+        e.temperature = 2150;
+        e.eventId = reg->eventNumber;
+        e.eventYear = 2024;
+        e.eventMonth = 3;
+        e.eventDay = 11;
+        e.eventHour = std::uint8_t(reg->when.time().hour());
+        e.eventMinute = std::uint8_t(reg->when.time().minute());
+        e.eventSecond = std::uint8_t(reg->when.time().second());
+        e.sampleFrequency = 2000;
+        e.sampleDuration = 10;
+        e.pretrigSamples = 256;
+        e.instrumentStatus = 1;
+        e.channelSetup = {1, 1, 1, 1};
+        e.channelStd = {1, 1, 1, 2};
+        e.dataUnit = {1, 1, 1, 3};
+        e.presentationUnit = {1, 1, 1, 3};
+        e.channelSensitivity = {0.01f, 0.01f, 0.01f, 0.002f};
+        e.sensorSensitivity = {1.0f, 1.0f, 1.0f, 0.05f};
+        e.frequencyRange = {315, 315, 315, 250};
+        e.threshold = info.thresholds;
+        for (std::size_t i = 0; i < reg->codes.size(); ++i) {  // the instrument's peak: largest magnitude
+            std::int16_t& peak = e.peakCodes[i % 4];
+            if (std::abs(reg->codes[i]) > std::abs(peak))
+                peak = reg->codes[i];
+        }
+        for (std::size_t i = 0; i < e.instrumentBlock.size(); ++i)
+            e.instrumentBlock[i] = std::uint8_t(0x40 + i);
+        e.dataOffset = 170;
+        e.userInfoOffset = 170 + 8 * c.n;
+        e.samplesPerChannel = c.n;
+
+        EventHeader h;
+        GLOBAL::LargeRegistration = !c.large;
+        ASSERT_TRUE(GLOBAL::fillEventHeader(reg->memory.left(192), h));
+        EXPECT_EQ(GLOBAL::LargeRegistration, c.large);
+        const std::string got = eventfile::packHeader(h);
+        const std::string want = eventfile::packHeader(e);
+        for (std::size_t i = 0; i < want.size(); ++i)
+            EXPECT_EQ((unsigned char)got[i], (unsigned char)want[i]) << "position " << i + 1;
+        EXPECT_EQ(eventfile::packUserInfo(h.userInfo), std::string(410, '\0'));
+
+        // The file's sample block is the instrument's memory without its page headers.
+        if (c.index == 2) {
+            ASSERT_EQ(File_operations::writeEventFile(h, reg->codes, path("e.tellurix")), 1);
+            const QByteArray file = readFile(path("e.tellurix"));
+            ASSERT_EQ(file.size(), 580 + 8 * c.n);
+            EXPECT_TRUE(file.mid(170, 8000) == reg->memory.mid(192, 8000));
+            EXPECT_TRUE(file.mid(8170, 4000) == reg->memory.mid(8192 + 192, 4000));
+        }
     }
 }
 

@@ -3,8 +3,10 @@
 #include "eventfixtures.h"
 #include "platform/atomicfile.h"
 #include "common/testhome.h"
+#include "../instruments/filesizelimit.h"
 
 #include <QLocale>
+#include <optional>
 
 namespace {
 
@@ -157,6 +159,7 @@ TEST_F(HistogramWriter, FailuresLeaveNoFileAndTheOldOneIntact)
         std::vector<std::int16_t> codes;
         QString target;
         bool inject;
+        rlim_t sizeLimit = 0;  // a real write failure, which also stops root
     };
     const Case cases[] = {
         {"zero sensor sensitivity", zeroSensor, threeIntervals, path("kept.histogram"), false},
@@ -165,13 +168,21 @@ TEST_F(HistogramWriter, FailuresLeaveNoFileAndTheOldOneIntact)
         {"fewer codes than intervals", fixtures::sampleHeader(3), {1, 2, 3, 4}, path("new.histogram"), false},
         {"write error", fixtures::sampleHeader(3), threeIntervals, path("kept.histogram"), true},
         {"target is a folder", fixtures::sampleHeader(3), threeIntervals, home(), false},
+        {"last lines beyond the file size limit", fixtures::sampleHeader(3), threeIntervals, path("kept.histogram"),
+         false, 400},
+        {"slices beyond the file size limit", fixtures::sampleHeader(3000), std::vector<std::int16_t>(12000, 4),
+         path("kept.histogram"), false, 100000},
     };
     const QStringList before = fixtures::entries(home());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         atomicfile::setFailureInjector(c.inject ? atomicfile::FailureInjector([](const QString&) { return true; })
                                                 : atomicfile::FailureInjector());
+        std::optional<FileSizeLimit> limit;
+        if (c.sizeLimit)
+            limit.emplace(c.sizeLimit);
         EXPECT_EQ(File_operations::writeHistogramFile(c.header, c.codes, c.target), 0);
+        limit.reset();
         EXPECT_EQ(readFile(path("kept.histogram")), old);
         EXPECT_EQ(fixtures::entries(home()), before);
     }
