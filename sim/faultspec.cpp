@@ -7,12 +7,12 @@
 namespace sim {
 namespace {
 
-constexpr std::array<std::pair<const char*, Fault>, 13> kKinds{{
+constexpr std::array<std::pair<const char*, Fault>, 14> kKinds{{
     {"bad-checksum", Fault::BadChecksum}, {"bad-start", Fault::BadStart},   {"drop-bytes", Fault::DropBytes},
     {"extra-bytes", Fault::ExtraBytes},   {"split", Fault::Split},          {"wrong-letter", Fault::WrongLetter},
     {"error-reply", Fault::ErrorReply},   {"silence", Fault::Silence},      {"delay", Fault::Delay},
     {"garbage", Fault::Garbage},          {"corrupt-byte", Fault::CorruptByte}, {"short-block", Fault::ShortBlock},
-    {"payload", Fault::Payload},
+    {"count-off", Fault::CountOff},       {"payload", Fault::Payload},
 }};
 
 std::optional<FaultRule> fail(QString* error, const QString& text) {

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         "Simulated vibration monitor on a pseudo-terminal. Prints the device path, then serves until\n"
         "interrupted.\n\nFault specification: KIND[,key=value]... with KIND one of bad-checksum, bad-start,\n"
         "drop-bytes, extra-bytes, split, wrong-letter, error-reply, silence, delay, garbage, corrupt-byte,\n"
-        "short-block, payload; keys command (1..15 or letter), skip, times (-1 = every one), param,\n"
+        "short-block, count-off, payload; keys command (1..15 or letter), skip, times (-1 = every one), param,\n"
         "delay (ms), letter, percent, payload.\nExample: --fault corrupt-byte,command=2,times=-1,percent=2");
     parser.addHelpOption();
     const QCommandLineOption serial("serial", "Instrument serial number (default 1234).", "number", "1234");

@@ -139,6 +139,7 @@ struct Simulator::Impl {
     // Line state (serving thread only).
     QByteArray frame;
     bool collecting = false;
+    Clock::time_point frameStart;  // when the frame's ":" came in
     std::deque<ScheduledOutput> output;
 
     // Shared state (under m).
@@ -300,6 +301,7 @@ void Simulator::Impl::feed(const char* bytes, ssize_t n) {
         if (c == ':') {  // a frame starts here, whatever came before
             frame = ":";
             collecting = true;
+            frameStart = Clock::now();
             continue;
         }
         if (!collecting) continue;  // line feeds, wake-up characters and noise between frames
@@ -405,6 +407,11 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
     }
     QByteArray out;
     auto when = Clock::now();
+    if (pace && rec.rate > 0) {
+        // On a real line the request itself takes its wire time: the instrument sees its last byte only then.
+        const auto requestEnd = frameStart + std::chrono::microseconds(f.size() * 10'000'000LL / rec.rate);
+        when = std::max(when, requestEnd);
+    }
     if (rec.valid && !atRate) {
         // A line at another rate delivers nothing a real instrument could read: silence, or what a UART
         // makes of it.
@@ -421,6 +428,12 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
                 if ((rec.command == 2 || rec.command == 15) && reply.letter != 'E' && reply.payload.size() >= 3) {
                     const QByteArray bytes = reply.payload.left(reply.payload.size() - 3).left(std::max(0, fault->param));
                     reply.payload = bytes + hexUpper(bytes.size(), 3);
+                }
+                break;
+            case Fault::CountOff:
+                if ((rec.command == 2 || rec.command == 15) && reply.letter != 'E' && reply.payload.size() >= 3) {
+                    const qsizetype sent = reply.payload.size() - 3;
+                    reply.payload.replace(sent, 3, hexUpper(std::clamp<qint64>(sent + fault->param, 0, 0xFFF), 3));
                 }
                 break;
             case Fault::Delay: when += std::chrono::milliseconds(fault->delayMs); break;

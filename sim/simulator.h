@@ -20,7 +20,7 @@ struct Config {
     std::int16_t serial = 1234;        // address "9001" + serial padded to four digits
     qint32 baudRate = 57600;           // answers only at this rate; 0 = at any rate
     bool noiseAtOtherRates = false;    // at another rate, a few bytes of noise instead of silence
-    bool paceAtWireSpeed = false;      // send replies at 10 bits per byte of the current rate
+    bool paceAtWireSpeed = false;      // requests and replies take their wire time: 10 bits per byte of the rate
     QString symlink;                   // optional link to the slave device (an existing file is never replaced)
     QByteArray firmware = "1_3_0";     // identification (command 14); above 1.2.5 command 7 reports Hz
     bool clockLocked = false;          // the instrument refuses clock setting
@@ -44,6 +44,7 @@ enum class Fault {
     CorruptByte,  // one byte changed on the way (payload byte `param`, default the middle one): bad checksum
     ShortBlock,   // memory block (commands 2, 15) with only the first `param` bytes asked (0 = none); the
                   // count at its end tells the bytes really sent
+    CountOff,     // memory block whose count at its end differs by `param` (may be negative) from the bytes sent
     Payload,      // intact reply carrying `payload` instead of the instrument's answer
 };
 

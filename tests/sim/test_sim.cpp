@@ -469,17 +469,31 @@ TEST_F(SimulatorTest, OwnRegistrationsGetTheirMemory) {
     EXPECT_EQ(ask('N', "FFF04").right(2), QByteArray("01"));
 }
 
-TEST_F(SimulatorTest, PacesRepliesAtTheWireSpeed) {
+TEST_F(SimulatorTest, PacesRequestAndReplyAtTheWireSpeed) {
     simulator->setPacing(true);
     client->setSpeed(B9600);
     simulator->setAnsweredRate(9600);
+    const QByteArray frame = request(simulator->address(), '1', 'N', "FFF04");
     QElapsedTimer t;
     t.start();
-    client->send(request(simulator->address(), '1', 'N', "FFF04"));
-    const QByteArray reply = client->receive(2000);
+    client->send(frame);
+    QList<QByteArray> chunks;
+    const QByteArray reply = client->receive(2000, &chunks);
+    const qint64 elapsed = t.elapsed();
     ASSERT_EQ(reply.size(), 4 * 28 + 2 + 19);
-    // 133 bytes of 10 bits at 9600 bit/s take about 139 ms.
-    EXPECT_GE(t.elapsed(), 120);
+    // 22 + 133 bytes of 10 bits at 9600 bit/s: the reply's last byte comes after about 161 ms, a byte at a time.
+    const double wireMs = (frame.size() + reply.size()) * 10 * 1000.0 / 9600;
+    EXPECT_GE(elapsed, wireMs - 2);
+    EXPECT_LT(elapsed, wireMs + 80);
+    EXPECT_GT(chunks.size(), 20);
+}
+
+TEST_F(SimulatorTest, CountAtTheEndOfABlockCanLie) {
+    const QByteArray memory = simulator->memoryImage(2);
+    simulator->addFault({.fault = Fault::CountOff, .command = 2, .param = 5});
+    simulator->addFault({.fault = Fault::CountOff, .command = 2, .skip = 1, .param = -801});
+    EXPECT_EQ(ask('O', "002000000C00100"), memory.mid(192, 16) + "015");
+    EXPECT_EQ(ask('O', "002000000C00100"), memory.mid(192, 16) + "000");
 }
 
 TEST(SimulatorLink, PlacesAndRemovesTheSymlink) {
