@@ -539,6 +539,8 @@ Simulator::Reply Simulator::answer(int command, char letter, const QByteArray& p
     case 15: {  // memory block: registration, position, count, trailer "0"
         const auto request = parseMemoryRequest(command, payload);
         if (!request) return error();
+        // Command 2 reaches five hex digits of memory; beyond that only command 15 does.
+        if (command == 2 && request->position > 0xFFFFF) return error();
         const Registration* found = nullptr;
         for (const auto& x : d->registrations)
             if (x.index == request->registration && x.transferable()) found = &x;

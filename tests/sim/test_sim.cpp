@@ -267,6 +267,8 @@ TEST_F(SimulatorTest, LargeEventIsServedWithLongAddresses) {
     const qint64 position = memory.size() - 800;
     const QByteArray pos = QByteArray::number(position, 16).toUpper().rightJustified(11, '0');
     EXPECT_EQ(ask('o', "007" + pos + "3200"), memory.mid(position, 800) + "320");
+    // Command 2 does not reach that far.
+    EXPECT_EQ(ask('O', "007" + pos.right(8) + "3200", 'E'), QByteArray());
     // The header request re-sent with command 15 in the short layout is answered, not left to time out.
     EXPECT_EQ(ask('o', "007000000C00C00"), memory.left(192) + "0C0");
 }
