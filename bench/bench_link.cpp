@@ -74,7 +74,7 @@ void BM_SilentWaitCpu(benchmark::State& state) {
         cpu += cpuSeconds() - cpu0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     }
-    state.counters["cpu_share_of_wait"] = wall > 0 ? cpu / wall : -1;
+    state.counters["cpu_percent_of_wait"] = wall > 0 ? 100.0 * cpu / wall : -1;
     state.counters["under_5_percent"] = wall > 0 && cpu / wall < 0.05 ? 1 : 0;
 }
 BENCHMARK(BM_SilentWaitCpu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,7 @@
 #include "platform/serialio_fake.h"
 
+#include "platform/ui.h"
+
 bool FakeSerialIo::open(const QString& device, qint32 baudRate) {
     if (failOpen) return false;
     device_ = device;
@@ -43,7 +45,12 @@ bool FakeSerialIo::write(const QByteArray& bytes) {
     return true;
 }
 
-bool FakeSerialIo::waitForReadyRead(int) { return bytesAvailable() > 0; }
+bool FakeSerialIo::waitForReadyRead(int msecs) {
+    // Input only comes from feed() or a responder, so the wait sleeps in the event loop, where a timer
+    // that feeds the port can run.
+    if (bytesAvailable() == 0 && msecs > 0) ui::runEvents(msecs);
+    return bytesAvailable() > 0;
+}
 
 SerialIo::Line FakeSerialIo::setDtr(bool on) {
     if (dtrSupport == Line::NotSupported) return Line::NotSupported;

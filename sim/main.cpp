@@ -1,53 +1,94 @@
 // tellurix-sim: plays the instrument on a pseudo-terminal until interrupted.
 // Point the program's COM port at the printed device (TELLURIX_COM1=<device>, or --link PATH).
+#include "sim/faultspec.h"
 #include "sim/simulator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
+#include <pthread.h>
 
 int main(int argc, char** argv) {
+    // Block the stop signals before the serving thread exists, so it inherits the mask and the signal
+    // reaches sigwait below (and the link is removed) instead of killing the process on that thread.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("tellurix-sim");
     QCommandLineParser parser;
-    parser.setApplicationDescription("Simulated vibration monitor on a pseudo-terminal.");
+    parser.setApplicationDescription(
+        "Simulated vibration monitor on a pseudo-terminal. Prints the device path, then serves until\n"
+        "interrupted.\n\nFault specification: KIND[,key=value]... with KIND one of bad-checksum, bad-start,\n"
+        "drop-bytes, extra-bytes, split, wrong-letter, error-reply, silence, delay, garbage, corrupt-byte,\n"
+        "short-block, count-off, payload; keys command (1..15 or letter), skip, times (-1 = every one), param,\n"
+        "delay (ms), letter, percent, payload.\nExample: --fault corrupt-byte,command=2,times=-1,percent=2");
     parser.addHelpOption();
     const QCommandLineOption serial("serial", "Instrument serial number (default 1234).", "number", "1234");
     const QCommandLineOption baud("baud", "The only rate it answers at; 0 = any (default 57600).", "rate", "57600");
+    const QCommandLineOption noise("noise", "Answer frames at other rates with noise instead of silence.");
     const QCommandLineOption link("link", "Also make PATH a symbolic link to the device.", "path");
     const QCommandLineOption firmware("firmware", "Firmware version M_m_r (default 1_3_0).", "version", "1_3_0");
     const QCommandLineOption pace("pace", "Send replies at the wire speed of the line rate.");
     const QCommandLineOption locked("clock-locked", "Refuse clock setting.");
     const QCommandLineOption small("no-large-event", "Leave out the event of 2^17 samples per channel.");
-    parser.addOptions({serial, baud, link, firmware, pace, locked, small});
+    const QCommandLineOption fault("fault", "Inject a fault (repeatable; see above).", "spec");
+    const QCommandLineOption seed("seed", "Seed of faults given a percent (default 1).", "number", "1");
+    parser.addOptions({serial, baud, noise, link, firmware, pace, locked, small, fault, seed});
     parser.process(app);
 
     sim::Config config;
-    config.serial = static_cast<std::int16_t>(parser.value(serial).toInt());
-    config.baudRate = parser.value(baud).toInt();
+    bool ok = false;
+    const int serialNumber = parser.value(serial).toInt(&ok);
+    if (!ok || serialNumber < 0 || serialNumber > 9999) {
+        std::fprintf(stderr, "tellurix-sim: the serial number must be 0..9999\n");
+        return 2;
+    }
+    config.serial = static_cast<std::int16_t>(serialNumber);
+    config.baudRate = parser.value(baud).toInt(&ok);
+    if (!ok || config.baudRate < 0) {
+        std::fprintf(stderr, "tellurix-sim: bad rate \"%s\"\n", qPrintable(parser.value(baud)));
+        return 2;
+    }
+    config.noiseAtOtherRates = parser.isSet(noise);
     config.symlink = parser.value(link);
     config.firmware = parser.value(firmware).toLatin1();
     config.paceAtWireSpeed = parser.isSet(pace);
     config.clockLocked = parser.isSet(locked);
     config.withLargeEvent = !parser.isSet(small);
+    config.seed = parser.value(seed).toUInt();
+    std::vector<sim::FaultRule> faults;
+    for (const QString& spec : parser.values(fault)) {
+        QString error;
+        const auto rule = sim::parseFaultSpec(spec, &error);
+        if (!rule) {
+            std::fprintf(stderr, "tellurix-sim: --fault %s: %s\n", qPrintable(spec), qPrintable(error));
+            return 2;
+        }
+        faults.push_back(*rule);
+    }
 
     sim::Simulator simulator(config);
+    for (const auto& rule : faults) simulator.addFault(rule);
     const QString device = simulator.start();
     if (device.isEmpty()) {
-        std::fprintf(stderr, "tellurix-sim: cannot open a pseudo-terminal\n");
+        if (!config.symlink.isEmpty())
+            std::fprintf(stderr, "tellurix-sim: cannot open a pseudo-terminal or place the link %s (an existing "
+                                 "file there is never replaced)\n", qPrintable(config.symlink));
+        else
+            std::fprintf(stderr, "tellurix-sim: cannot open a pseudo-terminal\n");
         return 1;
     }
     std::printf("%s\n", device.toLocal8Bit().constData());
     std::fflush(stdout);
 
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
     int sig = 0;
-    sigwait(&set, &sig);
+    sigwait(&stopSignals, &sig);
     simulator.stop();
     std::fprintf(stderr, "tellurix-sim: %d requests, %d invalid\n", static_cast<int>(simulator.frames().size()),
                  simulator.violations());

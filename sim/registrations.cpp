@@ -1,5 +1,6 @@
 #include "sim/registrations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -150,19 +151,25 @@ QByteArray listRecord(const Registration& reg) {
     return r;
 }
 
+Registration makeRegistration(const HeaderInfo& info, std::int16_t index, std::int16_t eventNumber,
+                              const QDateTime& when, std::uint8_t status, std::uint32_t samplesPerChannel,
+                              bool signature) {
+    Registration r;
+    r.index = index;
+    r.eventNumber = eventNumber;
+    r.when = when;
+    r.status = status;
+    r.samplesPerChannel = samplesPerChannel;
+    r.signature = signature;
+    buildMemory(r, info);
+    return r;
+}
+
 std::vector<Registration> defaultRegistrations(const HeaderInfo& info, bool withLargeEvent) {
     const QDate day(2024, 3, 11);
     auto make = [&](std::int16_t index, std::int16_t eventNumber, QTime time, std::uint8_t status,
                     std::uint32_t n, bool signature) {
-        Registration r;
-        r.index = index;
-        r.eventNumber = eventNumber;
-        r.when = QDateTime(day, time);
-        r.status = status;
-        r.samplesPerChannel = n;
-        r.signature = signature;
-        buildMemory(r, info);
-        return r;
+        return makeRegistration(info, index, eventNumber, QDateTime(day, time), status, n, signature);
     };
     std::vector<Registration> list;
     list.push_back(make(1, 0, QTime(8, 0, 0), StatusRegOn, 0, true));

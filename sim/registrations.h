@@ -38,7 +38,7 @@ struct HeaderInfo {
     QDate calibration = QDate(2023, 5, 17);
     std::int16_t sampleFrequency = 2000;
     std::int16_t registrationSeconds = 10;
-    std::array<float, 4> thresholds{1.0f, 1.0f, 1.0f, 120.0f};
+    std::array<float, 4> thresholds{1.0f, 1.5f, 2.0f, 120.0f};  // V, L, T, A as in page headers
     std::int16_t batteryMv = 2900;
 };
 
@@ -48,8 +48,12 @@ std::vector<std::int16_t> dampedSineCodes(std::uint32_t samplesPerChannel, int s
 // Per-interval peak codes for a histogram of n intervals (a slow daily swell, never negative).
 std::vector<std::int16_t> histogramCodes(std::uint32_t intervals);
 
-// Fills codes and memory of a transferable registration from its fields.
+// Fills codes and memory of a transferable registration from its fields (and the list maxima of an event).
 void buildMemory(Registration& reg, const HeaderInfo& info);
+// A registration with its memory built: an event (damped sines), a histogram, or a status entry (n = 0).
+Registration makeRegistration(const HeaderInfo& info, std::int16_t index, std::int16_t eventNumber,
+                              const QDateTime& when, std::uint8_t status, std::uint32_t samplesPerChannel = 0,
+                              bool signature = true);
 // The 192-byte header of page 0 for reg.
 QByteArray pageHeader(const Registration& reg, const HeaderInfo& info);
 // The 28-byte list record of reg.

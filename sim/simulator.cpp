@@ -1,6 +1,7 @@
 #include "sim/simulator.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <poll.h>
+#include <random>
 #include <sys/eventfd.h>
 #include <termios.h>
 #include <thread>
@@ -99,6 +101,20 @@ int commandForLetter(char letter) {
 
 char letterForCommand(int command) { return command >= 1 && command <= 15 ? kLetters[command - 1] : 0; }
 
+std::optional<MemoryRequest> parseMemoryRequest(int command, const QByteArray& payload) {
+    if (command != 2 && command != 15) return std::nullopt;
+    const qsizetype len = payload.size();
+    // The transfer re-sends its header request once with command 15 in the short layout.
+    const int positionWidth = (command == 15 && len >= 18) ? 11 : 8;
+    if (len < 1 + positionWidth + 3 + 1) return std::nullopt;
+    qint64 reg = 0, position = 0, count = 0;
+    if (!parseHex(payload.left(len - 4 - positionWidth), reg) ||
+        !parseHex(payload.mid(len - 4 - positionWidth, positionWidth), position) ||
+        !parseHex(payload.mid(len - 4, 3), count) || reg > 0x7FFF)
+        return std::nullopt;
+    return MemoryRequest{static_cast<int>(reg), position, static_cast<int>(count), positionWidth == 11};
+}
+
 QByteArray Simulator::replyFrame(const QByteArray& address, char sequence, char letter, const QByteArray& payload) {
     QByteArray f = ":" + address + QByteArray(1, sequence) + QByteArray(1, letter) + hexUpper(payload.size(), 4) + payload;
     f += hexUpper(checksum(f), 2);
@@ -117,11 +133,13 @@ struct Simulator::Impl {
     QString device;
     std::thread thread;
     std::atomic<bool> running{false};
+    bool linkPlaced = false;
     Clock::time_point started = Clock::now();
 
     // Line state (serving thread only).
     QByteArray frame;
     bool collecting = false;
+    Clock::time_point frameStart;  // when the frame's ":" came in
     std::deque<ScheduledOutput> output;
 
     // Shared state (under m).
@@ -145,6 +163,7 @@ struct Simulator::Impl {
     QByteArray regWriteRaw;
     bool paced = false;
     qint32 answeredRate = 0;
+    std::mt19937 random;
 
     QByteArray address() const {
         return "9001" + QByteArray::number(config.serial).rightJustified(4, '0');
@@ -172,11 +191,14 @@ Simulator::Simulator(Config config) : d(std::make_unique<Impl>()) {
     d->clockLocked = d->config.clockLocked;
     d->firmware = d->config.firmware;
     d->batteryMv = d->config.header.batteryMv;
-    d->thresholds = d->config.header.thresholds;
     d->regSeconds = d->config.header.registrationSeconds;
     d->regFrequencyHz = d->config.header.sampleFrequency;
     d->paced = d->config.paceAtWireSpeed;
     d->answeredRate = d->config.baudRate;
+    d->random.seed(d->config.seed);
+    // Command 8 reports V, T, L, Mic; page headers hold V, L, T, A.
+    const auto& h = d->config.header.thresholds;
+    d->thresholds = {h[0], h[2], h[1], h[3]};
     d->registrations = defaultRegistrations(d->config.header, d->config.withLargeEvent);
 }
 
@@ -206,8 +228,18 @@ QString Simulator::start() {
     }
     d->wake = eventfd(0, EFD_NONBLOCK);
     if (!d->config.symlink.isEmpty()) {
-        QFile::remove(d->config.symlink);
-        QFile::link(d->device, d->config.symlink);
+        // A link left by an earlier run is replaced; any other file at that path is the user's and stays.
+        const QFileInfo existing(d->config.symlink);
+        const bool free = !existing.exists() && !existing.isSymLink();
+        if (!free && !(existing.isSymLink() && QFile::remove(d->config.symlink))) {
+            stop();
+            return {};
+        }
+        if (!QFile::link(d->device, d->config.symlink)) {
+            stop();
+            return {};
+        }
+        d->linkPlaced = true;
     }
     d->started = Clock::now();
     d->running = true;
@@ -227,24 +259,29 @@ void Simulator::stop() {
             ::close(*fd);
             *fd = -1;
         }
-    if (!d->config.symlink.isEmpty()) QFile::remove(d->config.symlink);
+    if (d->linkPlaced && QFileInfo(d->config.symlink).symLinkTarget() == d->device) QFile::remove(d->config.symlink);
+    d->linkPlaced = false;
 }
 
 QString Simulator::devicePath() const { return d->device; }
 QByteArray Simulator::address() const { return d->address(); }
+const HeaderInfo& Simulator::headerInfo() const { return d->config.header; }
 
 
 void Simulator::Impl::serve() {
     char buf[4096];
     while (running) {
-        int timeoutMs = 200;
+        // Sleeps until input, the next scheduled piece of output (to the microsecond: paced replies come
+        // in pieces about a millisecond apart) or a stop; never spins.
+        long long waitUs = 200000;
         if (!output.empty()) {
-            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(output.front().due - Clock::now()).count();
-            timeoutMs = static_cast<int>(std::clamp<long long>(wait, 0, 200));
+            const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(output.front().due - Clock::now()).count();
+            waitUs = std::clamp<long long>(wait, 0, 200000);
         }
+        const timespec timeout{static_cast<time_t>(waitUs / 1000000), static_cast<long>(waitUs % 1000000) * 1000};
         pollfd fds[2] = {{master, POLLIN, 0}, {wake, POLLIN, 0}};
         if (!output.empty() && output.front().due <= Clock::now()) fds[0].events |= POLLOUT;
-        const int r = ::poll(fds, 2, timeoutMs);
+        const int r = ::ppoll(fds, 2, &timeout, nullptr);
         if (r < 0 && errno != EINTR) break;
         if (fds[1].revents & POLLIN) {
             std::uint64_t v;
@@ -264,6 +301,7 @@ void Simulator::Impl::feed(const char* bytes, ssize_t n) {
         if (c == ':') {  // a frame starts here, whatever came before
             frame = ":";
             collecting = true;
+            frameStart = Clock::now();
             continue;
         }
         if (!collecting) continue;  // line feeds, wake-up characters and noise between frames
@@ -278,6 +316,52 @@ void Simulator::Impl::feed(const char* bytes, ssize_t n) {
         }
     }
 }
+
+namespace {
+
+QByteArray noise(int n) {
+    QByteArray bytes;
+    for (int i = 0; i < n; ++i) bytes.append(static_cast<char>(0x80 | (i * 37)));
+    return bytes;
+}
+
+char otherLetter(char letter, char wanted) {
+    char l = wanted;
+    if (!l) l = QChar::fromLatin1(letter).isUpper() ? QChar::fromLatin1(letter).toLower().toLatin1()
+                                                   : QChar::fromLatin1(letter).toUpper().toLatin1();
+    return l == letter ? 'Z' : l;
+}
+
+// Changes the reply frame `out` (payload starting at `payloadAt`) as the fault says; Delay and Split are
+// timing, handled where the frame is scheduled.
+void damage(QByteArray& out, const FaultRule& fault, int payloadAt, int payloadLen) {
+    switch (fault.fault) {
+    case Fault::BadChecksum: {
+        const qint64 cs = (checksum(out.left(out.size() - 4)) + 1) % 256;
+        out.replace(out.size() - 4, 2, hexUpper(cs, 2));
+        break;
+    }
+    case Fault::BadStart: out[0] = ';'; break;
+    case Fault::DropBytes: {
+        const int n = fault.param > 0 ? fault.param : 1;
+        const int at = payloadLen >= n ? payloadAt : static_cast<int>(out.size()) - 4;
+        out.remove(at, std::min<int>(n, static_cast<int>(out.size()) - 2 - at));
+        break;
+    }
+    case Fault::ExtraBytes: out += QByteArray(fault.param > 0 ? fault.param : 3, 'X'); break;
+    case Fault::Garbage: out = noise(fault.param > 0 ? fault.param : 8); break;
+    case Fault::CorruptByte: {
+        // Any change of one byte changes the byte sum modulo 256, so the checksum no longer fits.
+        const int at = payloadLen == 0 ? 1
+                       : payloadAt + (fault.param > 0 && fault.param < payloadLen ? fault.param : payloadLen / 2);
+        out[at] = static_cast<char>(out[at] ^ 0x5A);
+        break;
+    }
+    default: break;
+    }
+}
+
+}  // namespace
 
 void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
     RecordedFrame rec;
@@ -302,68 +386,67 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
     rec.valid = rec.problem.isEmpty();
 
     std::optional<FaultRule> fault;
-    qint32 answerRate = 0;
+    bool atRate = false;
     bool pace = false;
     {
         std::lock_guard lock(m);
-        answerRate = answeredRate;
+        atRate = answeredRate == 0 || rec.rate == answeredRate;
         pace = paced;
         if (!rec.valid) ++violations;
-        if (rec.valid && (answerRate == 0 || rec.rate == answerRate)) {
+        if (rec.valid && atRate) {
             for (auto& a : faults) {
                 if (a.rule.command != 0 && a.rule.command != rec.command) continue;
                 ++a.matched;
-                const bool active = a.matched > a.rule.skip && (a.rule.times < 0 || a.matched <= a.rule.skip + a.rule.times);
-                if (active && !fault) fault = a.rule;
+                const bool inWindow = a.matched > a.rule.skip && (a.rule.times < 0 || a.matched <= a.rule.skip + a.rule.times);
+                if (!inWindow || fault) continue;
+                if (a.rule.probability < 1.0 && std::uniform_real_distribution<double>(0.0, 1.0)(random) >= a.rule.probability)
+                    continue;
+                fault = a.rule;
             }
         }
     }
-    // A line at another rate delivers nothing a real instrument could read: it stays silent.
-    const bool answer = rec.valid && (answerRate == 0 || rec.rate == answerRate);
     QByteArray out;
     auto when = Clock::now();
-    if (answer) {
+    if (pace && rec.rate > 0) {
+        // On a real line the request itself takes its wire time: the instrument sees its last byte only then.
+        const auto requestEnd = frameStart + std::chrono::microseconds(f.size() * 10'000'000LL / rec.rate);
+        when = std::max(when, requestEnd);
+    }
+    if (rec.valid && !atRate) {
+        // A line at another rate delivers nothing a real instrument could read: silence, or what a UART
+        // makes of it.
+        if (config.noiseAtOtherRates) out = noise(6);
+    } else if (rec.valid) {
         Reply reply = sim.answer(rec.command, rec.letter, rec.payload);
-        if (fault && fault->fault == Fault::ErrorReply) reply = Reply{'E', {}, false};
-        if (fault && fault->fault == Fault::WrongLetter) {
-            char l = fault->letter;
-            if (!l) l = QChar::fromLatin1(reply.letter).isUpper() ? QChar::fromLatin1(reply.letter).toLower().toLatin1()
-                                                                    : QChar::fromLatin1(reply.letter).toUpper().toLatin1();
-            if (l == reply.letter) l = 'Z';
-            reply.letter = l;
+        if (fault) {
+            switch (fault->fault) {
+            case Fault::ErrorReply: reply = Reply{'E', {}, false}; break;
+            case Fault::WrongLetter: reply.letter = otherLetter(reply.letter, fault->letter); break;
+            case Fault::Silence: reply.silent = true; break;
+            case Fault::Payload: reply.payload = fault->payload; break;
+            case Fault::ShortBlock:
+                if ((rec.command == 2 || rec.command == 15) && reply.letter != 'E' && reply.payload.size() >= 3) {
+                    const QByteArray bytes = reply.payload.left(reply.payload.size() - 3).left(std::max(0, fault->param));
+                    reply.payload = bytes + hexUpper(bytes.size(), 3);
+                }
+                break;
+            case Fault::CountOff:
+                if ((rec.command == 2 || rec.command == 15) && reply.letter != 'E' && reply.payload.size() >= 3) {
+                    const qsizetype sent = reply.payload.size() - 3;
+                    reply.payload.replace(sent, 3, hexUpper(std::clamp<qint64>(sent + fault->param, 0, 0xFFF), 3));
+                }
+                break;
+            case Fault::Delay: when += std::chrono::milliseconds(fault->delayMs); break;
+            default: break;
+            }
         }
-        if (fault && fault->fault == Fault::Silence) reply.silent = true;
         if (!reply.silent) {
             out = replyFrame(addr, rec.sequence, reply.letter, reply.payload);
-            if (fault) {
-                switch (fault->fault) {
-                case Fault::BadChecksum: {
-                    const qint64 cs = (checksum(out.left(out.size() - 4)) + 1) % 256;
-                    out.replace(out.size() - 4, 2, hexUpper(cs, 2));
-                    break;
-                }
-                case Fault::BadStart: out[0] = ';'; break;
-                case Fault::DropBytes: {
-                    const int n = fault->param > 0 ? fault->param : 1;
-                    const int payloadLen = static_cast<int>(reply.payload.size());
-                    const int at = payloadLen >= n ? head + 6 : static_cast<int>(out.size()) - 4;
-                    out.remove(at, std::min<int>(n, static_cast<int>(out.size()) - 2 - at));
-                    break;
-                }
-                case Fault::ExtraBytes: out += QByteArray(fault->param > 0 ? fault->param : 3, 'X'); break;
-                case Fault::Garbage: {
-                    QByteArray noise;
-                    for (int i = 0; i < (fault->param > 0 ? fault->param : 8); ++i) noise.append(static_cast<char>(0x80 | (i * 37)));
-                    out = noise;
-                    break;
-                }
-                case Fault::Delay: when += std::chrono::milliseconds(fault->delayMs); break;
-                default: break;
-                }
-            }
+            if (fault) damage(out, *fault, head + 6, static_cast<int>(reply.payload.size()));
         }
     }
     rec.answered = !out.isEmpty();
+    if (fault) rec.fault = fault->fault;
     {
         std::lock_guard lock(m);
         rec.id = nextFrameId++;
@@ -453,23 +536,19 @@ Simulator::Reply Simulator::answer(int command, char letter, const QByteArray& p
         return r;
     }
     case 2:
-    case 15: {  // memory block: registration, position, count, trailer "0", read from the right
-        const qsizetype len = payload.size();
-        // The transfer re-sends its header request once with command 15 in the short layout.
-        const int positionWidth = (command == 15 && len >= 18) ? 11 : 8;
-        if (len < 1 + 3 + positionWidth + 1) return error();
-        qint64 reg = 0, position = 0, count = 0;
-        if (!parseHex(payload.left(len - 4 - positionWidth), reg) ||
-            !parseHex(payload.mid(len - 4 - positionWidth, positionWidth), position) ||
-            !parseHex(payload.mid(len - 4, 3), count))
-            return error();
+    case 15: {  // memory block: registration, position, count, trailer "0"
+        const auto request = parseMemoryRequest(command, payload);
+        if (!request) return error();
+        // Command 2 reaches five hex digits of memory; beyond that only command 15 does.
+        if (command == 2 && request->position > 0xFFFFF) return error();
         const Registration* found = nullptr;
         for (const auto& x : d->registrations)
-            if (x.index == reg && x.transferable()) found = &x;
+            if (x.index == request->registration && x.transferable()) found = &x;
         if (!found) return error();
         // The header request asks 192 bytes at 192: the instrument answers with page 0's header.
-        const qint64 from = (position == PageHeaderSize && count == PageHeaderSize) ? 0 : position;
-        const QByteArray bytes = from < found->memory.size() ? found->memory.mid(from, count) : QByteArray();
+        const bool header = request->position == PageHeaderSize && request->count == PageHeaderSize;
+        const qint64 from = header ? 0 : request->position;
+        const QByteArray bytes = from < found->memory.size() ? found->memory.mid(from, request->count) : QByteArray();
         r.payload = bytes + hexUpper(bytes.size(), 3);
         return r;
     }
@@ -580,8 +659,15 @@ std::vector<Registration> Simulator::registrations() const {
 }
 
 void Simulator::setRegistrations(std::vector<Registration> list) {
+    for (auto& reg : list)
+        if (reg.transferable() && reg.memory.isEmpty()) buildMemory(reg, d->config.header);
     std::lock_guard lock(d->m);
     d->registrations = std::move(list);
+}
+
+QByteArray Simulator::registrationSettingsWritten() const {
+    std::lock_guard lock(d->m);
+    return d->regWriteRaw;
 }
 
 QByteArray Simulator::memoryImage(int registrationIndex) const {

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sim {
@@ -18,12 +19,14 @@ namespace sim {
 struct Config {
     std::int16_t serial = 1234;        // address "9001" + serial padded to four digits
     qint32 baudRate = 57600;           // answers only at this rate; 0 = at any rate
-    bool paceAtWireSpeed = false;      // send replies at 10 bits per byte of the current rate
-    QString symlink;                   // optional link to the slave device
+    bool noiseAtOtherRates = false;    // at another rate, a few bytes of noise instead of silence
+    bool paceAtWireSpeed = false;      // requests and replies take their wire time: 10 bits per byte of the rate
+    QString symlink;                   // optional link to the slave device (an existing file is never replaced)
     QByteArray firmware = "1_3_0";     // identification (command 14); above 1.2.5 command 7 reports Hz
     bool clockLocked = false;          // the instrument refuses clock setting
     bool replyToDisconnect = true;     // answer the "R" frame with an empty "R" reply
     bool withLargeEvent = true;        // hold an event of 2^17 samples per channel
+    std::uint32_t seed = 1;            // faults with a probability repeat with the same seed
     HeaderInfo header;                 // serial is taken from `serial`
 };
 
@@ -37,7 +40,12 @@ enum class Fault {
     ErrorReply,   // intact "E" reply with an empty payload
     Silence,      // no reply
     Delay,        // the reply after `delayMs`
-    Garbage,      // `param` bytes of noise instead of a reply
+    Garbage,      // `param` bytes (default 8) of noise instead of a reply
+    CorruptByte,  // one byte changed on the way (payload byte `param`, default the middle one): bad checksum
+    ShortBlock,   // memory block (commands 2, 15) with only the first `param` bytes asked (0 = none); the
+                  // count at its end tells the bytes really sent
+    CountOff,     // memory block whose count at its end differs by `param` (may be negative) from the bytes sent
+    Payload,      // intact reply carrying `payload` instead of the instrument's answer
 };
 
 struct FaultRule {
@@ -48,6 +56,8 @@ struct FaultRule {
     int param = 0;
     int delayMs = 0;
     char letter = 0;
+    double probability = 1.0;  // chance that a request inside the window really gets the fault
+    QByteArray payload{};      // for Fault::Payload
 };
 
 struct RecordedFrame {
@@ -61,9 +71,19 @@ struct RecordedFrame {
     qint32 rate = 0;        // line rate when the frame was complete
     double time = 0;        // seconds since start()
     bool answered = false;  // a reply (or injected noise) went out
+    std::optional<Fault> fault{};  // the fault applied to the reply
     double replyDone = 0;   // seconds since start() when the reply's last byte was written; 0 = not yet
     std::uint64_t id = 0;   // running number of the request since start()
 };
+
+// A memory request (commands 2 and 15) read from the right: registration, position, count, trailer "0".
+struct MemoryRequest {
+    int registration = 0;
+    qint64 position = 0;
+    int count = 0;
+    bool longPosition = false;  // 11-digit position (command 15 with the long layout)
+};
+std::optional<MemoryRequest> parseMemoryRequest(int command, const QByteArray& payload);
 
 class Simulator {
 public:
@@ -72,11 +92,13 @@ public:
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
-    // Opens the pty and starts serving; returns the slave device path (empty on failure).
+    // Opens the pty and starts serving; returns the slave device path (empty on failure, also when the
+    // symlink cannot be placed).
     QString start();
     void stop();
     QString devicePath() const;
     QByteArray address() const;  // "9001" + serial padded to four digits
+    const HeaderInfo& headerInfo() const;
 
     void addFault(const FaultRule& rule);
     void clearFaults();
@@ -91,6 +113,7 @@ public:
 
     // Instrument state.
     std::vector<Registration> registrations() const;
+    // Replaces the list; a transferable entry without memory gets it built from headerInfo().
     void setRegistrations(std::vector<Registration> list);
     QByteArray memoryImage(int registrationIndex) const;   // empty when unknown
     std::vector<std::int16_t> sampleCodes(int registrationIndex) const;
@@ -99,8 +122,9 @@ public:
     void setClockLocked(bool locked);
     void setBattery(int millivolts);
     void setFirmware(const QByteArray& version);
-    void setThresholds(const std::array<float, 4>& vtlMic);
+    void setThresholds(const std::array<float, 4>& vtlMic);  // command 8 order: V, T, L, Mic
     void setRegistrationSettings(int seconds, int frequencyHz);
+    QByteArray registrationSettingsWritten() const;          // payload of the last command 7 write, after "1"
 
     // The payload the instrument answers to a request (letter and payload), without faults; exposed
     // for tests of the simulator itself.

@@ -36,7 +36,8 @@ bool isUpperHexDigit(std::uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A
 // attempt the way a run-time error in the loop does.
 struct ReceiveAbort {};
 
-// The reply's total length from its four-digit length field (positions 12..15).
+// The reply's total length from its four-digit length field (positions 12..15). Only the instrument's
+// upper-case digits are a length: anything else would be misread into a wait for bytes that never come.
 int replyLength() {
     for (int p = 12; p <= 15; ++p)
         if (!isUpperHexDigit(RXInput.at(p))) throw ReceiveAbort{};

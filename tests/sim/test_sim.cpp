@@ -1,8 +1,10 @@
 // The simulated instrument seen from a plain terminal client: frame checks, replies to every command,
 // registrations and memory images, rate, pacing and injected faults.
+#include "sim/faultspec.h"
 #include "sim/simulator.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -265,6 +267,8 @@ TEST_F(SimulatorTest, LargeEventIsServedWithLongAddresses) {
     const qint64 position = memory.size() - 800;
     const QByteArray pos = QByteArray::number(position, 16).toUpper().rightJustified(11, '0');
     EXPECT_EQ(ask('o', "007" + pos + "3200"), memory.mid(position, 800) + "320");
+    // Command 2 does not reach that far.
+    EXPECT_EQ(ask('O', "007" + pos.right(8) + "3200", 'E'), QByteArray());
     // The header request re-sent with command 15 in the short layout is answered, not left to time out.
     EXPECT_EQ(ask('o', "007000000C00C00"), memory.left(192) + "0C0");
 }
@@ -287,6 +291,18 @@ TEST_F(SimulatorTest, InjectedFaults) {
         {"split", {Fault::Split, 9, 0, 1, 3, 40}, [](const QByteArray& r, const QList<QByteArray>& chunks) {
              EXPECT_EQ(r.size(), 25);
              EXPECT_EQ(chunks.size(), 3);
+         }},
+        {"corrupted byte", {.fault = Fault::CorruptByte, .command = 9}, [](const QByteArray& r, auto&) {
+             ASSERT_EQ(r.size(), 25);
+             EXPECT_NE(r.mid(15, 6), QByteArray("000B54"));
+             EXPECT_NE(r.mid(21, 2), QByteArray::number(sim::checksum(r.left(21)), 16).toUpper().rightJustified(2, '0'));
+         }},
+        {"own payload", {.fault = Fault::Payload, .command = 9, .payload = "1"}, [](const QByteArray& r, auto&) {
+             EXPECT_EQ(r.mid(10, 6), QByteArray("G00011"));
+         }},
+        {"garbage", {.fault = Fault::Garbage, .command = 9, .param = 5}, [](const QByteArray& r, auto&) {
+             EXPECT_EQ(r.size(), 5);
+             EXPECT_FALSE(r.contains(':'));
          }},
     };
     for (const auto& c : cases) {
@@ -313,19 +329,173 @@ TEST_F(SimulatorTest, InjectedFaults) {
         answered += client->receive(150).isEmpty() ? '-' : '+';
     }
     EXPECT_EQ(answered, QByteArray("+--++"));
+    // The simulator records which reply it damaged.
+    const auto frames = simulator->frames();
+    EXPECT_EQ(frames[frames.size() - 4].fault, Fault::Silence);
+    EXPECT_FALSE(frames.last().fault.has_value());
 }
 
-TEST_F(SimulatorTest, PacesRepliesAtTheWireSpeed) {
+TEST_F(SimulatorTest, ShortMemoryBlocks) {
+    const QByteArray memory = simulator->memoryImage(2);
+    simulator->addFault({.fault = Fault::ShortBlock, .command = 2, .param = 100});
+    simulator->addFault({.fault = Fault::ShortBlock, .command = 2, .skip = 1, .param = 0});
+    EXPECT_EQ(ask('O', "002000000C03200"), memory.mid(192, 100) + "064");
+    EXPECT_EQ(ask('O', "002000001263200"), QByteArray("000"));  // nothing: the same block must be asked again
+    EXPECT_EQ(ask('O', "002000001263200"), memory.mid(0x126, 800) + "320");
+}
+
+TEST_F(SimulatorTest, FaultsByChanceRepeatWithTheSeed) {
+    auto pattern = [&](sim::Simulator& instrument, Client& line) {
+        instrument.addFault({.fault = Fault::CorruptByte, .command = 9, .times = -1, .probability = 0.25});
+        QByteArray hits;
+        for (int i = 0; i < 40; ++i) {
+            line.send(request(instrument.address(), '1', 'G', ""));
+            const QByteArray r = line.receive(1000);
+            const bool intact = r.mid(15, 6) == "000B54";
+            hits += intact ? '.' : 'x';
+        }
+        QByteArray recorded;
+        for (const auto& f : instrument.frames()) recorded += f.fault ? 'x' : '.';
+        EXPECT_EQ(recorded, hits);
+        return hits;
+    };
+    const QByteArray first = pattern(*simulator, *client);
+    EXPECT_GT(first.count('x'), 2);
+    EXPECT_LT(first.count('x'), 20);
+    sim::Config config;
+    config.withLargeEvent = false;
+    sim::Simulator again(config);
+    Client line(again.start());
+    EXPECT_EQ(pattern(again, line), first);
+}
+
+TEST_F(SimulatorTest, NoiseAtOtherRatesWhenAsked) {
+    sim::Config noisy;
+    noisy.withLargeEvent = false;
+    noisy.noiseAtOtherRates = true;
+    sim::Simulator instrument(noisy);
+    Client line(instrument.start(), B19200);
+    line.send(request(instrument.address(), '0', 'A', "0"));
+    const QByteArray r = line.receive(200);
+    EXPECT_FALSE(r.isEmpty());
+    EXPECT_FALSE(r.contains(':'));
+    ASSERT_EQ(instrument.frames().size(), 1);
+    EXPECT_TRUE(instrument.frames().first().valid);
+}
+
+TEST(SimulatorRequests, MemoryRequestsReadFromTheRight) {
+    struct Case {
+        int command;
+        QByteArray payload;
+        std::optional<sim::MemoryRequest> expected;
+    } cases[] = {
+        {2, "005000000C00C00", sim::MemoryRequest{5, 192, 192, false}},
+        {2, "01A000020C03200", sim::MemoryRequest{26, 8384, 800, false}},
+        {2, "1234000000C03200", sim::MemoryRequest{0x1234, 192, 800, false}},
+        {15, "10070000001FFC03200", sim::MemoryRequest{0x1007, 0x1FFC0, 800, true}},
+        {15, "0070000001FFC03200", sim::MemoryRequest{7, 0x1FFC0, 800, true}},
+        {15, "007000000C00C00", sim::MemoryRequest{7, 192, 192, false}},  // the header request re-sent
+        {2, "00500000c00C00", std::nullopt},                         // lower case is not what the program sends
+        {2, "0C03200", std::nullopt},
+        {9, "005000000C00C00", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload.toStdString());
+        const auto got = sim::parseMemoryRequest(c.command, c.payload);
+        ASSERT_EQ(got.has_value(), c.expected.has_value());
+        if (!got) continue;
+        EXPECT_EQ(got->registration, c.expected->registration);
+        EXPECT_EQ(got->position, c.expected->position);
+        EXPECT_EQ(got->count, c.expected->count);
+        EXPECT_EQ(got->longPosition, c.expected->longPosition);
+    }
+}
+
+TEST(SimulatorRequests, FaultSpecifications) {
+    auto rule = sim::parseFaultSpec("corrupt-byte,command=2,times=-1,percent=2");
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->fault, Fault::CorruptByte);
+    EXPECT_EQ(rule->command, 2);
+    EXPECT_EQ(rule->times, -1);
+    EXPECT_DOUBLE_EQ(rule->probability, 0.02);
+    rule = sim::parseFaultSpec("split, command=o, param=4, delay=15");
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->command, 15);
+    EXPECT_EQ(rule->param, 4);
+    EXPECT_EQ(rule->delayMs, 15);
+    rule = sim::parseFaultSpec("payload,command=A,payload=20241399000000");
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->payload, QByteArray("20241399000000"));
+    for (const char* bad : {"fog", "silence,command=16", "silence,command=x", "delay,delay=-5", "silence,percent=200",
+                            "silence,colour=red", "wrong-letter,letter=ab"}) {
+        QString error;
+        EXPECT_FALSE(sim::parseFaultSpec(bad, &error)) << bad;
+        EXPECT_FALSE(error.isEmpty()) << bad;
+    }
+}
+
+TEST_F(SimulatorTest, ThresholdsInBothOrders) {
+    // Page headers hold V, L, T, A; command 8 answers V, T, L, Mic.
+    const QByteArray header = simulator->memoryImage(2).left(192);
+    auto floatAt = [&](int at) {
+        float f = 0;
+        std::memcpy(&f, header.constData() + at, 4);
+        return f;
+    };
+    const auto& t = simulator->headerInfo().thresholds;
+    EXPECT_EQ((std::array<float, 4>{floatAt(94), floatAt(98), floatAt(102), floatAt(106)}), t);
+    const QByteArray read = ask('t', "0");
+    ASSERT_EQ(read.size(), 32);
+    auto hexFloat = [&](int channel) {
+        std::uint32_t v = 0;
+        for (int j = 0; j < 4; ++j) v |= static_cast<std::uint32_t>(read.mid(8 * channel + 2 * j, 2).toUInt(nullptr, 16)) << (8 * j);
+        float f = 0;
+        std::memcpy(&f, &v, 4);
+        return f;
+    };
+    EXPECT_EQ((std::array<float, 4>{hexFloat(0), hexFloat(1), hexFloat(2), hexFloat(3)}),
+              (std::array<float, 4>{t[0], t[2], t[1], t[3]}));
+}
+
+TEST_F(SimulatorTest, OwnRegistrationsGetTheirMemory) {
+    sim::Registration event;
+    event.index = 0x20;
+    event.eventNumber = 77;
+    event.when = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5));
+    event.status = sim::StatusEvent;
+    event.samplesPerChannel = 1;
+    simulator->setRegistrations({event});
+    const QByteArray memory = simulator->memoryImage(0x20);
+    ASSERT_EQ(memory.size(), sim::PageSize);
+    EXPECT_EQ(ask('O', "020000000C00080"), memory.mid(192, 8) + "008");
+    EXPECT_EQ(ask('N', "FFF04").right(2), QByteArray("01"));
+}
+
+TEST_F(SimulatorTest, PacesRequestAndReplyAtTheWireSpeed) {
     simulator->setPacing(true);
     client->setSpeed(B9600);
     simulator->setAnsweredRate(9600);
+    const QByteArray frame = request(simulator->address(), '1', 'N', "FFF04");
     QElapsedTimer t;
     t.start();
-    client->send(request(simulator->address(), '1', 'N', "FFF04"));
-    const QByteArray reply = client->receive(2000);
+    client->send(frame);
+    QList<QByteArray> chunks;
+    const QByteArray reply = client->receive(2000, &chunks);
+    const qint64 elapsed = t.elapsed();
     ASSERT_EQ(reply.size(), 4 * 28 + 2 + 19);
-    // 133 bytes of 10 bits at 9600 bit/s take about 139 ms.
-    EXPECT_GE(t.elapsed(), 120);
+    // 22 + 133 bytes of 10 bits at 9600 bit/s: the reply's last byte comes after about 161 ms, a byte at a time.
+    const double wireMs = (frame.size() + reply.size()) * 10 * 1000.0 / 9600;
+    EXPECT_GE(elapsed, wireMs - 2);
+    EXPECT_LT(elapsed, wireMs + 80);
+    EXPECT_GT(chunks.size(), 20);
+}
+
+TEST_F(SimulatorTest, CountAtTheEndOfABlockCanLie) {
+    const QByteArray memory = simulator->memoryImage(2);
+    simulator->addFault({.fault = Fault::CountOff, .command = 2, .param = 5});
+    simulator->addFault({.fault = Fault::CountOff, .command = 2, .skip = 1, .param = -801});
+    EXPECT_EQ(ask('O', "002000000C00100"), memory.mid(192, 16) + "015");
+    EXPECT_EQ(ask('O', "002000000C00100"), memory.mid(192, 16) + "000");
 }
 
 TEST(SimulatorLink, PlacesAndRemovesTheSymlink) {
@@ -333,12 +503,30 @@ TEST(SimulatorLink, PlacesAndRemovesTheSymlink) {
     sim::Config config;
     config.withLargeEvent = false;
     config.symlink = dir.filePath("ttyTLX");
+    ASSERT_TRUE(QFile::link("/dev/null", config.symlink));  // left by an earlier run: replaced
     {
         sim::Simulator simulator(config);
         const QString device = simulator.start();
         EXPECT_EQ(QFileInfo(config.symlink).symLinkTarget(), device);
     }
     EXPECT_FALSE(QFileInfo::exists(config.symlink));
+    EXPECT_FALSE(QFileInfo(config.symlink).isSymLink());
+}
+
+TEST(SimulatorLink, NeverReplacesAFile) {
+    QTemporaryDir dir;
+    sim::Config config;
+    config.withLargeEvent = false;
+    config.symlink = dir.filePath("notes.txt");
+    QFile file(config.symlink);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+    file.close();
+    sim::Simulator simulator(config);
+    EXPECT_TRUE(simulator.start().isEmpty());
+    simulator.stop();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep me"));
 }
 
 }  // namespace
