@@ -107,8 +107,11 @@ protected:
     {
         QTimer::singleShot(0, [this, action] {
             select_channels* dialog = Form<select_channels>::ifLoaded();
-            ASSERT_TRUE(dialog);
-            ASSERT_TRUE(dialog->isVisible());
+            if (!dialog) {
+                ADD_FAILURE() << "the chooser is not loaded";
+                return;
+            }
+            EXPECT_TRUE(dialog->isVisible());
             shownTitle = dialog->windowTitle();
             busyWhileShown = script->busy();
             action(*dialog);
