@@ -1,6 +1,11 @@
 #include "viewer/eventdata/eventdata.h"
 
+#include <cstdint>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "viewer/eventdata/global.h"
 #include "viewer/eventdata/graphscale.h"
@@ -10,6 +15,23 @@ EventData eventData;
 int channelBoxValue(int ch)
 {
     return eventData.chInfo.at(std::size_t(ch)).sensorKind != 0 ? 1 : 2;
+}
+
+std::vector<float> newSampleArray(std::size_t count)
+{
+    std::vector<float> samples;
+    samples.reserve(count);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // The hint must come before the first touch; only whole large pages inside the array are advised.
+    constexpr std::uintptr_t largePage = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(samples.data());
+    const std::uintptr_t end = begin + count * sizeof(float);
+    const std::uintptr_t first = (begin + largePage - 1) & ~(largePage - 1);
+    if (end >= first + largePage)
+        madvise(reinterpret_cast<void*>(first), (end - first) & ~(largePage - 1), MADV_HUGEPAGE);
+#endif
+    samples.resize(count);
+    return samples;
 }
 
 void applyChannelUnitRules(ChannelInfo& c)

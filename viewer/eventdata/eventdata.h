@@ -94,6 +94,10 @@ int channelBoxValue(int ch);
 // The samples are moved in (channel-major, 4 * header.nSamplesPerChannel values).
 void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, std::int32_t kind);
 
+// A zeroed array for count sample values, as the readers fill it. A long array is backed by large pages
+// where the system offers them: reading a long event then costs a handful of page faults, not thousands.
+std::vector<float> newSampleArray(std::size_t count);
+
 // The unit rules every reader applies once a channel's unit is known: integration and differentiation
 // units and factors.
 void applyChannelUnitRules(ChannelInfo& info);

@@ -166,7 +166,7 @@ ParsedEvent parseTellurixFile(std::span<const std::uint8_t> b, const EventHeader
     ParsedEvent out;
     out.header = layout.header;
     const std::size_t n = std::size_t(layout.header.nSamplesPerChannel);
-    out.samples.resize(4 * n);
+    out.samples = newSampleArray(4 * n);
     convertFrames(layout, b.data() + layout.dataOffset, n, 0, out.samples.data());
     out.userInfo = parseUserInfo(b.subspan(std::size_t(layout.textOffset)).first<tellurixTextBlockSize>());
     return out;

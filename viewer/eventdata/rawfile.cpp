@@ -195,7 +195,7 @@ ParsedRaw parseRawFile(std::span<const std::uint8_t> bytes, int kind, int group,
     }
 
     const std::size_t count = std::size_t(n);
-    out.samples.resize(4 * count);
+    out.samples = newSampleArray(4 * count);
     if (kind == 5) {
         const std::uint8_t* p = r.codes(t[16], 4 * n);
         for (std::size_t i = 0; i < count; ++i)

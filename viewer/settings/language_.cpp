@@ -3,6 +3,7 @@
 #include "viewer/analysis/frqform.h"
 #include "viewer/analysis/frqpreform.h"
 #include "viewer/analysis/toolbox.h"
+#include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/printing/preview.h"
@@ -28,6 +29,8 @@ namespace language_ {
 
 namespace {
 
+// Called once the window exists: creating it runs its load handling, which may read other files and
+// sections (the PPV/ZX window reads its settings files) and so change the current ones.
 void begin(const QString& section)
 {
     ini::setIniReadFile(ini::state().languageFilePath);
@@ -51,12 +54,18 @@ void caption(QAction* w, const QString& text) { w->setText(text); }
 void caption(QMenu* w, const QString& text) { w->setTitle(text); }
 void caption(QWidget* window, const QString& text) { window->setWindowTitle(text); }
 
+void captionSelectChannels(select_channels& w)
+{
+    caption(static_cast<QWidget*>(&w), t("caption"));
+    caption(w.text, t("text"));
+}
+
 }  // namespace
 
 void setMainTexts()
 {
-    begin(QStringLiteral("zeq"));
     zeq& w = Form<zeq>::get();
+    begin(QStringLiteral("zeq"));
     const QString title = WithOrWithoutAnalysis::editionTitle();
     caption(w.welcomeLabel, t("welcome") + QLatin1Char(' ') + title);
     caption(w.mAbout, t("mAbout") + QLatin1Char(' ') + title + QStringLiteral("..."));
@@ -95,13 +104,23 @@ void setMainTexts()
     caption(w.toolboxButton, t("toolbox"));
     caption(w.frqButt, t("frqbutton"));
     caption(w.more_client_info_button, t("more"));
-    // The channel-group chooser takes its texts from section "select_channels" each time it opens.
+    // The channel-group chooser is loaded only while it asks, and then captions itself.
+    section(QStringLiteral("select_channels"));
+    if (select_channels* chooser = Form<select_channels>::ifLoaded())
+        captionSelectChannels(*chooser);
+}
+
+void setSelectChannelsTexts()
+{
+    select_channels& w = Form<select_channels>::get();
+    begin(QStringLiteral("select_channels"));
+    captionSelectChannels(w);
 }
 
 void setOptionsTexts()
 {
-    begin(QStringLiteral("option"));
     options& w = Form<options>::get();
+    begin(QStringLiteral("option"));
     caption(static_cast<QWidget*>(&w), t("title"));
     caption(w.ok, t("ok"));
     caption(w.cancel, t("cancel"));
@@ -156,8 +175,8 @@ void setOptionsTexts()
 
 void setExtraGraphTexts()
 {
-    begin(QStringLiteral("extragraph"));
     extraGraph& w = Form<extraGraph>::get();
+    begin(QStringLiteral("extragraph"));
     caption(static_cast<QWidget*>(&w), t("title"));
     caption(w.sensFrame, t("sensor"));
     caption(w.ppvzxFrame, t("ppvzx"));
@@ -173,8 +192,8 @@ void setExtraGraphTexts()
 
 void setPreviewTexts()
 {
-    begin(QStringLiteral("preview"));
     preview& w = Form<preview>::get();
+    begin(QStringLiteral("preview"));
     // The dialog has no header, zoom or screen-update controls; those rows have nothing to caption.
     caption(static_cast<QWidget*>(&w), t("title"));
     caption(w.channel, t("channel"));
@@ -189,8 +208,8 @@ void setPreviewTexts()
 
 void setPreviewFormTexts()
 {
-    begin(QStringLiteral("preview"));
     preview_form& w = Form<preview_form>::get();
+    begin(QStringLiteral("preview"));
     caption(static_cast<QWidget*>(&w), t("preview"));
     caption(w.print_butt, t("print"));
     caption(w.close_, t("close"));
@@ -198,8 +217,8 @@ void setPreviewFormTexts()
 
 void setToolboxTexts()
 {
-    begin(QStringLiteral("toolbox"));
     toolbox& w = Form<toolbox>::get();
+    begin(QStringLiteral("toolbox"));
     caption(static_cast<QWidget*>(&w), t("title"));
     caption(w.macroFrame, t("macro"));
     caption(w.new_, t("new"));
@@ -220,8 +239,8 @@ void setToolboxTexts()
 
 void setFrqTexts()
 {
-    begin(QStringLiteral("frq"));
     frqForm& w = Form<frqForm>::get();
+    begin(QStringLiteral("frq"));
     caption(w.back, t("back"));
     caption(static_cast<QWidget*>(&w), t("title"));
     caption(w.boll, t("repaint"));
@@ -235,8 +254,8 @@ void setFrqTexts()
 
 void setFrqPreTexts()
 {
-    begin(QStringLiteral("frqpre"));
     frqPreForm& w = Form<frqPreForm>::get();
+    begin(QStringLiteral("frqpre"));
     caption(w.back, t("back"));
     caption(w.next, t("next"));
     caption(static_cast<QWidget*>(&w), t("caption"));

@@ -4,7 +4,8 @@
 // when it does not exist yet). Afterwards the current read section is the last one the routine named.
 namespace language_ {
 
-void setMainTexts();        // zeq: sections "zeq"
+void setMainTexts();        // zeq: section "zeq"; the channel-group chooser, when loaded: "select_channels"
+void setSelectChannelsTexts();  // select_channels: "select_channels" (each time the chooser loads)
 void setOptionsTexts();     // options: "option"
 void setExtraGraphTexts();  // extraGraph: "extragraph"
 void setPreviewTexts();     // preview: "preview"

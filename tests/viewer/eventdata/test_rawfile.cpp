@@ -26,8 +26,9 @@ TEST(RawFields, SensitivityDecoding)
         SCOPED_TRACE(testing::Message() << std::hex << c.word);
         const auto s = graph::sensitivityFromBcd(c.word);
         ASSERT_EQ(s.has_value(), c.sens.has_value());
-        if (s)
+        if (s) {
             EXPECT_DOUBLE_EQ(*s, *c.sens);
+        }
     }
     EXPECT_EQ(graph::bcdValue(0x1234), 1234);
 }

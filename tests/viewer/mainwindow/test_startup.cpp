@@ -143,8 +143,9 @@ TEST_F(StartupTest, LanguageChoiceFallsBackToEnglish)
         EXPECT_EQ(ini::state().languageFile, c.languageFile);
         EXPECT_EQ(ini::state().languageFilePath, path(QString("language/") + c.languageFile));
         EXPECT_EQ(messageTexts(), c.message ? QStringList{c.message} : QStringList{});
-        if (QString(c.languageFile) == "german.txt")
+        if (QString(c.languageFile) == "german.txt") {
             EXPECT_EQ(main.welcomeLabel->text(), "Willkommen bei Tellurix Event Analysis");
+        }
         closeViewer();
         EXPECT_EQ(ini::iniReadFrom(zeqz(), "general", "language", ""), c.languageFile);
     }

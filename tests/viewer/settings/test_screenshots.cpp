@@ -1,7 +1,8 @@
-// Pictures of the start screen, the options pages and the About box, for a look by eye. They are written only
-// when TELLURIX_SCREENSHOTS names a folder.
+// Pictures of the start screen, the options pages, the About box and the channel-group chooser, for a look
+// by eye. They are written only when TELLURIX_SCREENSHOTS names a folder.
 #include "viewer/settings/viewerfixture.h"
 
+#include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/settings/about.h"
 #include "viewer/settings/forms.h"
@@ -37,6 +38,11 @@ TEST_F(ScreenshotTest, StartScreenOptionsAndAbout)
     about.show();
     QTest::qWait(20);
     ASSERT_TRUE(about.grab().save(folder + "/about.png"));
+
+    select_channels& chooser = Form<select_channels>::get();
+    chooser.show();
+    QTest::qWait(20);
+    ASSERT_TRUE(chooser.grab().save(folder + "/select_channels.png"));
 }
 
 }  // namespace
