@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace profile {
 
@@ -114,13 +115,17 @@ ProfileText ProfileText::fromBytes(const QByteArray& bytes)
         rest = rest.sliced(3);
     const bool utf8 = textcodec::isValidUtf8(rest);
     text.lines_.reserve(rest.count('\n') + 1);
+    // QString::fromUtf8 would drop a byte-order mark at the start of every line; past the file's start it is
+    // a character like any other and stays.
+    QStringDecoder utf8Line(QStringDecoder::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     while (!rest.isEmpty()) {
         const qsizetype end = rest.indexOf('\n');
         QByteArrayView line = end < 0 ? rest : rest.first(end);
         rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
         if (line.endsWith('\r'))
             line.chop(1);
-        text.lines_.append(utf8 ? QString::fromUtf8(line) : textcodec::fromCp1252(line));
+        text.lines_.append(utf8 ? QString(utf8Line(line)) : textcodec::fromCp1252(line));
     }
     return text;
 }

@@ -19,8 +19,9 @@ fi
 for t in "${targets[@]}"; do
   echo "== $t for ${seconds}s"
   corpus=$build/corpus/$t
-  mkdir -p "$corpus"
+  mkdir -p "$corpus" "$build/crashes"
   seeds=()
   [ -d "fuzz/corpus/$t" ] && seeds=("fuzz/corpus/$t")
-  "$build/fuzz/$t" -max_total_time="$seconds" "$corpus" "${seeds[@]}"
+  # A crashing input is saved as $build/crashes/<target>-crash-<hash>; replay it with the program and that file.
+  "$build/fuzz/$t" -max_total_time="$seconds" -artifact_prefix="$build/crashes/$t-" "$corpus" "${seeds[@]}"
 done
