@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace profile {
 
@@ -13,47 +14,47 @@ namespace {
 constexpr QChar kBom(0xFEFF);
 
 // A line that opens a section: '[' first (after blanks) and a ']' somewhere after it. The name is what lies
-// between the '[' and the last ']', trimmed.
-bool sectionHeader(const QString& line, QString* name)
+// between the '[' and the last ']', trimmed. Views, not copies: every lookup walks every line.
+bool sectionHeader(QStringView line, QStringView* name)
 {
-    const QString t = line.trimmed();
+    const QStringView t = line.trimmed();
     if (!t.startsWith(QLatin1Char('[')))
         return false;
     const qsizetype close = t.lastIndexOf(QLatin1Char(']'));
     if (close < 1)
         return false;
     if (name)
-        *name = t.mid(1, close - 1).trimmed();
+        *name = t.sliced(1, close - 1).trimmed();
     return true;
 }
 
 // A key line: not a comment, not a header, with an '='. Key and value are trimmed.
-bool keyLine(const QString& line, QString* key, QString* value)
+bool keyLine(QStringView line, QStringView* key, QStringView* value)
 {
-    const QString t = line.trimmed();
+    const QStringView t = line.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('[')))
         return false;
     const qsizetype eq = t.indexOf(QLatin1Char('='));
     if (eq < 0)
         return false;
     if (key)
-        *key = t.left(eq).trimmed();
+        *key = t.first(eq).trimmed();
     if (value)
-        *value = t.mid(eq + 1).trimmed();
+        *value = t.sliced(eq + 1).trimmed();
     return true;
 }
 
-QString unquote(const QString& value)
+QString unquote(QStringView value)
 {
     if (value.size() >= 2) {
         const QChar first = value.front();
         if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
-            return value.mid(1, value.size() - 2);
+            return value.sliced(1, value.size() - 2).toString();
     }
-    return value;
+    return value.toString();
 }
 
-bool sameName(const QString& a, const QString& b)
+bool sameName(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -107,15 +108,25 @@ bool rewrite(const QString& file, QString* error, Change change)
 ProfileText ProfileText::fromBytes(const QByteArray& bytes)
 {
     ProfileText text;
-    const QString all = textcodec::decodeText(bytes);
-    if (all.isEmpty())
-        return text;
-    text.lines_ = all.split(QLatin1Char('\n'));
-    if (text.lines_.back().isEmpty())
-        text.lines_.removeLast();  // the file ended with a line break
-    for (QString& line : text.lines_)
-        if (line.endsWith(QLatin1Char('\r')))
+    // One decision for the whole file, then each line decoded on its own (no second copy of the whole text).
+    // A leading byte-order mark goes, also from a file that a later edit left with a Windows-1252 byte.
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    const bool utf8 = textcodec::isValidUtf8(rest);
+    text.lines_.reserve(rest.count('\n') + 1);
+    // QString::fromUtf8 would drop a byte-order mark at the start of every line; past the file's start it is
+    // a character like any other and stays.
+    QStringDecoder utf8Line(QStringDecoder::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    while (!rest.isEmpty()) {
+        const qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        if (line.endsWith('\r'))
             line.chop(1);
+        text.lines_.append(utf8 ? QString(utf8Line(line)) : textcodec::fromCp1252(line));
+    }
     return text;
 }
 
@@ -134,8 +145,8 @@ QByteArray ProfileText::toBytes() const
 
 int ProfileText::findSection(const QString& section) const
 {
-    const QString wanted = section.trimmed();
-    QString name;
+    const QStringView wanted = QStringView(section).trimmed();
+    QStringView name;
     for (int i = 0; i < lines_.size(); ++i)
         if (sectionHeader(lines_[i], &name) && sameName(name, wanted))
             return i;
@@ -161,8 +172,8 @@ QString ProfileText::value(const QString& section, const QString& key, const QSt
     const int header = findSection(section);
     if (header < 0)
         return defaultValue;
-    const QString wanted = key.trimmed();
-    QString k, v;
+    const QStringView wanted = QStringView(key).trimmed();
+    QStringView k, v;
     for (int i = header + 1; i < lines_.size() && !sectionHeader(lines_[i], nullptr); ++i) {
         if (keyLine(lines_[i], &k, &v) && sameName(k, wanted)) {
             if (found)
@@ -176,11 +187,11 @@ QString ProfileText::value(const QString& section, const QString& key, const QSt
 QStringList ProfileText::sectionNames() const
 {
     QStringList names;
-    QString name;
+    QStringView name;
     for (const QString& line : lines_) {
         // An empty name would end a NUL-separated listing early, so it is not listed.
         if (sectionHeader(line, &name) && !name.isEmpty() && !names.contains(name, Qt::CaseInsensitive))
-            names.append(name);
+            names.append(name.toString());
     }
     return names;
 }
@@ -191,10 +202,10 @@ QStringList ProfileText::keyNames(const QString& section) const
     const int header = findSection(section);
     if (header < 0)
         return names;
-    QString k;
+    QStringView k;
     for (int i = header + 1; i < lines_.size() && !sectionHeader(lines_[i], nullptr); ++i)
         if (keyLine(lines_[i], &k, nullptr) && !k.isEmpty() && !names.contains(k, Qt::CaseInsensitive))
-            names.append(k);
+            names.append(k.toString());
     return names;
 }
 
@@ -212,10 +223,11 @@ void ProfileText::setValue(const QString& section, const QString& key, const QSt
         lines_.append(keyName + QLatin1Char('=') + text);
         return;
     }
-    QString k;
+    const QStringView wanted = QStringView(key).trimmed();
+    QStringView k;
     for (int i = header + 1; i < lines_.size() && !sectionHeader(lines_[i], nullptr); ++i) {
-        if (keyLine(lines_[i], &k, nullptr) && sameName(k, key.trimmed())) {
-            lines_[i] = k + QLatin1Char('=') + text;  // the key keeps its spelling in the file
+        if (keyLine(lines_[i], &k, nullptr) && sameName(k, wanted)) {
+            lines_[i] = k.toString() + QLatin1Char('=') + text;  // the key keeps its spelling in the file
             return;
         }
     }
@@ -227,8 +239,8 @@ void ProfileText::removeKey(const QString& section, const QString& key)
     const int header = findSection(section);
     if (header < 0)
         return;
-    const QString wanted = key.trimmed();
-    QString k;
+    const QStringView wanted = QStringView(key).trimmed();
+    QStringView k;
     for (int i = header + 1; i < lines_.size() && !sectionHeader(lines_[i], nullptr); ++i) {
         if (keyLine(lines_[i], &k, nullptr) && sameName(k, wanted)) {
             lines_.removeAt(i);

@@ -28,7 +28,7 @@ int cp1252Byte(char32_t c)
 
 }  // namespace
 
-bool isValidUtf8(const QByteArray& bytes)
+bool isValidUtf8(QByteArrayView bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
@@ -70,7 +70,7 @@ bool isValidUtf8(const QByteArray& bytes)
     return true;
 }
 
-QString fromCp1252(const QByteArray& bytes)
+QString fromCp1252(QByteArrayView bytes)
 {
     QString out;
     out.resize(bytes.size());

@@ -11,7 +11,7 @@ Decimal toDecimal(double value, int significantDigits)
     Decimal d;
     d.negative = std::signbit(value) && value != 0.0;
     if (value == 0.0 || !std::isfinite(value)) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.point = 1;
         return d;
     }
@@ -48,7 +48,7 @@ void roundDecimals(Decimal& d, int decimals)
     if (keep >= long(d.digits.size()))
         return;
     if (keep < 0) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.point = 1;
         return;
     }
@@ -70,7 +70,7 @@ void roundDecimals(Decimal& d, int decimals)
         }
     }
     if (d.digits.empty()) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.point = 1;
         return;
     }

@@ -7,7 +7,8 @@ build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTELLURIX_TESTS=OFF -DTELLURIX_BENCH=ON
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-for b in "$build"/bench/bench_*; do
+# Only the programs: the folder also holds CMake's own files and folders.
+for b in $(find "$build/bench" -maxdepth 1 -type f -executable -name 'bench_*' | sort); do
   echo "== $(basename "$b")"
   "$b" "$@"
 done

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include "platform/ui.h"
 
 class TestHome : public ::testing::Test {
@@ -24,4 +26,18 @@ protected:
 
 private:
     QByteArray oldHome_, oldConfig_;
+};
+
+// While it lives, every write that would make a file larger than `bytes` fails with "File too large", as a
+// full disk would. Tests and CI run as root, who writes into read-only folders; this limit holds for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit old_ {};
+    void (*oldHandler_)(int) = nullptr;
 };

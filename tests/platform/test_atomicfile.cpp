@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -41,27 +43,47 @@ TEST_F(AtomicFileTest, FailuresLeaveTheOldFileAndNoTemporary)
     writeFile(path("keep.dat"), old);
     QDir(home()).mkpath("folder.dat");
     writeFile(path("regular"), "x");
+    const QByteArray big(256 * 1024, 'n');
+    enum class How { AsGiven, Injected, DiskFull };
     struct Case {
         const char* name;
         QString target;
-        bool inject;
+        How how;
     };
     const Case cases[] = {
-        {"injected failure", path("keep.dat"), true},
-        {"target is an existing folder", path("folder.dat"), false},
-        {"folder is a regular file", path("regular/keep.dat"), false},
-        {"folder missing", path("nowhere/keep.dat"), false},
+        {"injected failure", path("keep.dat"), How::Injected},
+        {"target is an existing folder", path("folder.dat"), How::AsGiven},
+        {"folder is a regular file", path("regular/keep.dat"), How::AsGiven},
+        {"folder missing", path("nowhere/keep.dat"), How::AsGiven},
+        {"disk refuses the data", path("keep.dat"), How::DiskFull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         atomicfile::setFailureInjector(
-            [&](const QString& p) { return c.inject && p == c.target; });
+            [&](const QString& p) { return c.how == How::Injected && p == c.target; });
         QString error;
-        EXPECT_FALSE(atomicfile::write(c.target, "new contents", &error));
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.how == How::DiskFull)
+                limit.emplace(64 * 1024);
+            EXPECT_FALSE(atomicfile::write(c.target, big, &error));
+        }
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(readFile(path("keep.dat")), old);
         EXPECT_EQ(entries(home()), QStringList({"config", "folder.dat", "keep.dat", "regular"}));
     }
+
+    // The streaming writer meets the full disk on a write or at the commit; either way nothing replaces the file.
+    {
+        atomicfile::Writer writer(path("keep.dat"));
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(writer.open());
+        const bool written = writer.write(big) && writer.write(big);
+        EXPECT_FALSE(written && writer.commit());
+        EXPECT_FALSE(writer.errorString().isEmpty());
+    }
+    EXPECT_EQ(readFile(path("keep.dat")), old);
+    EXPECT_EQ(entries(home()), QStringList({"config", "folder.dat", "keep.dat", "regular"}));
 }
 
 TEST_F(AtomicFileTest, StreamingWriterShowsNothingBeforeCommit)

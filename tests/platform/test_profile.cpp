@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 namespace {
 
 const QByteArray kSample =
@@ -76,6 +78,7 @@ TEST_F(ProfileTest, LineEndsAndEncodings)
         {"CRLF without final break", "[a]\r\nk=v", "v"},
         {"UTF-8 with BOM", "\xEF\xBB\xBF[a]\r\nk=V\xC3\xA4lja\r\n", QString::fromUtf8("V\xC3\xA4lja")},
         {"Windows-1252", "[a]\r\nk=V\xE4lja \x80 \xB5m\r\n", QString::fromUtf8("V\xC3\xA4lja \xE2\x82\xAC \xC2\xB5m")},
+        {"byte-order mark and a Windows-1252 byte", "\xEF\xBB\xBF[a]\r\nk=V\xE4lja\r\n", QString::fromUtf8("V\xC3\xA4lja")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,26 +174,34 @@ TEST_F(ProfileTest, FailedWriteLeavesOldFileAndSaysWhy)
     QDir(home()).mkpath("folder.ini");
     writeFile(path("plainfile"), "x");
     writeFile(path("target.ini"), old);
+    enum class How { AsGiven, Injected, DiskFull };
     struct Case {
         const char* name;
         QString file;
-        bool inject;
+        How how;
     };
     const Case cases[] = {
-        {"target is a folder", path("folder.ini"), false},
-        {"folder is a regular file", path("plainfile/x.ini"), false},
-        {"injected failure", path("target.ini"), true},
+        {"target is a folder", path("folder.ini"), How::AsGiven},
+        {"folder is a regular file", path("plainfile/x.ini"), How::AsGiven},
+        {"injected failure", path("target.ini"), How::Injected},
+        {"disk refuses the data", path("target.ini"), How::DiskFull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        atomicfile::setFailureInjector(c.inject ? atomicfile::FailureInjector([](const QString&) { return true; })
-                                                : atomicfile::FailureInjector());
+        atomicfile::setFailureInjector(c.how == How::Injected
+                                           ? atomicfile::FailureInjector([](const QString&) { return true; })
+                                           : atomicfile::FailureInjector());
         QString error;
-        EXPECT_FALSE(profile::writeString(c.file, "s", "k", "new", &error));
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.how == How::DiskFull)
+                limit.emplace(4096);
+            EXPECT_FALSE(profile::writeString(c.file, "s", "k", QString(64 * 1024, QLatin1Char('n')), &error));
+        }
         EXPECT_FALSE(error.isEmpty());
         atomicfile::setFailureInjector({});
+        EXPECT_EQ(readFile(path("target.ini")), old);
     }
-    EXPECT_EQ(readFile(path("target.ini")), old);
     EXPECT_EQ(QDir(home()).entryList(QDir::Files | QDir::Hidden), QStringList({"plainfile", "target.ini"}));
 }
 

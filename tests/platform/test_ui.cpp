@@ -3,8 +3,10 @@
 #include "platform/ui.h"
 #include "testhome.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QTimer>
 #include <ctime>
 
@@ -108,6 +110,49 @@ TEST_F(UiTest, DesktopBusyCursorIsSetAndClearedOnce)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // one "off" undoes any number of "on"
     ui::setBusy(false);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ui::setBackend(std::shared_ptr<ui::Backend>(&*script, [](ui::Backend*) {}));
+}
+
+TEST_F(UiTest, DesktopMessageBoxShowsIconButtonsAndReturnsTheClick)
+{
+    ui::setBackend(nullptr);
+    struct Case {
+        ui::Icon icon;
+        ui::Buttons buttons;
+        QMessageBox::Icon shownIcon;
+        QMessageBox::StandardButtons shownButtons;
+        QMessageBox::StandardButton click;
+        ui::Answer answer;
+    };
+    const Case cases[] = {
+        {ui::Icon::Question, ui::Buttons::YesNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+         QMessageBox::No, ui::Answer::No},
+        {ui::Icon::Critical, ui::Buttons::Ok, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok,
+         ui::Answer::Ok},
+        {ui::Icon::Exclamation, ui::Buttons::RetryCancel, QMessageBox::Warning,
+         QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry, ui::Answer::Retry},
+        {ui::Icon::Information, ui::Buttons::YesNoCancel, QMessageBox::Information,
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel, ui::Answer::Cancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        bool checked = false;
+        // Clicks the box once it is up; the poll never lets the test block on it.
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            checked = box->icon() == c.shownIcon && box->standardButtons() == c.shownButtons &&
+                      box->text() == "Continue anyway?" && box->windowTitle() == "Caption";
+            box->button(c.click)->click();
+        });
+        poll.start();
+        EXPECT_EQ(ui::ask("Continue anyway?", "Caption", c.buttons, c.icon), c.answer);
+        EXPECT_TRUE(checked);
+    }
     ui::setBackend(std::shared_ptr<ui::Backend>(&*script, [](ui::Backend*) {}));
 }
 

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <clocale>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 
@@ -180,17 +185,45 @@ TEST(VbConvert, NumberTexts)
     EXPECT_EQ(vb::boolText(false), "False");
 }
 
+// Builds a locale whose decimal point is ',' from scratch, so the test needs no installed locales.
+bool useCommaLocale(const QTemporaryDir& dir)
+{
+    QFile charmap(dir.filePath("ascii.cm"));
+    QFile source(dir.filePath("comma.src"));
+    if (!charmap.open(QIODevice::WriteOnly) || !source.open(QIODevice::WriteOnly))
+        return false;
+    charmap.write("<code_set_name> ASCII\n<escape_char> /\nCHARMAP\n");
+    for (int c = 0; c < 128; ++c)
+        charmap.write(QStringLiteral("<U%1> /x%2\n").arg(c, 4, 16, QLatin1Char('0')).arg(c, 2, 16, QLatin1Char('0')).toLatin1());
+    charmap.write("END CHARMAP\n");
+    source.write("LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+    charmap.close();
+    source.close();
+    // localedef warns about the categories left out (-c writes the locale anyway) and exits non-zero.
+    QProcess localedef;
+    localedef.start("localedef", {"-c", "-f", charmap.fileName(), "-i", source.fileName(), dir.filePath("comma")});
+    localedef.waitForFinished(60000);
+    qputenv("LOCPATH", dir.path().toLocal8Bit());
+    return std::setlocale(LC_NUMERIC, "comma") != nullptr;
+}
+
 TEST(VbConvert, TextsIgnoreTheDesktopLocale)
 {
     // Qt takes the C locale from the environment; a ',' locale must not change any file text.
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(useCommaLocale(dir));
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 2.5);
+    EXPECT_STREQ(printed, "2,5");  // the locale is in force
     EXPECT_EQ(vb::format(2.5, "0.00"), "2.50");
     EXPECT_EQ(vb::cstr(0.5), "0.5");
+    EXPECT_EQ(vb::printNumber(-1.25), "-1.25 ");
     EXPECT_EQ(vb::val("1.5"), 1.5);
+    EXPECT_EQ(vb::cdbl("1.5"), 1.5);
+    EXPECT_EQ(vb::cdbl("1,5"), std::nullopt);
     std::setlocale(LC_NUMERIC, saved.c_str());
+    qunsetenv("LOCPATH");
 }
 
 TEST(VbDates, Pictures)
