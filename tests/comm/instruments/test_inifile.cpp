@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "comm/instruments/clsinifile.h"
-#include "filesizelimit.h"
 #include "platform/atomicfile.h"
 #include "common/testhome.h"
 

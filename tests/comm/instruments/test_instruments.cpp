@@ -9,7 +9,6 @@
 #include "comm/instruments/instruments.h"
 #include "platform/atomicfile.h"
 #include "common/testhome.h"
-#include "filesizelimit.h"
 
 namespace {
 

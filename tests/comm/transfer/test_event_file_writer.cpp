@@ -3,7 +3,6 @@
 #include "eventfixtures.h"
 #include "platform/atomicfile.h"
 #include "common/testhome.h"
-#include "../instruments/filesizelimit.h"
 
 #include <bit>
 #include <optional>
