@@ -333,6 +333,7 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
             reply.letter = l;
         }
         if (fault && fault->fault == Fault::Silence) reply.silent = true;
+        if (fault && fault->fault == Fault::Payload) reply = Reply{reply.letter, fault->payload, false};
         if (!reply.silent) {
             out = replyFrame(addr, rec.sequence, reply.letter, reply.payload);
             if (fault) {
@@ -358,6 +359,15 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
                     break;
                 }
                 case Fault::Delay: when += std::chrono::milliseconds(fault->delayMs); break;
+                case Fault::Corrupt: {
+                    // Line noise: the checksum no longer fits the bytes, the frame's length still does.
+                    const int payloadLen = static_cast<int>(reply.payload.size());
+                    if (payloadLen > 0) {
+                        const int at = fault->param > 0 ? std::min(fault->param, payloadLen - 1) : payloadLen / 2;
+                        out[head + 6 + at] = static_cast<char>(out[head + 6 + at] ^ 0x10);
+                    }
+                    break;
+                }
                 default: break;
                 }
             }

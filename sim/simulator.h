@@ -38,6 +38,8 @@ enum class Fault {
     Silence,      // no reply
     Delay,        // the reply after `delayMs`
     Garbage,      // `param` bytes of noise instead of a reply
+    Corrupt,      // one bit of the payload byte at `param` (default the middle one) flipped; checksum of the intact reply
+    Payload,      // intact reply carrying `payload` in place of the instrument's answer
 };
 
 struct FaultRule {
@@ -48,6 +50,7 @@ struct FaultRule {
     int param = 0;
     int delayMs = 0;
     char letter = 0;
+    QByteArray payload{};  // for Fault::Payload
 };
 
 struct RecordedFrame {
