@@ -88,8 +88,12 @@ QFileSystemModel* folderModel(QTreeView* view)
 SavedFileList::SavedFileList(const Controls& controls, SavedFileHost& host, QObject* parent)
     : QObject(parent), c_(controls), host_(host)
 {
-    if (QItemSelectionModel* selection = c_.Dir1->selectionModel())
-        connect(selection, &QItemSelectionModel::currentChanged, this, [this] { folderChosen(); });
+    // The folder changes by the user's click (or Enter) in the tree, and by code through set_dir_path. The
+    // tree's current item alone is no sign: the folder model moves it by itself while it reads folders.
+    connect(c_.Dir1, &QAbstractItemView::clicked, this, [this] { folderChosen(); });
+    connect(c_.Dir1, &QAbstractItemView::activated, this, [this] { folderChosen(); });
+    if (QFileSystemModel* model = folderModel(c_.Dir1))
+        connect(model, &QFileSystemModel::directoryLoaded, this, [this] { showDir1(); });
     c_.file_event_list->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(c_.file_event_list, &QListWidget::currentRowChanged, this, [this] { file_event_list_Click(); });
     connect(c_.file_event_list, &QListWidget::itemDoubleClicked, this, [this] { file_event_list_DblClick(); });
@@ -118,22 +122,30 @@ void SavedFileList::folderChosen()
     Dir1_Change();
 }
 
-void SavedFileList::setDir1Path(const QString& path)
+void SavedFileList::showDir1()
 {
     QFileSystemModel* model = folderModel(c_.Dir1);
+    if (!model || dirPath_.isEmpty())
+        return;
+    const QModelIndex index = model->index(dirPath_);
+    if (index.isValid() && c_.Dir1->currentIndex() != index)
+        c_.Dir1->setCurrentIndex(index);
+}
+
+void SavedFileList::setDir1Path(const QString& path)
+{
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (!model) {
-        if (clean != dirPath_) {
-            dirPath_ = clean;
-            Dir1_Change();
-        }
-        return;
+    if (QFileSystemModel* model = folderModel(c_.Dir1)) {
+        const QModelIndex index = model->index(clean);
+        if (!index.isValid())
+            return;
+        c_.Dir1->setCurrentIndex(index);
+        c_.Dir1->scrollTo(index);
     }
-    const QModelIndex index = model->index(clean);
-    if (!index.isValid())
+    if (clean == dirPath_)
         return;
-    c_.Dir1->setCurrentIndex(index);  // raises Dir1_Change when the folder differs
-    c_.Dir1->scrollTo(index);
+    dirPath_ = clean;
+    Dir1_Change();
 }
 
 void SavedFileList::set_dir_path(const QString& path)

@@ -96,6 +96,7 @@ protected:
 private:
     void setDir1Path(const QString& path);
     void folderChosen();
+    void showDir1();
     QString selectedPath() const;
     void showPath(const QString& path);
     void placePathBox(int y);

@@ -129,7 +129,7 @@ class SaveAsScript : public QObject {
 public:
     struct Answer {
         int button = 1;
-        std::optional<QString> name;
+        std::optional<QString> name{};
     };
     struct Shown {
         QString prompt, name, extension;
