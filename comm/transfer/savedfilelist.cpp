@@ -34,6 +34,15 @@ std::optional<std::int16_t> int16Of(const QString& text)
     return std::int16_t(v);
 }
 
+// The number in a date or time text with its separators removed ("20090401"), when it fits a key.
+std::optional<std::int32_t> keyOf(const QString& digits)
+{
+    const double v = vb::val(digits);
+    if (!(v >= INT32_MIN && v <= INT32_MAX))
+        return std::nullopt;
+    return std::int32_t(v);
+}
+
 QString keyDateTime(std::int32_t dateKey, std::int32_t timeKey)
 {
     return vb::format(dateKey, QStringLiteral("00000000")) + vb::format(timeKey, QStringLiteral("000000"));
@@ -234,6 +243,11 @@ void SavedFileList::refresh_file_list()
                 ++SavedFileCount;
             }
         }
+        // A change that came after the last look (a message box of the histogram reader lets events run).
+        if (!restart && RefreshState == 2) {
+            RefreshState = 1;
+            restart = true;
+        }
         if (!restart)
             break;
     }
@@ -266,13 +280,15 @@ bool SavedFileList::AddHistogramToList(const QString& path)
     const std::optional<std::int16_t> serialNo = int16Of(histogram.SerialNumber());
     if (!eventNo || !serialNo)
         return false;
-    const auto dateKey = std::int32_t(vb::val(GLOBAL::removeChar(histogram.EventDate(), QStringLiteral("-"))));
-    const auto timeKey = std::int32_t(vb::val(GLOBAL::removeChar(histogram.EventTime(), QStringLiteral(":"))));
+    const std::optional<std::int32_t> dateKey = keyOf(GLOBAL::removeChar(histogram.EventDate(), QStringLiteral("-")));
+    const std::optional<std::int32_t> timeKey = keyOf(GLOBAL::removeChar(histogram.EventTime(), QStringLiteral(":")));
+    if (!dateKey || !timeKey)
+        return false;
     QString serial = histogram.SerialNumber();
     QString event = histogram.EventId();
-    if (!db.AddItem(serial, event, dateKey, timeKey, 0, 0, 0, 0, false))
+    if (!db.AddItem(serial, event, *dateKey, *timeKey, 0, 0, 0, 0, false))
         return false;
-    SavedFileKeys.push_back(SavedFileKey{*eventNo, *serialNo, keyDateTime(dateKey, timeKey)});
+    SavedFileKeys.push_back(SavedFileKey{*eventNo, *serialNo, keyDateTime(*dateKey, *timeKey)});
     return true;
 }
 

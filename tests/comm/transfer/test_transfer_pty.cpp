@@ -148,7 +148,12 @@ TEST_F(TransferWithLargeEvent, AllToPcMakesExactFilesThenNewToPcFindsNothing)
     // The list was rebuilt and shows the new files.
     QListWidget* list = panel.controls.file_event_list;
     ASSERT_EQ(list->count(), 4);
-    EXPECT_EQ(list->item(1)->text(), "1234  2    2024-03-11 09:00:00    Histogram");
+    const QString rows[4] = {"1234  1    2024-03-11 08:05:09   118.1    88.7   59.2  118.8",
+                             "1234  2    2024-03-11 09:00:00    Histogram",
+                             "1234  3    2024-03-11 10:30:00   118.1    88.7   59.2  118.8",
+                             "1234  4    2024-03-11 12:15:30   118.1    88.7   59.2  118.8"};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(list->item(r)->text(), rows[r]);
     EXPECT_EQ(list->currentRow(), 3) << "the last row is selected";
     EXPECT_TRUE(host.workerTimer);
     EXPECT_FALSE(host.busy);
