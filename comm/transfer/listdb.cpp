@@ -1,4 +1,4 @@
-#include "comm/control/listdb.h"
+#include "comm/transfer/listdb.h"
 
 #include "platform/vb.h"
 

@@ -1,6 +1,6 @@
 // The saved-file list model: each column's order with its tie rule, the exact list lines, and the row/record
 // translation.
-#include "comm/control/listdb.h"
+#include "comm/transfer/listdb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,321 @@
+// Events and histograms from the simulated instrument into files, over a real pseudo-terminal: exact samples
+// and header fields, the saved-file list afterwards, "New to PC", line noise, the long memory command,
+// cancel and errors leaving earlier files alone, hostile block replies.
+#include "transferfixture.h"
+
+#include <QFile>
+#include <cstring>
+
+namespace {
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Little-endian fields at 1-based positions of a file, as the file's readers address them.
+std::int32_t i16At(const QByteArray& b, int position)
+{
+    return std::int16_t(quint8(b[position - 1]) | quint8(b[position]) << 8);
+}
+std::int32_t i32At(const QByteArray& b, int position)
+{
+    return std::int32_t(quint32(quint8(b[position - 1])) | quint32(quint8(b[position])) << 8
+                        | quint32(quint8(b[position + 1])) << 16 | quint32(quint8(b[position + 2])) << 24);
+}
+float f32At(const QByteArray& b, int position)
+{
+    const std::uint32_t bits = std::uint32_t(i32At(b, position));
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+// The raw peak codes of a histogram file's peak table, four per interval.
+std::vector<std::int16_t> histogramCodes(const QByteArray& file)
+{
+    std::vector<std::int16_t> codes;
+    const QList<QByteArray> lines = file.split('\n');
+    bool table = false;
+    for (QByteArray line : lines) {
+        line = line.trimmed();
+        if (line.startsWith("Peak time")) {
+            table = true;
+            continue;
+        }
+        if (!table || line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split('\t');
+        for (int c = 1; c <= 4 && c < fields.size(); ++c)
+            codes.push_back(std::int16_t(fields[c].toInt()));
+    }
+    return codes;
+}
+
+}  // namespace
+
+class TransferWithLargeEvent : public TransferOverPty {
+protected:
+    sim::Config simConfig() const override
+    {
+        sim::Config config;
+        config.withLargeEvent = true;
+        return config;
+    }
+
+    // Every transferable registration of the simulator lands in its file with exactly its codes.
+    void expectExactFiles()
+    {
+        const struct {
+            int index;
+            const char* file;
+        } expected[] = {
+            {2, "1234_0001_2403110805.tellurix"},
+            {3, "1234_0002.histogram"},
+            {4, "1234_0003_2403111030.tellurix"},
+            {7, "1234_0004_2403111215.tellurix"},
+        };
+        for (const auto& e : expected) {
+            SCOPED_TRACE(e.file);
+            const QByteArray bytes = readAll(dataFile(e.file));
+            ASSERT_FALSE(bytes.isEmpty());
+            const std::vector<std::int16_t> codes = simulator->sampleCodes(e.index);
+            if (QString(e.file).endsWith(".histogram"))
+                EXPECT_TRUE(histogramCodes(bytes) == codes);
+            else
+                EXPECT_TRUE(fileCodes(bytes) == codes) << "samples differ from the instrument's memory";
+        }
+        EXPECT_EQ(dataFiles(), QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram",
+                                            "1234_0003_2403111030.tellurix", "1234_0004_2403111215.tellurix"}));
+    }
+};
+
+TEST_F(TransferWithLargeEvent, AllToPcMakesExactFilesThenNewToPcFindsNothing)
+{
+    start->transfer_butt_Click(TransferStart::AllToPc);
+
+    // One dialog per event and histogram, in list order; status entries are passed over.
+    ASSERT_EQ(dialogs.shown.size(), 4);
+    EXPECT_EQ(dialogs.shown[0].prompt, "Save event 0001 as :");
+    EXPECT_EQ(dialogs.shown[0].name, "1234_0001_2403110805");
+    EXPECT_EQ(dialogs.shown[0].extension, ".tellurix");
+    EXPECT_EQ(dialogs.shown[1].name, "1234_0002");
+    EXPECT_EQ(dialogs.shown[1].extension, ".histogram");
+    EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
+    expectExactFiles();
+
+    // Header fields where the viewer reads them.
+    const QByteArray f = readAll(dataFile("1234_0001_2403110805.tellurix"));
+    const int n = 1500;
+    ASSERT_EQ(f.size(), 580 + 8 * n);
+    EXPECT_EQ(f.left(10), "TELLURIX  ");
+    EXPECT_EQ(quint8(f[10]), 1);
+    EXPECT_EQ(quint8(f[11]), 1);
+    EXPECT_EQ(i16At(f, 13), 1234);
+    EXPECT_EQ(i32At(f, 27), 1);
+    EXPECT_EQ(i16At(f, 31), 2024);
+    EXPECT_EQ(f.mid(32, 5), QByteArray("\x03\x0b\x08\x05\x09", 5)) << "month, day, hour, minute, second";
+    EXPECT_EQ(i16At(f, 39), 2000) << "sample frequency";
+    EXPECT_EQ(i16At(f, 41), 10) << "registration length";
+    EXPECT_EQ(i16At(f, 43), 256) << "pretrigger samples";
+    const float channelSensitivity[4] = {0.01f, 0.01f, 0.01f, 0.002f};
+    const float sensorSensitivity[4] = {1.0f, 1.0f, 1.0f, 0.05f};
+    const float threshold[4] = {1.0f, 1.0f, 1.0f, 120.0f};
+    const int presentationUnit[4] = {1, 1, 1, 3};
+    for (int ch = 0; ch < 4; ++ch) {
+        SCOPED_TRACE(ch);
+        EXPECT_EQ(quint8(f[47 + ch - 1]), 1) << "sensor kind";
+        EXPECT_EQ(quint8(f[59 + ch - 1]), presentationUnit[ch]);
+        EXPECT_EQ(f32At(f, 63 + 4 * ch), channelSensitivity[ch]);
+        EXPECT_EQ(f32At(f, 79 + 4 * ch), sensorSensitivity[ch]);
+        EXPECT_EQ(f32At(f, 111 + 4 * ch), threshold[ch]);
+    }
+    EXPECT_EQ(i32At(f, 159), 170);
+    EXPECT_EQ(i32At(f, 163), 170 + 8 * n);
+    EXPECT_EQ(i32At(f, 167), n);
+    EXPECT_EQ(f.mid(170 + 8 * n), QByteArray(410, '\0'));
+
+    // The large event went through the long memory command with its 14-digit field.
+    const QList<sim::RecordedFrame> o = requests('o');
+    ASSERT_EQ(o.size(), 1 + (8 * 131072 + 799) / 800) << "the repeated header request and every block";
+    EXPECT_EQ(o[0].payload, "007000000C00C00");
+    EXPECT_EQ(o[1].payload, "007000000000C03200");
+    for (qsizetype k = 1; k < o.size(); ++k)
+        ASSERT_EQ(o[k].payload.size(), 3 + 14 + 1) << o[k].payload.toStdString();
+    EXPECT_TRUE(prot::state.LongBlockTimeout == false) << "the last one was an event";
+
+    // The list was rebuilt and shows the new files.
+    QListWidget* list = panel.controls.file_event_list;
+    ASSERT_EQ(list->count(), 4);
+    const QString rows[4] = {"1234  1    2024-03-11 08:05:09   118.1    88.7   59.2  118.8",
+                             "1234  2    2024-03-11 09:00:00    Histogram",
+                             "1234  3    2024-03-11 10:30:00   118.1    88.7   59.2  118.8",
+                             "1234  4    2024-03-11 12:15:30   118.1    88.7   59.2  118.8"};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(list->item(r)->text(), rows[r]);
+    EXPECT_EQ(list->currentRow(), 3) << "the last row is selected";
+    EXPECT_TRUE(host.workerTimer);
+    EXPECT_FALSE(host.busy);
+    EXPECT_FALSE(start->TransferBusy);
+    EXPECT_FALSE(start->statusWindow().isVisible());
+
+    // Nothing is new now: no dialog, no memory request, and the list is not rebuilt.
+    list->setCurrentRow(0);
+    const qsizetype framesBefore = simulator->frames().size();
+    start->transfer_butt_Click(TransferStart::NewToPc);
+    EXPECT_EQ(dialogs.shown.size(), 4);
+    EXPECT_EQ(simulator->frames().size(), framesBefore);
+    EXPECT_EQ(list->currentRow(), 0);
+}
+
+TEST_F(TransferWithLargeEvent, TwoPercentCorruptedBlockRepliesStillGiveExactFiles)
+{
+    // Every fiftieth memory reply of either command has a flipped bit: the link notices, asks again.
+    for (int command : {2, 15})
+        for (int k = 0; k < 40; ++k)
+            simulator->addFault({sim::Fault::CorruptByte, command, 13 + 50 * k, 1});
+    start->transfer_butt_Click(TransferStart::AllToPc);
+    EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
+    expectExactFiles();
+    // The corrupted replies were asked for again: more requests than blocks.
+    EXPECT_GT(requests('o').size(), 1 + (8 * 131072 + 799) / 800 + 20);
+}
+
+TEST_F(TransferOverPty, CancelOrErrorLeavesTheEarlierFileAndNoPartialFile)
+{
+    const QString name = "1234_0001_2403110805.tellurix";
+    const QByteArray earlier = "TELLURIX an earlier file of that name";
+    const struct {
+        const char* how;
+        bool cancel;
+    } cases[] = {{"cancel in the middle", true}, {"the instrument stops answering, then Cancel", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        writeFile(dataFile(name), earlier);
+        script->messages.clear();
+        simulator->clearFaults();
+        host.selectedRows = {1};  // the first event
+        transfering_status& window = start->statusWindow();
+        QMetaObject::Connection midway;
+        if (c.cancel)
+            midway = QObject::connect(window.transfer_Progress, &QProgressBar::valueChanged, [&window](int v) {
+                if (v > window.transfer_Progress->maximum() / 3)
+                    window.transfer_cancel->click();
+            });
+        else
+            simulator->addFault({sim::Fault::ErrorReply, 2, 6, -1});  // from the fifth block on
+        script->answers = {ui::Answer::Yes, ui::Answer::Cancel};  // overwrite: Yes; try again: Cancel
+        start->transfer_butt_Click(TransferStart::MarkedToPc);
+        QObject::disconnect(midway);
+
+        ASSERT_EQ(script->messages.size(), c.cancel ? 2 : 3);
+        EXPECT_EQ(script->messages[0].text, "The file " + dataFile(name) + " exists! Overwrite?");
+        EXPECT_EQ(script->messages.last().text, c.cancel ? "Transfer canceled by user, no file created."
+                                                         : "Transfer error, no file created.");
+        if (!c.cancel) {
+            EXPECT_EQ(script->messages[1].text, "Data transfer error, try again ?");
+        }
+        EXPECT_EQ(readAll(dataFile(name)), earlier) << "the earlier file is byte-identical";
+        EXPECT_EQ(dataFiles(), QStringList{name}) << "no partial or temporary file";
+        EXPECT_EQ(window.transfer_Progress->value(), 0);
+    }
+
+    // Yes to the question and a transfer that completes does replace it.
+    simulator->clearFaults();
+    script->answers = {ui::Answer::Yes};
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+    EXPECT_TRUE(fileCodes(readAll(dataFile(name))) == simulator->sampleCodes(2));
+}
+
+TEST_F(TransferOverPty, FourFailedAttemptsThenTheRetryQuestion)
+{
+    // Five failed transactions for the first block: four pass without a word, then the operator is asked
+    // after each further one.
+    simulator->addFault({sim::Fault::ErrorReply, 2, 2, 5});
+    script->answers = {ui::Answer::Retry, ui::Answer::Retry};
+    host.selectedRows = {1};
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+    EXPECT_EQ(messageTexts(), QStringList({"Data transfer error, try again ?", "Data transfer error, try again ?"}));
+    EXPECT_TRUE(fileCodes(readAll(dataFile("1234_0001_2403110805.tellurix"))) == simulator->sampleCodes(2));
+    const QList<sim::RecordedFrame> o = requests('O');
+    ASSERT_GE(o.size(), 8);
+    for (int k = 2; k < 8; ++k)
+        EXPECT_EQ(o[k].payload, "002000000C03200") << "the same block asked for again, attempt " << k - 1;
+}
+
+TEST_F(TransferOverPty, HostileBlockRepliesStillGiveExactFiles)
+{
+    const QByteArray memory = simulator->memoryImage(2);
+    auto reply = [&](int from, int bytes, const char* count) { return memory.mid(from, bytes) + count; };
+    const struct {
+        const char* what;
+        QByteArray payload;  // the reply to the first block (800 bytes at 192)
+        const char* next;    // the request after it
+    } cases[] = {
+        {"fewer bytes than asked", reply(192, 300, "12C"), "002000001EC3200"},
+        {"an odd count: the half code is asked for again", reply(192, 799, "31F"), "00200000"
+                                                                                  "3DE3200"},
+        {"a count beyond the bytes present", reply(192, 100, "320"), "00200000124"
+                                                                     "3200"},
+        {"no bytes", QByteArray("000"), "002000000C03200"},
+        {"too short for a count: a failed attempt", QByteArray("00"), "002000000C03200"},
+        {"a count that is no number: a failed attempt", reply(192, 800, "XYZ"), "002000000C03200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(dataFile("1234_0001_2403110805.tellurix"));
+        simulator->clearFaults();
+        simulator->clearFrames();
+        sim::FaultRule rule{sim::Fault::Payload, 2, 2, 1};
+        rule.payload = c.payload;
+        simulator->addFault(rule);
+        host.selectedRows = {1};
+        start->transfer_butt_Click(TransferStart::MarkedToPc);
+        EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
+        EXPECT_TRUE(fileCodes(readAll(dataFile("1234_0001_2403110805.tellurix"))) == simulator->sampleCodes(2));
+        const QList<sim::RecordedFrame> o = requests('O');
+        ASSERT_GE(o.size(), 4);
+        EXPECT_EQ(o[3].payload, c.next);
+    }
+}
+
+TEST_F(TransferOverPty, AFailedHeaderFillOrWriteIsReportedAndLeavesNoFile)
+{
+    // A header reply too short to fill the event header: the transfer stops before any block.
+    const QByteArray shortHeader = simulator->memoryImage(2).left(100) + "064";
+    sim::FaultRule rule{sim::Fault::Payload, 2, 0, 1};
+    rule.payload = shortHeader;
+    simulator->addFault(rule);
+    host.selectedRows = {1};
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+    EXPECT_EQ(messageTexts(), QStringList{"Transfer error, no file created."});
+    EXPECT_EQ(requests('O').size(), 1);
+    EXPECT_TRUE(dataFiles().isEmpty());
+
+    // A target the writer cannot replace (a folder of that name): the write fails, and says so.
+    simulator->clearFaults();
+    script->messages.clear();
+    ASSERT_TRUE(QDir(data.path()).mkdir("1234_0001_2403110805.tellurix"));
+    script->answers = {ui::Answer::Yes};
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+    ASSERT_EQ(script->messages.size(), 2);
+    EXPECT_EQ(script->messages[1].text, "Transfer error, no file created.");
+    EXPECT_TRUE(QFileInfo(dataFile("1234_0001_2403110805.tellurix")).isDir());
+    EXPECT_EQ(dataFiles().size(), 1);
+}
+
+TEST_F(TransferOverPty, AHistogramTravelsWithTheLongTimeoutIntoTheHistogramWriter)
+{
+    host.selectedRows = {0, 2, 4};  // REG ON, the histogram, REG OFF: only the histogram is transferred
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(prot::state.LongBlockTimeout);
+    EXPECT_EQ(dataFiles(), QStringList{"1234_0002.histogram"});
+    EXPECT_TRUE(histogramCodes(readAll(dataFile("1234_0002.histogram"))) == simulator->sampleCodes(3));
+    // n = 96 intervals: 768 bytes, one block after the two header requests.
+    const QList<sim::RecordedFrame> o = requests('O');
+    ASSERT_EQ(o.size(), 3);
+    EXPECT_EQ(o[0].payload, "003000000C00C00");
+    EXPECT_EQ(o[2].payload, "003000000C03000");
+}

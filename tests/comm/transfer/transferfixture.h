@@ -1,0 +1,280 @@
+#pragma once
+// The PC side of the main window as the transfer sees it, over a real pseudo-terminal to the simulated
+// instrument: a host that plays the main window (registration list, marks, serial number, busy pointer,
+// worker timer), real widgets for the saved-file panel, the saved-file list and the transfer start, and a
+// script that answers the save-as dialog while it is shown modally.
+#include "comm/link/fill_event_header.h"
+#include "comm/link/linkclock.h"
+#include "comm/link/pathutil.h"
+#include "comm/link/prot.h"
+#include "comm/transfer/saveas.h"
+#include "comm/transfer/savedfilelist.h"
+#include "comm/transfer/transferhost.h"
+#include "comm/transfer/transferstart.h"
+#include "comm/transfer/transfering_status.h"
+#include "platform/serialio.h"
+#include "sim/simulator.h"
+#include "common/testhome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+#include <set>
+#include <vector>
+
+// The host: what the main window would answer. Records what the transfer did to the window.
+class TestHost : public TransferHost, public SavedFileHost {
+public:
+    std::vector<TransferRegistration> registrations{TransferRegistration{}};  // element 0 is the placeholder
+    std::set<int> selectedRows;
+    QString serial = QStringLiteral("1234");
+    bool busy = false;
+    bool workerTimer = true;
+    int repaints = 0;
+    // While a batch runs the pointer is busy and the worker timer off: noted at every dialog.
+    QList<bool> workerTimerAtDialog, busyAtDialog;
+
+    int registrationRowCount() const override { return int(registrations.size()) - 1; }
+    std::optional<TransferRegistration> registrationEntry(int idx) const override
+    {
+        if (idx < 0 || idx >= int(registrations.size()))
+            return std::nullopt;
+        return registrations[std::size_t(idx)];
+    }
+    bool registrationRowSelected(int row) const override { return selectedRows.count(row) > 0; }
+    QString instrumentSerial() const override { return serial; }
+    bool pointerBusy() const override { return busy; }
+    void setPointerBusy(bool b) override { busy = b; }
+    void setWorkerTimerRunning(bool running) override { workerTimer = running; }
+    QString saveEventText() const override { return QStringLiteral("Save event"); }
+    QString asText() const override { return QStringLiteral("as"); }
+    void repaintMainWindow() override { ++repaints; }
+
+    // The instrument database.
+    struct Instrument {
+        int serial;
+        QString folder;
+    };
+    std::vector<Instrument> instruments;
+    int current = 0;  // 1-based, 0 = none
+    int databaseDialogs = 0;
+    bool folderEventsHeld() const override { return false; }
+    bool loadInProgress() const override { return false; }
+    void editInstruments() override { ++databaseDialogs; }
+    void fillInstruments(QComboBox* list) override
+    {
+        for (const Instrument& i : instruments)
+            list->addItem(QString::number(i.serial), i.serial);
+    }
+    int indexOfCurrentInstrument() override { return current; }
+    void makeInstrumentCurrent(const QString& serialText) override
+    {
+        for (std::size_t k = 0; k < instruments.size(); ++k)
+            if (instruments[k].serial == serialText.toInt())
+                current = int(k) + 1;
+    }
+    QString currentDataPath() override
+    {
+        return current > 0 ? instruments[std::size_t(current - 1)].folder : QString();
+    }
+    void setInstrumentSerialText(const QString& serialText) override { serial = serialText; }
+};
+
+// The saved-file panel of the main window, as real widgets.
+class PcPanel : public QWidget {
+public:
+    PcPanel()
+    {
+        auto* model = new QFileSystemModel(this);
+        model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+        model->setRootPath(QStringLiteral("/"));
+        controls.Dir1 = new QTreeView(this);
+        controls.Dir1->setModel(model);
+        controls.file_event_list = new QListWidget(this);
+        QFont fixed(QStringLiteral("Courier New"));
+        fixed.setStyleHint(QFont::TypeWriter);
+        controls.file_event_list->setFont(fixed);
+        controls.filename_text = new QLineEdit(this);
+        controls.ascii_butt = new QPushButton(QStringLiteral("Export to ASCII"), this);
+        controls.print_list_butt = new QPushButton(QStringLiteral("Print list"), this);
+        controls.cboInstruments = new QComboBox(this);
+        controls.btnEditInstruments = new QPushButton(QStringLiteral("..."), this);
+        auto* heads = new QHBoxLayout;
+        const char* captions[7] = {"SN", "Event", "Date and time", "max V", "max L", "max T", "max MIC"};
+        for (int i = 0; i < 7; ++i) {
+            controls.Label2[std::size_t(i)] = new QLabel(QLatin1String(captions[i]), this);
+            heads->addWidget(controls.Label2[std::size_t(i)]);
+        }
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(controls.cboInstruments);
+        layout->addWidget(controls.btnEditInstruments);
+        layout->addWidget(controls.Dir1);
+        layout->addLayout(heads);
+        layout->addWidget(controls.file_event_list, 1);
+        layout->addWidget(controls.ascii_butt);
+        layout->addWidget(controls.print_list_butt);
+        resize(640, 480);
+    }
+    SavedFileList::Controls controls;
+};
+
+// Answers the save-as dialog each time it is shown: an optional new name, then a button (0 Cancel this,
+// 1 OK, 2 Ok to All, 3 Cancel All). When the answers run out it clicks OK.
+class SaveAsScript : public QObject {
+public:
+    struct Answer {
+        int button = 1;
+        std::optional<QString> name{};
+    };
+    struct Shown {
+        QString prompt, name, extension;
+    };
+    QList<Answer> answers;
+    QList<Shown> shown;
+    std::function<void()> whileShown;  // runs while the dialog is up, before it is answered
+
+    SaveAsScript() { qApp->installEventFilter(this); }
+    ~SaveAsScript() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = dynamic_cast<saveAs*>(watched);
+        if (dialog && event->type() == QEvent::Show) {
+            shown.append({dialog->caption_label->text(), dialog->filename->text(), dialog->Text1->text()});
+            QTimer::singleShot(0, dialog, [this, dialog] {
+                if (whileShown)
+                    whileShown();
+                const Answer a = answers.isEmpty() ? Answer{} : answers.takeFirst();
+                if (a.name)
+                    dialog->filename->setText(*a.name);
+                dialog->transfer_cancel_ok[std::size_t(a.button)]->click();
+            });
+        }
+        return false;
+    }
+};
+
+class TransferOverPty : public TestHome {
+protected:
+    virtual sim::Config simConfig() const
+    {
+        sim::Config config;
+        config.withLargeEvent = false;
+        return config;
+    }
+
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        ASSERT_TRUE(data.isValid());
+        simulator = std::make_unique<sim::Simulator>(simConfig());
+        const QString device = simulator->start();
+        ASSERT_FALSE(device.isEmpty());
+        port = makeSerialIo();
+        ASSERT_TRUE(port->open(device, 57600)) << port->errorString().toStdString();
+        prot::resetLinkState();
+        prot::setPort(port.get());
+        prot::state.Connected = true;
+        prot::state.InstrAddress = simulator->address();
+        GLOBAL::LargeRegistration = false;
+        linkclock::setRate(10);  // time-outs a tenth as long
+
+        files = std::make_unique<SavedFileList>(panel.controls, host);
+        start = std::make_unique<TransferStart>(host, *files, &panel);
+        files->set_dir_path(data.path());
+        loadRegistrations();
+    }
+
+    void TearDown() override
+    {
+        start.reset();
+        files.reset();
+        linkclock::setRate(1);
+        prot::setPort(nullptr);
+        port.reset();
+        simulator.reset();
+        prot::resetLinkState();
+        TestHome::TearDown();
+    }
+
+    // The host's registration list from the simulator's, in its order.
+    void loadRegistrations()
+    {
+        host.registrations.assign(1, TransferRegistration{});
+        for (const sim::Registration& r : simulator->registrations()) {
+            TransferRegistration e;
+            e.status = r.status;
+            e.registrationIndex = r.index;
+            e.eventNumber = r.eventNumber;
+            e.dateTime = r.when.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+            host.registrations.push_back(e);
+        }
+    }
+
+    // A registration of the simulator built the way the instrument holds it.
+    sim::Registration registration(std::int16_t index, std::int16_t eventNumber, const QDateTime& when,
+                                   std::uint8_t status, std::uint32_t n, bool signature = true) const
+    {
+        sim::Registration r;
+        r.index = index;
+        r.eventNumber = eventNumber;
+        r.when = when;
+        r.status = status;
+        r.samplesPerChannel = n;
+        r.signature = signature;
+        sim::HeaderInfo info;
+        info.serial = simulator->address().right(4).toShort();
+        sim::buildMemory(r, info);
+        return r;
+    }
+
+    QString dataFile(const QString& name) const { return data.filePath(name); }
+    QStringList dataFiles() const
+    {
+        return QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                           QDir::Name);
+    }
+    // The interleaved codes of an event file, from its data offset on.
+    static std::vector<std::int16_t> fileCodes(const QByteArray& file)
+    {
+        std::vector<std::int16_t> codes;
+        if (file.size() < 170)
+            return codes;
+        const std::int32_t n = std::int32_t(quint8(file[166]) | quint8(file[167]) << 8 | quint8(file[168]) << 16
+                                            | quint8(file[169]) << 24);
+        for (std::int64_t i = 0; i < 4 * std::int64_t(n) && 170 + 2 * i + 1 < file.size(); ++i)
+            codes.push_back(std::int16_t(quint8(file[int(170 + 2 * i)]) | quint8(file[int(171 + 2 * i)]) << 8));
+        return codes;
+    }
+    // Requests of one letter the simulator has seen.
+    QList<sim::RecordedFrame> requests(char letter) const
+    {
+        QList<sim::RecordedFrame> out;
+        for (const sim::RecordedFrame& f : simulator->frames())
+            if (f.letter == letter)
+                out.append(f);
+        return out;
+    }
+    QStringList messageTexts()
+    {
+        QStringList texts;
+        for (const ui::Message& m : script->messages)
+            texts << m.text;
+        return texts;
+    }
+
+    QTemporaryDir data;  // the instrument's data folder, outside the program folder
+    std::unique_ptr<sim::Simulator> simulator;
+    std::unique_ptr<SerialIo> port;
+    TestHost host;
+    PcPanel panel;
+    std::unique_ptr<SavedFileList> files;
+    std::unique_ptr<TransferStart> start;
+    SaveAsScript dialogs;
+};
