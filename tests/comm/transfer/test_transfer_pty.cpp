@@ -121,7 +121,7 @@ TEST_F(TransferWithLargeEvent, AllToPcMakesExactFilesThenNewToPcFindsNothing)
     EXPECT_EQ(i16At(f, 43), 256) << "pretrigger samples";
     const float channelSensitivity[4] = {0.01f, 0.01f, 0.01f, 0.002f};
     const float sensorSensitivity[4] = {1.0f, 1.0f, 1.0f, 0.05f};
-    const float threshold[4] = {1.0f, 1.0f, 1.0f, 120.0f};
+    const float threshold[4] = {1.0f, 1.5f, 2.0f, 120.0f};  // V, L, T, Mic as the instrument holds them
     const int presentationUnit[4] = {1, 1, 1, 3};
     for (int ch = 0; ch < 4; ++ch) {
         SCOPED_TRACE(ch);
