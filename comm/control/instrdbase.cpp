@@ -80,6 +80,8 @@ InstrDBase::InstrDBase()
     for (int c = 1; c < folderModel->columnCount(); ++c)
         Dir1->hideColumn(c);
     Dir1->header()->hide();
+    Dir1->setSortingEnabled(true);
+    Dir1->sortByColumn(0, Qt::AscendingOrder);
     lblPosition = new QLabel(fraInstrument);
     txtPosition = new QLineEdit(fraInstrument);
     chkSubPathSerialNo = new QCheckBox(QStringLiteral("Add &serial number as sub path"), fraInstrument);

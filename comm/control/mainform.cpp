@@ -235,6 +235,8 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     for (int c = 1; c < folderModel->columnCount(); ++c)
         Dir1->hideColumn(c);
     Dir1->header()->hide();
+    Dir1->setSortingEnabled(true);
+    Dir1->sortByColumn(0, Qt::AscendingOrder);
     Dir1->setFixedHeight(70);
     file_event_list = new QListWidget(pc_frame);
     file_event_list->setFont(listFont());
