@@ -100,7 +100,11 @@ TEST_F(ConnectedWindow, HuntFindsTheInstrumentAtEachRateAndShowsIt)
 
 TEST_F(ConnectedWindow, ClockIsReadAndSynchronised)
 {
+    main->set_debug(true);  // the connection dialog opens the debug log
     ASSERT_TRUE(connectInstrument());
+    const QByteArray log = readFile(path("debug.tmp"));
+    EXPECT_TRUE(log.startsWith("DebugDumpFile ")) << log.left(40).toStdString();
+    EXPECT_TRUE(log.contains("  Send   : :90011234")) << "every frame is logged";
     simulator->setClock(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
     QTest::mouseClick(main->time_read_butt, Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return !main->instrument_time->text().isEmpty() && !main->busy(); }));
