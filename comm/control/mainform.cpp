@@ -1,18 +1,14 @@
 #include "comm/control/mainform.h"
 
 #include "comm/control/about.h"
-#include "comm/control/instrdbase.h"
 #include "comm/control/select_language.h"
 #include "comm/control/setups.h"
 #include "comm/link/debuglog.h"
 #include "comm/link/linkstate.h"
 #include "comm/link/modem_discovery.h"
-#include "comm/link/pathutil.h"
 #include "comm/link/prot.h"
-#include "platform/settingsstore.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
-#include "platform/vb.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

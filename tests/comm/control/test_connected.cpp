@@ -147,6 +147,19 @@ TEST_F(ConnectedWindow, AnOlderInstrumentThatRefusesClockSetting)
     main->time_sync_butt_Click();
     EXPECT_FALSE(main->ClockSyncRequest);
     EXPECT_FALSE(main->busy());
+
+    // A refusal that arrives between the click and the worker's tick drops the request and ends the
+    // hourglass: the window does not stay busy.
+    main->ClockSyncLocked = false;
+    simulator->clearFrames();
+    main->time_sync_butt_Click();
+    ASSERT_TRUE(main->ClockSyncRequest);
+    EXPECT_TRUE(main->busy());
+    main->ClockSyncLocked = true;
+    ASSERT_TRUE(waitFor([this] { return !main->ClockSyncRequest; }));
+    EXPECT_FALSE(main->busy());
+    for (const auto& f : frames('A'))
+        EXPECT_FALSE(f.payload.startsWith('1')) << "no clock set was sent";
 }
 
 TEST_F(ConnectedWindow, FailedAttemptsEndWithTheWindowIdle)
