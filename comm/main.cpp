@@ -1,9 +1,6 @@
-// TellurixPC: the communication program.
+// TellurixPC: the communication program. The main window is its start-up object: loading it starts the
+// program, and closing it (or File/Exit) writes the settings and ends it.
 #include "comm/control/mainform.h"
-#include "comm/instruments/shared_language_muck.h"
-#include "comm/link/modem_discovery.h"
-#include "platform/paths.h"
-#include "platform/settingsstore.h"
 
 #include <QApplication>
 
@@ -13,12 +10,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("TellurixPC"));
     QApplication::setApplicationVersion(QStringLiteral(TELLURIX_VERSION));
     mainform window;
-    window.load_settings();
-    shared_modem_muck::init_modem_messages();
-    shared_language_muck::change_language(SettingsStore().get(
-        QStringLiteral("LanguageFile"), paths::languageFolder() + QStringLiteral("/english.txt")));
+    window.Form_Load();
     window.show();
-    const int result = app.exec();
-    window.save_settings();
-    return result;
+    return app.exec();
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, makes a Release build and starts both programs.
+# Installs what is missing, makes a Release build and starts both programs, TellurixPC on the simulated
+# instrument.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,6 +14,15 @@ export TELLURIX_BIN=$PWD/$build/bin
 export TELLURIX_HOME=${TELLURIX_HOME:-$PWD/$build/home}
 mkdir -p "$TELLURIX_HOME"
 cp -r "$TELLURIX_BIN/language" "$TELLURIX_HOME/"
+
+# A sample instrument database: the simulated instrument, serial number 1234, with its files in a folder of
+# its own below the default data folder. An existing database is kept.
+export TELLURIX_SIM_SERIAL=1234
+if [ ! -f "$TELLURIX_HOME/Instruments.ini" ]; then
+  mkdir -p "$HOME/ProjectData/$TELLURIX_SIM_SERIAL"
+  printf '[%s]\r\nDatapath=%s/\r\nPosition=Simulated instrument\r\nLeafFolder=Yes\r\n' \
+    "$TELLURIX_SIM_SERIAL" "$HOME/ProjectData/$TELLURIX_SIM_SERIAL" > "$TELLURIX_HOME/Instruments.ini"
+fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec scripts/start-programs.sh

@@ -75,15 +75,19 @@ QString About::programFile()
     return QFileInfo(installed).isFile() ? installed : QCoreApplication::applicationFilePath();
 }
 
-void About::Form_Load()
+QString About::programVersion()
 {
-    // Major, minor and revision without leading zeros.
     QStringList parts;
     for (const QString& p : QCoreApplication::applicationVersion().split(QLatin1Char('.')))
         parts << QString::number(p.toInt());
     while (parts.size() < 3)
         parts << QStringLiteral("0");
-    versionTextValue = versionText(parts.mid(0, 3).join(QLatin1Char('.')), QFileInfo(programFile()).lastModified().date());
+    return parts.mid(0, 3).join(QLatin1Char('.'));
+}
+
+void About::Form_Load()
+{
+    versionTextValue = versionText(programVersion(), QFileInfo(programFile()).lastModified().date());
     load_language();
 }
 

@@ -15,6 +15,8 @@ public:
     static const QString SupportMail;
     static const QString WebAddress;
 
+    // The program's version as major.minor.revision, without leading zeros.
+    static QString programVersion();
     // "2.1.0      2010-03-05": the version, six blanks and the program file's date.
     static QString versionText(const QString& version, const QDate& fileDate);
     // The program file whose date the box shows: "TellurixPC" in the program folder, else the running program.

@@ -80,6 +80,10 @@ InstrDBase::InstrDBase()
     for (int c = 1; c < folderModel->columnCount(); ++c)
         Dir1->hideColumn(c);
     Dir1->header()->hide();
+    Dir1->setSortingEnabled(true);
+    Dir1->sortByColumn(0, Qt::AscendingOrder);
+    // The folders are sorted as they arrive: keep the chosen one in view.
+    connect(folderModel, &QFileSystemModel::layoutChanged, Dir1, [this] { Dir1->scrollTo(Dir1->currentIndex()); });
     lblPosition = new QLabel(fraInstrument);
     txtPosition = new QLineEdit(fraInstrument);
     chkSubPathSerialNo = new QCheckBox(QStringLiteral("Add &serial number as sub path"), fraInstrument);

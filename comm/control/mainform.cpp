@@ -1,18 +1,14 @@
 #include "comm/control/mainform.h"
 
 #include "comm/control/about.h"
-#include "comm/control/instrdbase.h"
 #include "comm/control/select_language.h"
 #include "comm/control/setups.h"
 #include "comm/link/debuglog.h"
 #include "comm/link/linkstate.h"
 #include "comm/link/modem_discovery.h"
-#include "comm/link/pathutil.h"
-#include "platform/paths.h"
-#include "platform/settingsstore.h"
+#include "comm/link/prot.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
-#include "platform/vb.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -33,8 +29,10 @@ constexpr int WidthTwips = 11850;
 constexpr int HeightTwips = 8160;
 constexpr int DebugHeightTwips = 8790;
 
-// Character widths of the list columns: serial, event, date and time, then the four peaks.
-constexpr int columnChars[7] = {6, 5, 20, 8, 8, 7, 7};
+// Character widths of the columns of the two lists' lines, under the heads Label1 and Label2 (SN, Event, Date
+// and time, then the four maxima). A registration row starts with the event number: it has no serial column.
+constexpr int registrationColumns[7] = {0, 9, 19, 7, 8, 8, 7};
+constexpr int savedFileColumns[7] = {6, 5, 19, 8, 8, 7, 7};
 
 QString mainText(const char* key, const char* defaultText)
 {
@@ -50,26 +48,32 @@ QFont listFont()
 {
     QFont f(QStringLiteral("Courier New"));
     f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
     f.setPixelSize(10);
     return f;
 }
 
 // Column heads lined up over the characters of a list's lines.
-QHBoxLayout* headRow(std::array<QLabel*, 7>& heads, const QString& prefix, QWidget* parent)
+QHBoxLayout* headRow(std::array<QLabel*, 7>& heads, const QString& prefix, const int (&columns)[7],
+                     const QListWidget* list, QWidget* parent)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
+    // The lines start after the list's frame and the item's margin.
+    row->setContentsMargins(list->frameWidth() + 3, 0, 0, 0);
     const QFontMetrics fm(listFont());
     for (int i = 0; i < 7; ++i) {
-        heads[std::size_t(i)] = new QLabel(parent);
-        name(heads[std::size_t(i)], QStringLiteral("%1(%2)").arg(prefix).arg(i));
-        heads[std::size_t(i)]->setFixedWidth(fm.horizontalAdvance(QLatin1Char('0')) * columnChars[i]);
+        QLabel*& head = heads[std::size_t(i)];
+        head = new QLabel(parent);
+        name(head, QStringLiteral("%1(%2)").arg(prefix).arg(i));
+        head->setFixedWidth(fm.horizontalAdvance(QLatin1Char('0')) * columns[i]);
+        head->setVisible(columns[i] > 0);
         if (i >= 3)
-            heads[std::size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QFont small = heads[std::size_t(i)]->font();
+            head->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont small = head->font();
         small.setPixelSize(9);
-        heads[std::size_t(i)]->setFont(small);
-        row->addWidget(heads[std::size_t(i)]);
+        head->setFont(small);
+        row->addWidget(head);
     }
     row->addStretch();
     return row;
@@ -119,6 +123,10 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     time_sync_butt = new QPushButton(clock_frame);
     pc_time->setReadOnly(true);
     instrument_time->setReadOnly(true);
+    // Wide enough for a date and a time: "Wed 30 Sep 2026   12:00:00".
+    const int clockWidth = pc_time->fontMetrics().horizontalAdvance(QStringLiteral("Wed 30 Sep 2026   12:00:00")) + 12;
+    pc_time->setMinimumWidth(clockWidth);
+    instrument_time->setMinimumWidth(clockWidth);
     auto* clocks = new QGridLayout(clock_frame);
     clocks->addWidget(pc_clock_label, 0, 0);
     clocks->addWidget(pc_time, 0, 1);
@@ -135,16 +143,27 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     samp_freq_label = new QLabel(reg_par_frame);
     samp_freq_combo = new QComboBox(reg_par_frame);
     lblHertz = new QLabel(QStringLiteral("Hz"), reg_par_frame);
+    // Combo boxes with a text part: the panel shows "---" in them while no instrument is connected.
+    reg_time_combo->setEditable(true);
+    samp_freq_combo->setEditable(true);
+    reg_time_combo->setInsertPolicy(QComboBox::NoInsert);
+    samp_freq_combo->setInsertPolicy(QComboBox::NoInsert);
+    reg_time_combo->addItems({"Auto", "1 s", "2 s", "3 s", "4 s", "5 s", "10 s", "20 s", "30 s", "40 s", "50 s",
+                              "60 s", "70 s", "80 s", "90 s", "100 s"});
+    samp_freq_combo->addItems({"1 kHz", "2 kHz", "4 kHz"});
     reg_time_combo->setEnabled(false);
     samp_freq_combo->setEnabled(false);
     reg_time_combo->setFixedWidth(64);
     samp_freq_combo->setFixedWidth(64);
+    // Each label above its box.
     auto* regPar = new QGridLayout(reg_par_frame);
-    regPar->addWidget(regr_time_label, 0, 0);
-    regPar->addWidget(reg_time_combo, 0, 1);
-    regPar->addWidget(samp_freq_label, 1, 0);
-    regPar->addWidget(samp_freq_combo, 1, 1);
-    regPar->addWidget(lblHertz, 1, 2);
+    regPar->setVerticalSpacing(2);
+    regPar->addWidget(regr_time_label, 0, 0, 1, 2);
+    regPar->addWidget(reg_time_combo, 1, 0);
+    regPar->addWidget(samp_freq_label, 2, 0, 1, 2);
+    regPar->addWidget(samp_freq_combo, 3, 0);
+    regPar->addWidget(lblHertz, 3, 1);
+    regPar->setColumnStretch(1, 1);
 
     threshold_frame = new QGroupBox(instrument_settings_frame);
     auto* thresholds = new QGridLayout(threshold_frame);
@@ -170,33 +189,42 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     thresholds->addWidget(pressure_unit, 3, 3);
 
     monitor_butt = new QPushButton(instrument_settings_frame);
+    monitor_butt->setCheckable(true);
     trigg_butt = new QPushButton(instrument_settings_frame);
     cal_date_label = new QLabel(instrument_settings_frame);
     cal_date = new QLabel(instrument_settings_frame);
     battery_volt_label = new QLabel(instrument_settings_frame);
     batt_volt = new QLabel(instrument_settings_frame);
     battery_bar = new QProgressBar(instrument_settings_frame);
-    battery_bar->setRange(0, 150);
+    battery_bar->setRange(150, 300);
+    battery_bar->setValue(150);
     battery_bar->setTextVisible(false);
     battery_bar->setFixedHeight(10);
     prog_version_label = new QLabel(instrument_settings_frame);
     prog_version = new QLabel(instrument_settings_frame);
-    auto* info = new QGridLayout;
-    info->addWidget(cal_date_label, 0, 0);
-    info->addWidget(cal_date, 0, 1);
-    info->addWidget(battery_volt_label, 1, 0);
-    info->addWidget(batt_volt, 1, 1);
-    info->addWidget(battery_bar, 2, 0, 1, 2);
-    info->addWidget(prog_version_label, 3, 0);
-    info->addWidget(prog_version, 3, 1);
-    info->addWidget(monitor_butt, 4, 0);
-    info->addWidget(trigg_butt, 4, 1);
-    info->setRowStretch(5, 1);
-    auto* settings = new QHBoxLayout(instrument_settings_frame);
+    // What the instrument says of itself, each value under or beside its label.
+    auto* info = new QVBoxLayout;
+    info->setSpacing(2);
+    info->addWidget(cal_date_label);
+    info->addWidget(cal_date);
+    auto* battery = new QHBoxLayout;
+    battery->addWidget(battery_volt_label);
+    battery->addWidget(batt_volt, 1);
+    info->addLayout(battery);
+    info->addWidget(battery_bar);
+    info->addWidget(prog_version_label);
+    info->addWidget(prog_version);
+    info->addStretch();
+    cal_date->setIndent(12);
+    prog_version->setIndent(12);
+    auto* settings = new QGridLayout(instrument_settings_frame);
     settings->setContentsMargins(4, 4, 4, 4);
-    settings->addWidget(reg_par_frame);
-    settings->addWidget(threshold_frame);
-    settings->addLayout(info, 1);
+    settings->addWidget(reg_par_frame, 0, 0);
+    settings->addWidget(monitor_butt, 1, 0);
+    settings->addWidget(trigg_butt, 2, 0);
+    settings->addWidget(threshold_frame, 0, 1, 3, 1);
+    settings->addLayout(info, 0, 2, 3, 1);
+    settings->setColumnStretch(2, 1);
 
     contact_butt = new QPushButton(central);
     contact_butt->setMinimumHeight(40);
@@ -214,7 +242,8 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     refresh_inst_list = new QPushButton(instrument_registration_frame);
     auto* regs = new QVBoxLayout(instrument_registration_frame);
     regs->setContentsMargins(4, 4, 4, 4);
-    regs->addLayout(headRow(Label1, QStringLiteral("Label1"), instrument_registration_frame));
+    regs->addLayout(headRow(Label1, QStringLiteral("Label1"), registrationColumns, inst_event_list,
+                            instrument_registration_frame));
     regs->addWidget(inst_event_list, 1);
     auto* regButtons = new QHBoxLayout;
     for (auto* b : transfer_butt)
@@ -235,6 +264,10 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     for (int c = 1; c < folderModel->columnCount(); ++c)
         Dir1->hideColumn(c);
     Dir1->header()->hide();
+    Dir1->setSortingEnabled(true);
+    Dir1->sortByColumn(0, Qt::AscendingOrder);
+    // The folders are sorted as they arrive: keep the chosen one in view.
+    connect(folderModel, &QFileSystemModel::layoutChanged, Dir1, [this] { Dir1->scrollTo(Dir1->currentIndex()); });
     Dir1->setFixedHeight(70);
     file_event_list = new QListWidget(pc_frame);
     file_event_list->setFont(listFont());
@@ -249,7 +282,7 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     choice->addWidget(btnEditInstruments);
     pc->addLayout(choice);
     pc->addWidget(Dir1);
-    pc->addLayout(headRow(Label2, QStringLiteral("Label2"), pc_frame));
+    pc->addLayout(headRow(Label2, QStringLiteral("Label2"), savedFileColumns, file_event_list, pc_frame));
     pc->addWidget(file_event_list, 1);
     auto* pcButtons = new QHBoxLayout;
     pcButtons->addWidget(ascii_butt);
@@ -267,7 +300,13 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     Timer1 = new QTimer(this);
     Timer2 = new QTimer(this);
     Timer1->setInterval(10);
-    Timer2->setInterval(1000);
+    Timer2->setInterval(700);  // the first tick after the program's first connection
+
+    MSComm1 = makeSerialIo();
+    prot::setPort(MSComm1.get());
+    prot::setHooks({[this](const QByteArray& frame) { debug_text1->setText(QString::fromLatin1(frame)); },
+                    [this](const QByteArray& text) { debug_text2->setText(QString::fromLatin1(text)); },
+                    [this] { update(); }});
 
     const struct {
         QObject* o;
@@ -343,13 +382,41 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     connect(mabout, &QAction::triggered, this, [this] { mabout_Click(); });
     connect(mGeneralSetup, &QAction::triggered, this, [this] { mGeneralSetup_Click(); });
     connect(mlanguage, &QAction::triggered, this, [this] { mlanguage_Click(); });
+    connect(mExit, &QAction::triggered, this, [this] { mExit_Click(); });
+    connect(mNewSoftware, &QAction::triggered, this, [this] { mNewSoftware_Click(); });
+    connect(contact_butt, &QPushButton::clicked, this, [this] { contact_butt_Click(); });
+    connect(time_read_butt, &QPushButton::clicked, this, [this] { time_read_butt_Click(); });
+    connect(time_sync_butt, &QPushButton::clicked, this, [this] { time_sync_butt_Click(); });
+    connect(refresh_inst_list, &QPushButton::clicked, this, [this] { refresh_inst_list_Click(); });
+    connect(inst_event_list, &QListWidget::itemSelectionChanged, this, [this] { inst_event_list_Click(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+    // Only the user's edits count as changes, not the values the worker shows.
+    connect(reg_time_combo, &QComboBox::activated, this, [this] { reg_time_combo_Change(); });
+    connect(reg_time_combo->lineEdit(), &QLineEdit::textEdited, this, [this] { reg_time_combo_Change(); });
+    connect(samp_freq_combo, &QComboBox::activated, this, [this] { samp_freq_combo_Change(); });
+    connect(samp_freq_combo->lineEdit(), &QLineEdit::textEdited, this, [this] { samp_freq_combo_Change(); });
+    reg_time_combo->lineEdit()->installEventFilter(this);
+    for (int i = 0; i < 4; ++i) {
+        trigg_level[std::size_t(i)]->installEventFilter(this);
+        // The up arrow of the vertical bar steps the value up.
+        connect(trigg_level_updown[std::size_t(i)], &QScrollBar::actionTriggered, this, [this, i](int action) {
+            if (action == QAbstractSlider::SliderSingleStepSub)
+                trigg_level_updown_UpClick(i);
+            else if (action == QAbstractSlider::SliderSingleStepAdd)
+                trigg_level_updown_DownClick(i);
+        });
+    }
 
-    lblVersion->setText(QCoreApplication::applicationVersion());
     fitHeight();
 }
 
 mainform::~mainform()
 {
+    if (prot::port() == MSComm1.get()) {
+        prot::setPort(nullptr);
+        prot::setHooks({});
+    }
     if (theInstance == this)
         theInstance = nullptr;
 }
@@ -485,49 +552,42 @@ void mainform::set_debug_everywhere(bool flag)
         debuglog::close();
 }
 
-void mainform::load_settings()
-{
-    SettingsStore store;
-    GLOBAL::DontShowAppPathWarning =
-        vb::cbool(store.get(QStringLiteral("DontShowAppPathWarning"), QStringLiteral("False"))).value_or(false);
-    Setups::instance().NullSel =
-        std::int16_t(vb::cint(vb::val(store.get(QStringLiteral("NullSel"), QStringLiteral("1"))))
-                         .value_or(1));
-    const bool debug = vb::cbool(store.get(QStringLiteral("Debug"), QStringLiteral("False"))).value_or(false);
-    DebugSetting = debug;
-    set_debug(debug);
-    shared_modem_muck::search.ModemSearchLog = false;
-}
-
-void mainform::save_settings()
-{
-    SettingsStore store;
-    store.set(QStringLiteral("Debug"), vb::boolText(DebugSetting));
-    store.set(QStringLiteral("DBsettings"), InstrDBase::instance().CurrRec());
-    store.set(QStringLiteral("NullSel"), QString::number(Setups::instance().NullSel));
-    store.set(QStringLiteral("LanguageFile"), shared_language_muck::languageFilePath());
-    store.sync();
-}
-
 void mainform::mabout_Click()
 {
-    if (ui::isBusy())
+    if (busy())
         return;
+    set_mouse_pointer(11);
     About about(this);
     about.exec();
+    set_mouse_pointer(0);
 }
 
 void mainform::mGeneralSetup_Click()
 {
-    if (ui::isBusy() || prot::state.Connected)
+    if (busy() || prot::state.Connected)
         return;
+    set_mouse_pointer(11);
     Setups::instance().showModal();
+    set_mouse_pointer(0);
 }
 
 void mainform::mlanguage_Click()
 {
-    if (ui::isBusy())
+    if (busy())
         return;
+    set_mouse_pointer(11);
     select_language chooser(this);
     chooser.exec();
+    set_mouse_pointer(0);
+}
+
+void mainform::mExit_Click()
+{
+    Form_Terminate();
+}
+
+void mainform::mNewSoftware_Click()
+{
+    // The question changes nothing: loading new software is not offered.
+    ui::ask(lLoadNewSofware, QCoreApplication::applicationName(), ui::Buttons::YesNo, ui::Icon::None);
 }

@@ -2,7 +2,14 @@
 // The main window of TellurixPC: the instrument side (connection, clocks, settings, registrations in the
 // instrument) and the PC side (the saved files of a data folder). Its captions and the texts of its later
 // messages come from the language file.
+//
+// Buttons and edits on the instrument side only post requests. Timer1 serves the connect and disconnect
+// requests; Timer2, running while connected, does all other work with the instrument: status, clocks,
+// settings and the registration list. Every wait for the instrument lets window events run, so both timer
+// handlers guard against running inside themselves, and the port carries one transaction at a time.
+#include "comm/control/registrationlist.h"
 #include "comm/instruments/shared_language_muck.h"
+#include "platform/serialio.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,6 +27,12 @@
 #include <QTimer>
 #include <QTreeView>
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class dlgReadRegs;
 
 class mainform : public QMainWindow, public shared_language_muck::LanguageAware {
 public:
@@ -29,19 +42,108 @@ public:
 
     void load_language() override;
 
+    // ---- Start-up and shut-down ----
+    void Form_Load();                    // brings every part of the program into its starting state, in order
+    void Form_Resize();                  // keeps the window size fixed; releases the folder events
+    void Form_Unload();                  // closing the window ends the program as Exit does
+    [[noreturn]] void Form_Terminate();  // writes the settings and ends the program
+    // The settings kept between runs (per-user store, application TlxPC2): read at start-up, written at the end.
+    // A stored value that does not convert takes its key's default.
+    void load_settings();
+    void save_settings();
+    bool LoadInProgress = false;    // start-up: a selection in cboInstruments does nothing
+    bool FolderEventsHeld = false;  // start-up: a change of Dir1 starts no scan of the saved files
+
     // Debug mode: the link's debug flag, the saved choice and the modem-search log follow it; the debug text
     // boxes show while it is on.
     void set_debug(bool flag);
     static void set_debug_everywhere(bool flag);  // set_debug on the main window, or the flags alone
     static bool DebugSetting;                     // the saved debug choice
 
-    // The settings kept between runs: read at start-up, written at the end.
-    void load_settings();
-    void save_settings();
+    // ---- The link ----
+    std::unique_ptr<SerialIo> MSComm1;  // the port the link talks through
+    std::int16_t CommPort = 1;          // port number of the last open
+    qint32 PortBaudRate = 9600;         // the rate a new open uses ("<rate>,n,8,1")
+    void connection(bool state);        // switches the window between connected and not connected
+    void BaudChange(qint32 rate);       // the rate of the open port; nothing when it is closed
+    bool check_abort();                 // true when the running instrument job must stop
+    bool firmware_newer_than(int a, int b, int c) const;  // the instrument's version above a.b.c
+    void clear_instrument_panel();
+    // The busy sign: pointer code 11 is the hourglass, 0 the normal pointer. Handlers that would start
+    // another long operation return at once while it shows.
+    void set_mouse_pointer(int code);
+    void set_hourglass();
+    bool busy() const { return MousePointer == 11; }
+    int MousePointer = 0;
+    void set_connect_but_checked();
+    void set_connect_but_unchecked();
 
-    // Instrument-side state the texts depend on.
-    bool ConnectedState = false;
-    QString InstrumentSerialText;
+    // Instrument-side state (shared with the connection dialog, the worker and the transfer).
+    bool ConnectedState = false;   // the last state given to connection()
+    QString InstrumentSerialText;  // serial number of the connected instrument
+    bool ConnectRequest = false;
+    bool ClockSyncLocked = false;  // the instrument refuses clock setting
+    std::uint8_t SettingsReadMask = 7;  // 1 status, 2 thresholds, 4 registration parameters
+    bool ClockReadRequest = false;
+    bool ClockSyncRequest = false;
+    bool StatusRefreshRequest = false;
+    bool ThresholdsChanged = false;
+    bool RegParamsChanged = false;
+    double ThresholdEditTime = 0;  // link-clock seconds of the last threshold edit
+    double RegParamsEditTime = 0;  // and of the last registration-parameter edit
+    std::array<float, 4> Thresholds{37, 132, 92, 401};  // V, T, L, Mic
+    std::int16_t FwMajor = 0, FwMinor = 0, FwRevision = 0;
+    double BatteryVolts = 0;
+    int TickInterval = 1000;       // the worker's tick after its first full tick, ms
+    QString ConnectDataPath;       // data folder of the instrument handed to the connection dialog
+    bool TransferBusy = false;     // a transfer batch runs (the transfer sets it)
+
+    // ---- Handlers of the instrument side ----
+    void contact_butt_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void read_instrument_settings();
+    void time_read_butt_Click();
+    void time_sync_butt_Click();
+
+    // Instrument settings: shown from the instrument's replies. The edit handlers mark a group as changed and
+    // the worker writes it (commands 7 and 8) once the edits have rested for 1.5 s; the controls stay disabled,
+    // so only the reading reaches the instrument.
+    bool show_registration_params(const QByteArray& reply);  // false: the reply does not decode
+    bool show_thresholds(const QByteArray& reply);
+    QByteArray registration_params_payload() const;
+    QByteArray thresholds_payload() const;
+    void reg_time_combo_Change();
+    void samp_freq_combo_Change();
+    bool reg_time_combo_KeyPress(int keyAscii);  // false: the key is dropped
+    bool trigg_level_KeyPress(int index, int keyAscii);
+    void trigg_level_LostFocus(int index);
+    void trigg_level_updown_DownClick(int index);
+    void trigg_level_updown_UpClick(int index);
+
+    // The registration list.
+    void refresh_inst_list_Click();
+    void read_registration_list();
+    void ReadInstrRegs();
+    bool parse_registration_record(const QByteArray& record);
+    void add_event_to_list(const RegistrationEntry& entry);
+    void inst_event_list_Click();
+
+    // ---- The PC side ----
+    // The folder whose saved files are listed. The saved-file list installs the two hooks; without them the
+    // folder tree only shows the folder.
+    void set_dir_path(const QString& path);
+    void refresh_file_list();
+    QString Dir1Path() const { return dir1Path; }
+    std::function<void(const QString& folder)> onSetDirPath;
+    std::function<void()> onRefreshFileList;
+
+    // ---- Menus ----
+    void mabout_Click();
+    void mExit_Click();
+    void mGeneralSetup_Click();
+    void mlanguage_Click();
+    void mNewSoftware_Click();
 
     // Texts kept for later messages and captions, each named after its language key.
     QString ModemDownText;
@@ -88,7 +190,7 @@ public:
     QComboBox* samp_freq_combo;
     QLabel* lblHertz;
     QGroupBox* threshold_frame;
-    std::array<QLabel*, 5> channel_label{};         // 1..4
+    std::array<QLabel*, 5> channel_label{};  // 1..4
     std::array<QLineEdit*, 4> trigg_level{};
     std::array<QScrollBar*, 4> trigg_level_updown{};
     QLabel* velocity_unit;
@@ -125,12 +227,26 @@ public:
     QTimer* Timer1;
     QTimer* Timer2;
 
-    // Menu handlers.
-    void mabout_Click();
-    void mGeneralSetup_Click();
-    void mlanguage_Click();
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitHeight();
+    // One transaction with the instrument; the reply's payload when it was accepted, else nullopt.
+    std::optional<QByteArray> command(std::int16_t cmd, const QByteArray& data);
+    void showFrequencyItems(bool kiloHertz);
+    void showDir1(const QString& path);
+    void showThresholdBox(int index);
+    void markThresholdsChanged();
+    bool settingsEditable() const;  // not busy, connected, clock setting not refused
+
     QFileSystemModel* folderModel;
+    QString dir1Path;
+    dlgReadRegs* readRegs = nullptr;
+    int transactions = 0;  // transactions of this window in progress (one at most; nested only by events)
+    bool inTimer1 = false;
+    bool inTimer2 = false;
+    bool readingRegistrations = false;
 };

@@ -13,7 +13,7 @@
 #include "platform/vberror.h"
 
 #include <QApplication>
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QDate>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -184,11 +184,14 @@ void Setups::showEvent(QShowEvent* event)
     Form_Activate();
 }
 
-void Setups::closeEvent(QCloseEvent* event)
+void Setups::hideEvent(QHideEvent* event)
 {
+    QDialog::hideEvent(event);
+    // Close, the close box and Escape all unload the form: the next display loads it afresh.
+    if (event->spontaneous())
+        return;
     Form_Unload();
     loaded_ = false;
-    QDialog::closeEvent(event);
 }
 
 bool Setups::eventFilter(QObject* watched, QEvent* event)

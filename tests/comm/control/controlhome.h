@@ -1,6 +1,6 @@
 #pragma once
-// A program folder with the language files, an empty registry store and settings, and every window and
-// global of the control side back at its start.
+// A program folder with the language files, an empty registry store and settings, a home folder of its own
+// (where the default data folder goes), and every window and global of the control side back at its start.
 #include "comm/control/instrdbase.h"
 #include "comm/control/mainform.h"
 #include "comm/control/setups.h"
@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "testhome.h"
 
+#include <QDir>
 #include <QFile>
 
 class ControlHome : public TestHome {
@@ -18,6 +19,9 @@ protected:
     void SetUp() override
     {
         TestHome::SetUp();
+        oldHome = qgetenv("HOME");
+        QDir(home()).mkpath("user");
+        qputenv("HOME", path("user").toLocal8Bit());
         installLanguageFiles();
         registry::setStorePath(path("registry.reg"));
         resetGlobals();
@@ -29,6 +33,7 @@ protected:
         Setups::release();
         registry::setStorePath({});
         resetGlobals();
+        qputenv("HOME", oldHome);
         TestHome::TearDown();
     }
     static void resetGlobals()
@@ -38,8 +43,11 @@ protected:
         GLOBAL::DontShowAppPathWarning = false;
         mainform::DebugSetting = false;
         Setups::LowProtocolLevel = false;
+        registration_list::reset();
     }
     // A store holding the modem class key with two modems, and an unrelated class before it.
+    QByteArray oldHome;
+
     void writeTwoModemStore()
     {
         writeFile(path("registry.reg"),

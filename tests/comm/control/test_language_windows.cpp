@@ -168,9 +168,8 @@ TEST_F(LanguageWindows, Screenshots)
     writeFile(path("Instruments.ini"), ("[1234]\r\nDatapath=" + home() + "/\r\nPosition=Bridge\r\nLeafFolder=No\r\n"
                                         "\r\n[2345]\r\nDatapath=" + home() + "/\r\nPosition=\r\nLeafFolder=No\r\n").toUtf8());
     mainform main;
-    main.load_language();
+    main.Form_Load();
     main.set_debug(true);
-    main.inst_event_list->addItem("1234  7    2023-04-15 09:30:05    12.3     4.5    0.8  101.2");
     main.file_event_list->addItem("1234  7    2023-04-15 09:30:05    12.3     4.5    0.8  101.2");
     main.show();
     QCoreApplication::processEvents();

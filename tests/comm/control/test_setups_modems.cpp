@@ -153,6 +153,13 @@ TEST_F(SetupAndModems, ChoicesShowAgainWhenReopenedAndTheKeptOnesSurviveARestart
         EXPECT_TRUE(setup.DebugButton->isChecked());
         EXPECT_TRUE(setup.LowProtoButton->isChecked());
         EXPECT_TRUE(setup.chkPathWarning->isChecked());
+        // Escape unloads the form too: the next display reads the choices again.
+        QTest::keyClick(&setup, Qt::Key_Escape);
+        EXPECT_FALSE(setup.isVisible());
+        setup.NullSel = 7;
+        setup.show();
+        EXPECT_EQ(setup.NullSelList->currentIndex(), 6);
+        setup.NullSelList->setCurrentIndex(2);
         setup.close();
         main.save_settings();
     }

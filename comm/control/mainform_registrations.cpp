@@ -1,0 +1,109 @@
+// The instrument's registration list: read block by block with command 1 under the small dialog dlgReadRegs,
+// shown one row per registration, and kept in RegistrationList for the transfer.
+#include "comm/control/dlgreadregs.h"
+#include "comm/control/mainform.h"
+#include "comm/link/prot.h"
+#include "platform/ui.h"
+
+#include <QCoreApplication>
+#include <QScopedValueRollback>
+
+void mainform::refresh_inst_list_Click()
+{
+    // One transaction at a time on the port: a click that comes while one waits (its events run) is ignored.
+    if (busy() || transactions > 0)
+        return;
+    set_mouse_pointer(11);
+    read_registration_list();
+    set_mouse_pointer(0);
+}
+
+void mainform::read_registration_list()
+{
+    Timer2->stop();  // the worker sends nothing meanwhile
+    set_mouse_pointer(11);
+    inst_event_list->clear();
+    registration_list::reset();
+    if (!readRegs)
+        readRegs = new dlgReadRegs(this);
+    readRegs->exec();  // its activation reads the list and hides it
+    set_mouse_pointer(0);
+    Timer2->start();
+}
+
+void mainform::ReadInstrRegs()
+{
+    const QScopedValueRollback<bool> reading(readingRegistrations, true);
+    auto fail = [this] { ui::message(eInstListRead, QCoreApplication::applicationName()); };
+
+    std::int16_t start = 0;
+    const int firstCount = 4;
+    int count = firstCount;
+    bool done = false;
+    QByteArray payload = registration_list::firstRequest();
+    std::optional<QByteArray> reply = command(1, payload);
+    while (reply && !done) {
+        // Every record the count announces must be in the reply: missing ones would show as zero "events".
+        const auto n = registration_list::recordCount(*reply);
+        if (!n)
+            return fail();
+        ui::doEvents();
+        if (readRegs && readRegs->CancelReadRegs()) {
+            done = true;
+        } else {
+            for (int i = 0; i < *n; ++i)
+                if (!parse_registration_record(reply->mid(registration_list::RecordSize * i, registration_list::RecordSize)))
+                    return fail();
+            ui::doEvents();
+            if (readRegs && readRegs->CancelReadRegs()) {
+                done = true;
+            } else {
+                // The next block starts from the last index received; an empty block steps back by one
+                // until the start falls below the first block's count.
+                if (*n > 0)
+                    start = RegistrationList.back().registrationIndex;
+                else if (start >= count)
+                    start = std::int16_t(start - 1);
+                else
+                    done = true;
+                if (!done) {
+                    count = 10;
+                    payload = registration_list::nextRequest(start);
+                }
+            }
+        }
+        // Sent in the pass that ends the read too; its reply is not decoded.
+        reply = command(1, payload);
+    }
+}
+
+bool mainform::parse_registration_record(const QByteArray& record)
+{
+    const auto entry = registration_list::parseRecord(record);
+    if (!entry)
+        return false;
+    add_event_to_list(*entry);
+    return true;
+}
+
+void mainform::add_event_to_list(const RegistrationEntry& entry)
+{
+    RegistrationList.push_back(entry);
+    if (entry.transferable()) {
+        transfer_butt[0]->setEnabled(true);
+        transfer_butt[1]->setEnabled(true);
+    }
+    inst_event_list->addItem(registration_list::rowText(entry));
+    repaint();  // the list grows visibly during the read
+}
+
+void mainform::inst_event_list_Click()
+{
+    transfer_butt[2]->setEnabled(false);
+    if (TransferBusy)
+        return;
+    for (int row = 0; row < inst_event_list->count(); ++row)
+        if (inst_event_list->item(row)->isSelected() && std::size_t(row + 1) < RegistrationList.size()
+            && RegistrationList[std::size_t(row + 1)].transferable())
+            transfer_butt[2]->setEnabled(true);
+}

@@ -1,0 +1,175 @@
+// Start-up and shut-down of TellurixPC, its settings, and the menus.
+#include "controlhome.h"
+
+#include "comm/control/about.h"
+#include "comm/control/select_language.h"
+#include "platform/settingsstore.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class Startup : public ControlHome {
+protected:
+    QString settingsFile() const { return SettingsStore().fileName(); }
+    QString defaultData() const { return path("user/ProjectData"); }
+    // The object name of the modal window `open` shows; the window is closed again at once.
+    static QString modalOpenedBy(const std::function<void()>& open)
+    {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown = w->objectName();
+                w->close();
+            }
+        });
+        open();
+        QCoreApplication::processEvents();
+        return shown;
+    }
+};
+
+}  // namespace
+
+TEST_F(Startup, CorruptSettingsMissingLanguageAndMissingDataFolderGiveDefaults)
+{
+    writeFile(settingsFile(), QByteArray("\x01\xFF[Settings\r\n=\r\n[Settings]\r\nDebug=yes\r\nNullSel=abc\r\n"
+                                         "DontShowAppPathWarning=maybe\r\nDataPath=/nonexistent/data\r\n"
+                                         "LanguageFile=/nonexistent/french.txt\r\n\x00\x00garbage",
+                                         150));
+    ASSERT_EQ(SettingsStore().get("Debug", ""), "yes") << "the values that do not convert are read";
+    ASSERT_EQ(SettingsStore().get("NullSel", ""), "abc");
+    QFile::remove(path("language/english.txt"));
+    mainform main;
+    main.Form_Load();
+    main.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(script->messages.isEmpty()) << script->messages.value(0).text.toStdString();
+    EXPECT_EQ(main.windowTitle(), "Tellurix-PC: not connected");
+    EXPECT_EQ(main.contact_butt->text(), "Connect");
+    EXPECT_EQ(Setups::instance().NullSel, 1);
+    EXPECT_FALSE(mainform::DebugSetting);
+    EXPECT_FALSE(main.debug_text1->isVisibleTo(&main));
+    EXPECT_EQ(main.height(), twips::toPixels(8160));
+    EXPECT_EQ(main.width(), twips::toPixels(11850));
+    EXPECT_FALSE(GLOBAL::DontShowAppPathWarning);
+    EXPECT_TRUE(QFileInfo(defaultData()).isDir()) << "the default data folder is created";
+    EXPECT_EQ(main.Dir1Path(), defaultData());
+    EXPECT_FALSE(main.Timer2->isActive());
+    EXPECT_TRUE(main.Timer1->isActive());
+    EXPECT_FALSE(main.mNewSoftware->isVisible());
+    EXPECT_EQ(main.trigg_level[3]->text(), "---");
+    EXPECT_EQ(main.lblVersion->text().count('.'), 2);
+}
+
+TEST_F(Startup, DataFolderMessagesOnlyWhereTheyHelp)
+{
+    const struct {
+        const char* name;
+        QByteArray instruments;  // "" = an empty database
+        bool homeIsAFile;
+        QString message;  // "" = none
+    } cases[] = {
+        {"empty database", "", false, ""},
+        {"instrument with its folder", "[1234]\r\nDatapath=%H/user\r\nPosition=\r\nLeafFolder=No\r\n", false, ""},
+        {"instrument whose folder is gone", "[1234]\r\nDatapath=/gone/1234/\r\nPosition=\r\nLeafFolder=No\r\n", false,
+         "Data path not found: /gone/1234/"},
+        {"default folder that cannot be made", "", true, "Data folder could not be created: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script->messages.clear();
+        InstrDBase::release();
+        QFile::remove(path("Instruments.ini"));
+        if (!c.instruments.isEmpty())
+            writeFile(path("Instruments.ini"), QByteArray(c.instruments).replace("%H", home().toUtf8()));
+        if (c.homeIsAFile) {
+            writeFile(path("home-file"), "not a folder");
+            qputenv("HOME", path("home-file").toLocal8Bit());
+        }
+        mainform main;
+        main.Form_Load();
+        qputenv("HOME", path("user").toLocal8Bit());
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(script->messages.isEmpty()) << script->messages.value(0).text.toStdString();
+        } else {
+            ASSERT_EQ(script->messages.size(), 1);
+            EXPECT_TRUE(script->messages[0].text.startsWith(c.message)) << script->messages[0].text.toStdString();
+        }
+    }
+}
+
+TEST_F(Startup, ExitAndTheCloseBoxWriteTheSettings)
+{
+    writeFile(path("Instruments.ini"), "[1234]\r\nDatapath=/d/\r\nPosition=\r\nLeafFolder=No\r\n\r\n"
+                                       "[2345]\r\nDatapath=/e/\r\nPosition=\r\nLeafFolder=No\r\n");
+    writeFile(path("language/test.txt"), "[MainForm]\r\nbConnect=Verbinden\r\n");
+    const struct {
+        const char* name;
+        std::function<void(mainform&)> end;
+    } endings[] = {
+        {"File/Exit", [](mainform& m) { m.mExit_Click(); }},
+        {"close box", [](mainform& m) { m.Form_Unload(); }},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.name);
+        QFile::remove(settingsFile());
+        InstrDBase::release();
+        Setups::release();
+        writeFile(settingsFile(), ("[Settings]\r\nDebug=True\r\nDBsettings=2345\r\nLanguageFile=" + path("language/test.txt")
+                                   + "\r\nNullSel=4\r\nDataPath=" + home() + "\r\n")
+                                      .toUtf8());
+        mainform main;
+        main.Form_Load();
+        EXPECT_EQ(main.contact_butt->text(), "Verbinden");
+        EXPECT_EQ(main.height(), twips::toPixels(8790)) << "debug mode: the tall window";
+        EXPECT_TRUE(main.debug_text1->isVisibleTo(&main));
+        EXPECT_EQ(main.cboInstruments->currentIndex(), 1) << "the remembered instrument";
+        EXPECT_EQ(InstrDBase::instance().SerialNumber(), "2345");
+        Setups::instance().NullSel = 6;
+        main.set_debug(false);
+        EXPECT_EQ(main.height(), twips::toPixels(8160));
+        EXPECT_THROW(e.end(main), ui::Terminated);
+
+        SettingsStore store;
+        EXPECT_EQ(store.get("Debug", ""), "False");
+        EXPECT_EQ(store.get("DBsettings", ""), "2345");
+        EXPECT_EQ(store.get("NullSel", ""), "6");
+        EXPECT_EQ(store.get("LanguageFile", ""), path("language/test.txt"));
+        EXPECT_EQ(store.get("DataPath", ""), home()) << "written by the saved-file list only";
+    }
+}
+
+TEST_F(Startup, MenusOpenTheirWindowsUnlessBusyOrConnected)
+{
+    mainform main;
+    main.Form_Load();
+    main.show();
+    EXPECT_EQ(modalOpenedBy([&] { main.mabout->trigger(); }), "About");
+    EXPECT_EQ(modalOpenedBy([&] { main.mGeneralSetup->trigger(); }), "Setups");
+    EXPECT_EQ(modalOpenedBy([&] { main.mlanguage->trigger(); }), "select_language");
+    EXPECT_FALSE(main.busy()) << "the hourglass ends with the window";
+
+    main.set_mouse_pointer(11);  // a long operation runs
+    EXPECT_EQ(modalOpenedBy([&] { main.mabout->trigger(); }), "");
+    EXPECT_EQ(modalOpenedBy([&] { main.mGeneralSetup->trigger(); }), "");
+    EXPECT_EQ(modalOpenedBy([&] { main.mlanguage->trigger(); }), "");
+    main.set_mouse_pointer(0);
+
+    prot::state.Connected = true;
+    EXPECT_EQ(modalOpenedBy([&] { main.mGeneralSetup->trigger(); }), "") << "no setup while connected";
+    EXPECT_EQ(modalOpenedBy([&] { main.mabout->trigger(); }), "About");
+    prot::state.Connected = false;
+
+    // The hidden software item only asks; the answer changes nothing.
+    script->messages.clear();
+    main.mNewSoftware_Click();
+    ASSERT_EQ(script->messages.size(), 1);
+    EXPECT_EQ(script->messages[0].text, "Are you sure you want to load new software into the connected instrument?");
+    EXPECT_EQ(script->messages[0].buttons, ui::Buttons::YesNo);
+}
