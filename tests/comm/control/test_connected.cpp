@@ -69,8 +69,9 @@ TEST_F(ConnectedWindow, HuntFindsTheInstrumentAtEachRateAndShowsIt)
         EXPECT_EQ(main->reg_time_combo->currentText(), "10 s");
         EXPECT_EQ(main->samp_freq_combo->currentText(), "2000");
         EXPECT_EQ(main->lblHertz->text(), "Hz");
+        const char* thresholds[4] = {"1", "2", "1.5", "120"};  // V, T, L, Mic
         for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(main->trigg_level[std::size_t(c)]->text(), c == 3 ? "120" : "1");
+            EXPECT_EQ(main->trigg_level[std::size_t(c)]->text(), thresholds[c]);
         EXPECT_TRUE(main->time_sync_butt->isEnabled());
         EXPECT_EQ(rows(), expectedRows());
         EXPECT_TRUE(main->transfer_butt[0]->isEnabled());
@@ -293,7 +294,7 @@ TEST_F(ConnectedWindow, SettingsEditsAreWrittenOnceTheyRest)
     EXPECT_EQ(writes[0].letter, 's');
     EXPECT_EQ(writes[0].payload, "10403") << "4 s, and the code of the 2000 Hz item";
     EXPECT_EQ(writes[1].letter, 't');
-    EXPECT_EQ(writes[1].payload, "1" + floatHex(2) + floatHex(1) + floatHex(1) + floatHex(120));
+    EXPECT_EQ(writes[1].payload, "1" + floatHex(2) + floatHex(2) + floatHex(1.5) + floatHex(120));
     EXPECT_EQ(letters(writes.mid(2, 3)), "GaK");
     ASSERT_TRUE(waitFor([this] { return frames('t').size() == 2; })) << "the thresholds are read again";
     ASSERT_TRUE(waitFor([this] { return !main->busy(); }));
