@@ -1,0 +1,40 @@
+#pragma once
+// Drawing of one channel strip: background, time grid, amplitude grid, borders and the trace through the
+// minimum and maximum of each display row. The window and the picture export both draw through renderStrip.
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+namespace stripdrawing {
+
+struct StripLook {
+    QColor background, grid, sample;
+    bool lineMode = true;   // false: two points per row
+    int ampDivisions = 7;   // inner vertical grid lines
+};
+
+struct StripData {
+    int width = 0;                 // pixels
+    int rows = 0;                  // one display row per pixel row
+    double fullScale = 1;          // the value that reaches the right edge
+    const float* rsMin = nullptr;  // rows values each
+    const float* rsMax = nullptr;
+    std::vector<int> gridRows;     // rows of the time labels
+};
+
+// Colour from the files' 0x00BBGGRR integer.
+QColor fromBgr(int bgr);
+
+// Pixel column of value v: CLng(v * (width / 2) / fullScale + CLng(width / 2)), halves to even. Values far
+// outside the strip are held at the 16-bit range so that no conversion overflows.
+int amplitudeColumn(double v, int width, double fullScale);
+
+void renderStrip(QPainter& p, const StripLook& look, const StripData& data);
+// The strip's whole picture; a null image when the picture cannot be allocated.
+QImage renderStripImage(const StripLook& look, const StripData& data);
+
+}  // namespace stripdrawing
