@@ -198,20 +198,22 @@ void zeq::buildMenus()
 
 void zeq::buildPanels(QWidget* inner)
 {
-    // Toolbar row: 525 twips high, buttons 1320 x 375 twips at fixed left edges.
+    // Toolbar row: 525 twips high, buttons 1320 x 375 twips at fixed left edges; the small font keeps the longest
+    // caption inside its button.
     toolbar = named(new QFrame(inner), "toolbar");
     toolbar->setGeometry(0, 0, minimumWidth, toolbarHeight);
+    toolbar->setFont(panelFont(font()));
     zoomLabel = named(new QLabel(QStringLiteral("Zoom"), toolbar), "zoomLabel");
-    zoomLabel->setGeometry(8, 9, 36, 17);
+    zoomLabel->setGeometry(8, 9, 32, 17);
     zoomfaktorCombo = named(new QComboBox(toolbar), "zoomfaktorCombo");
     zoomfaktorCombo->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"),
                                QStringLiteral("16")});
-    zoomfaktorCombo->setGeometry(44, 5, 56, 25);
+    zoomfaktorCombo->setGeometry(40, 5, 52, 25);
     connect(zoomfaktorCombo, &QComboBox::activated, this, &zeq::zoomfaktorCombo_Click);
     scaleLabel = named(new QLabel(QStringLiteral("Timescale"), toolbar), "scaleLabel");
-    scaleLabel->setGeometry(108, 9, 62, 17);
+    scaleLabel->setGeometry(100, 9, 58, 17);
     deltaLabel = named(new QLabel(toolbar), "deltaLabel");
-    deltaLabel->setGeometry(170, 9, 120, 17);
+    deltaLabel->setGeometry(160, 9, 130, 17);
     deltaLabel->hide();
     viewXgraphButton = named(new QPushButton(QStringLiteral("PPV/ZX, sensortest"), toolbar), "viewXgraphButton");
     toolboxButton = named(new QPushButton(QStringLiteral("Toolbox"), toolbar), "toolboxButton");

@@ -43,6 +43,16 @@ void setBackground(QWidget* w, const QColor& colour)
     w->setPalette(p);
 }
 
+// A caption longer than its fixed-size button is shown in a smaller font rather than cut.
+void fitCaption(QPushButton* button, const QFont& base)
+{
+    QFont f = base;
+    const int room = button->width() - 8;
+    while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(button->text()) > room)
+        f.setPixelSize(f.pixelSize() - 1);
+    button->setFont(f);
+}
+
 }  // namespace
 
 void zeq::Form_Resize()
@@ -88,6 +98,8 @@ void zeq::Form_Resize()
 
     toolbar->setGeometry(0, 0, innerWidth, toolbar->height());
     toolbar->setVisible(toolbarShown);
+    for (QPushButton* button : {viewXgraphButton, toolboxButton, frqButt, print_butt})
+        fitCaption(button, toolbar->font());
     if (sampleShown) {
         sampleText->move(0, T);
         sampleTextValue->move(sampleTextValue->x(), sampleText->y() + 1);
