@@ -23,7 +23,7 @@ public:
 private:
     static constexpr int shift = 4;  // 16 entries of one level make one entry of the next
     struct Level {
-        std::int64_t blockSize = 0;             // samples per entry
+        int log2Size = 0;                       // 2^log2Size samples per entry
         std::int64_t entries = 0;               // per channel
         std::vector<float> lo, hi;              // channel-major
         friend bool operator==(const Level&, const Level&) = default;

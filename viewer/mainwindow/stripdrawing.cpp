@@ -1,10 +1,63 @@
 #include "viewer/mainwindow/stripdrawing.h"
 
-#include <QPainter>
-#include <QPolygon>
+#include <algorithm>
 #include <cmath>
 
 namespace stripdrawing {
+
+namespace {
+
+// Pixels of the trace on each row as one span [from, to], filled straight into the picture: with thousands of
+// rows and wide spans this is many times faster than stroking the same lines.
+class SpanWriter {
+public:
+    SpanWriter(QImage& image, QRgb colour)
+        : image_(image)
+        , colour_(colour)
+        , width_(image.width())
+    {
+    }
+    void fill(int row, int from, int to)
+    {
+        if (from > to)
+            std::swap(from, to);
+        from = std::max(from, 0);
+        to = std::min(to, width_ - 1);
+        if (from > to || row < 0 || row >= image_.height())
+            return;
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(row));
+        std::fill(line + from, line + to + 1, colour_);
+    }
+
+private:
+    QImage& image_;
+    QRgb colour_;
+    int width_;
+};
+
+// Dotted lines (one pixel on, two off) and the two solid borders, written straight into the picture.
+void drawGrid(QImage& image, const StripLook& look, const StripData& d)
+{
+    const int w = d.width, h = d.rows;
+    const QRgb grid = look.grid.rgb();
+    auto pixel = [&](int x, int y) { reinterpret_cast<QRgb*>(image.scanLine(y))[x] = grid; };
+    for (int y : d.gridRows)
+        if (y >= 0 && y < h)
+            for (int x = 0; x < w; x += 3)
+                pixel(x, y);
+    const double spacing = double(w - 1) / (look.ampDivisions + 1);
+    for (int k = 1; k <= look.ampDivisions; ++k) {
+        const int x = int(std::nearbyint(k * spacing));
+        for (int y = 0; y < h; y += 3)
+            pixel(x, y);
+    }
+    for (int y = 0; y < h; ++y) {
+        pixel(0, y);
+        pixel(w - 1, y);
+    }
+}
+
+}  // namespace
 
 QColor fromBgr(int bgr)
 {
@@ -20,74 +73,50 @@ int amplitudeColumn(double v, int width, double fullScale)
     return int(std::nearbyint(std::clamp(x, -32768.0, 32767.0)));
 }
 
-void renderStrip(QPainter& p, const StripLook& look, const StripData& d)
+QImage renderStripImage(const StripLook& look, const StripData& d)
 {
-    const int w = d.width, h = d.rows;
-    if (w <= 0 || h <= 0)
-        return;
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(0, 0, w, h, look.background);
-
-    QPen dotted(look.grid, 0, Qt::DotLine);
-    p.setPen(dotted);
-    for (int y : d.gridRows)
-        p.drawLine(0, y, w - 1, y);
-    const double spacing = double(w - 1) / (look.ampDivisions + 1);
-    for (int k = 1; k <= look.ampDivisions; ++k) {
-        const int x = int(std::nearbyint(k * spacing));
-        p.drawLine(x, 0, x, h - 1);
-    }
-    p.setPen(QPen(look.grid, 0, Qt::SolidLine));
-    p.drawLine(0, 0, 0, h - 1);
-    p.drawLine(w - 1, 0, w - 1, h - 1);
-
-    if (!d.rsMin || !d.rsMax)
-        return;
-    p.setPen(QPen(look.sample, 0, Qt::SolidLine, Qt::FlatCap));
-    auto column = [&](float v) { return amplitudeColumn(v, w, d.fullScale); };
-    // Rows whose values are not numbers are left out: the trace starts again at the next good row.
-    if (look.lineMode) {
-        QPolygon trace;
-        trace.reserve(2 * h + 1);
-        auto flush = [&] {
-            if (trace.size() > 1)
-                p.drawPolyline(trace);
-            else if (trace.size() == 1)
-                p.drawPoint(trace[0]);
-            trace.clear();
-        };
-        for (int r = 0; r < h; ++r) {
-            const float lo = d.rsMin[r], hi = d.rsMax[r];
-            if (!std::isfinite(lo) || !std::isfinite(hi)) {
-                flush();
-                continue;
-            }
-            if (trace.isEmpty())
-                trace << QPoint(column(lo), r);
-            trace << QPoint(column(lo), r) << QPoint(column(hi), r);
-        }
-        flush();
-    } else {
-        QPolygon points;
-        points.reserve(2 * h);
-        for (int r = 0; r < h; ++r) {
-            const float lo = d.rsMin[r], hi = d.rsMax[r];
-            if (std::isfinite(lo))
-                points << QPoint(column(lo), r);
-            if (std::isfinite(hi))
-                points << QPoint(column(hi), r);
-        }
-        p.drawPoints(points);
-    }
-}
-
-QImage renderStripImage(const StripLook& look, const StripData& data)
-{
-    QImage image(data.width, data.rows, QImage::Format_RGB32);
+    if (d.width <= 0 || d.rows <= 0)
+        return QImage();
+    QImage image(d.width, d.rows, QImage::Format_RGB32);
     if (image.isNull())
         return image;
-    QPainter p(&image);
-    renderStrip(p, look, data);
+    image.fill(look.background);
+    drawGrid(image, look, d);
+    if (!d.rsMin || !d.rsMax)
+        return image;
+
+    SpanWriter trace(image, look.sample.rgb());
+    auto column = [&](float v) { return amplitudeColumn(v, d.width, d.fullScale); };
+    auto finite = [&](int r) { return std::isfinite(d.rsMin[r]) && std::isfinite(d.rsMax[r]); };
+    if (!look.lineMode) {
+        for (int r = 0; r < d.rows; ++r) {
+            if (std::isfinite(d.rsMin[r]))
+                trace.fill(r, column(d.rsMin[r]), column(d.rsMin[r]));
+            if (std::isfinite(d.rsMax[r]))
+                trace.fill(r, column(d.rsMax[r]), column(d.rsMax[r]));
+        }
+        return image;
+    }
+    // Each row: its own bar from minimum to maximum, the second half of the step from the previous row's
+    // maximum and the first half of the step to the next row's minimum; together one span.
+    for (int r = 0; r < d.rows; ++r) {
+        if (!finite(r))
+            continue;
+        const int lo = column(d.rsMin[r]), hi = column(d.rsMax[r]);
+        int from = std::min(lo, hi), to = std::max(lo, hi);
+        if (r > 0 && finite(r - 1)) {
+            const int before = column(d.rsMax[r - 1]);
+            const int half = before + (lo - before) / 2;
+            from = std::min(from, half);
+            to = std::max(to, half);
+        }
+        if (r + 1 < d.rows && finite(r + 1)) {
+            const int half = hi + (column(d.rsMin[r + 1]) - hi) / 2;
+            from = std::min(from, half);
+            to = std::max(to, half);
+        }
+        trace.fill(r, from, to);
+    }
     return image;
 }
 

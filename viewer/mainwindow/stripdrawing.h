@@ -1,13 +1,10 @@
 #pragma once
 // Drawing of one channel strip: background, time grid, amplitude grid, borders and the trace through the
-// minimum and maximum of each display row. The window and the picture export both draw through renderStrip.
+// minimum and maximum of each display row. The window and the picture export both take the strip's picture
+// from renderStripImage.
 #include <QColor>
 #include <QImage>
-#include <QString>
-#include <cstdint>
 #include <vector>
-
-class QPainter;
 
 namespace stripdrawing {
 
@@ -33,8 +30,9 @@ QColor fromBgr(int bgr);
 // outside the strip are held at the 16-bit range so that no conversion overflows.
 int amplitudeColumn(double v, int width, double fullScale);
 
-void renderStrip(QPainter& p, const StripLook& look, const StripData& data);
-// The strip's whole picture; a null image when the picture cannot be allocated.
+// The strip's whole picture (width x rows); a null image when the picture cannot be allocated.
+// In line mode the trace runs from the row's minimum to its maximum and on to the next row's minimum, so a row
+// whose samples spread widely shows as a bar; rows that are not numbers break the trace.
 QImage renderStripImage(const StripLook& look, const StripData& data);
 
 }  // namespace stripdrawing

@@ -3,7 +3,6 @@
 #include "viewer/mainwindow/graphdraw.h"
 #include "viewer/mainwindow/stripdrawing.h"
 
-#include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -64,6 +63,8 @@ TEST(StripDrawing, RenderedStripHasBackgroundGridBordersAndTrace)
     EXPECT_GT(gridPixels, 10);  // the dotted time line
     EXPECT_EQ(at(3, 30), look.sample);
     EXPECT_EQ(at(w - 3, 30), look.sample);
+    for (int x = 1; x < w - 1; ++x)
+        EXPECT_NE(at(x, 35), look.sample) << x;  // a row that is not a number breaks the trace
 
     look.lineMode = false;
     const QImage dots = stripdrawing::renderStripImage(look, data);
