@@ -13,6 +13,9 @@ export TELLURIX_BIN=$PWD/$build/bin
 export TELLURIX_HOME=${TELLURIX_HOME:-$PWD/$build/home}
 mkdir -p "$TELLURIX_HOME"
 cp -r "$TELLURIX_BIN/language" "$TELLURIX_HOME/"
+# The viewer opens a sample event: the simulator's signals saved by TellurixPC's event writer.
+export TELLURIX_SAMPLE_EVENT=$TELLURIX_HOME/sample.tellurix
+"$TELLURIX_BIN/tellurix-sample-event" "$TELLURIX_SAMPLE_EVENT" >/dev/null
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec scripts/start-programs.sh
