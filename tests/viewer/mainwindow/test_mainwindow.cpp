@@ -213,6 +213,19 @@ TEST_F(MainWindowTest, PanelsShowTheEventAsAWholeAndEachChannel)
     EXPECT_EQ(main.channelText[3]->text(), "Channel\r\nInput\r\nUnit\r\nTrig. level\r\nPeak\r\ndB\r\nInteg. Pas\r\nFrq. Hz");
     EXPECT_EQ(main.channelTextValue[3]->text(), "4\r\nGeo\r\nPa\r\n10\r\n500.000\r\n148\r\n0.219\r\n667");
 
+    // The toolbox's result: its input channel, result unit (with " rms"), the peak and, for pressure, the level.
+    mainGlobals.toolboxUnit = {2, 2, 2, 6};
+    mainGlobals.rmsFlag = {false, true, false, false};
+    main.setMainWindowTexts(true);
+    EXPECT_TRUE(main.showToolboxResult());
+    EXPECT_EQ(main.channelText[1]->text(), "Channel\r\nUnit\r\nPeak\r\n");
+    EXPECT_EQ(main.channelTextValue[1]->text(), "2\r\nmm/s rms\r\n1000.00");
+    EXPECT_EQ(main.channelText[3]->text(), "Channel\r\nUnit\r\nPeak\r\ndB\r\n");
+    EXPECT_EQ(main.channelTextValue[3]->text(), "4\r\nPa\r\n500.00\r\n148");
+    EXPECT_EQ(main.sampleText->text(), "Instrument\r\nEvent no.\r\nDate\r\nLength\r\nVector max\r\nTimescale");
+    main.loadEventFile(file);  // a load shows the recorded event again
+    EXPECT_FALSE(main.showToolboxResult());
+
     // A channel without sensor shows two rows; a third unit among channels 1-3 drops the vector line and its
     // label; the year byte decides the century.
     const struct {
@@ -236,6 +249,11 @@ TEST_F(MainWindowTest, PanelsShowTheEventAsAWholeAndEachChannel)
         EXPECT_EQ(main.sampleTextValue->text(),
                   QString("1234\r\n2346\r\n") + d.dateLine + "\r\n0.002 s / 2 kHz\r\n0.005 s/div");
     }
+
+    // A sensor kind the tables do not know shows its number rather than stopping the load.
+    spec.kinds = {1, 9, 1, 1};
+    main.loadEventFile(writeEvent("kind.tellurix", spec));
+    EXPECT_TRUE(main.channelTextValue[1]->text().startsWith("2\r\n9\r\nmm/s\r\n"));
 
     const struct {
         double value;
