@@ -14,6 +14,9 @@ export TELLURIX_BIN=$PWD/$build/bin
 export TELLURIX_HOME=${TELLURIX_HOME:-$PWD/$build/home}
 mkdir -p "$TELLURIX_HOME"
 cp -r "$TELLURIX_BIN/language" "$TELLURIX_HOME/"
+# The viewer opens a sample event: the simulator's signals saved by TellurixPC's event writer.
+export TELLURIX_SAMPLE_EVENT=$TELLURIX_HOME/sample.tellurix
+"$TELLURIX_BIN/tellurix-sample-event" "$TELLURIX_SAMPLE_EVENT" >/dev/null
 
 # A sample instrument database: the simulated instrument, serial number 1234, with its files in a folder of
 # its own below the default data folder. An existing database is kept.

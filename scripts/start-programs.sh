@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the simulated instrument, then TellurixPC and TellurixEvent from $TELLURIX_BIN, and waits for both
-# programs to end. TellurixPC's COM1 is the simulator's device: Connect finds the instrument there.
+# Starts the simulated instrument, then TellurixPC and TellurixEvent from $TELLURIX_BIN (the viewer on
+# $TELLURIX_SAMPLE_EVENT when set), and waits for both programs to end. TellurixPC's COM1 is the simulator's
+# device: Connect finds the instrument there.
 set -uo pipefail
 
 sim_out=$(mktemp)
@@ -21,6 +22,6 @@ fi
 
 "$TELLURIX_BIN/TellurixPC" &
 pc=$!
-"$TELLURIX_BIN/TellurixEvent" &
+"$TELLURIX_BIN/TellurixEvent" ${TELLURIX_SAMPLE_EVENT:+"$TELLURIX_SAMPLE_EVENT"} &
 ev=$!
 wait $pc $ev

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "viewer/eventdata/minmaxsummary.h"
+
 struct ChannelInfo {
     std::uint8_t sensorKind = 0;  // index into Global::sensorKindName; 0 = channel off
     std::uint8_t unit = 0;        // index into Global::unitName
@@ -63,6 +65,8 @@ struct EventData : EventHeaderValues {
     std::int32_t previousNPoints = 0;
     std::vector<float> rsMin, rsMax;
     double rsDt = 0;
+    // Block extremes of the samples, rebuilt by graph::setGraphMaxMinY, which whoever changes the samples calls.
+    MinMaxSummary summary;
 
     double vectorSumPeakTime = 0;  // seconds from the trigger (sampleData::peakVectorSum)
     friend bool operator==(const EventData&, const EventData&) = default;

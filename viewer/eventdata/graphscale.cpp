@@ -58,6 +58,7 @@ void setGraphMaxMinY()
         ev.chMaxIndex.fill(0);
         ev.chMinIndex.fill(0);
         ev.overallMax = ev.overallMin = 0;
+        ev.summary.clear();
         return;
     }
     ev.overallMin = ev.overallMax = ev.sample(0, 0);
@@ -73,6 +74,7 @@ void setGraphMaxMinY()
         if (ev.chMax[ch] > ev.overallMax)
             ev.overallMax = ev.chMax[ch];
     }
+    ev.summary.build(ev.samples.data(), 4, n);
 }
 
 }  // namespace graph

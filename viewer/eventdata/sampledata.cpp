@@ -148,6 +148,8 @@ bool reSample(std::int32_t rows)
         const double f = std::floor(v);
         return f < 0 ? std::int64_t(0) : (f > n - 1 ? std::int64_t(n - 1) : std::int64_t(f));
     };
+    // Long rows take their extremes from the block summary; the rows come out the same either way.
+    const bool useSummary = ev.summary.matches(ev.samples.data(), n);
     for (int ch = 0; ch < 4; ++ch) {
         const float* x = ev.samples.data() + std::size_t(ch) * std::size_t(n);
         float* lo = ev.rsMin.data() + std::size_t(ch) * std::size_t(rows);
@@ -158,10 +160,14 @@ bool reSample(std::int32_t rows)
             const std::int64_t last =
                 r == rows - 1 ? std::int64_t(n - 1) : std::min<std::int64_t>(std::int64_t(std::floor(pos + bucket)) - 1, n - 1);
             float mn = x[first], mx = x[first];
-            for (std::int64_t k = first; k <= last; ++k) {
-                const float v = x[k];
-                mn = v < mn ? v : mn;
-                mx = v > mx ? v : mx;
+            if (useSummary && last - first >= 32) {
+                ev.summary.fold(ev.samples.data(), ch, first, last, mn, mx);
+            } else {
+                for (std::int64_t k = first; k <= last; ++k) {
+                    const float v = x[k];
+                    mn = v < mn ? v : mn;
+                    mx = v > mx ? v : mx;
+                }
             }
             lo[r] = mn;
             hi[r] = mx;

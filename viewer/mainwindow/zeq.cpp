@@ -3,12 +3,22 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "viewer/analysis/frqform.h"
+#include "viewer/analysis/frqpreform.h"
+#include "viewer/analysis/toolbox.h"
+#include "viewer/eventdata/channelscale.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
+#include "viewer/mainwindow/amplitudescale.h"
+#include "viewer/mainwindow/channelstrip.h"
+#include "viewer/mainwindow/textpanel.h"
+#include "viewer/mainwindow/timescale.h"
+#include "viewer/mainwindow/typedlengthlimit.h"
 #include "viewer/mainwindow/zeq_.h"
+#include "viewer/ppvzx/extragraph.h"
 #include "viewer/printing/preview.h"
 #include "viewer/settings/about.h"
 #include "viewer/settings/forms.h"
+#include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
 #include "viewer/settings/options.h"
 #include "viewer/settings/withorwithoutanalysis.h"
@@ -24,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 
 #ifndef TELLURIX_DEBUG_MENU
 #define TELLURIX_DEBUG_MENU 0
@@ -60,6 +71,49 @@ QAction* separator(QMenu* menu, const char* name)
     return a;
 }
 
+// Commands whose window or function this program does not have yet: they stay disabled whatever a load
+// would enable, so no empty window ever opens.
+bool commandAvailable(const QObject* control)
+{
+    static const QStringList missing = {
+        QStringLiteral("mSavePicture"), QStringLiteral("mSavePictureZoomed"), QStringLiteral("mPrint"),
+        QStringLiteral("mDumpToPrinter"), QStringLiteral("print_butt"), QStringLiteral("mextra"),
+        QStringLiteral("viewXgraphButton"), QStringLiteral("toolboxButton"), QStringLiteral("frqButt"),
+        QStringLiteral("dbgmnu_print2ascii"), QStringLiteral("dbgmnu_c2ascii"),
+    };
+    return !missing.contains(control->objectName());
+}
+
+void enableCommand(QAction* a, bool on)
+{
+    a->setEnabled(on && commandAvailable(a));
+}
+void enableCommand(QMenu* m, bool on)
+{
+    m->menuAction()->setEnabled(on && commandAvailable(m));
+}
+void enableCommand(QWidget* w, bool on)
+{
+    w->setEnabled(on && commandAvailable(w));
+}
+
+// A check-mark item whose handler inverts the mark itself: Qt's own toggle on a click is undone first.
+template <class F>
+void onToggle(QAction* a, QObject* context, F handler)
+{
+    QObject::connect(a, &QAction::triggered, context, [a, handler] {
+        a->setChecked(!a->isChecked());
+        handler();
+    });
+}
+
+QFont panelFont(const QFont& base)
+{
+    QFont f = base;
+    f.setPixelSize(11);
+    return f;
+}
+
 }  // namespace
 
 zeq::zeq()
@@ -79,15 +133,17 @@ void zeq::buildMenus()
     mFile = named(bar->addMenu(QStringLiteral("&File")), "mFile");
     mOpen = item(mFile, "mOpen", "&Open...");
     mOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    mOpen->setEnabled(false);  // opening an event comes with the event loader
+    connect(mOpen, &QAction::triggered, this, &zeq::mOpen_Click);
     mSavePicture = item(mFile, "mSavePicture", "&Save whole sample as picture...");
     mSavePictureZoomed = item(mFile, "mSavePictureZoomed", "&Save zoomed part of sample as picture...");
     mSeparator1 = separator(mFile, "mSeparator1");
     mPrint = item(mFile, "mPrint", "&Print...");
     mPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     mPrint->setEnabled(false);
+    connect(mPrint, &QAction::triggered, this, &zeq::mPrint_Click);
     mDumpToPrinter = item(mFile, "mDumpToPrinter", "&Dump window to printer");
     mDumpToPrinter->setVisible(false);
+    mDumpToPrinter->setEnabled(false);
     mSeparator2 = separator(mFile, "mSeparator2");
     mSeparator2->setVisible(false);
     mExit = item(mFile, "mExit", "E&xit");
@@ -101,9 +157,13 @@ void zeq::buildMenus()
         toggle->setCheckable(true);
         toggle->setChecked(true);
     }
+    onToggle(mToolbar, this, [this] { mToolbar_Click(); });
+    onToggle(mSampleInfo, this, [this] { mSampleInfo_Click(); });
+    onToggle(mChannelInfo, this, [this] { mChannelInfo_Click(); });
     mCursor = item(mView, "mCursor", "C&ursor");
     mCursor->setCheckable(true);
     mCursor->setEnabled(false);
+    onToggle(mCursor, this, [this] { mCursor_Click(); });
     mSeparator3 = separator(mView, "mSeparator3");
     mOptions = item(mView, "mOptions", "&Options...");
     connect(mOptions, &QAction::triggered, this, &zeq::mOptions_Click);
@@ -111,11 +171,12 @@ void zeq::buildMenus()
     mRef = named(bar->addMenu(QStringLiteral("&Reference")), "mRef");
     mInsertRef = item(mRef, "mInsertRef", "&Insert ref. here");
     mInsertRef->setEnabled(false);
+    connect(mInsertRef, &QAction::triggered, this, &zeq::mInsertRef_Click);
     mRemoveRef = item(mRef, "mRemoveRef", "&Remove ref.");
     mRemoveRef->setEnabled(false);
+    connect(mRemoveRef, &QAction::triggered, this, &zeq::mRemoveRef_Click);
 
     mextra = named(bar->addMenu(QStringLiteral("&Extra")), "mextra");
-    mextra->setEnabled(false);
     mextra->menuAction()->setEnabled(false);
     mPlay = item(mextra, "mPlay", "Play");
     copy_to_clipboard = named(mextra->addMenu(QStringLiteral("Copy to clipboard")), "copy_to_clipboard");
@@ -131,26 +192,28 @@ void zeq::buildMenus()
     debugmenu = named(bar->addMenu(QStringLiteral("debug")), "debugmenu");
     dbgmnu_print2ascii = item(debugmenu, "dbgmnu_print2ascii", "convert_to_ascii");
     dbgmnu_c2ascii = item(debugmenu, "dbgmnu_c2ascii", "read channel to ascii file");
-    dbgmnu_print2ascii->setEnabled(false);  // the debug converters come with the picture export
-    dbgmnu_c2ascii->setEnabled(false);
+    enableCommand(dbgmnu_print2ascii, true);
+    enableCommand(dbgmnu_c2ascii, true);
 }
 
 void zeq::buildPanels(QWidget* inner)
 {
-    // Toolbar row: 525 twips high, buttons 1320 x 375 at fixed left edges.
+    // Toolbar row: 525 twips high, buttons 1320 x 375 twips at fixed left edges; the small font keeps the longest
+    // caption inside its button.
     toolbar = named(new QFrame(inner), "toolbar");
-    toolbar->setGeometry(0, 0, 800, 35);
+    toolbar->setGeometry(0, 0, minimumWidth, toolbarHeight);
+    toolbar->setFont(panelFont(font()));
     zoomLabel = named(new QLabel(QStringLiteral("Zoom"), toolbar), "zoomLabel");
-    zoomLabel->setGeometry(8, 9, 40, 17);
+    zoomLabel->setGeometry(8, 9, 32, 17);
     zoomfaktorCombo = named(new QComboBox(toolbar), "zoomfaktorCombo");
     zoomfaktorCombo->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"),
                                QStringLiteral("16")});
-    zoomfaktorCombo->setGeometry(50, 5, 60, 25);
+    zoomfaktorCombo->setGeometry(40, 5, 52, 25);
     connect(zoomfaktorCombo, &QComboBox::activated, this, &zeq::zoomfaktorCombo_Click);
     scaleLabel = named(new QLabel(QStringLiteral("Timescale"), toolbar), "scaleLabel");
-    scaleLabel->setGeometry(120, 9, 80, 17);
+    scaleLabel->setGeometry(100, 9, 58, 17);
     deltaLabel = named(new QLabel(toolbar), "deltaLabel");
-    deltaLabel->setGeometry(200, 9, 90, 17);
+    deltaLabel->setGeometry(160, 9, 130, 17);
     deltaLabel->hide();
     viewXgraphButton = named(new QPushButton(QStringLiteral("PPV/ZX, sensortest"), toolbar), "viewXgraphButton");
     toolboxButton = named(new QPushButton(QStringLiteral("Toolbox"), toolbar), "toolboxButton");
@@ -158,33 +221,20 @@ void zeq::buildPanels(QWidget* inner)
     print_butt = named(new QPushButton(QStringLiteral("Print"), toolbar), "print_butt");
     const int lefts[] = {4395, 5775, 7170, 8550};
     QPushButton* buttons[] = {viewXgraphButton, toolboxButton, frqButt, print_butt};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         buttons[i]->setGeometry(lefts[i] / 15, 5, 88, 25);
-    // These reach the PPV/ZX diagram, the toolbox and the spectra, which come with the analysis windows.
-    viewXgraphButton->setEnabled(false);
-    toolboxButton->setEnabled(false);
-    frqButt->setEnabled(false);
-    print_butt->setEnabled(false);
-    print_butt->hide();
-
-    userInfo = named(new QFrame(inner), "userInfo");
-    userInfo->setGeometry(337, 35, 463, 85);
-    QLabel** labels[] = {&clientLabel, &operationLabel, &locationLabel, &operatorLabel, &notesLabel};
-    QLineEdit** boxes[] = {&client, &operation, &location, &operator_, &notes};
-    const char* labelNames[] = {"clientLabel", "operationLabel", "locationLabel", "operatorLabel", "notesLabel"};
-    const char* boxNames[] = {"client", "operation", "location", "operator", "notes"};
-    for (int i = 0; i < 5; ++i) {
-        *labels[i] = named(new QLabel(userInfo), labelNames[i]);
-        (*labels[i])->setGeometry(2, 1 + 16 * i, 78, 16);
-        *boxes[i] = named(new QLineEdit(userInfo), boxNames[i]);
-        (*boxes[i])->setGeometry(80, 1 + 16 * i, 300, 16);
+        enableCommand(buttons[i], true);
     }
-    more_client_info_button = named(new QPushButton(QStringLiteral("more..."), userInfo), "more_client_info_button");
-    more_client_info_button->setGeometry(385, 65, 45, 17);
-    more_client_info_button->setEnabled(false);  // the extra information dialog comes with the event loader
+    print_butt->setEnabled(false);
+    print_butt->hide();  // every load enables it, but nothing shows it
+    connect(viewXgraphButton, &QPushButton::clicked, this, &zeq::viewXgraphButton_Click);
+    connect(toolboxButton, &QPushButton::clicked, this, &zeq::toolboxButton_Click);
+    connect(frqButt, &QPushButton::clicked, this, &zeq::frqButt_Click);
+    connect(print_butt, &QPushButton::clicked, this, &zeq::print_butt_Click);
 
-    refLabel = named(new QLabel(inner), "refLabel");
-    refLabel->hide();
+    buildSampleRow(inner);
+    buildChannelBand(inner);
+    buildStripArea(inner);
 
     startPicture = named(new QFrame(inner), "startPicture");
     startPicture->setAutoFillBackground(true);
@@ -204,6 +254,108 @@ void zeq::buildPanels(QWidget* inner)
     }
     loadingLabel->hide();
     startPicture->raise();
+}
+
+void zeq::buildSampleRow(QWidget* inner)
+{
+    const QFont small = panelFont(font());
+    sampleText = named(new TextPanel(inner), "sampleText");
+    sampleText->setFont(small);
+    sampleText->setGeometry(0, toolbarHeight, sampleTextWidth, sampleTextHeight);
+    sampleTextValue = named(new TextPanel(inner), "sampleTextValue");
+    sampleTextValue->setFont(small);
+    sampleTextValue->setGeometry(100, toolbarHeight + 1, sampleTextWidth - 101, sampleTextHeight - 2);
+
+    userInfo = named(new QFrame(inner), "userInfo");
+    userInfo->setFrameShape(QFrame::NoFrame);
+    userInfo->setGeometry(sampleTextWidth, toolbarHeight, minimumWidth - sampleTextWidth, sampleTextHeight);
+    QLabel** labels[] = {&clientLabel, &operationLabel, &locationLabel, &operatorLabel, &notesLabel};
+    QLineEdit** boxes[] = {&client, &operation, &location, &operator_, &notes};
+    const char* labelNames[] = {"clientLabel", "operationLabel", "locationLabel", "operatorLabel", "notesLabel"};
+    const char* boxNames[] = {"client", "operation", "location", "operator", "notes"};
+    constexpr int rowHeight = sampleTextHeight / 5;
+    for (int i = 0; i < 5; ++i) {
+        *labels[i] = named(new QLabel(userInfo), labelNames[i]);
+        (*labels[i])->setFont(small);
+        (*labels[i])->setGeometry(0, rowHeight * i, 80, rowHeight);
+        *boxes[i] = named(new QLineEdit(userInfo), boxNames[i]);
+        QLineEdit* box = *boxes[i];
+        box->setFont(small);
+        box->setTextMargins(1, 0, 1, 0);
+        box->setValidator(new TypedLengthLimit(box, 30));
+        box->setGeometry(80, rowHeight * i, 180, rowHeight - 1);
+    }
+    more_client_info_button = named(new QPushButton(QStringLiteral("more..."), userInfo), "more_client_info_button");
+    more_client_info_button->setFont(small);
+    more_client_info_button->setGeometry(200, rowHeight * 4, 45, 17);
+    connect(more_client_info_button, &QPushButton::clicked, this, &zeq::more_client_info_button_Click);
+}
+
+void zeq::buildChannelBand(QWidget* inner)
+{
+    const QFont small = panelFont(font());
+    channelTxtBg = named(new QFrame(inner), "channelTxtBg");
+    channelTxtBg->setGeometry(0, toolbarHeight + sampleTextHeight, minimumWidth, channelBandHeight);
+    for (int i = 0; i < 4; ++i) {
+        channelText[i] = new TextPanel(channelTxtBg);
+        channelText[i]->setObjectName(QStringLiteral("channelText(%1)").arg(i));
+        channelText[i]->setFont(small);
+        channelText[i]->setGeometry(0, 0, 100, channelTextHeight);
+        channelTextValue[i] = new TextPanel(channelTxtBg);
+        channelTextValue[i]->setObjectName(QStringLiteral("channelTextValue(%1)").arg(i));
+        channelTextValue[i]->setFont(small);
+        chTxtScale[i] = new AmplitudeScale(i, channelTxtBg);
+        chTxtScale[i]->setFont(small);
+        chTxtScale[i]->setGeometry(0, channelTextHeight, 100, channelBandHeight - channelTextHeight);
+        for (QWidget* w : std::initializer_list<QWidget*>{channelText[i], channelTextValue[i], chTxtScale[i]})
+            w->hide();
+    }
+    secondText = named(new QLabel(QStringLiteral("[s]"), channelTxtBg), "secondText");
+    secondText->setFont(small);
+    secondText->adjustSize();
+}
+
+void zeq::buildStripArea(QWidget* inner)
+{
+    Win = named(new QWidget(inner), "Win");
+    Win->setAutoFillBackground(true);
+    scaleWin = new TimeScale(Win);
+    scaleWin->setFont(panelFont(font()));
+    xLabel = named(new QLabel(scaleWin), "xLabel");
+    refLabel = named(new QLabel(scaleWin), "refLabel");
+    for (QLabel* label : {xLabel, refLabel}) {
+        label->setAutoFillBackground(true);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(scaleWin->font());
+        label->setFixedHeight(label->fontMetrics().height() + 2);
+        label->hide();
+    }
+    for (int i = 0; i < 4; ++i) {
+        graph[i] = new ChannelStrip(i, Win);
+        graph[i]->yLabel->setFont(scaleWin->font());
+        graph[i]->yLabel->setFixedHeight(graph[i]->yLabel->fontMetrics().height() + 2);
+        graph[i]->mouseDown = [this](int index, int button, int shift, double x, double y) {
+            graph_MouseDown(index, button, shift, x, y);
+        };
+        graph[i]->mouseMove = [this](int index, int button, int shift, double x, double y) {
+            graph_MouseMove(index, button, shift, x, y);
+        };
+        graph[i]->keyDown = [this](int index, int keyCode, int shift) { graph_KeyDown(index, keyCode, shift); };
+        graph[i]->hide();
+    }
+    VScroll1 = named(new QScrollBar(Qt::Vertical, inner), "VScroll1");
+    VScroll1->setGeometry(0, 0, scrollBarWidth, 100);
+    VScroll1->setRange(0, 999);
+    VScroll1->setSingleStep(10);
+    VScroll1->setPageStep(333);
+    VScroll1->hide();
+    connect(VScroll1, &QScrollBar::valueChanged, this, &zeq::VScroll1_Change);
+    Win->hide();
+    channelTxtBg->hide();
+    sampleText->hide();
+    sampleTextValue->hide();
+    userInfo->hide();
+    toolbar->hide();
 }
 
 void zeq::setCommandLine(const QString& text)
@@ -231,6 +383,9 @@ void zeq::Form_Load()
     mainGlobals.mainIniPath = paths::programFile(QStringLiteral("zeqz.ini"));
     zeq_::readIniFile();
     WithOrWithoutAnalysis::applyEditionTitle();
+    // The edition shows or hides the toolbox and spectrum buttons; whether they work is this window's matter.
+    enableCommand(toolboxButton, true);
+    enableCommand(frqButt, true);
     language_::setMainTexts();
     zeq_::layoutStartScreen();
     eventData.dataLoaded = false;
@@ -247,7 +402,8 @@ void zeq::Form_Load()
     const QString name = zeq_::commandLineFileName(commandLineText());
     if (!name.isEmpty() && QFileInfo(name).isFile()) {
         commandLineFile = name;
-        qCInfo(lcMainWindow) << "event file on the command line, to be opened by the event loader:" << name;
+        qCInfo(lcMainWindow) << "opening the event file named on the command line:" << name;
+        loadEventFile(name);
     }
 }
 
@@ -259,34 +415,57 @@ void zeq::Form_Unload()
     }
     if (frqFormOpen)
         Form<frqForm>::get().update_fft_init_data();
-    // The user information of the shown event is stored here once events can be opened.
+    zeq_::saveExtraInfo();
     zeq_::writeIniFile();
     ui::terminate(0);
 }
 
-void zeq::Form_Resize()
+void zeq::enableAfterLoad()
 {
-    if (mainGlobals.suspendResize)
-        return;
-    if (isMinimized()) {
-        mainGlobals.suspendResize = false;
-        return;
-    }
-    if (mainGlobals.eventFilePath.isEmpty()) {
-        zeq_::layoutStartScreen();
-        return;
-    }
-}
-
-void zeq::zoomfaktorCombo_Click()
-{
-    mainGlobals.zoomFactor = zoomfaktorCombo->currentText().toInt();
-    Form_Resize();
+    enableCommand(mSavePicture, true);
+    enableCommand(mSavePictureZoomed, true);
+    mCursor->setEnabled(true);
+    mCursor->setChecked(false);
+    enableCommand(mPrint, true);
+    enableCommand(mextra, true);
+    enableCommand(mDumpToPrinter, true);
+    enableCommand(print_butt, true);
 }
 
 void zeq::mExit_Click()
 {
     Form_Unload();
+}
+
+void zeq::mPrint_Click()
+{
+    Form<preview>::get().call_non_fft_print();
+}
+
+void zeq::print_butt_Click()
+{
+    mPrint_Click();
+}
+
+void zeq::mToolbar_Click()
+{
+    mToolbar->setChecked(!mToolbar->isChecked());
+    VScroll1->setValue(0);
+    Form_Resize();
+}
+
+void zeq::mSampleInfo_Click()
+{
+    mSampleInfo->setChecked(!mSampleInfo->isChecked());
+    VScroll1->setValue(0);
+    Form_Resize();
+}
+
+void zeq::mChannelInfo_Click()
+{
+    mChannelInfo->setChecked(!mChannelInfo->isChecked());
+    VScroll1->setValue(0);
+    Form_Resize();
 }
 
 void zeq::mOptions_Click()
@@ -300,6 +479,43 @@ void zeq::mOptions_Click()
 void zeq::mAbout_Click()
 {
     Form<About>::get().exec();
+}
+
+void zeq::viewXgraphButton_Click()
+{
+    Form<extraGraph>::get().exec();
+}
+
+void zeq::toolboxButton_Click()
+{
+    ini::setIniReadFile(ini::state().languageFilePath);
+    ini::setIniReadSection(QStringLiteral("zeq"));
+    toolboxButton->setText(ini::languageText(QStringLiteral("toolboxopen")));
+    toolbox& t = Form<toolbox>::get();
+    t.show();
+    t.raise();
+}
+
+void zeq::frqButt_Click()
+{
+    const int f = graph::firstactivechannel(Form<options>::get());
+    ChannelStrip* strip = graph[std::size_t(f)];
+    if (strip->xCursor.visible && strip->refCursor.visible) {
+        // Asking whether the spectrum window is visible loads it, hidden, when it was not loaded.
+        frqForm& spectra = Form<frqForm>::get();
+        if (spectra.isVisible()) {
+            spectra.show();
+            spectra.raise();
+            spectra.activateWindow();
+        } else {
+            frqPreForm& setup = Form<frqPreForm>::get();
+            setup.show();
+            setup.raise();
+        }
+        return;
+    }
+    ui::message(ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"), QStringLiteral("frqerr")),
+                WithOrWithoutAnalysis::editionTitle());
 }
 
 void zeq::closeEvent(QCloseEvent* event)

@@ -1,9 +1,15 @@
 #pragma once
 // The main viewer window `zeq`: the program starts by loading it and ends when it closes. Until an event is
-// opened it shows the start picture with the welcome text over its whole inner area.
+// opened it shows the start picture with the welcome text over its whole inner area; then the toolbar row, the
+// sample information row, the channel band and the channel strips, laid out by Form_Resize.
 #include <QMainWindow>
 #include <array>
+#include <cstdint>
 
+#include "viewer/eventdata/readdatafile.h"
+
+class AmplitudeScale;
+class ChannelStrip;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -11,6 +17,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QScrollBar;
+class TextPanel;
+class TimeScale;
 
 class zeq : public QMainWindow {
     Q_OBJECT
@@ -20,16 +29,51 @@ public:
     void Form_Load();
     // The close sequence; ends the program.
     void Form_Unload();
-    // Lays the window out. Until an event has been opened only the start screen is placed.
+    // Lays the window out and redraws the event: the one redraw routine of the window.
     void Form_Resize();
     void zoomfaktorCombo_Click();
+    void VScroll1_Change();
+
+    // File > Open and the loader.
+    void mOpen_Click();
+    void loadEventFile(const QString& path);
+    void more_client_info_button_Click();
+    // The channel group of an eight-channel raw file; keeps the current group unless a chooser is set.
+    graph::ChannelGroupChooser channelGroupChooser = graph::keepChannelGroup;
+
+    // Menus and toolbar.
     void mExit_Click();
     void mOptions_Click();
     void mAbout_Click();
+    void mPrint_Click();
+    void print_butt_Click();
+    void mToolbar_Click();
+    void mSampleInfo_Click();
+    void mChannelInfo_Click();
+    void frqButt_Click();
+    void toolboxButton_Click();
+    void viewXgraphButton_Click();
+
+    // Cursor and reference mark. Positions are pixels of the strip; buttons 1 left, 2 right, 4 middle; key
+    // codes 45/96 set the reference, 46/110 remove it, 38/40 step the cursor, 33/34 page the zoomed view.
+    void graph_MouseDown(int index, int button, int shift, double x, double y);
+    void graph_MouseMove(int index, int button, int shift, double x, double y);
+    void graph_KeyDown(int index, int keyCode, int shift);
+    void mCursor_Click();
+    void mInsertRef_Click();
+    void mRemoveRef_Click();
+    // Shows or hides the time cursor and its readouts.
+    void updateCursorLabels(bool visible);
+
+    // Info panels.
+    void setMainWindowTexts(bool showToolbox);
+    void set_sample_texts(double timeScale, QString& text);
+    static QString pressureToDbText(double value, std::uint8_t unitCode);
+    bool showToolboxResult() const { return showToolboxResult_; }
 
     // The whole argument text of the command line (set by main before the window loads).
     static void setCommandLine(const QString& text);
-    // The file the command line names, when it exists; opening it comes with the event loader.
+    // The event file the command line named, when it existed.
     QString commandLineFile;
 
     // The print control's device name and second text, read at start-up and put back at close.
@@ -80,7 +124,9 @@ public:
     QLabel* deltaLabel;
     QLabel* scaleLabel;
 
-    // User information row
+    // Sample information row
+    TextPanel* sampleText;
+    TextPanel* sampleTextValue;
     QFrame* userInfo;
     QLabel* clientLabel;
     QLabel* operationLabel;
@@ -94,12 +140,38 @@ public:
     QLineEdit* notes;
     QPushButton* more_client_info_button;
 
+    // Channel band
+    QFrame* channelTxtBg;
+    std::array<TextPanel*, 4> channelText{};
+    std::array<TextPanel*, 4> channelTextValue{};
+    std::array<AmplitudeScale*, 4> chTxtScale{};
+    QLabel* secondText;
+
+    // Strip area
+    QWidget* Win;
+    TimeScale* scaleWin;
+    QLabel* xLabel;
     QLabel* refLabel;
+    std::array<ChannelStrip*, 4> graph{};
+    QScrollBar* VScroll1;
 
     // Start screen
     QFrame* startPicture;
     QLabel* welcomeLabel;
     QLabel* loadingLabel;
+
+    // Designed sizes, pixels.
+    static constexpr int toolbarHeight = 35;
+    static constexpr int sampleTextWidth = 337;
+    static constexpr int sampleTextHeight = 85;
+    static constexpr int channelBandHeight = 126;
+    static constexpr int channelTextHeight = 107;
+    static constexpr int scrollBarWidth = 17;
+    static constexpr int minimumWidth = 600;   // 9000 twips
+    static constexpr int minimumHeight = 400;  // 6000 twips
+
+    // Set when the strips could not be drawn; the message about it comes once per loaded event.
+    bool drawingFailureShown = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,4 +180,32 @@ protected:
 private:
     void buildMenus();
     void buildPanels(QWidget* inner);
+    void buildSampleRow(QWidget* inner);
+    void buildChannelBand(QWidget* inner);
+    void buildStripArea(QWidget* inner);
+    void enableAfterLoad();
+    void applyLoadedUserInfo(const graph::ReadResult& result);
+    void askToCopyPreviousInfo();
+    void afterFailedLoad();
+    void placeStripsForScroll();
+    void setReference();
+    void hideReference();
+    void stepView(int direction);
+    void moveCursor(int index, double y);
+    QString channelLabels(int ch) const;
+    QString channelValues(int ch) const;
+
+    bool showToolboxResult_ = false;
+    bool vectorSumShown_ = false;
+    // The vector-sum peak of the samples on show and its time, measured by setMainWindowTexts, which runs
+    // whenever the samples change (load, toolbox run, toolbox closed).
+    double vectorSumPeak_ = 0;
+    double vectorSumTime_ = 0;
+    bool mouseMoveBusy_ = false;
+    // Cursor and reference rows of the last drawing, kept for the next layout whichever strips are on.
+    double cursorY_ = 0;
+    double refY_ = 0;
+    // The minimum size the full layout holds the window to; set by the first full layout.
+    int minWidth_ = 0;
+    int minHeight_ = 0;
 };

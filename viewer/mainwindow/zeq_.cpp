@@ -3,12 +3,16 @@
 #include "platform/twips.h"
 #include "platform/ui.h"
 #include "platform/vb.h"
+#include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
+#include "viewer/mainwindow/userinfo.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -192,6 +196,49 @@ void showLoadingScreen()
 void hideStartPicture()
 {
     Form<zeq>::get().startPicture->hide();
+}
+
+void saveExtraInfo()
+{
+    MainWindowGlobals& g = mainGlobals;
+    if (g.eventFilePath.isEmpty())
+        return;
+    zeq& w = Form<zeq>::get();
+    w.oldClient = w.client->text();
+    w.oldOperation = w.operation->text();
+    w.oldLocation = w.location->text();
+    w.oldOperator = w.operator_->text();
+    w.oldNotes = w.notes->text();
+    w.oldCompany = g.infoCompany;
+    w.oldSupplement = g.infoSupplement;
+    w.oldFree = g.infoFree;
+    const userinfo::Texts texts{w.oldClient, w.oldOperation, w.oldLocation, w.oldOperator, w.oldNotes,
+                                w.oldCompany, w.oldSupplement, w.oldFree};
+
+    switch (eventData.fileType) {
+    case fileRaw5:
+    case fileRaw6:
+        // The question comes again as long as the file is missing and the answer is Yes.
+        while (!QFileInfo(g.eventFilePath).isFile()) {
+            const QString question =
+                ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"), QStringLiteral("fileExistError"));
+            if (ui::ask(question) != ui::Answer::Yes)
+                return;
+        }
+        userinfo::writeSidecar(userinfo::sidecarPath(g.eventFilePath), texts);
+        return;
+    case fileTellurix:
+        if (const std::optional<vb::Error> e = userinfo::writeEventFileBlock(g.eventFilePath, texts))
+            ui::message(QStringLiteral("Error writeing extra info %1\r\n%2").arg(e->number()).arg(e->description()));
+        return;
+    default:
+        return;
+    }
+}
+
+QString threeSignificant(double v)
+{
+    return std::isfinite(v) ? vb::cstr(Global::roundToSignificant(v, 3)) : vb::cstr(v);
 }
 
 QString commandLineFileName(QString text)

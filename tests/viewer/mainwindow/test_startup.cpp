@@ -1,6 +1,6 @@
 // Start-up and shut-down of the viewer: "zeqz.ini", the language choice, the window geometry against the work
 // area, the command line and the close sequence.
-#include "viewer/settings/viewerfixture.h"
+#include "mainwindowfixture.h"
 
 #include "viewer/analysis/frqform.h"
 #include "viewer/eventdata/eventdata.h"
@@ -21,20 +21,9 @@
 
 namespace {
 
-class StartupTest : public ViewerTest {
+class StartupTest : public MainWindowTest {
 protected:
     QString zeqz() const { return path("zeqz.ini"); }
-    // Closes the main window the way File > Exit does; the program "ends" with the scripted backend.
-    void closeViewer()
-    {
-        try {
-            Form<zeq>::get().Form_Unload();
-            FAIL() << "the close sequence did not end the program";
-        } catch (const ui::Terminated& t) {
-            EXPECT_EQ(t.exitCode, 0);
-        }
-        forms::unloadAll();
-    }
     static QRect workArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 };
 
@@ -168,14 +157,14 @@ TEST_F(StartupTest, MissingEnglishEndsTheProgramBeforeAnythingIsWritten)
     EXPECT_EQ(fileLines(zeqz()), QStringList({"[general]", "language=german.txt"}));
 }
 
-TEST_F(StartupTest, CommandLineFileIsNotedOnlyWhenItExists)
+TEST_F(StartupTest, CommandLineFileIsOpenedOnlyWhenItExists)
 {
-    writeFile(path("a b.tellurix"), "x");
+    writeFile(path("a b.tellurix"), fixtures::eventFile({}));
     QDir(home()).mkpath("folder");
     const struct {
         QString argumentText;
         QString name;
-        QString noted;
+        QString opened;
     } cases[] = {
         {"\"" + path("a b.tellurix") + "\"", path("a b.tellurix"), path("a b.tellurix")},
         {path("a b.tellurix"), path("a b.tellurix"), path("a b.tellurix")},
@@ -190,8 +179,12 @@ TEST_F(StartupTest, CommandLineFileIsNotedOnlyWhenItExists)
         EXPECT_EQ(zeq_::commandLineFileName(c.argumentText), c.name);
         forms::unloadAll();
         Global::resetGlobalInitForTests();
+        mainGlobals.eventFilePath.clear();
         zeq::setCommandLine(c.argumentText);
-        EXPECT_EQ(Form<zeq>::get().commandLineFile, c.noted);
+        const zeq& main = Form<zeq>::get();
+        EXPECT_EQ(main.commandLineFile, c.opened);
+        EXPECT_EQ(mainGlobals.eventFilePath, c.opened);
+        EXPECT_EQ(main.startPicture->isHidden(), !c.opened.isEmpty());
         EXPECT_TRUE(script->messages.isEmpty());
     }
 }

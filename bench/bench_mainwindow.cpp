@@ -1,0 +1,184 @@
+// bench-libs: tlx_viewer_mainwindow tlx_viewer_settings
+// The main window with a long event. Redrawing (zeq.Form_Resize at a fixed window size) must cost what the
+// window shows, not what the record holds: 4 x 1,000,000 samples against 4 x 10,000, goal a ratio of at most
+// 1.5. Both records last 31.25 s (32 kHz against 320 Hz), so both show the same time axis and only the number
+// of samples differs. Opening a 4 x 1,000,000 event up to its first paint against reading the file alone: goal
+// at most 1.5; the share of the info panels' channel measures is printed beside it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/ui.h"
+#include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/readdatafile.h"
+#include "viewer/mainwindow/zeq.h"
+#include "viewer/settings/forms.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+void put(QByteArray& b, qsizetype offset, const void* v, int size)
+{
+    std::memcpy(b.data() + offset, v, std::size_t(size));
+}
+
+// An event file as the communication program writes it: n samples per channel at frq Hz, a tenth of a second
+// before the trigger.
+QString makeEventFile(const QTemporaryDir& dir, int n, std::int16_t frq)
+{
+    QByteArray f(170 + 8 * qsizetype(n) + 410, '\0');
+    std::memcpy(f.data(), "TELLURIX  ", 10);
+    f[10] = 1;
+    f[11] = 1;
+    const std::int16_t secondsLength = std::int16_t(n / frq), pretrig = std::int16_t(frq / 10);
+    put(f, 38, &frq, 2);
+    put(f, 40, &secondsLength, 2);
+    put(f, 42, &pretrig, 2);
+    for (int ch = 0; ch < 4; ++ch) {
+        f[46 + ch] = 1;
+        f[58 + ch] = ch == 3 ? 6 : 2;
+        const float one = 1, sens = 0.01f;
+        put(f, 62 + 4 * ch, &sens, 4);
+        put(f, 78 + 4 * ch, &one, 4);
+    }
+    const std::int32_t d = 170, t = 170 + 8 * n;
+    put(f, 158, &d, 4);
+    put(f, 162, &t, 4);
+    put(f, 166, &n, 4);
+    for (qsizetype i = 0; i < 4 * qsizetype(n); ++i) {
+        const std::int16_t code = std::int16_t((i * 7919) % 20000 - 10000);
+        put(f, 170 + 2 * i, &code, 2);
+    }
+    const QString path = dir.filePath(QStringLiteral("event%1.tellurix").arg(n));
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(f);
+    return path;
+}
+
+// The language files: beside the built programs, else in the source tree the build folder sits in.
+QString languageSource()
+{
+    const QString app = QCoreApplication::applicationDirPath();
+    const QStringList candidates = {
+        app + QStringLiteral("/../bin/language"), app + QStringLiteral("/../../language"),
+        QString::fromStdString((std::filesystem::path(__FILE__).parent_path().parent_path() / "language").string())};
+    for (const QString& folder : candidates)
+        if (QFile::exists(folder + QStringLiteral("/english.txt")))
+            return folder;
+    qFatal("bench_mainwindow: no language files found beside the build");
+}
+
+struct Viewer {
+    QTemporaryDir home;
+    QString small, large;
+
+    Viewer()
+    {
+        qputenv("TELLURIX_HOME", home.path().toLocal8Bit());
+        qputenv("TELLURIX_CONFIG_HOME", home.path().toLocal8Bit());
+        const QDir source(languageSource());
+        QDir(home.path()).mkpath(QStringLiteral("language"));
+        for (const QString& name : source.entryList({QStringLiteral("*.txt")}, QDir::Files))
+            QFile::copy(source.filePath(name), home.filePath(QStringLiteral("language/") + name));
+        // Messages ("Large data set") are answered at once.
+        ui::setBackend(std::make_shared<ui::ScriptedBackend>());
+        small = makeEventFile(home, 10'000, 320);
+        large = makeEventFile(home, 1'000'000, 32000);
+        zeq& main = Form<zeq>::get();
+        main.show();
+        main.resize(1000, 750);
+        QApplication::processEvents();
+    }
+};
+
+Viewer& viewer()
+{
+    static Viewer v;
+    return v;
+}
+
+double resizeSeconds(const QString& file, int times)
+{
+    zeq& main = Form<zeq>::get();
+    main.loadEventFile(file);
+    QApplication::processEvents();
+    const auto start = Clock::now();
+    for (int i = 0; i < times; ++i)
+        main.Form_Resize();
+    return seconds(start) / times;
+}
+
+void BM_FormResizeLongAgainstShortRecord(benchmark::State& state)
+{
+    Viewer& v = viewer();
+    double small = 1e9, large = 1e9;
+    for (auto _ : state) {
+        const double longRecord = resizeSeconds(v.large, 20);
+        small = std::min(small, resizeSeconds(v.small, 20));
+        large = std::min(large, longRecord);
+        state.SetIterationTime(longRecord);
+    }
+    state.counters["ms_4x10000"] = small * 1e3;
+    state.counters["ms_4x1000000"] = large * 1e3;
+    state.counters["ratio_long_to_short"] = large / small;  // goal: at most 1.5
+}
+BENCHMARK(BM_FormResizeLongAgainstShortRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenToFirstPaintAgainstReading(benchmark::State& state)
+{
+    Viewer& v = viewer();
+    zeq& main = Form<zeq>::get();
+    // The fastest of several runs of each: the machine is shared, and the slow runs measure the neighbours.
+    double readBest = 1e9, openBest = 1e9, textsBest = 1e9;
+    for (auto _ : state) {
+        main.loadEventFile(v.small);  // another event on show before each open
+        auto start = Clock::now();
+        const graph::ReadResult r = graph::readDatafile(v.large);
+        readBest = std::min(readBest, seconds(start));
+        main.loadEventFile(v.small);
+        start = Clock::now();
+        main.loadEventFile(v.large);
+        main.repaint();
+        const double open = seconds(start);
+        openBest = std::min(openBest, open);
+        if (!r.loaded() || eventData.nSamplesPerChannel != 1'000'000)
+            state.SkipWithError("event not loaded");
+        start = Clock::now();
+        main.setMainWindowTexts(false);
+        textsBest = std::min(textsBest, seconds(start));
+        state.SetIterationTime(open);
+    }
+    state.counters["ms_read"] = readBest * 1e3;
+    state.counters["ms_open_to_paint"] = openBest * 1e3;
+    state.counters["ms_panel_texts"] = textsBest * 1e3;  // the channel measures the panels show, part of the open
+    state.counters["ratio_open_to_read"] = openBest / readBest;  // goal: at most 1.5
+}
+BENCHMARK(BM_OpenToFirstPaintAgainstReading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    forms::unloadAll();
+    return 0;
+}

@@ -1,0 +1,62 @@
+// Pictures of the main window with an event, for a look by eye: the whole record, and zoomed and scrolled with
+// the cursor and a reference mark. They are written only when TELLURIX_SCREENSHOTS names a folder.
+#include "mainwindowfixture.h"
+
+#include "viewer/mainwindow/channelstrip.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using MainWindowScreenshots = MainWindowTest;
+
+TEST_F(MainWindowScreenshots, EventAtFullViewAndZoomed)
+{
+    const QString folder = qEnvironmentVariable("TELLURIX_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set TELLURIX_SCREENSHOTS to a folder to write the pictures";
+    QDir().mkpath(folder);
+
+    // 4 s at 2000 Hz, half a second before the trigger: a damped sine per channel starting at the trigger.
+    fixtures::EventFileSpec spec = event(8000, 2000, [](int ch, int i) -> std::int16_t {
+        const double t = i / 2000.0 - 0.5;
+        if (t < 0)
+            return std::int16_t(std::lround(40 * std::sin(i * 0.37 + ch)));
+        const double amplitude[] = {1200, 900, 600, 3000}, frequency[] = {12.5, 20, 31.25, 50};
+        return std::int16_t(std::lround(amplitude[ch] * std::exp(-1.2 * t) *
+                                        std::sin(2 * std::numbers::pi * frequency[ch] * t)));
+    });
+    spec.pretrigSamples = 1000;
+    spec.channelSens = {0.01f, 0.01f, 0.01f, 0.01f};
+    spec.info[0] = "Harbour works";
+    spec.info[1] = "Piling";
+    spec.info[2] = "Quay 4, north corner";
+    spec.info[3] = "J. Berg";
+    spec.info[4] = "Sheet pile 12 of 40";
+    zeq& main = showViewer();
+    main.resize(900, 680);
+    QTest::qWait(20);
+    main.loadEventFile(writeEvent("harbour.tellurix", spec));
+    QTest::qWait(20);
+    ASSERT_TRUE(main.grab().save(folder + "/event-full.png"));
+
+    main.zoomfaktorCombo->setCurrentIndex(2);
+    emit main.zoomfaktorCombo->activated(2);
+    main.VScroll1->setValue(150);
+    QTest::mouseClick(main.graph[0], Qt::LeftButton, {}, QPoint(10, 120 - main.graph[0]->y()));
+    QTest::keyClick(main.graph[0], Qt::Key_Insert);
+    main.graph_MouseMove(0, 1, 0, 10, 200 - main.graph[0]->y());
+    QTest::qWait(20);
+    ASSERT_TRUE(main.grab().save(folder + "/event-zoomed.png"));
+
+    main.resize(600, 400);  // the smallest the window gets with an event
+    QTest::qWait(20);
+    ASSERT_TRUE(main.grab().save(folder + "/event-smallest.png"));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "viewer/eventdata/minmaxsummary.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+
+}  // namespace
+
+void MinMaxSummary::build(const float* samples, int channels, std::int64_t n)
+{
+    levels_.clear();
+    source_ = samples;
+    n_ = n;
+    if (n <= 0)
+        return;
+    // Level 0 from the samples; each further level from the one below, while a level still has several entries.
+    // Each entry folds its 16 values in order, with the comparisons of a plain scan.
+    for (int log2Size = shift; (std::int64_t(1) << log2Size) < n; log2Size += shift) {
+        Level level;
+        level.log2Size = log2Size;
+        level.entries = (n + (std::int64_t(1) << log2Size) - 1) >> log2Size;
+        level.lo.resize(std::size_t(level.entries * channels));
+        level.hi.resize(std::size_t(level.entries * channels));
+        const Level* below = levels_.empty() ? nullptr : &levels_.back();
+        const std::int64_t sourceCount = below ? below->entries : n;
+        for (int ch = 0; ch < channels; ++ch) {
+            const float* sourceLo = below ? below->lo.data() + std::size_t(ch) * std::size_t(below->entries)
+                                          : samples + std::size_t(ch) * std::size_t(n);
+            const float* sourceHi = below ? below->hi.data() + std::size_t(ch) * std::size_t(below->entries) : sourceLo;
+            float* lo = level.lo.data() + std::size_t(ch) * std::size_t(level.entries);
+            float* hi = level.hi.data() + std::size_t(ch) * std::size_t(level.entries);
+            for (std::int64_t e = 0; e < level.entries; ++e) {
+                const std::int64_t from = e << shift;
+                const std::int64_t to = std::min(sourceCount, from + (std::int64_t(1) << shift));
+                float l = inf, h = -inf;
+                for (std::int64_t i = from; i < to; ++i) {
+                    l = sourceLo[i] < l ? sourceLo[i] : l;
+                    h = sourceHi[i] > h ? sourceHi[i] : h;
+                }
+                lo[e] = l;
+                hi[e] = h;
+            }
+        }
+        levels_.push_back(std::move(level));
+    }
+}
+
+void MinMaxSummary::fold(const float* x0, int ch, std::int64_t first, std::int64_t last, float& mn, float& mx) const
+{
+    const float* x = x0 + std::size_t(ch) * std::size_t(n_);
+    const int count = int(levels_.size());
+    auto size = [&](int k) { return k < 0 ? std::int64_t(1) : std::int64_t(1) << levels_[std::size_t(k)].log2Size; };
+    // Units of level k (k = -1: single samples) from position from up to to, both multiples of the unit, in
+    // order: the comparisons are those of a plain scan from left to right.
+    auto take = [&](int k, std::int64_t from, std::int64_t to) {
+        if (k < 0) {
+            for (std::int64_t i = from; i < to; ++i) {
+                const float v = x[i];
+                mn = v < mn ? v : mn;
+                mx = v > mx ? v : mx;
+            }
+            return;
+        }
+        const Level& level = levels_[std::size_t(k)];
+        const float* lo = level.lo.data() + std::size_t(ch) * std::size_t(level.entries);
+        const float* hi = level.hi.data() + std::size_t(ch) * std::size_t(level.entries);
+        // A block of only non-numbers holds +inf / -inf, which no comparison takes.
+        for (std::int64_t e = from >> level.log2Size, stop = to >> level.log2Size; e < stop; ++e) {
+            mn = lo[e] < mn ? lo[e] : mn;
+            mx = hi[e] > mx ? hi[e] : mx;
+        }
+    };
+    std::int64_t i = first;
+    const std::int64_t end = last + 1;
+    // Up: smaller units until the start is aligned to the next level, as long as a whole block of it still fits.
+    int k = -1;
+    while (k + 1 < count) {
+        const std::int64_t s = size(k + 1);
+        const std::int64_t aligned = (i + s - 1) & ~(s - 1);
+        if (aligned + s > end)
+            break;
+        take(k, i, aligned);
+        i = aligned;
+        ++k;
+    }
+    // Down: as many whole units of each level as fit, then the next smaller ones.
+    for (; k >= -1; --k) {
+        const std::int64_t stop = i + ((end - i) & ~(size(k) - 1));
+        take(k, i, stop);
+        i = stop;
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// A multi-line text box of the info panels. The texts are built with CR LF line breaks, as the printout and
+// the picture export use them; the box shows them as lines.
+#include <QPlainTextEdit>
+
+class TextPanel : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextPanel(QWidget* parent = nullptr);
+    void setText(const QString& crlfText);
+    QString text() const { return text_; }
+
+private:
+    QString text_;
+};

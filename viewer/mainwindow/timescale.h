@@ -1,0 +1,26 @@
+#pragma once
+// The time scale `scaleWin` left of the strips: the time labels, centred on their rows, and the readout labels
+// `xLabel` (cursor) and `refLabel` (reference) as children. It is as tall as the strips and scrolls with them;
+// only the labels inside the exposed part are drawn.
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class TimeScale : public QWidget {
+    Q_OBJECT
+public:
+    explicit TimeScale(QWidget* parent);
+
+    struct Label {
+        double row = 0;  // pixel row of the label's time
+        QString text;
+    };
+    void setLabels(std::vector<Label> labels);
+    const std::vector<Label>& labels() const { return labels_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<Label> labels_;
+};

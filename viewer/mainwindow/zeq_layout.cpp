@@ -1,0 +1,257 @@
+// The one redraw routine of the main window: panels stacked from the top, the strips sized for the channels
+// switched on and the zoom, then the decimation and the drawing. The zoom box and the scroll bar.
+#include "viewer/mainwindow/zeq.h"
+
+#include "platform/ui.h"
+#include "platform/vb.h"
+#include "viewer/eventdata/channelscale.h"
+#include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/global.h"
+#include "viewer/eventdata/sampledata.h"
+#include "viewer/mainwindow/amplitudescale.h"
+#include "viewer/mainwindow/channelstrip.h"
+#include "viewer/mainwindow/graphdraw.h"
+#include "viewer/mainwindow/stripdrawing.h"
+#include "viewer/mainwindow/textpanel.h"
+#include "viewer/mainwindow/timescale.h"
+#include "viewer/mainwindow/zeq_.h"
+#include "viewer/settings/colorswatch.h"
+#include "viewer/settings/forms.h"
+#include "viewer/settings/options.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <cmath>
+
+namespace {
+
+int nearest(double v)
+{
+    return int(std::nearbyint(v));
+}
+
+void setBackground(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+}
+
+// A caption longer than its fixed-size button is shown in a smaller font rather than cut.
+void fitCaption(QPushButton* button, const QFont& base)
+{
+    QFont f = base;
+    const int room = button->width() - 8;
+    while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(button->text()) > room)
+        f.setPixelSize(f.pixelSize() - 1);
+    button->setFont(f);
+}
+
+}  // namespace
+
+void zeq::Form_Resize()
+{
+    MainWindowGlobals& g = mainGlobals;
+    if (g.suspendResize)
+        return;
+    if (isMinimized()) {
+        g.suspendResize = false;
+        return;
+    }
+    if (g.eventFilePath.isEmpty()) {
+        zeq_::layoutStartScreen();
+        return;
+    }
+    g.suspendResize = true;
+    ui::setBusy(true);
+
+    if (minWidth_ == 0 || minHeight_ == 0) {
+        minWidth_ = minimumWidth;
+        minHeight_ = minimumHeight;
+    }
+    // Below the minimum the window is enlarged; the new size brings the layout back here.
+    if (width() < minWidth_ || height() < minHeight_) {
+        g.suspendResize = false;
+        ui::setBusy(false);
+        if (width() < minWidth_)
+            resize(minWidth_, height());
+        else
+            resize(width(), minHeight_);
+        return;
+    }
+    const QWidget* inner = centralWidget();
+    const int innerWidth = inner->width();
+    const int innerHeight = inner->height();
+    const bool toolbarShown = mToolbar->isChecked();
+    const bool sampleShown = mSampleInfo->isChecked();
+    const bool channelsShown = mChannelInfo->isChecked();
+    const int T = toolbarShown ? toolbar->height() : 0;
+    const int S = sampleShown ? sampleText->height() : 0;
+    const int C = channelsShown ? channelTxtBg->height() : 0;
+    const int V = g.zoomFactor > 1 ? VScroll1->width() : 0;
+
+    toolbar->setGeometry(0, 0, innerWidth, toolbar->height());
+    toolbar->setVisible(toolbarShown);
+    for (QPushButton* button : {viewXgraphButton, toolboxButton, frqButt, print_butt})
+        fitCaption(button, toolbar->font());
+    if (sampleShown) {
+        sampleText->move(0, T);
+        sampleTextValue->move(sampleTextValue->x(), sampleText->y() + 1);
+        userInfo->setGeometry(sampleText->width(), sampleText->y(), innerWidth - sampleText->width(), userInfo->height());
+        const int widest = client->fontMetrics().horizontalAdvance(QString(31, QLatin1Char('W')));
+        const int boxWidth = Global::vmin(userInfo->width() - client->x(), widest);
+        for (QLineEdit* box : {client, operation, location, operator_, notes})
+            box->resize(boxWidth, box->height());
+        for (QWidget* w : std::initializer_list<QWidget*>{sampleText, sampleTextValue, userInfo})
+            w->show();
+        sampleTextValue->raise();
+    } else {
+        sampleText->hide();
+        sampleTextValue->hide();
+        userInfo->hide();
+    }
+    if (channelsShown)
+        channelTxtBg->setGeometry(0, T + S, innerWidth - V, channelTxtBg->height());
+    channelTxtBg->setVisible(channelsShown);
+    Win->setGeometry(0, T + S + C, innerWidth - V, innerHeight - (T + S + C));
+    Win->show();
+
+    ui::doEvents();
+
+    const options& store = Form<options>::get();
+    const int winHeight = Win->height();
+    const int stripHeight = winHeight * g.zoomFactor;
+    scaleWin->setGeometry(0, scaleWin->y(), scaleWin->fontMetrics().horizontalAdvance(QStringLiteral("+2.455")),
+                          stripHeight);
+    const int active = std::max(1, graph::nactivechannels(store));
+    const int stripWidth = nearest(nearest(Win->width() - scaleWin->width()) / double(active));
+    for (int ch = 0; ch < 4; ++ch) {
+        ChannelStrip* strip = graph[std::size_t(ch)];
+        if (store.channelOnValue(ch) != 0) {
+            strip->setGeometry(scaleWin->width() + graph::activeChannelsBefore(ch, store) * stripWidth, strip->y(),
+                               stripWidth, stripHeight);
+            strip->show();
+        } else {
+            strip->resize(10, 10);
+            strip->hide();
+        }
+    }
+    if (g.zoomFactor > 1) {
+        VScroll1->setGeometry(innerWidth - VScroll1->width(), Win->y(), VScroll1->width(), Win->height());
+        VScroll1->show();
+    } else {
+        VScroll1->hide();
+    }
+    for (int ch = 0; ch < 4; ++ch) {
+        const std::size_t c = std::size_t(ch);
+        const bool on = store.channelOnValue(ch) != 0 && channelsShown;
+        if (on) {
+            const ChannelStrip* strip = graph[c];
+            channelText[c]->setGeometry(strip->x(), 0, strip->width(), channelText[c]->height());
+            const int half = channelText[c]->width() / 2;
+            channelTextValue[c]->setGeometry(channelText[c]->x() + half, channelText[c]->y() + 1, half - 1,
+                                             channelText[c]->height() - 2);
+            chTxtScale[c]->setGeometry(channelText[c]->x(), channelText[c]->height(), strip->width(),
+                                       channelTxtBg->height() - channelText[c]->height());
+        }
+        channelText[c]->setVisible(on);
+        channelTextValue[c]->setVisible(on);
+        chTxtScale[c]->setVisible(on);
+        channelTextValue[c]->raise();
+    }
+    secondText->move((scaleWin->width() - secondText->width()) / 2, channelTxtBg->height() - secondText->height());
+    xLabel->resize(scaleWin->width(), xLabel->height());
+    refLabel->resize(scaleWin->width(), refLabel->height());
+
+    if (eventData.dataLoaded) {
+        options& settings = Form<options>::get();
+        std::array<std::uint8_t, 4> units{};
+        for (int ch = 0; ch < 4; ++ch)
+            units[std::size_t(ch)] = showToolboxResult_ ? g.toolboxUnit[std::size_t(ch)]
+                                                        : eventData.chInfo[std::size_t(ch)].unit;
+        for (int ch = 0; ch < 4; ++ch)
+            if (settings.channelOnValue(ch) != 0)
+                graph::computeAutoScales(ch, settings, units);
+        sampleData::reSample(stripHeight);
+        // Cursor and reference keep their times: their rows scale with the new row count.
+        const double ratio = eventData.previousNPoints > 0 ? double(eventData.nPoints) / eventData.previousNPoints : 1;
+        cursorY_ = nearest(cursorY_ * ratio);
+        refY_ = nearest(refY_ * ratio);
+        refLabel->move(0, nearest(refY_ - refLabel->height() / 2.0));
+        // The cursor goes back to its time even where that is outside the visible part (after a zoom), so its
+        // lines never stay at a row that now means another time.
+        if (mCursor->isChecked()) {
+            mInsertRef->setEnabled(true);
+            updateCursorLabels(true);
+            moveCursor(graph::firstactivechannel(store), cursorY_);
+        }
+        for (int ch = 0; ch < 4; ++ch) {
+            ChannelStrip* strip = graph[std::size_t(ch)];
+            if (settings.channelOnValue(ch) != 0 && mRemoveRef->isEnabled())
+                strip->setLine(strip->refCursor, QLineF(0, refY_, strip->width() - 1, refY_), true);
+        }
+        for (int ch = 0; ch < 4; ++ch) {
+            const std::size_t c = std::size_t(ch);
+            if (settings.channelOnValue(ch) == 0)
+                continue;
+            ChannelStrip* strip = graph[c];
+            strip->setBackground(stripdrawing::fromBgr(settings.bkColor[c]->colour()));
+            const QColor cursorColour = stripdrawing::fromBgr(settings.cursorColor[c]->colour());
+            strip->xCursor.colour = strip->yCursor.colour = cursorColour;
+            strip->refCursor.colour = stripdrawing::fromBgr(settings.refColor[c]->colour());
+            setBackground(strip->yLabel, cursorColour);
+        }
+        setBackground(xLabel, stripdrawing::fromBgr(settings.cursorColor[0]->colour()));
+        setBackground(refLabel, stripdrawing::fromBgr(settings.refColor[0]->colour()));
+        setBackground(Win, graph[std::size_t(graph::firstactivechannel(settings))]->background());
+        graph::drawGraphScales();
+        graph::drawWaveforms();
+    }
+    for (ChannelStrip* strip : graph) {
+        const double y = strip->refCursor.line.y1();
+        strip->refCursor.line = QLineF(0, y, strip->width() - 1, y);
+    }
+
+    const int buttonLeft = Global::vmin(notes->x() + notes->width() + more_client_info_button->width(),
+                                        userInfo->width() - more_client_info_button->width());
+    more_client_info_button->move(buttonLeft, notes->y());
+    if (notes->x() + notes->width() > buttonLeft)
+        notes->resize(buttonLeft - notes->x(), notes->height());
+
+    g.suspendResize = false;
+    ui::setBusy(false);
+}
+
+void zeq::zoomfaktorCombo_Click()
+{
+    mainGlobals.zoomFactor = vb::clng(vb::val(zoomfaktorCombo->currentText())).value_or(1);
+    if (mainGlobals.zoomFactor > 1) {
+        const std::int16_t positions = std::int16_t(VScroll1->maximum() + 1);
+        VScroll1->setPageStep(vb::cint(double(positions) / (mainGlobals.zoomFactor - 1)).value_or(1));
+    }
+    VScroll1->setValue(0);
+    Form_Resize();
+}
+
+void zeq::VScroll1_Change()
+{
+    const double hidden = scaleWin->height() - Win->height();
+    const int top = nearest(-double(std::int16_t(VScroll1->value())) / std::int16_t(VScroll1->maximum() + 1) * hidden);
+    scaleWin->move(scaleWin->x(), top);
+    placeStripsForScroll();
+}
+
+void zeq::placeStripsForScroll()
+{
+    // The strips move as finished pictures: nothing is decimated or drawn again.
+    for (ChannelStrip* strip : graph) {
+        strip->move(strip->x(), scaleWin->y());
+        strip->yLabel->move(strip->yLabel->x(), Win->height() - strip->yLabel->height() - strip->y());
+    }
+}

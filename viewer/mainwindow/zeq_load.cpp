@@ -1,0 +1,184 @@
+// Opening an event: File > Open, the loader, and the user information that comes with each event.
+#include "viewer/mainwindow/zeq.h"
+
+#include "platform/paths.h"
+#include "platform/textcodec.h"
+#include "platform/ui.h"
+#include "viewer/analysis/toolbox.h"
+#include "viewer/eventdata/eventdata.h"
+#include "viewer/mainwindow/channelstrip.h"
+#include "viewer/mainwindow/extrainfo.h"
+#include "viewer/mainwindow/userinfo.h"
+#include "viewer/mainwindow/zeq_.h"
+#include "viewer/settings/forms.h"
+#include "viewer/settings/ini.h"
+#include "viewer/settings/options.h"
+#include "viewer/settings/channelbox.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+
+constexpr std::int32_t largeDataSet = 150000;  // samples per channel above which the user is warned
+
+QString zeqText(const char* key)
+{
+    return ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"), QString::fromLatin1(key));
+}
+
+}  // namespace
+
+void zeq::mOpen_Click()
+{
+    const QString folder = ini::iniReadFrom(mainGlobals.mainIniPath, QStringLiteral("general"), QStringLiteral("workDir"),
+                                            paths::programFolder() + QLatin1Char('/'));
+    const QString file = ui::getOpenFileName(QStringLiteral("Open Tellurix File"), folder,
+                                             QStringLiteral("Tellurix Files (*.tellurix);;All Files (*)"));
+    if (file.isEmpty()) {
+        ui::setBusy(false);
+        return;
+    }
+    ui::doEvents();
+    loadEventFile(file);
+}
+
+void zeq::loadEventFile(const QString& path)
+{
+    zeq_::saveExtraInfo();
+    hideReference();
+
+    // The folder is kept before the file is read, so a file that then fails still sets it.
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    ini::iniWriteTo(mainGlobals.mainIniPath, QStringLiteral("general"), QStringLiteral("workDir"),
+                    cut < 0 ? QString() : path.left(cut + 1));
+
+    ui::setBusy(true);
+    updateCursorLabels(false);
+    zeq_::showLoadingScreen();
+
+    const graph::ReadResult result = graph::readDatafile(path, channelGroupChooser);
+    if (!result.loaded()) {
+        // Nothing of the file was taken: the window goes on showing the last event that loaded, and no user
+        // information is ever written into a file that did not load.
+        ui::setBusy(false);
+        if (!result.reported)
+            ui::message(QStringLiteral("file corrupt"));
+        afterFailedLoad();
+        return;
+    }
+    mainGlobals.eventFilePath = path;
+    drawingFailureShown = false;
+
+    if (eventData.nSamplesPerChannel > largeDataSet)
+        ui::message(QStringLiteral("This file contains a lot of data. \r\nOperations performed on this data may be slow"),
+                    QStringLiteral("Large data set"), ui::Icon::Exclamation);
+    setMainWindowTexts(false);
+    applyLoadedUserInfo(result);
+    askToCopyPreviousInfo();
+
+    enableAfterLoad();
+    eventData.previousNPoints = 0;
+    options& store = Form<options>::get();
+    std::array<int, 4> on{};
+    for (int i = 0; i < 4; ++i) {
+        store.normalize[std::size_t(i)]->setChecked(true);
+        on[std::size_t(i)] = eventData.channelOff[std::size_t(i)] ? 0 : 1;
+    }
+    store.setChannelStates(on);
+    Form_Resize();
+    zeq_::hideStartPicture();
+
+    toolbox& t = Form<toolbox>::get();
+    t.newEventLoaded = true;
+    t.init();
+    ui::setBusy(false);
+}
+
+void zeq::afterFailedLoad()
+{
+    if (!mainGlobals.eventFilePath.isEmpty()) {
+        zeq_::hideStartPicture();
+        return;
+    }
+    // Nothing was ever shown: back to the welcome screen rather than a loading text that never ends.
+    loadingLabel->hide();
+    welcomeLabel->show();
+    zeq_::layoutStartScreen();
+}
+
+void zeq::applyLoadedUserInfo(const graph::ReadResult& result)
+{
+    MainWindowGlobals& g = mainGlobals;
+    QLineEdit* boxes[] = {client, operation, location, operator_, notes};
+    if (eventData.fileType == fileRaw5 || eventData.fileType == fileRaw6) {
+        const QString sidecar = userinfo::sidecarPath(g.eventFilePath);
+        if (!QFileInfo(sidecar).isFile()) {
+            for (QLineEdit* box : boxes)
+                box->setText(QString());
+        } else {
+            const userinfo::Texts t = userinfo::readSidecar(sidecar);
+            const QString texts[] = {t.client, t.operation, t.location, t.operator_, t.notes};
+            for (int i = 0; i < 5; ++i)
+                boxes[i]->setText(texts[i]);
+            g.infoCompany = t.company;
+            g.infoSupplement = t.supplement;
+            g.infoFree = t.free;
+        }
+    } else if (result.userInfo) {
+        const graph::UserInfoTexts& t = *result.userInfo;
+        for (int i = 0; i < 5; ++i)
+            boxes[i]->setText(textcodec::fromCp1252(t[std::size_t(i)]));
+        g.infoCompany = textcodec::fromCp1252(t[graph::infoCompany]);
+        g.infoSupplement = textcodec::fromCp1252(t[graph::infoSupplement]);
+        g.infoFree = textcodec::fromCp1252(t[graph::infoFree]);
+    }
+    g.infoClient = client->text();
+    g.infoOperation = operation->text();
+    g.infoLocation = location->text();
+    g.infoOperator = operator_->text();
+    g.infoNotes = notes->text();
+}
+
+void zeq::askToCopyPreviousInfo()
+{
+    MainWindowGlobals& g = mainGlobals;
+    // The operator takes no part in the test, but is copied with the others.
+    const bool clientEmpty =
+        g.infoClient.isEmpty() && g.infoOperation.isEmpty() && g.infoLocation.isEmpty() && g.infoNotes.isEmpty();
+    const bool oldClientSet = !oldClient.isEmpty() || !oldOperation.isEmpty() || !oldLocation.isEmpty() ||
+                              !oldNotes.isEmpty();
+    if (clientEmpty && oldClientSet && ui::ask(zeqText("copyOldClientInfo")) == ui::Answer::Yes) {
+        client->setText(oldClient);
+        operation->setText(oldOperation);
+        location->setText(oldLocation);
+        operator_->setText(oldOperator);
+        notes->setText(oldNotes);
+        g.infoClient = client->text();
+        g.infoOperation = operation->text();
+        g.infoLocation = location->text();
+        g.infoOperator = operator_->text();
+        g.infoNotes = notes->text();
+    }
+    const bool extraEmpty = g.infoCompany.isEmpty() && g.infoSupplement.isEmpty() && g.infoFree.isEmpty();
+    const bool oldExtraSet = !oldCompany.isEmpty() || !oldSupplement.isEmpty() || !oldFree.isEmpty();
+    if (extraEmpty && oldExtraSet && ui::ask(zeqText("copyOldExtraData")) == ui::Answer::Yes) {
+        g.infoCompany = oldCompany;
+        g.infoSupplement = oldSupplement;
+        g.infoFree = oldFree;
+    }
+}
+
+void zeq::more_client_info_button_Click()
+{
+    extrainfo& dialog = Form<extrainfo>::get();
+    dialog.company->setText(mainGlobals.infoCompany);
+    dialog.supplement->setText(mainGlobals.infoSupplement);
+    dialog.setFreeText(mainGlobals.infoFree);
+    dialog.exec();
+}

@@ -1,0 +1,175 @@
+// The info panels: the sample panel (the event as a whole) and one channel panel per channel, each a label
+// column from the language file and a value column from the event data, lines joined by CR LF.
+#include "viewer/mainwindow/zeq.h"
+
+#include "platform/vb.h"
+#include "viewer/analysis/toolbox.h"
+#include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/global.h"
+#include "viewer/eventdata/sampledata.h"
+#include "viewer/mainwindow/textpanel.h"
+#include "viewer/mainwindow/zeq_.h"
+#include "viewer/settings/forms.h"
+#include "viewer/settings/ini.h"
+#include "viewer/settings/options.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+QString L(const char* key)
+{
+    return ini::languageText(QString::fromLatin1(key));
+}
+
+bool isPressureUnit(int unit)
+{
+    return unit >= 6 && unit <= 9;
+}
+
+float channelPeak(int ch)
+{
+    return Global::maxAbs(eventData.chMax[std::size_t(ch)], eventData.chMin[std::size_t(ch)]);
+}
+
+void readFromMainSection()
+{
+    ini::setIniReadFile(ini::state().languageFilePath);
+    ini::setIniReadSection(QStringLiteral("zeq"));
+}
+
+}  // namespace
+
+void zeq::setMainWindowTexts(bool showToolbox)
+{
+    showToolboxResult_ = showToolbox;
+    readFromMainSection();
+
+    vectorSumShown_ = false;
+    const options& store = Form<options>::get();
+    if ((store.channelOnValue(0) & store.channelOnValue(1) & store.channelOnValue(2)) != 0) {
+        std::array<int, 3> units{};
+        for (int ch = 0; ch < 3; ++ch)
+            units[std::size_t(ch)] = showToolbox ? mainGlobals.toolboxUnit[std::size_t(ch)]
+                                                 : eventData.chInfo[std::size_t(ch)].unit;
+        vectorSumShown_ = units[0] == units[1] && units[0] == units[2];
+    }
+    // The vector-sum peak is measured here, once per change of the samples, not at every redraw.
+    if (vectorSumShown_) {
+        vectorSumPeak_ = sampleData::peakVectorSum();
+        vectorSumTime_ = eventData.vectorSumPeakTime;
+    }
+
+    QString labels = L("instrumentSN") + crlf + L("eventNumber") + crlf + L("DateTime") + crlf + L("regLength") + crlf;
+    if (vectorSumShown_)
+        labels += L("vectorMax") + crlf;
+    labels += L("timeScale");
+    sampleText->setText(labels);
+    QString values;
+    set_sample_texts(mainGlobals.timeAxisStep, values);
+    sampleTextValue->setText(values);
+
+    for (int ch = 0; ch < 4; ++ch) {
+        channelText[std::size_t(ch)]->setText(channelLabels(ch));
+        channelTextValue[std::size_t(ch)]->setText(channelValues(ch));
+    }
+}
+
+QString zeq::channelLabels(int ch) const
+{
+    const std::size_t c = std::size_t(ch);
+    if (showToolboxResult_) {
+        QString text = L("channel") + crlf + L("unit") + crlf + L("peak") + crlf;
+        if (isPressureUnit(mainGlobals.toolboxUnit[c]))
+            text += L("dB") + crlf;
+        return text;
+    }
+    const ChannelInfo& info = eventData.chInfo[c];
+    QString text = L("channel") + crlf + L("input") + crlf;
+    if (info.sensorKind == 0)
+        return text;
+    text += L("unit") + crlf + L("trigLevel") + crlf + L("peak") + crlf;
+    text += isPressureUnit(info.unit) ? L("dB") : L("diff") + QLatin1Char(' ') + Global::unitText(info.diffUnit);
+    text += crlf + L("integ") + QLatin1Char(' ') + Global::unitText(info.intUnit) + crlf + L("frq");
+    return text;
+}
+
+QString zeq::channelValues(int ch) const
+{
+    const std::size_t c = std::size_t(ch);
+    const float peak = channelPeak(ch);
+    if (showToolboxResult_) {
+        const std::uint8_t unit = mainGlobals.toolboxUnit[c];
+        QString text = Form<toolbox>::get().inCh[c]->currentText() + crlf + Global::unitText(unit);
+        if (mainGlobals.rmsFlag[c])
+            text += QStringLiteral(" rms");
+        text += crlf + vb::formatSingle(peak, QStringLiteral("#0.00"));
+        if (isPressureUnit(unit))
+            text += crlf + pressureToDbText(peak, unit);
+        return text;
+    }
+    const ChannelInfo& info = eventData.chInfo[c];
+    QString text = QString::number(ch + 1 + 4 * (eventData.channelGroup - 1)) + crlf +
+                   Global::sensorKindText(info.sensorKind) + crlf;
+    if (info.sensorKind == 0)
+        return text;
+    text += Global::unitText(info.unit) + crlf;
+    text += (info.threshold == 0 ? QStringLiteral("OFF") : zeq_::threeSignificant(info.threshold)) + crlf;
+    text += vb::formatSingle(peak, QStringLiteral("#0.000")) + crlf;
+    text += (isPressureUnit(info.unit) ? pressureToDbText(peak, info.unit)
+                                       : zeq_::threeSignificant(sampleData::channelDiffPeak(ch))) +
+            crlf;
+    if (eventData.nSamplesPerChannel > 0) {
+        text += zeq_::threeSignificant(sampleData::channelIntegralPeak(ch)) + crlf;
+        text += zeq_::threeSignificant(sampleData::peakZeroCrossFrq(ch));
+    }
+    return text;
+}
+
+void zeq::set_sample_texts(double timeScale, QString& text)
+{
+    QString vectorLine;
+    if (vectorSumShown_)
+        vectorLine = vb::format(vectorSumPeak_, QStringLiteral("#0.00")) + QLatin1Char(' ') +
+                     Global::unitText(eventData.chInfo[0].unit) + QStringLiteral(" at ") +
+                     vb::format(vectorSumTime_, QStringLiteral("#0.000")) + QStringLiteral(" s") + crlf;
+
+    const auto& when = eventData.eventDateTime;
+    const int year = when[dtYear] + (when[dtYear] <= 80 ? 2000 : 1900);
+    // Month and day beyond their range carry over into the next month or year, as a date built from numbers
+    // does; the line shows the day byte itself.
+    const QDate date = QDate(year, 1, 1).addMonths(when[dtMonth] - 1).addDays(when[dtDay] - 1);
+    const QLocale locale = QLocale::system();
+    const QString twoDigits = QStringLiteral("00");
+    text = QString::number(eventData.serialNo) + crlf + QString::number(eventData.eventNo) + crlf;
+    text += locale.toString(date, QStringLiteral("ddd")) + QLatin1Char(' ') + QString::number(when[dtDay]) +
+            QLatin1Char(' ') + locale.toString(date, QStringLiteral("MMM")) + QLatin1Char(' ') + QString::number(year) +
+            QLatin1Char(' ') + vb::format(when[dtHour], twoDigits) + QLatin1Char(':') +
+            vb::format(when[dtMinute], twoDigits) + QLatin1Char(':') + vb::format(when[dtSecond], twoDigits) + crlf;
+    text += vb::cstrSingle(eventData.nSecPerChannel) + QStringLiteral(" s") + QStringLiteral(" / ") +
+            vb::cstr(eventData.frq / 1000) + QStringLiteral(" kHz") + crlf;
+    text += vectorLine;
+    text += vb::cstr(timeScale) + QStringLiteral(" s/div");
+}
+
+QString zeq::pressureToDbText(double value, std::uint8_t unitCode)
+{
+    double factor = 0;
+    switch (unitCode) {
+    case 6: factor = 1; break;
+    case 7: factor = 1000; break;
+    case 8: factor = 1e6; break;
+    case 9: factor = 6894.757; break;
+    default: break;
+    }
+    const double ratio = factor * value / 2e-5;
+    const double r = ratio * ratio;
+    if (r > 0)
+        return zeq_::threeSignificant(10 * Global::log10(r));
+    return QStringLiteral("undef");
+}
