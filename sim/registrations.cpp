@@ -86,8 +86,9 @@ QByteArray pageHeader(const Registration& reg, const HeaderInfo& info) {
         h[70 + c] = static_cast<char>(1);
         h[74 + c] = static_cast<char>(c == 3 ? 2 : 1);
         put16(h, 78 + 2 * c, c == 3 ? 250 : 315);
-        h[86 + c] = static_cast<char>(c == 3 ? 3 : 1);
-        h[90 + c] = static_cast<char>(c == 3 ? 3 : 1);
+        // Data and presentation units: mm/s on V, L and T, Pa on the microphone.
+        h[86 + c] = static_cast<char>(c == 3 ? 6 : 2);
+        h[90 + c] = static_cast<char>(c == 3 ? 6 : 2);
         putFloat(h, 94 + 4 * c, info.thresholds[static_cast<std::size_t>(c)]);
         put16(h, 130 + 2 * c, peak[static_cast<std::size_t>(c)]);
     }

@@ -41,11 +41,7 @@ int main(int argc, char** argv)
     reg.signature = reg.samplesPerChannel <= 0xFFFF;
     sim::buildMemory(reg, info);
 
-    // An instrument set to show velocity in mm/s on V, L and T and air pressure in Pa on the microphone.
-    QByteArray page = reg.memory.left(sim::PageHeaderSize);
-    const char units[4] = {2, 2, 2, 6};
-    for (int c = 0; c < 4; ++c)
-        page[86 + c] = page[90 + c] = units[c];
+    const QByteArray page = reg.memory.left(sim::PageHeaderSize);
 
     EventHeader header;
     if (!GLOBAL::fillEventHeader(page, header)) {

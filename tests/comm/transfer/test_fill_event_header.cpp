@@ -159,8 +159,8 @@ TEST_F(FillEventHeader, FillsFromTheSimulatedInstrumentsMemory)
         e.instrumentStatus = 1;
         e.channelSetup = {1, 1, 1, 1};
         e.channelStd = {1, 1, 1, 2};
-        e.dataUnit = {1, 1, 1, 3};
-        e.presentationUnit = {1, 1, 1, 3};
+        e.dataUnit = {2, 2, 2, 6};
+        e.presentationUnit = {2, 2, 2, 6};
         e.channelSensitivity = {0.01f, 0.01f, 0.01f, 0.002f};
         e.sensorSensitivity = {1.0f, 1.0f, 1.0f, 0.05f};
         e.frequencyRange = {315, 315, 315, 250};

@@ -122,7 +122,7 @@ TEST_F(TransferWithLargeEvent, AllToPcMakesExactFilesThenNewToPcFindsNothing)
     const float channelSensitivity[4] = {0.01f, 0.01f, 0.01f, 0.002f};
     const float sensorSensitivity[4] = {1.0f, 1.0f, 1.0f, 0.05f};
     const float threshold[4] = {1.0f, 1.5f, 2.0f, 120.0f};  // V, L, T, Mic as the instrument holds them
-    const int presentationUnit[4] = {1, 1, 1, 3};
+    const int presentationUnit[4] = {2, 2, 2, 6};  // mm/s, mm/s, mm/s, Pa
     for (int ch = 0; ch < 4; ++ch) {
         SCOPED_TRACE(ch);
         EXPECT_EQ(quint8(f[47 + ch - 1]), 1) << "sensor kind";
