@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Simulated vibration monitor on a pseudo-terminal. Prints the device path, then serves until\n"
-        "interrupted.\n\nFault specification: KIND[,key=value]... with KIND one of bad-checksum, bad-start,\n"
+        "interrupted.\n\nA fault is written KIND[,key=value]... with KIND one of bad-checksum, bad-start,\n"
         "drop-bytes, extra-bytes, split, wrong-letter, error-reply, silence, delay, garbage, corrupt-byte,\n"
         "short-block, count-off, payload; keys command (1..15 or letter), skip, times (-1 = every one), param,\n"
         "delay (ms), letter, percent, payload.\nExample: --fault corrupt-byte,command=2,times=-1,percent=2");
