@@ -28,7 +28,7 @@ protected:
         ASSERT_FALSE(device.isEmpty());
         oldCom1 = qgetenv("TELLURIX_COM1");
         qputenv("TELLURIX_COM1", device.toLocal8Bit());
-        dataFolder = path("data/1234");
+        dataFolder = userPath("ProjectData/1234");
         QDir().mkpath(dataFolder);
         writeFile(path("Instruments.ini"),
                   ("[1234]\r\nDatapath=" + dataFolder + "/\r\nPosition=Test bench\r\nLeafFolder=No\r\n").toUtf8());
