@@ -7,6 +7,7 @@
 
 #include "comm/control/dialing.h"
 #include "comm/link/linkclock.h"
+#include "platform/settingsstore.h"
 #include "sim/simulator.h"
 
 #include <QDir>
@@ -32,6 +33,7 @@ protected:
         QDir().mkpath(dataFolder);
         writeFile(path("Instruments.ini"),
                   ("[1234]\r\nDatapath=" + dataFolder + "/\r\nPosition=Test bench\r\nLeafFolder=No\r\n").toUtf8());
+        SettingsStore().set("DBsettings", "1234");  // the instrument of the last run is chosen again
         linkclock::setRate(20);
         main = std::make_unique<mainform>();
         main->Form_Load();
