@@ -190,7 +190,7 @@ TEST_F(ConnectedTransfer, TransferButtonsWaitForTheInstrumentAndTheInstrumentSta
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
-        ASSERT_TRUE(waitFor([this] { return !main->busy() && main->SettingsReadMask == 2; }, 5000));
+        ASSERT_TRUE(waitFor([this] { return !main->busy() && main->SettingsReadMask == 2; }));
         simulator->clearFaults();
         simulator->clearFrames();
         dialogs.shown.clear();
