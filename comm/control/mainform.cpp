@@ -7,6 +7,7 @@
 #include "comm/link/linkstate.h"
 #include "comm/link/modem_discovery.h"
 #include "comm/link/prot.h"
+#include "comm/transfer/transferstart.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
 
@@ -297,6 +298,13 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     debug_text1->setVisible(false);
     debug_text2->setVisible(false);
 
+    // The PC side works over the controls above; it connects them itself.
+    savedFiles = std::make_unique<SavedFileList>(
+        SavedFileList::Controls{Dir1, file_event_list, Label2, filename_text, ascii_butt, print_list_butt,
+                                cboInstruments, btnEditInstruments},
+        static_cast<SavedFileHost&>(*this));
+    transfer = std::make_unique<TransferStart>(static_cast<TransferHost&>(*this), *savedFiles, this);
+
     Timer1 = new QTimer(this);
     Timer2 = new QTimer(this);
     Timer1->setInterval(10);
@@ -389,6 +397,8 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     connect(time_sync_butt, &QPushButton::clicked, this, [this] { time_sync_butt_Click(); });
     connect(refresh_inst_list, &QPushButton::clicked, this, [this] { refresh_inst_list_Click(); });
     connect(inst_event_list, &QListWidget::itemSelectionChanged, this, [this] { inst_event_list_Click(); });
+    for (int i = 0; i < 3; ++i)
+        connect(transfer_butt[std::size_t(i)], &QPushButton::clicked, this, [this, i] { transfer_butt_Click(i); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
     // Only the user's edits count as changes, not the values the worker shows.
@@ -413,6 +423,9 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
 
 mainform::~mainform()
 {
+    // They hold on to this window's controls and to the window as their host.
+    transfer.reset();
+    savedFiles.reset();
     if (prot::port() == MSComm1.get()) {
         prot::setPort(nullptr);
         prot::setHooks({});

@@ -7,8 +7,13 @@
 // requests; Timer2, running while connected, does all other work with the instrument: status, clocks,
 // settings and the registration list. Every wait for the instrument lets window events run, so both timer
 // handlers guard against running inside themselves, and the port carries one transaction at a time.
+//
+// The PC side is the saved-file list of comm/transfer, built over this window's controls; the transfer
+// buttons run the transfer start. Both reach the window through the host interfaces it implements.
 #include "comm/control/registrationlist.h"
 #include "comm/instruments/shared_language_muck.h"
+#include "comm/transfer/savedfilelist.h"
+#include "comm/transfer/transferhost.h"
 #include "platform/serialio.h"
 
 #include <QAction>
@@ -28,13 +33,16 @@
 #include <QTreeView>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
 class dlgReadRegs;
+class TransferStart;
 
-class mainform : public QMainWindow, public shared_language_muck::LanguageAware {
+class mainform : public QMainWindow,
+                 public shared_language_muck::LanguageAware,
+                 private TransferHost,
+                 private SavedFileHost {
 public:
     explicit mainform(QWidget* parent = nullptr);
     ~mainform() override;
@@ -96,7 +104,6 @@ public:
     double BatteryVolts = 0;
     int TickInterval = 1000;       // the worker's tick after its first full tick, ms
     QString ConnectDataPath;       // data folder of the instrument handed to the connection dialog
-    bool TransferBusy = false;     // a transfer batch runs (the transfer sets it)
 
     // ---- Handlers of the instrument side ----
     void contact_butt_Click();
@@ -129,14 +136,16 @@ public:
     void add_event_to_list(const RegistrationEntry& entry);
     void inst_event_list_Click();
 
+    // The transfer buttons: 0 "All to PC", 1 "New to PC", 2 "Marked to PC".
+    void transfer_butt_Click(int Index);
+
     // ---- The PC side ----
-    // The folder whose saved files are listed. The saved-file list installs the two hooks; without them the
-    // folder tree only shows the folder.
-    void set_dir_path(const QString& path);
-    void refresh_file_list();
-    QString Dir1Path() const { return dir1Path; }
-    std::function<void(const QString& folder)> onSetDirPath;
-    std::function<void()> onRefreshFileList;
+    // The saved files of the folder in Dir1, and the transfer start that fills it. Built with the window.
+    std::unique_ptr<SavedFileList> savedFiles;
+    std::unique_ptr<TransferStart> transfer;
+    void set_dir_path(const QString& path);  // the list moves to an existing folder
+    void refresh_file_list();                // lists the saved files of the folder again
+    QString Dir1Path() const;
 
     // ---- Menus ----
     void mabout_Click();
@@ -233,17 +242,36 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the transfer asks of the window.
+    int registrationRowCount() const override;
+    std::optional<TransferRegistration> registrationEntry(int idx) const override;
+    bool registrationRowSelected(int row) const override;
+    QString instrumentSerial() const override;
+    bool pointerBusy() const override;
+    void setPointerBusy(bool busy) override;
+    void setWorkerTimerRunning(bool running) override;
+    QString saveEventText() const override;
+    QString asText() const override;
+    void repaintMainWindow() override;
+    // What the saved-file list asks of the window and the instrument database.
+    bool folderEventsHeld() const override;
+    bool loadInProgress() const override;
+    void editInstruments() override;
+    void fillInstruments(QComboBox* list) override;
+    int indexOfCurrentInstrument() override;
+    void makeInstrumentCurrent(const QString& serialText) override;
+    QString currentDataPath() override;
+    void setInstrumentSerialText(const QString& serialText) override;
+
     void fitHeight();
     // One transaction with the instrument; the reply's payload when it was accepted, else nullopt.
     std::optional<QByteArray> command(std::int16_t cmd, const QByteArray& data);
     void showFrequencyItems(bool kiloHertz);
-    void showDir1(const QString& path);
     void showThresholdBox(int index);
     void markThresholdsChanged();
     bool settingsEditable() const;  // not busy, connected, clock setting not refused
 
     QFileSystemModel* folderModel;
-    QString dir1Path;
     dlgReadRegs* readRegs = nullptr;
     int transactions = 0;  // transactions of this window in progress (one at most; nested only by events)
     bool inTimer1 = false;

@@ -126,17 +126,13 @@ void mainform::connection(bool state)
 
     if (!state) {
         battery_bar->setValue(battery_bar->minimum());
-        Dir1->setEnabled(true);
-        cboInstruments->setEnabled(true);
-        btnEditInstruments->setEnabled(true);
+        savedFiles->setConnected(false);
         contact_butt->setText(bConnect);
         registration_list::reset();
         return;
     }
-    // The instrument cannot be changed while connected.
-    Dir1->setEnabled(false);
-    cboInstruments->setEnabled(false);
-    btnEditInstruments->setEnabled(false);
+    // The folder and the instrument cannot be changed while connected.
+    savedFiles->setConnected(true);
     contact_butt->setText(bDisConnect);
     set_dir_path(ConnectDataPath);
     InstrumentSerialText = InstrDBase::instance().SerialNumber();

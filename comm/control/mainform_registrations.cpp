@@ -3,6 +3,7 @@
 #include "comm/control/dlgreadregs.h"
 #include "comm/control/mainform.h"
 #include "comm/link/prot.h"
+#include "comm/transfer/transferstart.h"
 #include "platform/ui.h"
 
 #include <QCoreApplication>
@@ -100,7 +101,7 @@ void mainform::add_event_to_list(const RegistrationEntry& entry)
 void mainform::inst_event_list_Click()
 {
     transfer_butt[2]->setEnabled(false);
-    if (TransferBusy)
+    if (transfer->TransferBusy)
         return;
     for (int row = 0; row < inst_event_list->count(); ++row)
         if (inst_event_list->item(row)->isSelected() && std::size_t(row + 1) < RegistrationList.size()

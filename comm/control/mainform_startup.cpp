@@ -86,10 +86,13 @@ void mainform::Form_Load()
     FolderEventsHeld = true;
 
     connection(false);
+    savedFiles->SortColumn = 0;
+    savedFiles->db.clear();
     clear_instrument_panel();
     file_event_list->clear();
     print_list_butt->setEnabled(false);
     ascii_butt->setEnabled(false);
+    savedFiles->SavedFileKeys.assign(1, SavedFileKey{});
 
     // The data folder: the stored one, else the default, created when missing. A default that cannot be
     // created is said so, and the home folder is listed instead.
@@ -111,8 +114,8 @@ void mainform::Form_Load()
         else
             ui::message(QStringLiteral("Data path not found: ") + instrumentPath, QCoreApplication::applicationName());
     }
-    dir1Path = listed;
-    showDir1(listed);
+    // The folder events are still held: the folder is listed once, here.
+    set_dir_path(listed);
     refresh_file_list();
     Timer1->start();
     LoadInProgress = false;
@@ -150,29 +153,4 @@ void mainform::Form_Terminate()
     if (MSComm1 && MSComm1->isOpen())
         MSComm1->close();
     ui::terminate(0);
-}
-
-void mainform::set_dir_path(const QString& path)
-{
-    dir1Path = path;
-    showDir1(path);
-    if (onSetDirPath)
-        onSetDirPath(path);
-    else
-        refresh_file_list();
-}
-
-void mainform::refresh_file_list()
-{
-    if (onRefreshFileList)
-        onRefreshFileList();
-}
-
-void mainform::showDir1(const QString& path)
-{
-    const QModelIndex index = folderModel->index(QDir::cleanPath(path));
-    if (index.isValid()) {
-        Dir1->setCurrentIndex(index);
-        Dir1->scrollTo(index);
-    }
 }

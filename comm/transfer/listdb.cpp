@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QTime>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -73,13 +75,17 @@ bool listdb::IsFileTellurix(std::int32_t index) const
 double listdb::key(int record, int column) const
 {
     const FileListEntry& e = entries_[std::size_t(record)];
+    double k = 0;
     switch (column) {
-    case 2: return e.sortKey;
-    case 3: return e.peakV;
-    case 4: return e.peakL;  // the second peak column shows L, so its head sorts by L
-    case 5: return e.peakT;
-    default: return e.peakMic;
+    case 2: k = e.sortKey; break;
+    case 3: k = e.peakV; break;
+    case 4: k = e.peakL; break;  // the second peak column shows L, so its head sorts by L
+    case 5: k = e.peakT; break;
+    default: k = e.peakMic; break;
     }
+    // A peak that is no number sorts as the lowest: compared as it is, it would stand first and stop the
+    // placing of every later record at it.
+    return std::isnan(k) ? -std::numeric_limits<double>::infinity() : k;
 }
 
 bool listdb::AddItem(QString& serial, QString& event, std::int32_t dateKey, std::int32_t timeKey, double peakV,

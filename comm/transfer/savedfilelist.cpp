@@ -144,12 +144,13 @@ void SavedFileList::showDir1()
 void SavedFileList::setDir1Path(const QString& path)
 {
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // The folder exists: it is listed even where the tree cannot show it.
     if (QFileSystemModel* model = folderModel(c_.Dir1)) {
         const QModelIndex index = model->index(clean);
-        if (!index.isValid())
-            return;
-        c_.Dir1->setCurrentIndex(index);
-        c_.Dir1->scrollTo(index);
+        if (index.isValid()) {
+            c_.Dir1->setCurrentIndex(index);
+            c_.Dir1->scrollTo(index);
+        }
     }
     if (clean == dirPath_)
         return;
@@ -197,6 +198,10 @@ void SavedFileList::refresh_file_list()
         }
     } done{*this};
 
+    if (dirPath_.isEmpty()) {  // no folder yet: nothing to list, nothing to remember
+        clearList();
+        return;
+    }
     GLOBAL::checkAppPathWarning(dirPath_);
     {
         SettingsStore store;
@@ -207,12 +212,7 @@ void SavedFileList::refresh_file_list()
     for (;;) {  // once per start and restart
         const QString folder = dirPath_;
         const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-        c_.file_event_list->clear();
-        c_.print_list_butt->setEnabled(false);
-        c_.ascii_butt->setEnabled(false);
-        SavedFileKeys.assign(1, SavedFileKey{});
-        SavedFileCount = 0;
-        db.clear();
+        clearList();
         if (names.isEmpty())
             return;
         SavedFilePaths.assign(std::size_t(names.size()), QString());
@@ -255,6 +255,16 @@ void SavedFileList::refresh_file_list()
     SorteraFileName();
     c_.print_list_butt->setEnabled(c_.file_event_list->count() > 0);
     c_.ascii_butt->setEnabled(db.IsFileTellurix(db.list_index(c_.file_event_list->currentRow())));
+}
+
+void SavedFileList::clearList()
+{
+    c_.file_event_list->clear();
+    c_.print_list_butt->setEnabled(false);
+    c_.ascii_butt->setEnabled(false);
+    SavedFileKeys.assign(1, SavedFileKey{});
+    SavedFileCount = 0;
+    db.clear();
 }
 
 bool SavedFileList::add_file_to_list(const QString& path)

@@ -95,6 +95,7 @@ protected:
 
 private:
     void setDir1Path(const QString& path);
+    void clearList();
     void folderChosen();
     void showDir1();
     QString selectedPath() const;

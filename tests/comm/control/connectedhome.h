@@ -7,6 +7,7 @@
 
 #include "comm/control/dialing.h"
 #include "comm/link/linkclock.h"
+#include "platform/settingsstore.h"
 #include "sim/simulator.h"
 
 #include <QDir>
@@ -28,10 +29,11 @@ protected:
         ASSERT_FALSE(device.isEmpty());
         oldCom1 = qgetenv("TELLURIX_COM1");
         qputenv("TELLURIX_COM1", device.toLocal8Bit());
-        dataFolder = path("data/1234");
+        dataFolder = userPath("ProjectData/1234");
         QDir().mkpath(dataFolder);
         writeFile(path("Instruments.ini"),
                   ("[1234]\r\nDatapath=" + dataFolder + "/\r\nPosition=Test bench\r\nLeafFolder=No\r\n").toUtf8());
+        SettingsStore().set("DBsettings", "1234");  // the instrument of the last run is chosen again
         linkclock::setRate(20);
         main = std::make_unique<mainform>();
         main->Form_Load();

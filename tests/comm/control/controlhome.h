@@ -1,6 +1,7 @@
 #pragma once
-// A program folder with the language files, an empty registry store and settings, a home folder of its own
-// (where the default data folder goes), and every window and global of the control side back at its start.
+// A program folder with the language files, an empty registry store and settings, a user's home folder of its
+// own apart from the program folder (the default data folder goes there; data in the program folder would draw
+// a warning at every folder scan), and every window and global of the control side back at its start.
 #include "comm/control/instrdbase.h"
 #include "comm/control/mainform.h"
 #include "comm/control/setups.h"
@@ -13,15 +14,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 class ControlHome : public TestHome {
 protected:
     void SetUp() override
     {
         TestHome::SetUp();
+        ASSERT_TRUE(user_.isValid());
         oldHome = qgetenv("HOME");
-        QDir(home()).mkpath("user");
-        qputenv("HOME", path("user").toLocal8Bit());
+        qputenv("HOME", userHome().toLocal8Bit());
         installLanguageFiles();
         registry::setStorePath(path("registry.reg"));
         resetGlobals();
@@ -45,8 +47,13 @@ protected:
         Setups::LowProtocolLevel = false;
         registration_list::reset();
     }
-    // A store holding the modem class key with two modems, and an unrelated class before it.
+    QString userHome() const { return user_.path(); }
+    QString userPath(const QString& name) const { return user_.filePath(name); }
+
+    QTemporaryDir user_;
     QByteArray oldHome;
+
+    // A store holding the modem class key with two modems, and an unrelated class before it.
 
     void writeTwoModemStore()
     {

@@ -165,8 +165,9 @@ TEST_F(LanguageWindows, Screenshots)
         GTEST_SKIP() << "TELLURIX_SCREENSHOTS not set";
     QDir().mkpath(folder);
     writeTwoModemStore();
-    writeFile(path("Instruments.ini"), ("[1234]\r\nDatapath=" + home() + "/\r\nPosition=Bridge\r\nLeafFolder=No\r\n"
-                                        "\r\n[2345]\r\nDatapath=" + home() + "/\r\nPosition=\r\nLeafFolder=No\r\n").toUtf8());
+    writeFile(path("Instruments.ini"),
+              ("[1234]\r\nDatapath=" + userHome() + "/\r\nPosition=Bridge\r\nLeafFolder=No\r\n"
+               "\r\n[2345]\r\nDatapath=" + userHome() + "/\r\nPosition=\r\nLeafFolder=No\r\n").toUtf8());
     mainform main;
     main.Form_Load();
     main.set_debug(true);

@@ -3,6 +3,7 @@
 #include "controlhome.h"
 
 #include "comm/control/dlgreadregs.h"
+#include "comm/transfer/transferstart.h"
 #include "platform/serialio_fake.h"
 #include "sim/registrations.h"
 #include "sim/simulator.h"
@@ -162,7 +163,7 @@ TEST_F(RegistrationRead, TransferableRowsEnableTheTransferButtons)
         bool marked;
     } cases[] = {{{2}, false, false}, {{1}, false, true}, {{0, 2}, false, true}, {{1}, true, false}};
     for (const auto& c : cases) {
-        main->TransferBusy = c.transferBusy;
+        main->transfer->TransferBusy = c.transferBusy;
         main->inst_event_list->clearSelection();
         for (int row : c.selected)
             main->inst_event_list->item(row)->setSelected(true);

@@ -17,8 +17,9 @@ TEST_F(ControlHome, ConnectsToTheSimulatorProgram)
     ASSERT_TRUE(device.startsWith("/dev/pts/")) << device.toStdString();
     const QByteArray oldCom1 = qgetenv("TELLURIX_COM1");
     qputenv("TELLURIX_COM1", device);
-    QDir(home()).mkpath("data");
-    writeFile(path("Instruments.ini"), ("[1234]\r\nDatapath=" + path("data") + "/\r\nPosition=\r\nLeafFolder=No\r\n").toUtf8());
+    QDir(userHome()).mkpath("data");
+    writeFile(path("Instruments.ini"),
+              ("[1234]\r\nDatapath=" + userPath("data") + "/\r\nPosition=\r\nLeafFolder=No\r\n").toUtf8());
     linkclock::setRate(20);
     {
         mainform main;

@@ -16,7 +16,7 @@ namespace {
 class Startup : public ControlHome {
 protected:
     QString settingsFile() const { return SettingsStore().fileName(); }
-    QString defaultData() const { return path("user/ProjectData"); }
+    QString defaultData() const { return userPath("ProjectData"); }
     // The object name of the modal window `open` shows; the window is closed again at once.
     static QString modalOpenedBy(const std::function<void()>& open)
     {
@@ -60,6 +60,7 @@ TEST_F(Startup, CorruptSettingsMissingLanguageAndMissingDataFolderGiveDefaults)
     EXPECT_FALSE(GLOBAL::DontShowAppPathWarning);
     EXPECT_TRUE(QFileInfo(defaultData()).isDir()) << "the default data folder is created";
     EXPECT_EQ(main.Dir1Path(), defaultData());
+    EXPECT_EQ(SettingsStore().get("DataPath", ""), defaultData()) << "the scan at start-up remembers the folder";
     EXPECT_FALSE(main.Timer2->isActive());
     EXPECT_TRUE(main.Timer1->isActive());
     EXPECT_FALSE(main.mNewSoftware->isVisible());
@@ -76,7 +77,7 @@ TEST_F(Startup, DataFolderMessagesOnlyWhereTheyHelp)
         QString message;  // "" = none
     } cases[] = {
         {"empty database", "", false, ""},
-        {"instrument with its folder", "[1234]\r\nDatapath=%H/user\r\nPosition=\r\nLeafFolder=No\r\n", false, ""},
+        {"instrument with its folder", "[1234]\r\nDatapath=%H\r\nPosition=\r\nLeafFolder=No\r\n", false, ""},
         {"instrument whose folder is gone", "[1234]\r\nDatapath=/gone/1234/\r\nPosition=\r\nLeafFolder=No\r\n", false,
          "Data path not found: /gone/1234/"},
         {"default folder that cannot be made", "", true, "Data folder could not be created: "},
@@ -85,16 +86,17 @@ TEST_F(Startup, DataFolderMessagesOnlyWhereTheyHelp)
         SCOPED_TRACE(c.name);
         script->messages.clear();
         InstrDBase::release();
+        QFile::remove(settingsFile());  // the folder the last case listed is remembered
         QFile::remove(path("Instruments.ini"));
         if (!c.instruments.isEmpty())
-            writeFile(path("Instruments.ini"), QByteArray(c.instruments).replace("%H", home().toUtf8()));
+            writeFile(path("Instruments.ini"), QByteArray(c.instruments).replace("%H", userHome().toUtf8()));
         if (c.homeIsAFile) {
             writeFile(path("home-file"), "not a folder");
             qputenv("HOME", path("home-file").toLocal8Bit());
         }
         mainform main;
         main.Form_Load();
-        qputenv("HOME", path("user").toLocal8Bit());
+        qputenv("HOME", userHome().toLocal8Bit());
         if (c.message.isEmpty()) {
             EXPECT_TRUE(script->messages.isEmpty()) << script->messages.value(0).text.toStdString();
         } else {

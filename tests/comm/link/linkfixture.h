@@ -1,44 +1,22 @@
 #pragma once
-// A link over a real pseudo-terminal: the simulator on the master side, QSerialPort on the slave side,
-// the link state connected to it, debug log open, and the link clock ten times faster than real time
-// (T = 1 s waits 0.1 s), so time-outs stay short.
+// The link over a real pseudo-terminal to the simulated instrument, with a 1 s reply time-out and the debug
+// log open.
 #include "comm/link/debuglog.h"
-#include "comm/link/linkclock.h"
-#include "comm/link/prot.h"
-#include "platform/serialio.h"
-#include "sim/simulator.h"
-#include "common/testhome.h"
+#include "common/ptylink.h"
 
-#include <memory>
-
-class LinkOverPty : public TestHome {
+class LinkOverPty : public PtyLinkHome {
 protected:
     void SetUp() override {
-        TestHome::SetUp();
-        sim::Config config;
-        config.withLargeEvent = false;
-        simulator = std::make_unique<sim::Simulator>(config);
-        const QString device = simulator->start();
-        ASSERT_FALSE(device.isEmpty());
-        port = makeSerialIo();
-        ASSERT_TRUE(port->open(device, 57600)) << port->errorString().toStdString();
-        prot::resetLinkState();
-        prot::setPort(port.get());
-        prot::state.Connected = true;
-        prot::state.InstrAddress = simulator->address();
+        PtyLinkHome::SetUp();
+        if (HasFatalFailure())
+            return;
         prot::state.ProtTimeoutSecs = 1;
         prot::state.DebugMode = true;
         ASSERT_TRUE(debuglog::open());
-        linkclock::setRate(10);
     }
     void TearDown() override {
-        linkclock::setRate(1);
         debuglog::close();
-        prot::setPort(nullptr);
-        port.reset();
-        simulator.reset();
-        prot::resetLinkState();
-        TestHome::TearDown();
+        PtyLinkHome::TearDown();
     }
     QByteArray log() const { return readFile(debuglog::fileName()); }
     // The requests the simulator has seen, once `count` are in (and a moment for stragglers).
@@ -47,7 +25,4 @@ protected:
         simulator->waitForFrames(count + 1, 30);
         return simulator->frames();
     }
-
-    std::unique_ptr<sim::Simulator> simulator;
-    std::unique_ptr<SerialIo> port;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct FakeList {
@@ -147,4 +149,20 @@ TEST(ListDb, OutOfRangeAndRefusedInputChangeNothing)
     FakeList byEvent;
     db.get_string_list(1, byEvent);
     EXPECT_EQ(db.list_index(0), 4);
+}
+
+TEST(ListDb, APeakThatIsNoNumberSortsLowest)
+{
+    // Peak V of each record in the order added.
+    const double peaks[] = {2, std::nan(""), 5, std::nan(""), -1, 3};
+    listdb db;
+    for (double v : peaks) {
+        QString serial = "1", event = "1";
+        ASSERT_TRUE(db.AddItem(serial, event, 20230101, 0, v, 1, 1, 1, true));
+    }
+    FakeList list;
+    db.get_string_list(3, list);
+    const int expected[] = {2, 5, 0, 4, 3, 1};  // of the two without a number, the later added stands above
+    for (int p = 0; p < 6; ++p)
+        EXPECT_EQ(db.list_index(p), expected[p]) << "row " << p;
 }

@@ -8,12 +8,6 @@
 
 namespace {
 
-QByteArray readAll(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Little-endian fields at 1-based positions of a file, as the file's readers address them.
 std::int32_t i16At(const QByteArray& b, int position)
 {
@@ -30,27 +24,6 @@ float f32At(const QByteArray& b, int position)
     float f;
     std::memcpy(&f, &bits, 4);
     return f;
-}
-
-// The raw peak codes of a histogram file's peak table, four per interval.
-std::vector<std::int16_t> histogramCodes(const QByteArray& file)
-{
-    std::vector<std::int16_t> codes;
-    const QList<QByteArray> lines = file.split('\n');
-    bool table = false;
-    for (QByteArray line : lines) {
-        line = line.trimmed();
-        if (line.startsWith("Peak time")) {
-            table = true;
-            continue;
-        }
-        if (!table || line.isEmpty())
-            continue;
-        const QList<QByteArray> fields = line.split('\t');
-        for (int c = 1; c <= 4 && c < fields.size(); ++c)
-            codes.push_back(std::int16_t(fields[c].toInt()));
-    }
-    return codes;
 }
 
 }  // namespace
@@ -78,7 +51,7 @@ protected:
         };
         for (const auto& e : expected) {
             SCOPED_TRACE(e.file);
-            const QByteArray bytes = readAll(dataFile(e.file));
+            const QByteArray bytes = readFile(dataFile(e.file));
             ASSERT_FALSE(bytes.isEmpty());
             const std::vector<std::int16_t> codes = simulator->sampleCodes(e.index);
             if (QString(e.file).endsWith(".histogram"))
@@ -106,7 +79,7 @@ TEST_F(TransferWithLargeEvent, AllToPcMakesExactFilesThenNewToPcFindsNothing)
     expectExactFiles();
 
     // Header fields where the viewer reads them.
-    const QByteArray f = readAll(dataFile("1234_0001_2403110805.tellurix"));
+    const QByteArray f = readFile(dataFile("1234_0001_2403110805.tellurix"));
     const int n = 1500;
     ASSERT_EQ(f.size(), 580 + 8 * n);
     EXPECT_EQ(f.left(10), "TELLURIX  ");
@@ -216,7 +189,7 @@ TEST_F(TransferOverPty, CancelOrErrorLeavesTheEarlierFileAndNoPartialFile)
         if (!c.cancel) {
             EXPECT_EQ(script->messages[1].text, "Data transfer error, try again ?");
         }
-        EXPECT_EQ(readAll(dataFile(name)), earlier) << "the earlier file is byte-identical";
+        EXPECT_EQ(readFile(dataFile(name)), earlier) << "the earlier file is byte-identical";
         EXPECT_EQ(dataFiles(), QStringList{name}) << "no partial or temporary file";
         EXPECT_EQ(window.transfer_Progress->value(), 0);
     }
@@ -225,7 +198,7 @@ TEST_F(TransferOverPty, CancelOrErrorLeavesTheEarlierFileAndNoPartialFile)
     simulator->clearFaults();
     script->answers = {ui::Answer::Yes};
     start->transfer_butt_Click(TransferStart::MarkedToPc);
-    EXPECT_TRUE(fileCodes(readAll(dataFile(name))) == simulator->sampleCodes(2));
+    EXPECT_TRUE(fileCodes(readFile(dataFile(name))) == simulator->sampleCodes(2));
 }
 
 TEST_F(TransferOverPty, FourFailedAttemptsThenTheRetryQuestion)
@@ -237,7 +210,7 @@ TEST_F(TransferOverPty, FourFailedAttemptsThenTheRetryQuestion)
     host.selectedRows = {1};
     start->transfer_butt_Click(TransferStart::MarkedToPc);
     EXPECT_EQ(messageTexts(), QStringList({"Data transfer error, try again ?", "Data transfer error, try again ?"}));
-    EXPECT_TRUE(fileCodes(readAll(dataFile("1234_0001_2403110805.tellurix"))) == simulator->sampleCodes(2));
+    EXPECT_TRUE(fileCodes(readFile(dataFile("1234_0001_2403110805.tellurix"))) == simulator->sampleCodes(2));
     const QList<sim::RecordedFrame> o = requests('O');
     ASSERT_GE(o.size(), 8);
     for (int k = 2; k < 8; ++k)
@@ -273,7 +246,7 @@ TEST_F(TransferOverPty, HostileBlockRepliesStillGiveExactFiles)
         host.selectedRows = {1};
         start->transfer_butt_Click(TransferStart::MarkedToPc);
         EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
-        EXPECT_TRUE(fileCodes(readAll(dataFile("1234_0001_2403110805.tellurix"))) == simulator->sampleCodes(2));
+        EXPECT_TRUE(fileCodes(readFile(dataFile("1234_0001_2403110805.tellurix"))) == simulator->sampleCodes(2));
         const QList<sim::RecordedFrame> o = requests('O');
         ASSERT_GE(o.size(), 4);
         EXPECT_EQ(o[3].payload, c.next);
@@ -312,7 +285,7 @@ TEST_F(TransferOverPty, AHistogramTravelsWithTheLongTimeoutIntoTheHistogramWrite
     EXPECT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(prot::state.LongBlockTimeout);
     EXPECT_EQ(dataFiles(), QStringList{"1234_0002.histogram"});
-    EXPECT_TRUE(histogramCodes(readAll(dataFile("1234_0002.histogram"))) == simulator->sampleCodes(3));
+    EXPECT_TRUE(histogramCodes(readFile(dataFile("1234_0002.histogram"))) == simulator->sampleCodes(3));
     // n = 96 intervals: 768 bytes, one block after the two header requests.
     const QList<sim::RecordedFrame> o = requests('O');
     ASSERT_EQ(o.size(), 3);

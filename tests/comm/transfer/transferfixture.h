@@ -4,24 +4,19 @@
 // worker timer), real widgets for the saved-file panel, the saved-file list and the transfer start, and a
 // script that answers the save-as dialog while it is shown modally.
 #include "comm/link/fill_event_header.h"
-#include "comm/link/linkclock.h"
 #include "comm/link/pathutil.h"
-#include "comm/link/prot.h"
-#include "comm/transfer/saveas.h"
 #include "comm/transfer/savedfilelist.h"
 #include "comm/transfer/transferhost.h"
 #include "comm/transfer/transferstart.h"
 #include "comm/transfer/transfering_status.h"
-#include "platform/serialio.h"
-#include "sim/simulator.h"
-#include "common/testhome.h"
+#include "common/ptylink.h"
+#include "saveasscript.h"
+#include "transferfiles.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 #include <set>
@@ -123,68 +118,15 @@ public:
     SavedFileList::Controls controls;
 };
 
-// Answers the save-as dialog each time it is shown: an optional new name, then a button (0 Cancel this,
-// 1 OK, 2 Ok to All, 3 Cancel All). When the answers run out it clicks OK.
-class SaveAsScript : public QObject {
-public:
-    struct Answer {
-        int button = 1;
-        std::optional<QString> name{};
-    };
-    struct Shown {
-        QString prompt, name, extension;
-    };
-    QList<Answer> answers;
-    QList<Shown> shown;
-    std::function<void()> whileShown;  // runs while the dialog is up, before it is answered
-
-    SaveAsScript() { qApp->installEventFilter(this); }
-    ~SaveAsScript() override { qApp->removeEventFilter(this); }
-
+class TransferOverPty : public PtyLinkHome {
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* dialog = dynamic_cast<saveAs*>(watched);
-        if (dialog && event->type() == QEvent::Show) {
-            shown.append({dialog->caption_label->text(), dialog->filename->text(), dialog->Text1->text()});
-            QTimer::singleShot(0, dialog, [this, dialog] {
-                if (whileShown)
-                    whileShown();
-                const Answer a = answers.isEmpty() ? Answer{} : answers.takeFirst();
-                if (a.name)
-                    dialog->filename->setText(*a.name);
-                dialog->transfer_cancel_ok[std::size_t(a.button)]->click();
-            });
-        }
-        return false;
-    }
-};
-
-class TransferOverPty : public TestHome {
-protected:
-    virtual sim::Config simConfig() const
-    {
-        sim::Config config;
-        config.withLargeEvent = false;
-        return config;
-    }
-
     void SetUp() override
     {
-        TestHome::SetUp();
+        PtyLinkHome::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(data.isValid());
-        simulator = std::make_unique<sim::Simulator>(simConfig());
-        const QString device = simulator->start();
-        ASSERT_FALSE(device.isEmpty());
-        port = makeSerialIo();
-        ASSERT_TRUE(port->open(device, 57600)) << port->errorString().toStdString();
-        prot::resetLinkState();
-        prot::setPort(port.get());
-        prot::state.Connected = true;
-        prot::state.InstrAddress = simulator->address();
         GLOBAL::LargeRegistration = false;
-        linkclock::setRate(10);  // time-outs a tenth as long
-
         files = std::make_unique<SavedFileList>(panel.controls, host);
         start = std::make_unique<TransferStart>(host, *files, &panel);
         files->set_dir_path(data.path());
@@ -195,12 +137,7 @@ protected:
     {
         start.reset();
         files.reset();
-        linkclock::setRate(1);
-        prot::setPort(nullptr);
-        port.reset();
-        simulator.reset();
-        prot::resetLinkState();
-        TestHome::TearDown();
+        PtyLinkHome::TearDown();
     }
 
     // The host's registration list from the simulator's, in its order.
@@ -240,18 +177,6 @@ protected:
         return QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                            QDir::Name);
     }
-    // The interleaved codes of an event file, from its data offset on.
-    static std::vector<std::int16_t> fileCodes(const QByteArray& file)
-    {
-        std::vector<std::int16_t> codes;
-        if (file.size() < 170)
-            return codes;
-        const std::int32_t n = std::int32_t(quint8(file[166]) | quint8(file[167]) << 8 | quint8(file[168]) << 16
-                                            | quint8(file[169]) << 24);
-        for (std::int64_t i = 0; i < 4 * std::int64_t(n) && 170 + 2 * i + 1 < file.size(); ++i)
-            codes.push_back(std::int16_t(quint8(file[int(170 + 2 * i)]) | quint8(file[int(171 + 2 * i)]) << 8));
-        return codes;
-    }
     // Requests of one letter the simulator has seen.
     QList<sim::RecordedFrame> requests(char letter) const
     {
@@ -270,8 +195,6 @@ protected:
     }
 
     QTemporaryDir data;  // the instrument's data folder, outside the program folder
-    std::unique_ptr<sim::Simulator> simulator;
-    std::unique_ptr<SerialIo> port;
     TestHost host;
     PcPanel panel;
     std::unique_ptr<SavedFileList> files;

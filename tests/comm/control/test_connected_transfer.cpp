@@ -1,0 +1,240 @@
+// The transfer through the main window, connected to the simulated instrument over a real pseudo-terminal:
+// the transfer buttons make exact files in the instrument's data folder and the saved-file list shows them;
+// "New to PC" then finds nothing; marked rows; a cancel in the middle; buttons that wait while the window
+// works with the instrument; the instrument that stays while connected.
+#include "connectedhome.h"
+
+#include "../transfer/saveasscript.h"
+#include "../transfer/transferfiles.h"
+#include "comm/transfer/transfering_status.h"
+#include "comm/transfer/transferstart.h"
+#include "platform/settingsstore.h"
+
+#include <QApplication>
+
+namespace {
+
+class ConnectedTransfer : public ConnectedHome {
+protected:
+    QString file(const QString& name) const { return dataFolder + "/" + name; }
+    QStringList dataFiles() const
+    {
+        return QDir(dataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                          QDir::Name);
+    }
+    QStringList listRows() const
+    {
+        QStringList r;
+        for (int i = 0; i < main->file_event_list->count(); ++i)
+            r << main->file_event_list->item(i)->text();
+        return r;
+    }
+    int memoryRequests() const { return int(frames('O').size() + frames('o').size()); }
+    QStringList messageTexts()
+    {
+        QStringList texts;
+        for (const ui::Message& m : script->messages)
+            texts << m.text;
+        return texts;
+    }
+    // Registration indices of the simulator's list: its two events and its histogram.
+    static constexpr int OldEvent = 2, Histogram = 3, NewEvent = 4;
+    // Rows of the registration list, newest first.
+    static constexpr int NewEventRow = 2, HistogramRow = 3, OldEventRow = 4;
+
+    SaveAsScript dialogs;
+};
+
+const QString eventLine1 = "1234  1    2024-03-11 08:05:09   118.1    88.7   59.2  118.8";
+const QString histogramLine = "1234  2    2024-03-11 09:00:00    Histogram";
+const QString eventLine3 = "1234  3    2024-03-11 10:30:00   118.1    88.7   59.2  118.8";
+
+}  // namespace
+
+TEST_F(ConnectedTransfer, AllToPcMakesExactFilesInTheInstrumentsFolderThenNewToPcFindsNothing)
+{
+    // Another folder before connecting; the connection moves the list to the instrument's data folder.
+    main->set_dir_path(userHome());
+    ASSERT_EQ(main->Dir1Path(), userHome());
+    ASSERT_TRUE(connectInstrument());
+    EXPECT_EQ(main->Dir1Path(), dataFolder);
+    EXPECT_EQ(SettingsStore().get("DataPath", ""), dataFolder) << "the scan remembers the folder it lists";
+    EXPECT_EQ(main->file_event_list->count(), 0);
+
+    struct Seen {
+        bool busy, workerTimer, transferBusy;
+    };
+    QList<Seen> whileAsking;
+    dialogs.whileShown = [&] {
+        whileAsking.append({main->busy(), main->Timer2->isActive(), main->transfer->TransferBusy});
+    };
+    ASSERT_FALSE(main->busy());
+    QTest::mouseClick(main->transfer_butt[0], Qt::LeftButton);
+
+    // One question per event and histogram, in the order of the list, with the window's texts.
+    ASSERT_EQ(dialogs.shown.size(), 3);
+    EXPECT_EQ(dialogs.shown[0].prompt, "Save event 0003 as :");
+    EXPECT_EQ(dialogs.shown[0].name, "1234_0003_2403111030");
+    EXPECT_EQ(dialogs.shown[1].name, "1234_0002");
+    EXPECT_EQ(dialogs.shown[1].extension, ".histogram");
+    EXPECT_EQ(dialogs.shown[2].name, "1234_0001_2403110805");
+    for (const Seen& s : whileAsking) {
+        EXPECT_TRUE(s.busy && s.transferBusy) << "the hourglass shows for the whole batch";
+        EXPECT_FALSE(s.workerTimer) << "the worker sends nothing meanwhile";
+    }
+    EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
+
+    EXPECT_EQ(dataFiles(), QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram",
+                                        "1234_0003_2403111030.tellurix"}));
+    EXPECT_TRUE(fileCodes(readFile(file("1234_0001_2403110805.tellurix"))) == simulator->sampleCodes(OldEvent))
+        << "samples equal the instrument's memory";
+    EXPECT_TRUE(histogramCodes(readFile(file("1234_0002.histogram"))) == simulator->sampleCodes(Histogram));
+    EXPECT_TRUE(fileCodes(readFile(file("1234_0003_2403111030.tellurix"))) == simulator->sampleCodes(NewEvent));
+
+    // The list is rebuilt with the new files, the last row selected; the window is back at work.
+    EXPECT_EQ(listRows(), QStringList({eventLine1, histogramLine, eventLine3}));
+    EXPECT_EQ(main->file_event_list->currentRow(), 2);
+    EXPECT_TRUE(main->ascii_butt->isEnabled());
+    EXPECT_TRUE(main->print_list_butt->isEnabled());
+    EXPECT_FALSE(main->busy());
+    EXPECT_FALSE(main->transfer->TransferBusy);
+    EXPECT_TRUE(main->Timer2->isActive());
+    EXPECT_FALSE(main->transfer->statusWindow().isVisible());
+
+    // Everything is on the PC now: no question, no memory request, the list stays as it is.
+    main->file_event_list->setCurrentRow(0);
+    const int requestsBefore = memoryRequests();
+    QTest::mouseClick(main->transfer_butt[1], Qt::LeftButton);
+    EXPECT_EQ(dialogs.shown.size(), 3);
+    EXPECT_EQ(memoryRequests(), requestsBefore);
+    EXPECT_EQ(main->file_event_list->currentRow(), 0);
+    EXPECT_FALSE(main->busy());
+    EXPECT_EQ(simulator->violations(), 0);
+}
+
+TEST_F(ConnectedTransfer, MarkedRowsAreTransferredAndACancelLeavesTheEarlierFile)
+{
+    ASSERT_TRUE(connectInstrument());
+    main->inst_event_list->item(NewEventRow)->setSelected(true);
+    main->inst_event_list->item(HistogramRow)->setSelected(true);
+    main->inst_event_list->item(HistogramRow + 2)->setSelected(true);  // REG ON: not transferable
+    ASSERT_TRUE(main->transfer_butt[2]->isEnabled());
+    QTest::mouseClick(main->transfer_butt[2], Qt::LeftButton);
+    EXPECT_EQ(dataFiles(), QStringList({"1234_0002.histogram", "1234_0003_2403111030.tellurix"}));
+    EXPECT_TRUE(histogramCodes(readFile(file("1234_0002.histogram"))) == simulator->sampleCodes(Histogram));
+    EXPECT_TRUE(fileCodes(readFile(file("1234_0003_2403111030.tellurix"))) == simulator->sampleCodes(NewEvent));
+    EXPECT_EQ(listRows(), QStringList({histogramLine, eventLine3}));
+
+    // The older event over an earlier file of its name: Yes to the overwrite question, then Cancel a third of
+    // the way through. The earlier file stays byte for byte, and no partial file is left beside it.
+    const QByteArray earlier = "TELLURIX  an earlier file of that name";
+    writeFile(file("1234_0001_2403110805.tellurix"), earlier);
+    main->inst_event_list->clearSelection();
+    main->inst_event_list->item(OldEventRow)->setSelected(true);
+    transfering_status& window = main->transfer->statusWindow();
+    int progressAtCancel = 0;
+    const auto midway = QObject::connect(window.transfer_Progress, &QProgressBar::valueChanged, [&](int v) {
+        if (!progressAtCancel && v > window.transfer_Progress->maximum() / 3) {
+            progressAtCancel = v;
+            QTest::mouseClick(window.transfer_cancel, Qt::LeftButton);
+        }
+    });
+    script->messages.clear();
+    script->answers = {ui::Answer::Yes};
+    QTest::mouseClick(main->transfer_butt[2], Qt::LeftButton);
+    QObject::disconnect(midway);
+
+    EXPECT_GT(progressAtCancel, 0);
+    EXPECT_EQ(messageTexts(), QStringList({"The file " + file("1234_0001_2403110805.tellurix") + " exists! Overwrite?",
+                                           "Transfer canceled by user, no file created."}));
+    EXPECT_EQ(readFile(file("1234_0001_2403110805.tellurix")), earlier);
+    EXPECT_EQ(dataFiles(), QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram",
+                                        "1234_0003_2403111030.tellurix"}));
+    EXPECT_EQ(listRows(), QStringList({histogramLine, eventLine3})) << "the earlier file is no event file";
+    EXPECT_FALSE(main->busy());
+    EXPECT_TRUE(main->Timer2->isActive());
+}
+
+TEST_F(ConnectedTransfer, TransferButtonsWaitForTheInstrumentAndTheInstrumentStaysWhileConnected)
+{
+    ASSERT_TRUE(connectInstrument());
+
+    // The choice of instrument and folder is closed while connected: files would land in another
+    // instrument's folder under this one's serial number.
+    EXPECT_FALSE(main->btnEditInstruments->isEnabled());
+    EXPECT_FALSE(main->cboInstruments->isEnabled());
+    EXPECT_FALSE(main->Dir1->isEnabled());
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = w->objectName();
+            w->close();
+        }
+    });
+    main->savedFiles->btnEditInstruments_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, "") << "no instrument database while connected";
+
+    // A transfer click while the worker waits for a reply (its events run), and one while the hourglass of
+    // a clock read shows, are ignored: no transfer inside another transaction.
+    const struct {
+        const char* when;
+        std::function<void()> arrange;
+        std::function<bool()> clickNow;  // asked every few milliseconds, inside the program's waits too
+    } cases[] = {
+        {"the worker waits for the thresholds",
+         [this] { simulator->addFault({sim::Fault::Silence, 8, 0, 1}); },
+         [this] { return frames('t').size() == 1; }},
+        {"a clock read is asked for", [this] { QTest::mouseClick(main->time_read_butt, Qt::LeftButton); },
+         [this] { return main->ClockReadRequest; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        ASSERT_TRUE(waitFor([this] { return !main->busy() && main->SettingsReadMask == 2; }));
+        simulator->clearFaults();
+        simulator->clearFrames();
+        dialogs.shown.clear();
+        bool clicked = false;
+        onTick = [&] {
+            if (!clicked && c.clickNow()) {
+                clicked = true;
+                QTest::mouseClick(main->transfer_butt[0], Qt::LeftButton);
+            }
+        };
+        c.arrange();
+        ASSERT_TRUE(waitFor([&] { return clicked && frames('s').size() == 1 && !main->busy(); }));
+        onTick = nullptr;
+        EXPECT_TRUE(dialogs.shown.isEmpty());
+        EXPECT_EQ(memoryRequests(), 0);
+        EXPECT_FALSE(main->transfer->TransferBusy);
+    }
+
+    ASSERT_TRUE(disconnectInstrument());
+    EXPECT_TRUE(main->btnEditInstruments->isEnabled());
+    EXPECT_TRUE(main->cboInstruments->isEnabled());
+    EXPECT_TRUE(main->Dir1->isEnabled());
+}
+
+// Pictures of the connected window with its saved-file list filled, and of the transfer window while it
+// works, for a look by eye: set TELLURIX_SCREENSHOTS to a folder.
+TEST_F(ConnectedTransfer, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("TELLURIX_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TELLURIX_SCREENSHOTS not set";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(connectInstrument());
+    transfering_status& window = main->transfer->statusWindow();
+    bool taken = false;
+    QObject::connect(window.transfer_Progress, &QProgressBar::valueChanged, [&](int v) {
+        if (!taken && v > window.transfer_Progress->maximum() / 2) {
+            taken = true;
+            window.grab().save(folder + "/transfering_status_connected.png");
+        }
+    });
+    QTest::mouseClick(main->transfer_butt[0], Qt::LeftButton);
+    EXPECT_TRUE(taken);
+    main->inst_event_list->item(NewEventRow)->setSelected(true);
+    QCoreApplication::processEvents();
+    main->grab().save(folder + "/mainform_saved_files.png");
+}
