@@ -38,8 +38,6 @@ public:
     void mOpen_Click();
     void loadEventFile(const QString& path);
     void more_client_info_button_Click();
-    // The channel group of an eight-channel raw file; keeps the current group unless a chooser is set.
-    graph::ChannelGroupChooser channelGroupChooser = graph::keepChannelGroup;
 
     // Menus and toolbar.
     void mExit_Click();

@@ -8,6 +8,7 @@
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/extrainfo.h"
+#include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/userinfo.h"
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/settings/forms.h"
@@ -62,7 +63,8 @@ void zeq::loadEventFile(const QString& path)
     updateCursorLabels(false);
     zeq_::showLoadingScreen();
 
-    const graph::ReadResult result = graph::readDatafile(path, channelGroupChooser);
+    // An eight-channel raw file asks the user for the group of four to load before it is read.
+    const graph::ReadResult result = graph::readDatafile(path, select_channels::chooseGroup);
     if (!result.loaded()) {
         // Nothing of the file was taken: the window goes on showing the last event that loaded, and no user
         // information is ever written into a file that did not load.
