@@ -1,10 +1,13 @@
 #include "viewer/eventdata/sampledata.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "platform/vberror.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
+#include "viewer/eventdata/sampleloops.h"
 
 namespace sampleData {
 
@@ -32,27 +35,38 @@ double peakVectorSum()
     const EventData& ev = eventData;
     const auto x0 = channelOf(0), x1 = channelOf(1), x2 = channelOf(2);
     double best = 0;
-    std::int32_t at = 0;
-    for (std::size_t i = 0; i < x0.size(); ++i) {
-        const double a = x0[i], b = x1[i], c = x2[i];
-        const double s = a * a + b * b + c * c;
-        if (s > best) {
-            best = s;
-            at = std::int32_t(i);
-        }
-    }
-    eventData.vectorSumPeakTime = ev.dt * at - ev.pretrig;
+    std::size_t at = 0;
+    sampleLoops::largestSquareSum(x0.data(), x1.data(), x2.data(), x0.size(), best, at);
+    eventData.vectorSumPeakTime = ev.dt * std::int32_t(at) - ev.pretrig;
     return std::sqrt(best);
 }
+
+namespace {
+
+// x(i + 2) + x(i + 3) - x(i) - x(i + 1): four times the slope between the means of the two pairs, in samples.
+double slopeSum(std::span<const float> x, std::size_t i)
+{
+    return double(x[i + 2]) + x[i + 3] - x[i] - x[i + 1];
+}
+
+}  // namespace
 
 double channelDiffPeak(int ch)
 {
     const auto x = channelOf(ch);
-    const double dt = eventData.dt;
+    const double scale = 4 * eventData.dt;
     double peak = 0;
-    for (std::size_t i = 0; i + 3 < x.size(); ++i) {
-        const double d = (double(x[i + 2]) + x[i + 3] - x[i] - x[i + 1]) / (4 * dt);
-        peak = Global::maxAbs(peak, d);
+    double largest = 0;
+    if (x.size() >= 4 && scale > 0 && std::isfinite(scale) &&
+        sampleLoops::largestSlopeSum(x.data(), x.size(), largest)) {
+        // Dividing by one positive number keeps the order of the magnitudes, so the steepest slope is the
+        // largest sum divided once. When every sum is zero the running maximum ends on the last one, with its
+        // sign of zero.
+        peak = largest > 0 ? largest / scale : Global::maxAbs(0.0, slopeSum(x, x.size() - 4) / scale);
+    } else {
+        // Sums that are not numbers: which slope the running maximum ends on depends on where they stand.
+        for (std::size_t i = 0; i + 3 < x.size(); ++i)
+            peak = Global::maxAbs(peak, slopeSum(x, i) / scale);
     }
     return peak * eventData.chInfo[std::size_t(ch)].diffFactor;
 }
@@ -72,6 +86,21 @@ double channelIntegralPeak(int ch)
         peak = Global::maxAbs(peak, running);
     }
     return peak * eventData.dt * eventData.chInfo[std::size_t(ch)].intFactor;
+}
+
+std::array<double, 4> channelIntegralPeaks()
+{
+    std::array<const float*, 4> x{};
+    for (int ch = 0; ch < 4; ++ch)
+        x[std::size_t(ch)] = channelOf(ch).data();
+    const std::size_t n = std::size_t(eventData.nSamplesPerChannel);
+    std::array<double, 4> result{};
+    if (n == 0)
+        return result;
+    const std::array<double, 4> peak = sampleLoops::integralPeaks(x, n);
+    for (std::size_t ch = 0; ch < 4; ++ch)
+        result[ch] = peak[ch] * eventData.dt * eventData.chInfo[ch].intFactor;
+    return result;
 }
 
 double peakZeroCrossFrq(int ch)

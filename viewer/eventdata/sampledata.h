@@ -1,6 +1,7 @@
 #pragma once
 // Module sampleData: measures on the loaded event's samples and the display decimation. All arithmetic is in
 // double over the float samples. A channel outside 0..3 or a sample index outside the record throws error 9.
+#include <array>
 #include <cstdint>
 
 namespace sampleData {
@@ -12,6 +13,8 @@ double peakVectorSum();
 double channelDiffPeak(int ch);
 // Peak of the running integral of the mean-free signal (rectangle rule) times dt times intFactor. 0 when empty.
 double channelIntegralPeak(int ch);
+// channelIntegralPeak of all four channels, for the cost of about one.
+std::array<double, 4> channelIntegralPeaks();
 // Frequency of the half wave holding the channel's peak (uses chMaxIndex/chMinIndex; equal magnitudes take
 // the minimum).
 double peakZeroCrossFrq(int ch);

@@ -190,8 +190,10 @@ private:
     void hideReference();
     void stepView(int direction);
     void moveCursor(int index, double y);
-    QString channelLabels(int ch) const;
-    QString channelValues(int ch) const;
+    class PanelLabels;
+    QString channelLabels(int ch, PanelLabels& L) const;
+    // integralPeak: the channel's sampleData::channelIntegralPeak.
+    QString channelValues(int ch, double integralPeak) const;
 
     bool showToolboxResult_ = false;
     bool vectorSumShown_ = false;

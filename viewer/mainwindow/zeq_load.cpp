@@ -2,6 +2,7 @@
 #include "viewer/mainwindow/zeq.h"
 
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "platform/textcodec.h"
 #include "platform/ui.h"
 #include "viewer/analysis/toolbox.h"
@@ -54,10 +55,14 @@ void zeq::loadEventFile(const QString& path)
     zeq_::saveExtraInfo();
     hideReference();
 
-    // The folder is kept before the file is read, so a file that then fails still sets it.
+    // The folder is kept before the file is read, so a file that then fails still sets it. The settings file
+    // is rewritten (and synced to disk) only when the folder is a new one.
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    ini::iniWriteTo(mainGlobals.mainIniPath, QStringLiteral("general"), QStringLiteral("workDir"),
-                    cut < 0 ? QString() : path.left(cut + 1));
+    const QString folder = cut < 0 ? QString() : path.left(cut + 1);
+    const QString general = QStringLiteral("general"), workDir = QStringLiteral("workDir");
+    if (!profile::hasKey(mainGlobals.mainIniPath, general, workDir) ||
+        profile::readString(mainGlobals.mainIniPath, general, workDir, QString()) != folder)
+        ini::iniWriteTo(mainGlobals.mainIniPath, general, workDir, folder);
 
     ui::setBusy(true);
     updateCursorLabels(false);

@@ -14,18 +14,15 @@
 #include "viewer/settings/options.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-QString L(const char* key)
-{
-    return ini::languageText(QString::fromLatin1(key));
-}
 
 bool isPressureUnit(int unit)
 {
@@ -45,10 +42,27 @@ void readFromMainSection()
 
 }  // namespace
 
+// The label texts of one rebuild of the panels: each key is looked up in the language files once, though the
+// four channel panels share most of them.
+class zeq::PanelLabels {
+public:
+    const QString& operator()(const char* key)
+    {
+        const auto found = texts_.constFind(key);
+        if (found != texts_.constEnd())
+            return *found;
+        return *texts_.insert(key, ini::languageText(QString::fromLatin1(key)));
+    }
+
+private:
+    QHash<QByteArray, QString> texts_;
+};
+
 void zeq::setMainWindowTexts(bool showToolbox)
 {
     showToolboxResult_ = showToolbox;
     readFromMainSection();
+    PanelLabels L;
 
     vectorSumShown_ = false;
     const options& store = Form<options>::get();
@@ -74,13 +88,19 @@ void zeq::setMainWindowTexts(bool showToolbox)
     set_sample_texts(mainGlobals.timeAxisStep, values);
     sampleTextValue->setText(values);
 
+    // The integrals of the four channels are taken side by side, for about the cost of one.
+    std::array<double, 4> integrals{};
+    const bool anySensor = std::any_of(eventData.chInfo.begin(), eventData.chInfo.end(),
+                                       [](const ChannelInfo& info) { return info.sensorKind != 0; });
+    if (!showToolbox && anySensor && eventData.nSamplesPerChannel > 0)
+        integrals = sampleData::channelIntegralPeaks();
     for (int ch = 0; ch < 4; ++ch) {
-        channelText[std::size_t(ch)]->setText(channelLabels(ch));
-        channelTextValue[std::size_t(ch)]->setText(channelValues(ch));
+        channelText[std::size_t(ch)]->setText(channelLabels(ch, L));
+        channelTextValue[std::size_t(ch)]->setText(channelValues(ch, integrals[std::size_t(ch)]));
     }
 }
 
-QString zeq::channelLabels(int ch) const
+QString zeq::channelLabels(int ch, PanelLabels& L) const
 {
     const std::size_t c = std::size_t(ch);
     if (showToolboxResult_) {
@@ -99,7 +119,7 @@ QString zeq::channelLabels(int ch) const
     return text;
 }
 
-QString zeq::channelValues(int ch) const
+QString zeq::channelValues(int ch, double integralPeak) const
 {
     const std::size_t c = std::size_t(ch);
     const float peak = channelPeak(ch);
@@ -125,7 +145,7 @@ QString zeq::channelValues(int ch) const
                                        : zeq_::threeSignificant(sampleData::channelDiffPeak(ch))) +
             crlf;
     if (eventData.nSamplesPerChannel > 0) {
-        text += zeq_::threeSignificant(sampleData::channelIntegralPeak(ch)) + crlf;
+        text += zeq_::threeSignificant(integralPeak) + crlf;
         text += zeq_::threeSignificant(sampleData::peakZeroCrossFrq(ch));
     }
     return text;
