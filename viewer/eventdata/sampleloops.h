@@ -7,6 +7,11 @@
 
 namespace sampleLoops {
 
+// Loops built for the plain x86-64 instruction set run several times slower while other code (a library, the
+// drawing) has left the upper halves of the wide vector registers in use: every loop over whole records
+// clears them first. Nothing on processors without them.
+void clearUpperVectorState();
+
 // Largest |x(i + 2) + x(i + 3) - x(i) - x(i + 1)| (sums in double, in that order) for i = 0 .. n - 4, n >= 4.
 // False when one of the sums is not a number.
 bool largestSlopeSum(const float* x, std::size_t n, double& largest);
@@ -16,8 +21,16 @@ bool largestSlopeSum(const float* x, std::size_t n, double& largest);
 void largestSquareSum(const float* x0, const float* x1, const float* x2, std::size_t n, double& largest,
                       std::size_t& at);
 
-// For each of four channels of n samples: the mean-free running sum taken in sample order, and the largest
-// magnitude it reaches, as Global::maxAbs keeps it from 0 on.
-std::array<double, 4> integralPeaks(const std::array<const float*, 4>& x, std::size_t n);
+// What the info panels show of all four channels of n samples, in two walks over the samples: per channel
+// largestSlopeSum (with whether its sums were all numbers) and the peak magnitude of the mean-free running sum
+// taken in sample order, as Global::maxAbs keeps it from 0 on; and largestSquareSum of channels 0 to 2.
+struct FourChannels {
+    std::array<double, 4> largestSlopeSum{};
+    std::array<bool, 4> slopeSumsAreNumbers{};
+    std::array<double, 4> integralPeak{};
+    double largestSquareSum = 0;
+    std::size_t largestSquareSumAt = 0;
+};
+FourChannels measureFourChannels(const std::array<const float*, 4>& x, std::size_t n);
 
 }  // namespace sampleLoops

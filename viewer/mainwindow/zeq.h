@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "viewer/eventdata/readdatafile.h"
+#include "viewer/eventdata/sampledata.h"
 
 class AmplitudeScale;
 class ChannelStrip;
@@ -192,8 +193,8 @@ private:
     void moveCursor(int index, double y);
     class PanelLabels;
     QString channelLabels(int ch, PanelLabels& L) const;
-    // integralPeak: the channel's sampleData::channelIntegralPeak.
-    QString channelValues(int ch, double integralPeak) const;
+    // measures: those of the recorded channels (sampleData::panelMeasures).
+    QString channelValues(int ch, const sampleData::PanelMeasures& measures) const;
 
     bool showToolboxResult_ = false;
     bool vectorSumShown_ = false;

@@ -73,9 +73,21 @@ void zeq::setMainWindowTexts(bool showToolbox)
                                                  : eventData.chInfo[std::size_t(ch)].unit;
         vectorSumShown_ = units[0] == units[1] && units[0] == units[2];
     }
-    // The vector-sum peak is measured here, once per change of the samples, not at every redraw.
+    // The measures are taken here, once per change of the samples, not at every redraw; those of the recorded
+    // channels all together, in two walks over the samples.
+    const bool anySensor = std::any_of(eventData.chInfo.begin(), eventData.chInfo.end(),
+                                       [](const ChannelInfo& info) { return info.sensorKind != 0; });
+    const bool channelMeasures = !showToolbox && anySensor && eventData.nSamplesPerChannel > 0;
+    sampleData::PanelMeasures measures;
+    if (channelMeasures)
+        measures = sampleData::panelMeasures();
     if (vectorSumShown_) {
-        vectorSumPeak_ = sampleData::peakVectorSum();
+        if (channelMeasures) {
+            vectorSumPeak_ = measures.vectorSum;
+            eventData.vectorSumPeakTime = measures.vectorSumPeakTime;
+        } else {
+            vectorSumPeak_ = sampleData::peakVectorSum();
+        }
         vectorSumTime_ = eventData.vectorSumPeakTime;
     }
 
@@ -88,15 +100,9 @@ void zeq::setMainWindowTexts(bool showToolbox)
     set_sample_texts(mainGlobals.timeAxisStep, values);
     sampleTextValue->setText(values);
 
-    // The integrals of the four channels are taken side by side, for about the cost of one.
-    std::array<double, 4> integrals{};
-    const bool anySensor = std::any_of(eventData.chInfo.begin(), eventData.chInfo.end(),
-                                       [](const ChannelInfo& info) { return info.sensorKind != 0; });
-    if (!showToolbox && anySensor && eventData.nSamplesPerChannel > 0)
-        integrals = sampleData::channelIntegralPeaks();
     for (int ch = 0; ch < 4; ++ch) {
         channelText[std::size_t(ch)]->setText(channelLabels(ch, L));
-        channelTextValue[std::size_t(ch)]->setText(channelValues(ch, integrals[std::size_t(ch)]));
+        channelTextValue[std::size_t(ch)]->setText(channelValues(ch, measures));
     }
 }
 
@@ -119,7 +125,7 @@ QString zeq::channelLabels(int ch, PanelLabels& L) const
     return text;
 }
 
-QString zeq::channelValues(int ch, double integralPeak) const
+QString zeq::channelValues(int ch, const sampleData::PanelMeasures& measures) const
 {
     const std::size_t c = std::size_t(ch);
     const float peak = channelPeak(ch);
@@ -142,10 +148,10 @@ QString zeq::channelValues(int ch, double integralPeak) const
     text += (info.threshold == 0 ? QStringLiteral("OFF") : zeq_::threeSignificant(info.threshold)) + crlf;
     text += vb::formatSingle(peak, QStringLiteral("#0.000")) + crlf;
     text += (isPressureUnit(info.unit) ? pressureToDbText(peak, info.unit)
-                                       : zeq_::threeSignificant(sampleData::channelDiffPeak(ch))) +
+                                       : zeq_::threeSignificant(measures.diffPeak[c])) +
             crlf;
     if (eventData.nSamplesPerChannel > 0) {
-        text += zeq_::threeSignificant(integralPeak) + crlf;
+        text += zeq_::threeSignificant(measures.integralPeak[c]) + crlf;
         text += zeq_::threeSignificant(sampleData::peakZeroCrossFrq(ch));
     }
     return text;

@@ -220,6 +220,7 @@ TEST_F(Measures, FastMeasuresGiveExactlyWhatTheSampleBySampleDefinitionsGive)
     } records[] = {
         {"random 4", 4, [](int, int, float r) { return r; }},
         {"random 5", 5, [](int, int, float r) { return r; }},
+        {"random 8", 8, [](int, int, float r) { return r; }},
         {"random 13", 13, [](int, int, float r) { return r; }},
         {"random 1002", 1002, [](int, int, float r) { return r; }},
         {"random 100003", 100003, [](int, int, float r) { return r; }},
@@ -237,15 +238,19 @@ TEST_F(Measures, FastMeasuresGiveExactlyWhatTheSampleBySampleDefinitionsGive)
             eventData.chInfo[ch].diffFactor = 1.0 / (ch + 3);
             eventData.chInfo[ch].intFactor = 1000.0 / (ch + 1);
         }
-        const std::array<double, 4> together = sampleData::channelIntegralPeaks();
+        const sampleData::PanelMeasures together = sampleData::panelMeasures();
         for (int ch = 0; ch < 4; ++ch) {
             SCOPED_TRACE(ch);
             EXPECT_TRUE(sameBits(sampleData::channelDiffPeak(ch), plain::diffPeak(ch)));
+            EXPECT_TRUE(sameBits(together.diffPeak[std::size_t(ch)], plain::diffPeak(ch)));
             EXPECT_TRUE(sameBits(sampleData::channelIntegralPeak(ch), plain::integralPeak(ch)));
-            EXPECT_TRUE(sameBits(together[std::size_t(ch)], plain::integralPeak(ch)));
+            EXPECT_TRUE(sameBits(together.integralPeak[std::size_t(ch)], plain::integralPeak(ch)));
         }
         double time = 0;
-        EXPECT_TRUE(sameBits(sampleData::peakVectorSum(), plain::vectorSum(time)));
+        const double vectorSum = plain::vectorSum(time);
+        EXPECT_TRUE(sameBits(together.vectorSum, vectorSum));
+        EXPECT_TRUE(sameBits(together.vectorSumPeakTime, time));
+        EXPECT_TRUE(sameBits(sampleData::peakVectorSum(), vectorSum));
         EXPECT_TRUE(sameBits(eventData.vectorSumPeakTime, time));
     }
 }
