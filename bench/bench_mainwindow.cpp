@@ -3,7 +3,7 @@
 // window shows, not what the record holds: 4 x 1,000,000 samples against 4 x 10,000, goal a ratio of at most
 // 1.5. Both records last 31.25 s (32 kHz against 320 Hz), so both show the same time axis and only the number
 // of samples differs. Opening a 4 x 1,000,000 event up to its first paint against reading the file alone: goal
-// at most 1.5; the share of the info panels' channel measures is printed beside it.
+// at most 1.5; the share of the info panels' texts and, within them, of the channel measures is printed beside it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/readdatafile.h"
+#include "viewer/eventdata/sampledata.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/settings/forms.h"
 
@@ -144,7 +145,7 @@ void BM_OpenToFirstPaintAgainstReading(benchmark::State& state)
     Viewer& v = viewer();
     zeq& main = Form<zeq>::get();
     // The fastest of several runs of each: the machine is shared, and the slow runs measure the neighbours.
-    double readBest = 1e9, openBest = 1e9, textsBest = 1e9;
+    double readBest = 1e9, openBest = 1e9, textsBest = 1e9, measuresBest = 1e9;
     for (auto _ : state) {
         main.loadEventFile(v.small);  // another event on show before each open
         auto start = Clock::now();
@@ -161,11 +162,16 @@ void BM_OpenToFirstPaintAgainstReading(benchmark::State& state)
         start = Clock::now();
         main.setMainWindowTexts(false);
         textsBest = std::min(textsBest, seconds(start));
+        start = Clock::now();
+        benchmark::DoNotOptimize(sampleData::panelMeasures());
+        measuresBest = std::min(measuresBest, seconds(start));
         state.SetIterationTime(open);
     }
     state.counters["ms_read"] = readBest * 1e3;
     state.counters["ms_open_to_paint"] = openBest * 1e3;
-    state.counters["ms_panel_texts"] = textsBest * 1e3;  // the channel measures the panels show, part of the open
+    // Parts of the open: the panels' texts, and within them the measures of all four channels.
+    state.counters["ms_panel_texts"] = textsBest * 1e3;
+    state.counters["ms_panel_measures"] = measuresBest * 1e3;
     state.counters["ratio_open_to_read"] = openBest / readBest;  // goal: at most 1.5
 }
 BENCHMARK(BM_OpenToFirstPaintAgainstReading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);

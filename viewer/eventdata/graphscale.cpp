@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/sampleloops.h"
 
 namespace graph {
 
@@ -61,6 +62,7 @@ void setGraphMaxMinY()
         ev.summary.clear();
         return;
     }
+    sampleLoops::clearUpperVectorState();
     ev.overallMin = ev.overallMax = ev.sample(0, 0);
     for (int ch = 0; ch < 4; ++ch) {
         const auto x = ev.channel(ch);

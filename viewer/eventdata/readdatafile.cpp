@@ -8,6 +8,7 @@
 #include "platform/vberror.h"
 #include "viewer/eventdata/eventfile.h"
 #include "viewer/eventdata/rawfile.h"
+#include "viewer/eventdata/sampleloops.h"
 
 Q_LOGGING_CATEGORY(lcEventData, "tellurix.viewer.eventdata")
 
@@ -44,6 +45,7 @@ ParsedEvent readTellurixFile(QFile& file, const EventHeaderValues& current)
     const std::size_t n = std::size_t(layout.header.nSamplesPerChannel);
     out.samples = newSampleArray(4 * n);
     std::vector<std::uint8_t> chunk(8 * std::min(n, framesPerChunk));
+    sampleLoops::clearUpperVectorState();
     if (!file.seek(layout.dataOffset))
         pastEnd();
     for (std::size_t done = 0; done < n;) {

@@ -1,10 +1,13 @@
 #include "viewer/eventdata/sampledata.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "platform/vberror.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
+#include "viewer/eventdata/sampleloops.h"
 
 namespace sampleData {
 
@@ -32,29 +35,44 @@ double peakVectorSum()
     const EventData& ev = eventData;
     const auto x0 = channelOf(0), x1 = channelOf(1), x2 = channelOf(2);
     double best = 0;
-    std::int32_t at = 0;
-    for (std::size_t i = 0; i < x0.size(); ++i) {
-        const double a = x0[i], b = x1[i], c = x2[i];
-        const double s = a * a + b * b + c * c;
-        if (s > best) {
-            best = s;
-            at = std::int32_t(i);
-        }
-    }
-    eventData.vectorSumPeakTime = ev.dt * at - ev.pretrig;
+    std::size_t at = 0;
+    sampleLoops::largestSquareSum(x0.data(), x1.data(), x2.data(), x0.size(), best, at);
+    eventData.vectorSumPeakTime = ev.dt * std::int32_t(at) - ev.pretrig;
     return std::sqrt(best);
 }
+
+namespace {
+
+// x(i + 2) + x(i + 3) - x(i) - x(i + 1): four times the slope between the means of the two pairs, in samples.
+double slopeSum(std::span<const float> x, std::size_t i)
+{
+    return double(x[i + 2]) + x[i + 3] - x[i] - x[i + 1];
+}
+
+// The peak slope, in sample units per second. fast: largest is the largest |slopeSum| and all of them were
+// numbers. Dividing by one positive number keeps the order of the magnitudes, so the steepest slope is then
+// the largest sum divided once; when every sum is zero the running maximum ends on the last one, with its
+// sign of zero. Otherwise (sums that are not numbers, a strange dt) which slope the running maximum ends on
+// depends on where they stand: sample by sample.
+double slopePeak(std::span<const float> x, bool fast, double largest)
+{
+    const double scale = 4 * eventData.dt;
+    if (fast && x.size() >= 4 && scale > 0 && std::isfinite(scale))
+        return largest > 0 ? largest / scale : Global::maxAbs(0.0, slopeSum(x, x.size() - 4) / scale);
+    double peak = 0;
+    for (std::size_t i = 0; i + 3 < x.size(); ++i)
+        peak = Global::maxAbs(peak, slopeSum(x, i) / scale);
+    return peak;
+}
+
+}  // namespace
 
 double channelDiffPeak(int ch)
 {
     const auto x = channelOf(ch);
-    const double dt = eventData.dt;
-    double peak = 0;
-    for (std::size_t i = 0; i + 3 < x.size(); ++i) {
-        const double d = (double(x[i + 2]) + x[i + 3] - x[i] - x[i + 1]) / (4 * dt);
-        peak = Global::maxAbs(peak, d);
-    }
-    return peak * eventData.chInfo[std::size_t(ch)].diffFactor;
+    double largest = 0;
+    const bool fast = x.size() >= 4 && sampleLoops::largestSlopeSum(x.data(), x.size(), largest);
+    return slopePeak(x, fast, largest) * eventData.chInfo[std::size_t(ch)].diffFactor;
 }
 
 double channelIntegralPeak(int ch)
@@ -72,6 +90,26 @@ double channelIntegralPeak(int ch)
         peak = Global::maxAbs(peak, running);
     }
     return peak * eventData.dt * eventData.chInfo[std::size_t(ch)].intFactor;
+}
+
+PanelMeasures panelMeasures()
+{
+    const EventData& ev = eventData;
+    std::array<const float*, 4> x{};
+    for (int ch = 0; ch < 4; ++ch)
+        x[std::size_t(ch)] = channelOf(ch).data();
+    const std::size_t n = std::size_t(ev.nSamplesPerChannel);
+    const sampleLoops::FourChannels found = sampleLoops::measureFourChannels(x, n);
+    PanelMeasures m;
+    for (std::size_t ch = 0; ch < 4; ++ch) {
+        const ChannelInfo& info = ev.chInfo[ch];
+        m.diffPeak[ch] = slopePeak(channelOf(int(ch)), found.slopeSumsAreNumbers[ch], found.largestSlopeSum[ch]) *
+                         info.diffFactor;
+        m.integralPeak[ch] = n == 0 ? 0 : found.integralPeak[ch] * ev.dt * info.intFactor;
+    }
+    m.vectorSum = std::sqrt(found.largestSquareSum);
+    m.vectorSumPeakTime = ev.dt * std::int32_t(found.largestSquareSumAt) - ev.pretrig;
+    return m;
 }
 
 double peakZeroCrossFrq(int ch)
@@ -148,6 +186,7 @@ bool reSample(std::int32_t rows)
         const double f = std::floor(v);
         return f < 0 ? std::int64_t(0) : (f > n - 1 ? std::int64_t(n - 1) : std::int64_t(f));
     };
+    sampleLoops::clearUpperVectorState();
     // Long rows take their extremes from the block summary; the rows come out the same either way.
     const bool useSummary = ev.summary.matches(ev.samples.data(), n);
     for (int ch = 0; ch < 4; ++ch) {

@@ -1,6 +1,7 @@
 #pragma once
 // Module sampleData: measures on the loaded event's samples and the display decimation. All arithmetic is in
 // double over the float samples. A channel outside 0..3 or a sample index outside the record throws error 9.
+#include <array>
 #include <cstdint>
 
 namespace sampleData {
@@ -12,6 +13,16 @@ double peakVectorSum();
 double channelDiffPeak(int ch);
 // Peak of the running integral of the mean-free signal (rectangle rule) times dt times intFactor. 0 when empty.
 double channelIntegralPeak(int ch);
+
+// channelDiffPeak and channelIntegralPeak of every channel, and peakVectorSum with the vectorSumPeakTime it
+// would set, found together in two walks over the samples rather than one or two for each measure; every value
+// is exactly what those give. Stores nothing.
+struct PanelMeasures {
+    std::array<double, 4> diffPeak{}, integralPeak{};
+    double vectorSum = 0, vectorSumPeakTime = 0;
+};
+PanelMeasures panelMeasures();
+
 // Frequency of the half wave holding the channel's peak (uses chMaxIndex/chMinIndex; equal magnitudes take
 // the minimum).
 double peakZeroCrossFrq(int ch);

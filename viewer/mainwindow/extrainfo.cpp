@@ -2,7 +2,7 @@
 
 #include "viewer/mainwindow/typedlengthlimit.h"
 #include "viewer/mainwindow/zeq_.h"
-#include "viewer/settings/ini.h"
+#include "viewer/settings/language_.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,14 +72,7 @@ extrainfo::extrainfo()
 
 void extrainfo::Form_Load()
 {
-    ini::setIniReadFile(ini::state().languageFilePath);
-    ini::setIniReadSection(QStringLiteral("extrainfo"));
-    setWindowTitle(ini::languageText(QStringLiteral("caption")));
-    companylabel->setText(ini::languageText(QStringLiteral("company")));
-    bilagaLabel->setText(ini::languageText(QStringLiteral("supplement")));
-    freeLabel->setText(ini::languageText(QStringLiteral("free")));
-    cancel->setText(ini::languageText(QStringLiteral("cancel")));
-    ok->setText(ini::languageText(QStringLiteral("ok")));
+    language_::setExtraInfoTexts();
 }
 
 void extrainfo::setFreeText(const QString& text)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "viewer/eventdata/readdatafile.h"
+#include "viewer/eventdata/sampledata.h"
 
 class AmplitudeScale;
 class ChannelStrip;
@@ -38,8 +39,6 @@ public:
     void mOpen_Click();
     void loadEventFile(const QString& path);
     void more_client_info_button_Click();
-    // The channel group of an eight-channel raw file; keeps the current group unless a chooser is set.
-    graph::ChannelGroupChooser channelGroupChooser = graph::keepChannelGroup;
 
     // Menus and toolbar.
     void mExit_Click();
@@ -192,8 +191,10 @@ private:
     void hideReference();
     void stepView(int direction);
     void moveCursor(int index, double y);
-    QString channelLabels(int ch) const;
-    QString channelValues(int ch) const;
+    class PanelLabels;
+    QString channelLabels(int ch, PanelLabels& L) const;
+    // measures: those of the recorded channels (sampleData::panelMeasures).
+    QString channelValues(int ch, const sampleData::PanelMeasures& measures) const;
 
     bool showToolboxResult_ = false;
     bool vectorSumShown_ = false;

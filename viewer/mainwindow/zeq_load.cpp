@@ -2,12 +2,14 @@
 #include "viewer/mainwindow/zeq.h"
 
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "platform/textcodec.h"
 #include "platform/ui.h"
 #include "viewer/analysis/toolbox.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/extrainfo.h"
+#include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/userinfo.h"
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/settings/forms.h"
@@ -53,16 +55,21 @@ void zeq::loadEventFile(const QString& path)
     zeq_::saveExtraInfo();
     hideReference();
 
-    // The folder is kept before the file is read, so a file that then fails still sets it.
+    // The folder is kept before the file is read, so a file that then fails still sets it. The settings file
+    // is rewritten (and synced to disk) only when the folder is a new one.
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    ini::iniWriteTo(mainGlobals.mainIniPath, QStringLiteral("general"), QStringLiteral("workDir"),
-                    cut < 0 ? QString() : path.left(cut + 1));
+    const QString folder = cut < 0 ? QString() : path.left(cut + 1);
+    const QString general = QStringLiteral("general"), workDir = QStringLiteral("workDir");
+    if (!profile::hasKey(mainGlobals.mainIniPath, general, workDir) ||
+        profile::readString(mainGlobals.mainIniPath, general, workDir, QString()) != folder)
+        ini::iniWriteTo(mainGlobals.mainIniPath, general, workDir, folder);
 
     ui::setBusy(true);
     updateCursorLabels(false);
     zeq_::showLoadingScreen();
 
-    const graph::ReadResult result = graph::readDatafile(path, channelGroupChooser);
+    // An eight-channel raw file asks the user for the group of four to load before it is read.
+    const graph::ReadResult result = graph::readDatafile(path, select_channels::chooseGroup);
     if (!result.loaded()) {
         // Nothing of the file was taken: the window goes on showing the last event that loaded, and no user
         // information is ever written into a file that did not load.

@@ -14,18 +14,15 @@
 #include "viewer/settings/options.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-QString L(const char* key)
-{
-    return ini::languageText(QString::fromLatin1(key));
-}
 
 bool isPressureUnit(int unit)
 {
@@ -45,10 +42,27 @@ void readFromMainSection()
 
 }  // namespace
 
+// The label texts of one rebuild of the panels: each key is looked up in the language files once, though the
+// four channel panels share most of them.
+class zeq::PanelLabels {
+public:
+    const QString& operator()(const char* key)
+    {
+        const auto found = texts_.constFind(key);
+        if (found != texts_.constEnd())
+            return *found;
+        return *texts_.insert(key, ini::languageText(QString::fromLatin1(key)));
+    }
+
+private:
+    QHash<QByteArray, QString> texts_;
+};
+
 void zeq::setMainWindowTexts(bool showToolbox)
 {
     showToolboxResult_ = showToolbox;
     readFromMainSection();
+    PanelLabels L;
 
     vectorSumShown_ = false;
     const options& store = Form<options>::get();
@@ -59,9 +73,21 @@ void zeq::setMainWindowTexts(bool showToolbox)
                                                  : eventData.chInfo[std::size_t(ch)].unit;
         vectorSumShown_ = units[0] == units[1] && units[0] == units[2];
     }
-    // The vector-sum peak is measured here, once per change of the samples, not at every redraw.
+    // The measures are taken here, once per change of the samples, not at every redraw; those of the recorded
+    // channels all together, in two walks over the samples.
+    const bool anySensor = std::any_of(eventData.chInfo.begin(), eventData.chInfo.end(),
+                                       [](const ChannelInfo& info) { return info.sensorKind != 0; });
+    const bool channelMeasures = !showToolbox && anySensor && eventData.nSamplesPerChannel > 0;
+    sampleData::PanelMeasures measures;
+    if (channelMeasures)
+        measures = sampleData::panelMeasures();
     if (vectorSumShown_) {
-        vectorSumPeak_ = sampleData::peakVectorSum();
+        if (channelMeasures) {
+            vectorSumPeak_ = measures.vectorSum;
+            eventData.vectorSumPeakTime = measures.vectorSumPeakTime;
+        } else {
+            vectorSumPeak_ = sampleData::peakVectorSum();
+        }
         vectorSumTime_ = eventData.vectorSumPeakTime;
     }
 
@@ -75,12 +101,12 @@ void zeq::setMainWindowTexts(bool showToolbox)
     sampleTextValue->setText(values);
 
     for (int ch = 0; ch < 4; ++ch) {
-        channelText[std::size_t(ch)]->setText(channelLabels(ch));
-        channelTextValue[std::size_t(ch)]->setText(channelValues(ch));
+        channelText[std::size_t(ch)]->setText(channelLabels(ch, L));
+        channelTextValue[std::size_t(ch)]->setText(channelValues(ch, measures));
     }
 }
 
-QString zeq::channelLabels(int ch) const
+QString zeq::channelLabels(int ch, PanelLabels& L) const
 {
     const std::size_t c = std::size_t(ch);
     if (showToolboxResult_) {
@@ -99,7 +125,7 @@ QString zeq::channelLabels(int ch) const
     return text;
 }
 
-QString zeq::channelValues(int ch) const
+QString zeq::channelValues(int ch, const sampleData::PanelMeasures& measures) const
 {
     const std::size_t c = std::size_t(ch);
     const float peak = channelPeak(ch);
@@ -122,10 +148,10 @@ QString zeq::channelValues(int ch) const
     text += (info.threshold == 0 ? QStringLiteral("OFF") : zeq_::threeSignificant(info.threshold)) + crlf;
     text += vb::formatSingle(peak, QStringLiteral("#0.000")) + crlf;
     text += (isPressureUnit(info.unit) ? pressureToDbText(peak, info.unit)
-                                       : zeq_::threeSignificant(sampleData::channelDiffPeak(ch))) +
+                                       : zeq_::threeSignificant(measures.diffPeak[c])) +
             crlf;
     if (eventData.nSamplesPerChannel > 0) {
-        text += zeq_::threeSignificant(sampleData::channelIntegralPeak(ch)) + crlf;
+        text += zeq_::threeSignificant(measures.integralPeak[c]) + crlf;
         text += zeq_::threeSignificant(sampleData::peakZeroCrossFrq(ch));
     }
     return text;

@@ -3,6 +3,7 @@
 #include "viewer/analysis/frqform.h"
 #include "viewer/analysis/frqpreform.h"
 #include "viewer/analysis/toolbox.h"
+#include "viewer/mainwindow/extrainfo.h"
 #include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/ppvzx/extragraph.h"
@@ -267,6 +268,18 @@ void setFrqPreTexts()
     caption(w.filter[0], t("fft"));
     caption(w.filter[1], t("psd"));
     caption(w.filter[2], t("esd"));
+}
+
+void setExtraInfoTexts()
+{
+    extrainfo& w = Form<extrainfo>::get();
+    begin(QStringLiteral("extrainfo"));
+    caption(static_cast<QWidget*>(&w), t("caption"));
+    caption(w.companylabel, t("company"));
+    caption(w.bilagaLabel, t("supplement"));
+    caption(w.freeLabel, t("free"));
+    caption(w.cancel, t("cancel"));
+    caption(w.ok, t("ok"));
 }
 
 }  // namespace language_

@@ -13,5 +13,6 @@ void setPreviewFormTexts(); // preview_form: "preview"
 void setToolboxTexts();     // toolbox: "toolbox", "zeq"
 void setFrqTexts();         // frqForm: "frq", "zeq"
 void setFrqPreTexts();      // frqPreForm: "frqpre"
+void setExtraInfoTexts();   // extrainfo: "extrainfo"
 
 }  // namespace language_

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <functional>
 #include <numbers>
 
@@ -147,6 +150,109 @@ TEST_F(Measures, VectorSumAndIntegralOfKnownSignals)
     makeEvent(10, 100, [](int, int i) { return double(i); });
     eventData.chInfo[1].diffFactor = 1.0 / 1000;
     EXPECT_DOUBLE_EQ(sampleData::channelDiffPeak(1), 100.0 / 1000);
+}
+
+// The measures as their definitions read, one sample after the other, for comparison with the fast ones.
+namespace plain {
+
+double diffPeak(int ch)
+{
+    const auto x = eventData.channel(ch);
+    double peak = 0;
+    for (std::size_t i = 0; i + 3 < x.size(); ++i)
+        peak = Global::maxAbs(peak, (double(x[i + 2]) + x[i + 3] - x[i] - x[i + 1]) / (4 * eventData.dt));
+    return peak * eventData.chInfo[ch].diffFactor;
+}
+
+double integralPeak(int ch)
+{
+    const auto x = eventData.channel(ch);
+    double sum = 0;
+    for (const float v : x)
+        sum += v;
+    const double mean = sum / double(x.size());
+    double running = 0, peak = 0;
+    for (const float v : x) {
+        running += v - mean;
+        peak = Global::maxAbs(peak, running);
+    }
+    return peak * eventData.dt * eventData.chInfo[ch].intFactor;
+}
+
+double vectorSum(double& time)
+{
+    double best = 0;
+    std::int32_t at = 0;
+    for (std::int32_t i = 0; i < eventData.nSamplesPerChannel; ++i) {
+        const double a = eventData.sample(0, i), b = eventData.sample(1, i), c = eventData.sample(2, i);
+        const double s = a * a + b * b + c * c;
+        if (s > best) {
+            best = s;
+            at = i;
+        }
+    }
+    time = eventData.dt * at - eventData.pretrig;
+    return std::sqrt(best);
+}
+
+}  // namespace plain
+
+// Bit for bit: NaN results compare as the same bits, and 0 and -0 differ.
+::testing::AssertionResult sameBits(double fast, double reference)
+{
+    if (std::memcmp(&fast, &reference, sizeof fast) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hexfloat << fast << " against " << reference;
+}
+
+TEST_F(Measures, FastMeasuresGiveExactlyWhatTheSampleBySampleDefinitionsGive)
+{
+    std::mt19937 random(20240611);
+    std::normal_distribution<float> noise(0, 40);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    // Random signals of lengths that leave every remainder after whole blocks, and records with what only a
+    // running maximum in sample order sorts out: numbers that are not numbers, infinities, signed zeros, flat
+    // channels (where the sign of the last zero slope decides), a repeated largest vector sum.
+    const struct {
+        const char* name;
+        int n;
+        std::function<float(int ch, int i, float r)> sample;
+    } records[] = {
+        {"random 4", 4, [](int, int, float r) { return r; }},
+        {"random 5", 5, [](int, int, float r) { return r; }},
+        {"random 8", 8, [](int, int, float r) { return r; }},
+        {"random 13", 13, [](int, int, float r) { return r; }},
+        {"random 1002", 1002, [](int, int, float r) { return r; }},
+        {"random 100003", 100003, [](int, int, float r) { return r; }},
+        {"tiny and huge", 3001, [](int ch, int i, float r) { return r * (i % 7 == 0 ? 1e30f : (ch == 1 ? 1e-30f : 1)); }},
+        {"not a number", 777, [&](int ch, int i, float r) { return i == 300 + ch ? nan : (i == 100 ? 1e4f : r); }},
+        {"infinity", 777, [&](int ch, int i, float r) { return i == 500 - ch ? (ch % 2 ? -inf : inf) : r; }},
+        {"flat", 999, [](int ch, int, float) { return ch == 3 ? 2.5f : 0.0f; }},
+        {"signed zeros", 1000, [](int ch, int i, float) { return (i / 2 + ch) % 2 ? -0.0f : 0.0f; }},
+        {"repeated peak", 1000, [](int, int i, float) { return i % 250 == 17 ? 3.0f : 1.0f; }},
+    };
+    for (const auto& record : records) {
+        SCOPED_TRACE(record.name);
+        makeEvent(record.n, 2000, [&](int ch, int i) { return double(record.sample(ch, i, noise(random))); }, 0.1);
+        for (int ch = 0; ch < 4; ++ch) {
+            eventData.chInfo[ch].diffFactor = 1.0 / (ch + 3);
+            eventData.chInfo[ch].intFactor = 1000.0 / (ch + 1);
+        }
+        const sampleData::PanelMeasures together = sampleData::panelMeasures();
+        for (int ch = 0; ch < 4; ++ch) {
+            SCOPED_TRACE(ch);
+            EXPECT_TRUE(sameBits(sampleData::channelDiffPeak(ch), plain::diffPeak(ch)));
+            EXPECT_TRUE(sameBits(together.diffPeak[std::size_t(ch)], plain::diffPeak(ch)));
+            EXPECT_TRUE(sameBits(sampleData::channelIntegralPeak(ch), plain::integralPeak(ch)));
+            EXPECT_TRUE(sameBits(together.integralPeak[std::size_t(ch)], plain::integralPeak(ch)));
+        }
+        double time = 0;
+        const double vectorSum = plain::vectorSum(time);
+        EXPECT_TRUE(sameBits(together.vectorSum, vectorSum));
+        EXPECT_TRUE(sameBits(together.vectorSumPeakTime, time));
+        EXPECT_TRUE(sameBits(sampleData::peakVectorSum(), vectorSum));
+        EXPECT_TRUE(sameBits(eventData.vectorSumPeakTime, time));
+    }
 }
 
 TEST_F(Measures, DecimationRows)

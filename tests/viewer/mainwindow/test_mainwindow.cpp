@@ -10,6 +10,7 @@
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/extrainfo.h"
 #include "viewer/mainwindow/graphdraw.h"
+#include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/stripdrawing.h"
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/mainwindow/timescale.h"
@@ -437,6 +438,47 @@ TEST_F(MainWindowTest, RawFilesKeepTheirUserInformationInAUserinfoFileBesideThem
     again.loadEventFile(first);
     EXPECT_EQ(messageTexts(), QStringList({zeqText("fileExistError"), zeqText("fileExistError")}));
     EXPECT_FALSE(QFile::exists(third + ".userinfo"));
+}
+
+TEST_F(MainWindowTest, EightChannelFileLoadsTheGroupOfFourTheUserChooses)
+{
+    const fixtures::Kind6Spec spec;
+    const QString file = path("ZEQ00123.001");
+    writeFile(file, fixtures::kind6File(spec));
+    zeq& main = showViewer();
+    const struct {
+        std::function<void(select_channels&)> answer;
+        int group;
+    } choices[] = {
+        {[](select_channels& d) { d.c58->click(); }, 2},
+        {[](select_channels& d) { d.c14->click(); }, 1},
+        {[](select_channels& d) { d.c58->click(); }, 2},
+        {[](select_channels& d) { d.close(); }, 2},  // closed without a choice: the last group again
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.group);
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            select_channels* dialog = Form<select_channels>::ifLoaded();
+            ASSERT_TRUE(dialog && dialog->isVisible());
+            EXPECT_FALSE(script->busy());  // the user chooses under the normal pointer
+            asked = true;
+            c.answer(*dialog);
+        });
+        main.loadEventFile(file);
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(Form<select_channels>::loaded());
+        ASSERT_EQ(mainGlobals.eventFilePath, file);
+        EXPECT_EQ(eventData.channelGroup, c.group);
+        for (int ch = 0; ch < 4; ++ch) {
+            // Channel j of the file: its codes differ from the others' by 10 * j, its panel carries its number.
+            const int j = 4 * (c.group - 1) + ch;
+            EXPECT_EQ(eventData.sample(ch, 1), float(((fixtures::kind6Code(spec, j, 1) - 1038) - 4) / eventData.chInfo[ch].sens));
+            EXPECT_TRUE(main.channelTextValue[ch]->text().startsWith(QString::number(j + 1) + "\r\n"));
+        }
+    }
+    EXPECT_FALSE(script->busy());
+    EXPECT_TRUE(script->messages.isEmpty());
 }
 
 TEST_F(MainWindowTest, ZoomStretchesTheStripsAndScrollingMovesThemAsTheyAre)

@@ -3,11 +3,16 @@
 #include "mainwindowfixture.h"
 
 #include "viewer/mainwindow/channelstrip.h"
+#include "viewer/mainwindow/extrainfo.h"
+#include "viewer/mainwindow/select_channels.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <cmath>
 #include <numbers>
 
@@ -57,6 +62,31 @@ TEST_F(MainWindowScreenshots, EventAtFullViewAndZoomed)
     main.resize(600, 400);  // the smallest the window gets with an event
     QTest::qWait(20);
     ASSERT_TRUE(main.grab().save(folder + "/event-smallest.png"));
+
+    // The extra user information, and an eight-channel raw file: the group chooser as it asks, then channels 5-8.
+    QTimer::singleShot(0, [&] {
+        extrainfo* dialog = Form<extrainfo>::ifLoaded();
+        ASSERT_TRUE(dialog);
+        dialog->company->setText("Hamnbygg AB");
+        dialog->free->setPlainText("Measured during the morning shift.\nWind from the west.");
+        QTest::qWait(20);
+        EXPECT_TRUE(dialog->grab().save(folder + "/extrainfo.png"));
+        dialog->cancel->click();
+    });
+    main.more_client_info_button->click();
+    main.resize(900, 680);
+    const QString raw = path("ZEQ00123.001");
+    writeFile(raw, fixtures::kind6File({}));
+    QTimer::singleShot(0, [&] {
+        select_channels* chooser = Form<select_channels>::ifLoaded();
+        ASSERT_TRUE(chooser);
+        QTest::qWait(20);
+        EXPECT_TRUE(chooser->grab().save(folder + "/select_channels-asking.png"));
+        chooser->c58->click();
+    });
+    main.loadEventFile(raw);
+    QTest::qWait(20);
+    ASSERT_TRUE(main.grab().save(folder + "/event-channels5-8.png"));
 }
 
 }  // namespace

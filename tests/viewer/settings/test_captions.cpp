@@ -9,6 +9,7 @@
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/eventdata/readdatafile.h"
+#include "viewer/mainwindow/extrainfo.h"
 #include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/ppvzx/extragraph.h"
@@ -40,6 +41,7 @@ void captionEveryWindow()
     language_::setFrqTexts();
     language_::setFrqPreTexts();
     language_::setSelectChannelsTexts();
+    language_::setExtraInfoTexts();
 }
 
 class CaptionTest : public ViewerTest {};
@@ -88,6 +90,8 @@ TEST_F(CaptionTest, LanguageWithoutKeysShowsEnglishWithTheFixedParts)
         {Form<preview_form>::get().windowTitle(), "Preview"},
         {Form<select_channels>::get().text->text(),
          "Only 4 channels can be loaded at one time, select which of those to load."},
+        {Form<extrainfo>::get().bilagaLabel->text(), "Supplement"},
+        {Form<extrainfo>::get().windowTitle(), "More user information"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.shown.toStdString(), row.expected.toStdString());

@@ -1,0 +1,252 @@
+#include "viewer/eventdata/sampleloops.h"
+
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace sampleLoops {
+
+namespace {
+
+inline double slopeSum(const float* x, std::size_t i)
+{
+    return double(x[i + 2]) + x[i + 3] - x[i] - x[i + 1];
+}
+
+inline double squareSum(const float* x0, const float* x1, const float* x2, std::size_t i)
+{
+    const double a = x0[i], b = x1[i], c = x2[i];
+    return a * a + b * b + c * c;
+}
+
+#if defined(__SSE2__)
+// Two neighbouring samples as doubles.
+inline __m128d pair(const float* x)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x))));
+}
+
+inline double larger(__m128d v)
+{
+    const double a = _mm_cvtsd_f64(v), b = _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+    return a > b ? a : b;
+}
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void zeroUpper()
+{
+    _mm256_zeroupper();
+}
+#endif
+
+}  // namespace
+
+void clearUpperVectorState()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool wide = __builtin_cpu_supports("avx");
+    if (wide)
+        zeroUpper();
+#endif
+}
+
+bool largestSlopeSum(const float* x, std::size_t n, double& largest)
+{
+    clearUpperVectorState();
+    const std::size_t count = n - 3;  // sums s(0) .. s(count - 1)
+    std::size_t i = 0;
+    double m = 0;
+    bool numbers = true;
+#if defined(__SSE2__)
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    __m128d m0 = _mm_setzero_pd(), m1 = _mm_setzero_pd(), bad = _mm_setzero_pd();
+    if (count >= 4) {
+        __m128d a = pair(x), b = pair(x + 1);
+        // s(i), s(i + 1) from the pairs at i, i + 1, i + 2, i + 3; the next step's first two are this one's last.
+        for (; i + 4 <= count; i += 4) {
+            const __m128d c = pair(x + i + 2), d = pair(x + i + 3);
+            const __m128d e = pair(x + i + 4), f = pair(x + i + 5);
+            const __m128d s0 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(c, d), a), b);
+            const __m128d s1 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(e, f), c), d);
+            m0 = _mm_max_pd(_mm_and_pd(s0, magnitude), m0);
+            m1 = _mm_max_pd(_mm_and_pd(s1, magnitude), m1);
+            bad = _mm_or_pd(bad, _mm_or_pd(_mm_cmpunord_pd(s0, s0), _mm_cmpunord_pd(s1, s1)));
+            a = e;
+            b = f;
+        }
+    }
+    m = larger(_mm_max_pd(m0, m1));
+    numbers = _mm_movemask_pd(bad) == 0;
+#endif
+    for (; i < count; ++i) {
+        const double s = slopeSum(x, i);
+        const double a = std::fabs(s);
+        m = a > m ? a : m;
+        numbers = numbers && !std::isnan(s);
+    }
+    largest = m;
+    return numbers;
+}
+
+void largestSquareSum(const float* x0, const float* x1, const float* x2, std::size_t n, double& largest,
+                      std::size_t& at)
+{
+    clearUpperVectorState();
+    std::size_t i = 0;
+    double best = 0;
+#if defined(__SSE2__)
+    __m128d m0 = _mm_setzero_pd(), m1 = _mm_setzero_pd();
+    for (; i + 4 <= n; i += 4) {
+        const __m128d a0 = pair(x0 + i), b0 = pair(x1 + i), c0 = pair(x2 + i);
+        const __m128d a1 = pair(x0 + i + 2), b1 = pair(x1 + i + 2), c1 = pair(x2 + i + 2);
+        const __m128d s0 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a0, a0), _mm_mul_pd(b0, b0)), _mm_mul_pd(c0, c0));
+        const __m128d s1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a1, a1), _mm_mul_pd(b1, b1)), _mm_mul_pd(c1, c1));
+        // s > m ? s : m, as the running maximum's strict comparison: a sum that is not a number is passed over.
+        m0 = _mm_max_pd(s0, m0);
+        m1 = _mm_max_pd(s1, m1);
+    }
+    best = larger(_mm_max_pd(m0, m1));
+#endif
+    for (; i < n; ++i) {
+        const double s = squareSum(x0, x1, x2, i);
+        best = s > best ? s : best;
+    }
+    at = 0;
+    if (best > 0)
+        while (!(squareSum(x0, x1, x2, at) == best))
+            ++at;
+    largest = best;
+}
+
+FourChannels measureFourChannels(const std::array<const float*, 4>& x, std::size_t n)
+{
+    clearUpperVectorState();
+    FourChannels out;
+    out.slopeSumsAreNumbers.fill(true);
+    if (n == 0)
+        return out;
+    std::array<double, 4> sum{}, running{};
+    std::size_t i = 0;  // samples taken so far, in both walks
+#if defined(__SSE2__)
+    // Channels 0 and 1 in one register, 2 and 3 in the other: four samples of each channel are loaded and
+    // turned into four time steps of all four channels.
+    auto steps = [&](std::size_t at, __m128d (&lo)[4], __m128d (&hi)[4]) {
+        __m128 r0 = _mm_loadu_ps(x[0] + at), r1 = _mm_loadu_ps(x[1] + at);
+        __m128 r2 = _mm_loadu_ps(x[2] + at), r3 = _mm_loadu_ps(x[3] + at);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        const __m128 r[4] = {r0, r1, r2, r3};
+        for (int k = 0; k < 4; ++k) {
+            lo[k] = _mm_cvtps_pd(r[k]);
+            hi[k] = _mm_cvtps_pd(_mm_movehl_ps(r[k], r[k]));
+        }
+    };
+    const std::size_t whole = n >= 8 ? n & ~std::size_t(3) : 0;
+    const __m128d zero = _mm_setzero_pd(), sign = _mm_set1_pd(-0.0);
+    if (whole > 0) {
+        // First walk: the sums for the means and, once four steps are in, the slope sums ending at each step.
+        __m128d s01 = zero, s23 = zero, m01 = zero, m23 = zero, bad01 = zero, bad23 = zero;
+        __m128d w01[3] = {zero, zero, zero}, w23[3] = {zero, zero, zero};  // the three steps before
+        for (; i < whole; i += 4) {
+            __m128d lo[4], hi[4];
+            steps(i, lo, hi);
+            for (int k = 0; k < 4; ++k) {
+                s01 = _mm_add_pd(s01, lo[k]);
+                s23 = _mm_add_pd(s23, hi[k]);
+                if (i + std::size_t(k) >= 3) {
+                    const __m128d d01 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(w01[2], lo[k]), w01[0]), w01[1]);
+                    const __m128d d23 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(w23[2], hi[k]), w23[0]), w23[1]);
+                    m01 = _mm_max_pd(_mm_andnot_pd(sign, d01), m01);
+                    m23 = _mm_max_pd(_mm_andnot_pd(sign, d23), m23);
+                    bad01 = _mm_or_pd(bad01, _mm_cmpunord_pd(d01, d01));
+                    bad23 = _mm_or_pd(bad23, _mm_cmpunord_pd(d23, d23));
+                }
+                w01[0] = w01[1];
+                w01[1] = w01[2];
+                w01[2] = lo[k];
+                w23[0] = w23[1];
+                w23[1] = w23[2];
+                w23[2] = hi[k];
+            }
+        }
+        _mm_storeu_pd(&sum[0], s01);
+        _mm_storeu_pd(&sum[2], s23);
+        _mm_storeu_pd(&out.largestSlopeSum[0], m01);
+        _mm_storeu_pd(&out.largestSlopeSum[2], m23);
+        const int bad = _mm_movemask_pd(bad01) | (_mm_movemask_pd(bad23) << 2);
+        for (int c = 0; c < 4; ++c)
+            out.slopeSumsAreNumbers[std::size_t(c)] = (bad & (1 << c)) == 0;
+    }
+#endif
+    // The rest of the first walk one sample at a time: the slope sums not yet taken end at samples i on.
+    for (std::size_t c = 0; c < 4; ++c) {
+        for (std::size_t k = i; k < n; ++k)
+            sum[c] += x[c][k];
+        for (std::size_t t = i >= 3 ? i - 3 : 0; t + 3 < n; ++t) {
+            const double s = slopeSum(x[c], t);
+            const double a = std::fabs(s);
+            out.largestSlopeSum[c] = a > out.largestSlopeSum[c] ? a : out.largestSlopeSum[c];
+            out.slopeSumsAreNumbers[c] = out.slopeSumsAreNumbers[c] && !std::isnan(s);
+        }
+    }
+    std::array<double, 4> mean{};
+    for (std::size_t c = 0; c < 4; ++c)
+        mean[c] = sum[c] / double(n);
+
+    // Second walk: the running integrals, and the vector sums with the first sample of the largest.
+    i = 0;
+    double best = 0;
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    if (whole > 0) {
+        const __m128d mean01 = _mm_loadu_pd(&mean[0]), mean23 = _mm_loadu_pd(&mean[2]);
+        __m128d r01 = zero, r23 = zero, p01 = zero, p23 = zero, top = zero, topAt = zero;
+        // running < 0 ? -running : running, then peak > that ? peak : that, as Global::maxAbs takes them.
+        auto magnitude = [&](__m128d r) { return _mm_xor_pd(r, _mm_and_pd(_mm_cmplt_pd(r, zero), sign)); };
+        for (; i < whole; i += 4) {
+            __m128d lo[4], hi[4];
+            steps(i, lo, hi);
+            for (int k = 0; k < 4; ++k) {
+                r01 = _mm_add_pd(r01, _mm_sub_pd(lo[k], mean01));
+                r23 = _mm_add_pd(r23, _mm_sub_pd(hi[k], mean23));
+                p01 = _mm_max_pd(p01, magnitude(r01));
+                p23 = _mm_max_pd(p23, magnitude(r23));
+                // x0^2 + x1^2, then + x2^2; a strictly larger sum moves the maximum and its sample.
+                const __m128d l2 = _mm_mul_pd(lo[k], lo[k]), h2 = _mm_mul_pd(hi[k], hi[k]);
+                const __m128d q = _mm_add_sd(_mm_add_sd(l2, _mm_unpackhi_pd(l2, l2)), h2);
+                const __m128d larger = _mm_cmpgt_sd(q, top);
+                top = _mm_max_sd(q, top);
+                topAt = _mm_or_pd(_mm_and_pd(larger, _mm_set_sd(double(i + std::size_t(k)))), _mm_andnot_pd(larger, topAt));
+            }
+        }
+        _mm_storeu_pd(&running[0], r01);
+        _mm_storeu_pd(&running[2], r23);
+        _mm_storeu_pd(&out.integralPeak[0], p01);
+        _mm_storeu_pd(&out.integralPeak[2], p23);
+        best = _mm_cvtsd_f64(top);
+        at = std::size_t(_mm_cvtsd_f64(topAt));
+    }
+#endif
+    for (; i < n; ++i) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            running[c] += x[c][i] - mean[c];
+            const double r = running[c] < 0 ? -running[c] : running[c];
+            out.integralPeak[c] = out.integralPeak[c] > r ? out.integralPeak[c] : r;
+        }
+        const double q = squareSum(x[0], x[1], x[2], i);
+        if (q > best) {
+            best = q;
+            at = i;
+        }
+    }
+    out.largestSquareSum = best;
+    out.largestSquareSumAt = at;
+    return out;
+}
+
+}  // namespace sampleLoops

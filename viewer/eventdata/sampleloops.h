@@ -1,0 +1,36 @@
+#pragma once
+// The loops over every sample behind the channel measures, written to keep the processor busy: several
+// lanes or channels at once. Each returns exactly what the plain loop in sample order returns; where that
+// holds only for samples that are numbers, it says so and leaves the rest to the caller.
+#include <array>
+#include <cstddef>
+
+namespace sampleLoops {
+
+// Loops built for the plain x86-64 instruction set run several times slower while other code (a library, the
+// drawing) has left the upper halves of the wide vector registers in use: every loop over whole records
+// clears them first. Nothing on processors without them.
+void clearUpperVectorState();
+
+// Largest |x(i + 2) + x(i + 3) - x(i) - x(i + 1)| (sums in double, in that order) for i = 0 .. n - 4, n >= 4.
+// False when one of the sums is not a number.
+bool largestSlopeSum(const float* x, std::size_t n, double& largest);
+
+// The largest x0(i)^2 + x1(i)^2 + x2(i)^2 (in double, in that order) and the first i holding it; sums that are
+// not numbers are passed over. 0 at index 0 when no sum is above 0.
+void largestSquareSum(const float* x0, const float* x1, const float* x2, std::size_t n, double& largest,
+                      std::size_t& at);
+
+// What the info panels show of all four channels of n samples, in two walks over the samples: per channel
+// largestSlopeSum (with whether its sums were all numbers) and the peak magnitude of the mean-free running sum
+// taken in sample order, as Global::maxAbs keeps it from 0 on; and largestSquareSum of channels 0 to 2.
+struct FourChannels {
+    std::array<double, 4> largestSlopeSum{};
+    std::array<bool, 4> slopeSumsAreNumbers{};
+    std::array<double, 4> integralPeak{};
+    double largestSquareSum = 0;
+    std::size_t largestSquareSumAt = 0;
+};
+FourChannels measureFourChannels(const std::array<const float*, 4>& x, std::size_t n);
+
+}  // namespace sampleLoops
