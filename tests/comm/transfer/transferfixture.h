@@ -158,17 +158,9 @@ protected:
     sim::Registration registration(std::int16_t index, std::int16_t eventNumber, const QDateTime& when,
                                    std::uint8_t status, std::uint32_t n, bool signature = true) const
     {
-        sim::Registration r;
-        r.index = index;
-        r.eventNumber = eventNumber;
-        r.when = when;
-        r.status = status;
-        r.samplesPerChannel = n;
-        r.signature = signature;
         sim::HeaderInfo info;
         info.serial = simulator->address().right(4).toShort();
-        sim::buildMemory(r, info);
-        return r;
+        return sim::makeRegistration(info, index, eventNumber, when, status, n, signature);
     }
 
     QString dataFile(const QString& name) const { return data.filePath(name); }
