@@ -32,14 +32,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tellurix-sample-event: seconds and frequency must be positive\n");
         return 2;
     }
-    sim::Registration reg;
-    reg.index = 2;
-    reg.eventNumber = 17;
-    reg.when = QDateTime(QDate(2024, 3, 11), QTime(8, 5, 9));
-    reg.status = sim::StatusEvent;
-    reg.samplesPerChannel = std::uint32_t(info.sampleFrequency) * std::uint32_t(info.registrationSeconds);
-    reg.signature = reg.samplesPerChannel <= 0xFFFF;
-    sim::buildMemory(reg, info);
+    const std::uint32_t samples = std::uint32_t(info.sampleFrequency) * std::uint32_t(info.registrationSeconds);
+    const sim::Registration reg = sim::makeRegistration(info, 2, 17, QDateTime(QDate(2024, 3, 11), QTime(8, 5, 9)),
+                                                        sim::StatusEvent, samples, samples <= 0xFFFF);
 
     const QByteArray page = reg.memory.left(sim::PageHeaderSize);
 
