@@ -2,9 +2,7 @@
 // The link over a pseudo-terminal against the simulated instrument:
 // - turnaround: from the last byte of a reply to the program's next request (goal: median under 1 ms);
 // - CPU used while waiting 2 s for a reply that never comes (goal: under 5% of the wall time).
-#include "comm/link/prot.h"
-#include "platform/serialio.h"
-#include "sim/simulator.h"
+#include "bench/simlink.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -15,28 +13,8 @@
 
 namespace {
 
-struct Link {
-    Link() {
-        sim::Config config;
-        config.withLargeEvent = false;
-        simulator = std::make_unique<sim::Simulator>(config);
-        port = makeSerialIo();
-        port->open(simulator->start(), 57600);
-        prot::resetLinkState();
-        prot::setPort(port.get());
-        prot::state.Connected = true;
-        prot::state.InstrAddress = simulator->address();
-    }
-    ~Link() {
-        prot::setPort(nullptr);
-        prot::resetLinkState();
-    }
-    std::unique_ptr<sim::Simulator> simulator;
-    std::unique_ptr<SerialIo> port;
-};
-
 void BM_Turnaround(benchmark::State& state) {
-    Link link;
+    SimLink link;
     const std::int16_t status = 9;
     for (auto _ : state) prot::doCommand(status, QByteArray());
     link.simulator->waitForFrames(static_cast<int>(state.iterations()), 2000);
@@ -59,7 +37,7 @@ double cpuSeconds() {
 }
 
 void BM_SilentWaitCpu(benchmark::State& state) {
-    Link link;
+    SimLink link;
     link.simulator->addFault({sim::Fault::Silence, 0, 0, -1});
     double cpu = 0, wall = 0;
     for (auto _ : state) {

@@ -3,12 +3,10 @@
 // - at 57600 baud with the instrument's replies paced at wire speed: the time taken against the wire time of
 //   every byte exchanged (requests and replies, 10 bits per byte); goal: a ratio of at most 1.03;
 // - without pacing: the payload throughput of the transfer over the pty.
+#include "bench/simlink.h"
 #include "comm/link/fill_event_header.h"
-#include "comm/link/prot.h"
 #include "comm/transfer/transfering_status.h"
-#include "platform/serialio.h"
 #include "platform/ui.h"
-#include "sim/simulator.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -19,7 +17,7 @@
 namespace {
 
 constexpr std::uint32_t SamplesPerChannel = 150000;
-constexpr qint32 Baud = 57600;
+constexpr qint32 Baud = SimLink::Baud;
 
 class OneEvent : public TransferHost {
 public:
@@ -39,13 +37,9 @@ public:
     void repaintMainWindow() override {}
 };
 
-struct Link {
-    explicit Link(bool paced)
+struct Link : SimLink {
+    explicit Link(bool paced) : SimLink(paced)
     {
-        sim::Config config;
-        config.withLargeEvent = false;
-        config.paceAtWireSpeed = paced;
-        simulator = std::make_unique<sim::Simulator>(config);
         sim::Registration r;
         r.index = 9;
         r.eventNumber = 42;
@@ -54,24 +48,13 @@ struct Link {
         r.samplesPerChannel = SamplesPerChannel;
         r.signature = false;  // the count needs more than 16 bits
         sim::HeaderInfo info;
-        info.serial = config.serial;
+        info.serial = simulator->headerInfo().serial;
         sim::buildMemory(r, info);
         simulator->setRegistrations({r});
-        port = makeSerialIo();
-        port->open(simulator->start(), Baud);
-        prot::resetLinkState();
-        prot::setPort(port.get());
-        prot::state.Connected = true;
-        prot::state.InstrAddress = simulator->address();
         host.entry.status = TransferRegistration::Event;
         host.entry.registrationIndex = r.index;
         host.entry.eventNumber = r.eventNumber;
         host.entry.dateTime = "20240311140000";
-    }
-    ~Link()
-    {
-        prot::setPort(nullptr);
-        prot::resetLinkState();
     }
 
     // Bytes on the wire for every request so far and its reply (the reply to a memory request is its
@@ -88,8 +71,6 @@ struct Link {
         return bytes;
     }
 
-    std::unique_ptr<sim::Simulator> simulator;
-    std::unique_ptr<SerialIo> port;
     OneEvent host;
 };
 
