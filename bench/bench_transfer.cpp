@@ -40,16 +40,10 @@ public:
 struct Link : SimLink {
     explicit Link(bool paced) : SimLink(paced)
     {
-        sim::Registration r;
-        r.index = 9;
-        r.eventNumber = 42;
-        r.when = QDateTime(QDate(2024, 3, 11), QTime(14, 0, 0));
-        r.status = sim::StatusEvent;
-        r.samplesPerChannel = SamplesPerChannel;
-        r.signature = false;  // the count needs more than 16 bits
-        sim::HeaderInfo info;
-        info.serial = simulator->headerInfo().serial;
-        sim::buildMemory(r, info);
+        // No signature: the count needs more than 16 bits.
+        const sim::Registration r = sim::makeRegistration(simulator->headerInfo(), 9, 42,
+                                                          QDateTime(QDate(2024, 3, 11), QTime(14, 0, 0)),
+                                                          sim::StatusEvent, SamplesPerChannel, false);
         simulator->setRegistrations({r});
         host.entry.status = TransferRegistration::Event;
         host.entry.registrationIndex = r.index;
