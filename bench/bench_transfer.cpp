@@ -59,8 +59,8 @@ struct Link : SimLink {
         for (const sim::RecordedFrame& f : simulator->frames()) {
             if (requests)
                 bytes += f.bytes.size();
-            const qint64 count = f.payload.size() >= 4 ? f.payload.mid(f.payload.size() - 4, 3).toLongLong(nullptr, 16) : 0;
-            bytes += prot::ReplyOverhead + count + 3;
+            const auto request = sim::parseMemoryRequest(f.command, f.payload);
+            bytes += prot::ReplyOverhead + (request ? request->count : 0) + 3;
         }
         return bytes;
     }
