@@ -160,7 +160,6 @@ struct Simulator::Impl {
     std::array<float, 4> thresholds{};
     int regSeconds = 10;
     int regFrequencyHz = 2000;
-    QByteArray regWriteRaw;
     bool paced = false;
     qint32 answeredRate = 0;
     std::mt19937 random;
@@ -573,10 +572,7 @@ Simulator::Reply Simulator::answer(int command, char letter, const QByteArray& p
             r.payload += firmwareAbove125(d->firmware) ? hexUpper(d->regFrequencyHz, 4) : hexUpper(d->regFrequencyHz / 1000, 2);
             return r;
         }
-        if (payload.startsWith('1')) {
-            d->regWriteRaw = payload.mid(1);
-            return r;
-        }
+        if (payload.startsWith('1')) return r;
         return error();
     case 8:
         if (payload == "0") {
@@ -663,11 +659,6 @@ void Simulator::setRegistrations(std::vector<Registration> list) {
         if (reg.transferable() && reg.memory.isEmpty()) buildMemory(reg, d->config.header);
     std::lock_guard lock(d->m);
     d->registrations = std::move(list);
-}
-
-QByteArray Simulator::registrationSettingsWritten() const {
-    std::lock_guard lock(d->m);
-    return d->regWriteRaw;
 }
 
 QByteArray Simulator::memoryImage(int registrationIndex) const {

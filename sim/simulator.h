@@ -124,7 +124,6 @@ public:
     void setFirmware(const QByteArray& version);
     void setThresholds(const std::array<float, 4>& vtlMic);  // command 8 order: V, T, L, Mic
     void setRegistrationSettings(int seconds, int frequencyHz);
-    QByteArray registrationSettingsWritten() const;          // payload of the last command 7 write, after "1"
 
     // The payload the instrument answers to a request (letter and payload), without faults; exposed
     // for tests of the simulator itself.
