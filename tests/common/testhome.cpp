@@ -44,6 +44,14 @@ void TestHome::writeFile(const QString& file, const QByteArray& bytes)
     f.write(bytes);
 }
 
+QString screenshotFolder()
+{
+    const QString folder = qEnvironmentVariable("TELLURIX_SCREENSHOTS");
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    return folder;
+}
+
 FileSizeLimit::FileSizeLimit(rlim_t bytes)
 {
     // Beyond the limit the kernel sends SIGXFSZ, which ends the process; ignored, the write fails with EFBIG.

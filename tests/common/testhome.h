@@ -28,6 +28,13 @@ private:
     QByteArray oldHome_, oldConfig_;
 };
 
+// The folder TELLURIX_SCREENSHOTS names, made when missing, for pictures to look at by eye; empty when the
+// variable is unset, and the picture test skips:
+//     const QString folder = screenshotFolder();
+//     if (folder.isEmpty())
+//         GTEST_SKIP() << "TELLURIX_SCREENSHOTS not set";
+QString screenshotFolder();
+
 // While it lives, every write that would make a file larger than `bytes` fails with "File too large", as a
 // full disk would. Tests and CI run as root, who writes into read-only folders; this limit holds for root too.
 class FileSizeLimit {
