@@ -80,11 +80,8 @@ public:
     // The busy sign: pointer code 11 is the hourglass, 0 the normal pointer. Handlers that would start
     // another long operation return at once while it shows.
     void set_mouse_pointer(int code);
-    void set_hourglass();
     bool busy() const { return MousePointer == 11; }
     int MousePointer = 0;
-    void set_connect_but_checked();
-    void set_connect_but_unchecked();
 
     // Instrument-side state (shared with the connection dialog, the worker and the transfer).
     bool ConnectedState = false;   // the last state given to connection()
