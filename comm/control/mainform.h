@@ -47,6 +47,9 @@ public:
     explicit mainform(QWidget* parent = nullptr);
     ~mainform() override;
     static mainform* instance();  // the live main window, or nullptr
+    // Centres a dialog over the main window, or over the screen's work area while the main window is hidden,
+    // minimised or maximised. A dialog that is itself minimised or maximised stays where it is.
+    static void centreDialog(QWidget& dialog);
 
     void load_language() override;
 
