@@ -13,8 +13,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTime>
 #include <QVBoxLayout>
@@ -112,16 +110,7 @@ void Dialing::Form_Load()
 
 void Dialing::Form_Resize()
 {
-    mainform* main = mainform::instance();
-    if (windowState() != Qt::WindowNoState)
-        return;
-    QRect over;
-    if (main && main->windowState() == Qt::WindowNoState)
-        over = main->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        over = screen->availableGeometry();
-    if (over.isValid())
-        move(over.left() + (over.width() - width()) / 2, over.top() + (over.height() - height()) / 2);
+    mainform::centreDialog(*this);
 }
 
 void Dialing::Form_Unload()

@@ -1,9 +1,12 @@
 #include "comm/control/instrument_replies.h"
 
+#include "comm/link/prot.h"
+#include "platform/binaryfields.h"
 #include "platform/vb.h"
 
 #include <cmath>
-#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace instrument_replies {
 
@@ -35,11 +38,6 @@ std::optional<int> hexField(const QByteArray& payload, int position, int length)
     if (field.size() != length || !upperHex(field))
         return std::nullopt;
     return field.toInt(nullptr, 16);
-}
-
-QByteArray hex2(int value)
-{
-    return QByteArray::number(value & 0xFF, 16).toUpper().rightJustified(2, '0');
 }
 
 // A version part: numeric and, rounded to a whole number, within 16 bits.
@@ -185,35 +183,28 @@ QByteArray registrationParamsRequest(int lengthIndex, int frequencyIndex)
         code = 2;
     else if (frequencyIndex == 3)
         code = 3;
-    return "1" + hex2(seconds) + hex2(code);
+    return "1" + prot::hex2(seconds) + prot::hex2(code);
 }
 
 std::optional<std::array<float, 4>> thresholdsReply(const QByteArray& payload)
 {
+    const QByteArray digits = payload.left(32);
+    if (digits.size() != 32 || !upperHex(digits))
+        return std::nullopt;
+    const QByteArray bytes = QByteArray::fromHex(digits);
+    const auto b = binaryfields::asBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     std::array<float, 4> values{};
-    for (int c = 0; c < 4; ++c) {
-        std::uint32_t bits = 0;
-        for (int j = 0; j < 4; ++j) {
-            const auto b = hexField(payload, 8 * c + 2 * j + 1, 2);
-            if (!b)
-                return std::nullopt;
-            bits |= std::uint32_t(*b) << (8 * j);
-        }
-        std::memcpy(&values[std::size_t(c)], &bits, sizeof bits);
-    }
+    for (std::size_t c = 0; c < 4; ++c)
+        values[c] = *binaryfields::f32le(b, 4 * c);
     return values;
 }
 
 QByteArray thresholdsRequest(const std::array<float, 4>& thresholds)
 {
-    QByteArray out = "1";
-    for (float v : thresholds) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int j = 0; j < 4; ++j)
-            out += hex2(int((bits >> (8 * j)) & 0xFF));
-    }
-    return out;
+    std::string bytes;
+    for (float v : thresholds)
+        binaryfields::putF32le(bytes, v);
+    return "1" + QByteArray::fromStdString(bytes).toHex().toUpper();
 }
 
 ShownThreshold shownThreshold(int channel, float value, const QString& offText, const QString& micOffText)

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using shared_language_muck::get_language_text;
@@ -85,6 +86,20 @@ QHBoxLayout* headRow(std::array<QLabel*, 7>& heads, const QString& prefix, const
 mainform* mainform::instance()
 {
     return theInstance;
+}
+
+void mainform::centreDialog(QWidget& dialog)
+{
+    if (dialog.windowState() != Qt::WindowNoState)
+        return;
+    QRect area;
+    if (theInstance && theInstance->isVisible() && theInstance->windowState() == Qt::WindowNoState)
+        area = theInstance->frameGeometry();
+    else if (dialog.screen())
+        area = dialog.screen()->availableGeometry();
+    if (area.isValid())
+        dialog.move(area.left() + (area.width() - dialog.width()) / 2,
+                    area.top() + (area.height() - dialog.height()) / 2);
 }
 
 mainform::mainform(QWidget* parent) : QMainWindow(parent)

@@ -47,6 +47,9 @@ public:
     explicit mainform(QWidget* parent = nullptr);
     ~mainform() override;
     static mainform* instance();  // the live main window, or nullptr
+    // Centres a dialog over the main window, or over the screen's work area while the main window is hidden,
+    // minimised or maximised. A dialog that is itself minimised or maximised stays where it is.
+    static void centreDialog(QWidget& dialog);
 
     void load_language() override;
 
@@ -80,11 +83,8 @@ public:
     // The busy sign: pointer code 11 is the hourglass, 0 the normal pointer. Handlers that would start
     // another long operation return at once while it shows.
     void set_mouse_pointer(int code);
-    void set_hourglass();
     bool busy() const { return MousePointer == 11; }
     int MousePointer = 0;
-    void set_connect_but_checked();
-    void set_connect_but_unchecked();
 
     // Instrument-side state (shared with the connection dialog, the worker and the transfer).
     bool ConnectedState = false;   // the last state given to connection()

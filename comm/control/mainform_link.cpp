@@ -8,7 +8,6 @@
 #include "comm/link/bytevector.h"
 #include "comm/link/prot.h"
 
-#include <QCoreApplication>
 #include <QScopedValueRollback>
 
 using shared_global_utils::wait_seconds;
@@ -200,23 +199,4 @@ void mainform::set_mouse_pointer(int code)
     else
         unsetCursor();
     update();
-}
-
-void mainform::set_hourglass()
-{
-    set_mouse_pointer(11);
-}
-
-void mainform::set_connect_but_checked()
-{
-    QPalette p = contact_butt->palette();
-    p.setColor(QPalette::Button, palette().color(QPalette::Button));
-    contact_butt->setPalette(p);
-}
-
-void mainform::set_connect_but_unchecked()
-{
-    QPalette p = contact_butt->palette();
-    p.setColor(QPalette::Button, palette().color(QPalette::Light));
-    contact_butt->setPalette(p);
 }

@@ -8,7 +8,6 @@
 #include "platform/vb.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 

@@ -35,13 +35,7 @@ std::optional<TransferRegistration> mainform::registrationEntry(int idx) const
 {
     if (idx < 0 || std::size_t(idx) >= RegistrationList.size())
         return std::nullopt;
-    const RegistrationEntry& e = RegistrationList[std::size_t(idx)];
-    TransferRegistration r;
-    r.status = e.status;
-    r.registrationIndex = e.registrationIndex;
-    r.eventNumber = e.eventNumber;
-    r.dateTime = e.dateTime;
-    return r;
+    return TransferRegistration(RegistrationList[std::size_t(idx)]);
 }
 
 bool mainform::registrationRowSelected(int row) const

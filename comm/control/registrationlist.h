@@ -1,6 +1,8 @@
 #pragma once
 // The instrument's registration list as the main window keeps it: one decoded entry per row of
 // `inst_event_list`, element k belonging to row k - 1; element 0 is a blank placeholder. The transfer reads it.
+#include "comm/transfer/transferhost.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -8,14 +10,9 @@
 #include <optional>
 #include <vector>
 
-struct RegistrationEntry {
-    std::uint8_t status = 0;          // kind of entry: 0 event, 20 histogram, others are status entries
-    std::int16_t registrationIndex = 0;
-    std::int16_t eventNumber = 0;
-    QByteArray dateTime;              // 14 digits yyyymmddhhmmss
-    std::array<float, 4> maxima{};    // channel maxima in record order; 0 unless an event
-
-    bool transferable() const { return status == 0 || status == 20; }
+// What the transfer reads of an entry (status: 0 event, 20 histogram, others are status entries), and the maxima.
+struct RegistrationEntry : TransferRegistration {
+    std::array<float, 4> maxima{};  // channel maxima in record order; 0 unless an event
 };
 
 extern std::vector<RegistrationEntry> RegistrationList;

@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTime>
 #include <QVBoxLayout>
@@ -203,16 +202,7 @@ bool Setups::eventFilter(QObject* watched, QEvent* event)
 
 void Setups::centre()
 {
-    if (windowState() != Qt::WindowNoState)
-        return;
-    const mainform* main = mainform::instance();
-    QRect area;
-    if (main && main->isVisible() && main->windowState() == Qt::WindowNoState)
-        area = main->frameGeometry();
-    else if (screen())
-        area = screen()->availableGeometry();
-    if (area.isValid())
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    mainform::centreDialog(*this);
 }
 
 void Setups::Form_Load()

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <new>
@@ -26,13 +27,6 @@ QString text(const char* section, const char* key, const char* defaultText)
 
 constexpr std::int16_t ShortMemoryCommand = 2;  // "O"
 constexpr std::int16_t LongMemoryCommand = 15;  // "o": the long position field
-
-// Clears a flag when the scope ends, however it ends.
-struct Running {
-    bool& flag;
-    explicit Running(bool& f) : flag(f) { flag = true; }
-    ~Running() { flag = false; }
-};
 
 }  // namespace
 
@@ -115,7 +109,7 @@ void transfering_status::Transfer_event(int idx, const QString& full_filename, c
     const std::optional<TransferRegistration> entry = host_.registrationEntry(idx);
     if (!entry || !entry->transferable())
         return;
-    const Running running(running_);
+    const QScopedValueRollback<bool> running(running_, true);
 
     const bool histogram = entry->status == TransferRegistration::Histogram;
     prot::state.LongBlockTimeout = histogram;  // a histogram's blocks may take 10 s
@@ -159,7 +153,7 @@ void transfering_status::Transfer_event(int idx, const QString& full_filename, c
     cursor.total = total;
     while (std::int64_t(sampleCodes.size()) < total) {
         const std::int64_t count = memoryblocks::nextCount(cursor, std::int64_t(sampleCodes.size()));
-        blockRequest = memoryblocks::request(part, cursor.position, count, large);
+        const QByteArray blockRequest = memoryblocks::request(part, cursor.position, count, large);
         ui::doEvents(0);
         if (cancelRequested)
             return fail(cancelMessage);

@@ -28,7 +28,6 @@ public:
     QProgressBar* transfer_Progress;
     QPushButton* transfer_cancel;
 
-    QByteArray blockRequest;  // data string of the current request
     bool cancelRequested = false;
     QString cancelMessage;
     QString errorMessage;

@@ -4,6 +4,7 @@
 // works with the instrument; the instrument that stays while connected.
 #include "connectedhome.h"
 
+#include "../transfer/eventfixtures.h"
 #include "../transfer/saveasscript.h"
 #include "../transfer/transferfiles.h"
 #include "comm/transfer/transfering_status.h"
@@ -17,11 +18,7 @@ namespace {
 class ConnectedTransfer : public ConnectedHome {
 protected:
     QString file(const QString& name) const { return dataFolder + "/" + name; }
-    QStringList dataFiles() const
-    {
-        return QDir(dataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                          QDir::Name);
-    }
+    QStringList dataFiles() const { return fixtures::entries(dataFolder); }
     QStringList listRows() const
     {
         QStringList r;

@@ -10,6 +10,7 @@
 #include "comm/transfer/transferstart.h"
 #include "comm/transfer/transfering_status.h"
 #include "common/ptylink.h"
+#include "eventfixtures.h"
 #include "saveasscript.h"
 #include "transferfiles.h"
 
@@ -164,11 +165,7 @@ protected:
     }
 
     QString dataFile(const QString& name) const { return data.filePath(name); }
-    QStringList dataFiles() const
-    {
-        return QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                           QDir::Name);
-    }
+    QStringList dataFiles() const { return fixtures::entries(data.path()); }
     // Requests of one letter the simulator has seen.
     QList<sim::RecordedFrame> requests(char letter) const
     {
