@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
