@@ -7,11 +7,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
-#include <cstring>
 #include <malloc.h>
 #include <new>
-#include <string>
 
+#include "bench/eventfiles.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/readdatafile.h"
 #include "viewer/eventdata/sampledata.h"
@@ -42,45 +41,14 @@ namespace {
 
 constexpr int kSamples = 1'000'000;
 
-void put(QByteArray& b, int offset, const void* v, int size) { std::memcpy(b.data() + offset, v, size); }
-
-// An event file as the communication program writes it: header, 4n codes, 410-byte text block.
-QString makeEventFile(const QTemporaryDir& dir)
-{
-    QByteArray f(170 + 8 * kSamples + 410, '\0');
-    std::memcpy(f.data(), "TELLURIX  ", 10);
-    f[10] = 1;
-    f[11] = 1;
-    const std::int16_t frq = 4000, seconds = 250, pretrig = 400;
-    put(f, 38, &frq, 2);
-    put(f, 40, &seconds, 2);
-    put(f, 42, &pretrig, 2);
-    for (int ch = 0; ch < 4; ++ch) {
-        f[46 + ch] = 1;
-        f[58 + ch] = ch == 3 ? 6 : 2;
-        const float one = 1, sens = 0.5f;
-        put(f, 62 + 4 * ch, &sens, 4);
-        put(f, 78 + 4 * ch, &one, 4);
-    }
-    const std::int32_t d = 170, t = 170 + 8 * kSamples, n = kSamples;
-    put(f, 158, &d, 4);
-    put(f, 162, &t, 4);
-    put(f, 166, &n, 4);
-    for (int i = 0; i < 4 * kSamples; ++i) {
-        const std::int16_t code = std::int16_t((std::int64_t(i) * 7919) % 20000 - 10000);
-        put(f, 170 + 2 * i, &code, 2);
-    }
-    const QString path = dir.filePath("long.tellurix");
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(f);
-    return path;
-}
-
 const QString& eventFile()
 {
     static QTemporaryDir dir;
-    static const QString path = makeEventFile(dir);
+    static const QString path = [] {
+        const QString file = dir.filePath("long.tellurix");
+        benchfiles::writeEventFile(file, kSamples, 4000, 0.5f);
+        return file;
+    }();
     return path;
 }
 

@@ -13,9 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 
+#include "bench/eventfiles.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/readdatafile.h"
@@ -32,42 +32,11 @@ double seconds(Clock::time_point from)
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-void put(QByteArray& b, qsizetype offset, const void* v, int size)
-{
-    std::memcpy(b.data() + offset, v, std::size_t(size));
-}
-
-// An event file as the communication program writes it: n samples per channel at frq Hz, a tenth of a second
-// before the trigger.
+// An event file of n samples per channel at frq Hz.
 QString makeEventFile(const QTemporaryDir& dir, int n, std::int16_t frq)
 {
-    QByteArray f(170 + 8 * qsizetype(n) + 410, '\0');
-    std::memcpy(f.data(), "TELLURIX  ", 10);
-    f[10] = 1;
-    f[11] = 1;
-    const std::int16_t secondsLength = std::int16_t(n / frq), pretrig = std::int16_t(frq / 10);
-    put(f, 38, &frq, 2);
-    put(f, 40, &secondsLength, 2);
-    put(f, 42, &pretrig, 2);
-    for (int ch = 0; ch < 4; ++ch) {
-        f[46 + ch] = 1;
-        f[58 + ch] = ch == 3 ? 6 : 2;
-        const float one = 1, sens = 0.01f;
-        put(f, 62 + 4 * ch, &sens, 4);
-        put(f, 78 + 4 * ch, &one, 4);
-    }
-    const std::int32_t d = 170, t = 170 + 8 * n;
-    put(f, 158, &d, 4);
-    put(f, 162, &t, 4);
-    put(f, 166, &n, 4);
-    for (qsizetype i = 0; i < 4 * qsizetype(n); ++i) {
-        const std::int16_t code = std::int16_t((i * 7919) % 20000 - 10000);
-        put(f, 170 + 2 * i, &code, 2);
-    }
     const QString path = dir.filePath(QStringLiteral("event%1.tellurix").arg(n));
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(f);
+    benchfiles::writeEventFile(path, n, frq, 0.01f);
     return path;
 }
 

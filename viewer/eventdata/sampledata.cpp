@@ -34,10 +34,18 @@ double peakVectorSum()
 {
     const EventData& ev = eventData;
     const auto x0 = channelOf(0), x1 = channelOf(1), x2 = channelOf(2);
+    sampleLoops::clearUpperVectorState();
     double best = 0;
-    std::size_t at = 0;
-    sampleLoops::largestSquareSum(x0.data(), x1.data(), x2.data(), x0.size(), best, at);
-    eventData.vectorSumPeakTime = ev.dt * std::int32_t(at) - ev.pretrig;
+    std::int32_t at = 0;
+    for (std::size_t i = 0; i < x0.size(); ++i) {
+        const double a = x0[i], b = x1[i], c = x2[i];
+        const double s = a * a + b * b + c * c;
+        if (s > best) {
+            best = s;
+            at = std::int32_t(i);
+        }
+    }
+    eventData.vectorSumPeakTime = ev.dt * at - ev.pretrig;
     return std::sqrt(best);
 }
 
@@ -70,9 +78,8 @@ double slopePeak(std::span<const float> x, bool fast, double largest)
 double channelDiffPeak(int ch)
 {
     const auto x = channelOf(ch);
-    double largest = 0;
-    const bool fast = x.size() >= 4 && sampleLoops::largestSlopeSum(x.data(), x.size(), largest);
-    return slopePeak(x, fast, largest) * eventData.chInfo[std::size_t(ch)].diffFactor;
+    sampleLoops::clearUpperVectorState();
+    return slopePeak(x, false, 0) * eventData.chInfo[std::size_t(ch)].diffFactor;
 }
 
 double channelIntegralPeak(int ch)
@@ -80,6 +87,7 @@ double channelIntegralPeak(int ch)
     const auto x = channelOf(ch);
     if (x.empty())
         return 0;  // no samples, no integral (rather than 0/0)
+    sampleLoops::clearUpperVectorState();
     double sum = 0;
     for (const float v : x)
         sum += v;

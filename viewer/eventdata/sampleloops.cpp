@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -24,21 +21,9 @@ inline double squareSum(const float* x0, const float* x1, const float* x2, std::
     return a * a + b * b + c * c;
 }
 
-#if defined(__SSE2__)
-// Two neighbouring samples as doubles.
-inline __m128d pair(const float* x)
-{
-    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x))));
-}
-
-inline double larger(__m128d v)
-{
-    const double a = _mm_cvtsd_f64(v), b = _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
-    return a > b ? a : b;
-}
-#endif
-
 #if defined(__x86_64__) || defined(__i386__)
+// The one instruction built for AVX, so the program as a whole still runs on processors without it; called only
+// where the processor has it.
 __attribute__((target("avx"))) void zeroUpper()
 {
     _mm256_zeroupper();
@@ -54,74 +39,6 @@ void clearUpperVectorState()
     if (wide)
         zeroUpper();
 #endif
-}
-
-bool largestSlopeSum(const float* x, std::size_t n, double& largest)
-{
-    clearUpperVectorState();
-    const std::size_t count = n - 3;  // sums s(0) .. s(count - 1)
-    std::size_t i = 0;
-    double m = 0;
-    bool numbers = true;
-#if defined(__SSE2__)
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-    __m128d m0 = _mm_setzero_pd(), m1 = _mm_setzero_pd(), bad = _mm_setzero_pd();
-    if (count >= 4) {
-        __m128d a = pair(x), b = pair(x + 1);
-        // s(i), s(i + 1) from the pairs at i, i + 1, i + 2, i + 3; the next step's first two are this one's last.
-        for (; i + 4 <= count; i += 4) {
-            const __m128d c = pair(x + i + 2), d = pair(x + i + 3);
-            const __m128d e = pair(x + i + 4), f = pair(x + i + 5);
-            const __m128d s0 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(c, d), a), b);
-            const __m128d s1 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(e, f), c), d);
-            m0 = _mm_max_pd(_mm_and_pd(s0, magnitude), m0);
-            m1 = _mm_max_pd(_mm_and_pd(s1, magnitude), m1);
-            bad = _mm_or_pd(bad, _mm_or_pd(_mm_cmpunord_pd(s0, s0), _mm_cmpunord_pd(s1, s1)));
-            a = e;
-            b = f;
-        }
-    }
-    m = larger(_mm_max_pd(m0, m1));
-    numbers = _mm_movemask_pd(bad) == 0;
-#endif
-    for (; i < count; ++i) {
-        const double s = slopeSum(x, i);
-        const double a = std::fabs(s);
-        m = a > m ? a : m;
-        numbers = numbers && !std::isnan(s);
-    }
-    largest = m;
-    return numbers;
-}
-
-void largestSquareSum(const float* x0, const float* x1, const float* x2, std::size_t n, double& largest,
-                      std::size_t& at)
-{
-    clearUpperVectorState();
-    std::size_t i = 0;
-    double best = 0;
-#if defined(__SSE2__)
-    __m128d m0 = _mm_setzero_pd(), m1 = _mm_setzero_pd();
-    for (; i + 4 <= n; i += 4) {
-        const __m128d a0 = pair(x0 + i), b0 = pair(x1 + i), c0 = pair(x2 + i);
-        const __m128d a1 = pair(x0 + i + 2), b1 = pair(x1 + i + 2), c1 = pair(x2 + i + 2);
-        const __m128d s0 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a0, a0), _mm_mul_pd(b0, b0)), _mm_mul_pd(c0, c0));
-        const __m128d s1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a1, a1), _mm_mul_pd(b1, b1)), _mm_mul_pd(c1, c1));
-        // s > m ? s : m, as the running maximum's strict comparison: a sum that is not a number is passed over.
-        m0 = _mm_max_pd(s0, m0);
-        m1 = _mm_max_pd(s1, m1);
-    }
-    best = larger(_mm_max_pd(m0, m1));
-#endif
-    for (; i < n; ++i) {
-        const double s = squareSum(x0, x1, x2, i);
-        best = s > best ? s : best;
-    }
-    at = 0;
-    if (best > 0)
-        while (!(squareSum(x0, x1, x2, at) == best))
-            ++at;
-    largest = best;
 }
 
 FourChannels measureFourChannels(const std::array<const float*, 4>& x, std::size_t n)

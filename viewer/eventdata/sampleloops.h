@@ -1,7 +1,8 @@
 #pragma once
-// The loops over every sample behind the channel measures, written to keep the processor busy: several
-// lanes or channels at once. Each returns exactly what the plain loop in sample order returns; where that
-// holds only for samples that are numbers, it says so and leaves the rest to the caller.
+// The loop over every sample behind the info panels' channel measures. The panels measure every channel of
+// every event that is opened, a large share of opening a long record, so the loop takes all four channels in
+// two walks and two channels per vector register. It returns exactly what the plain loops in sample order
+// return; where that holds only for samples that are numbers, it says so and leaves the rest to the caller.
 #include <array>
 #include <cstddef>
 
@@ -12,18 +13,12 @@ namespace sampleLoops {
 // clears them first. Nothing on processors without them.
 void clearUpperVectorState();
 
-// Largest |x(i + 2) + x(i + 3) - x(i) - x(i + 1)| (sums in double, in that order) for i = 0 .. n - 4, n >= 4.
-// False when one of the sums is not a number.
-bool largestSlopeSum(const float* x, std::size_t n, double& largest);
-
-// The largest x0(i)^2 + x1(i)^2 + x2(i)^2 (in double, in that order) and the first i holding it; sums that are
-// not numbers are passed over. 0 at index 0 when no sum is above 0.
-void largestSquareSum(const float* x0, const float* x1, const float* x2, std::size_t n, double& largest,
-                      std::size_t& at);
-
-// What the info panels show of all four channels of n samples, in two walks over the samples: per channel
-// largestSlopeSum (with whether its sums were all numbers) and the peak magnitude of the mean-free running sum
-// taken in sample order, as Global::maxAbs keeps it from 0 on; and largestSquareSum of channels 0 to 2.
+// What the info panels show of all four channels of n samples. Per channel: the largest
+// |x(i + 2) + x(i + 3) - x(i) - x(i + 1)| (sums in double, in that order) for i = 0 .. n - 4, with whether all
+// those sums were numbers, and the peak magnitude of the mean-free running sum taken in sample order, as
+// Global::maxAbs keeps it from 0 on. Of channels 0 to 2: the largest x0(i)^2 + x1(i)^2 + x2(i)^2 (in double,
+// in that order) and the first i holding it, sums that are not numbers passed over; 0 at index 0 when no sum
+// is above 0.
 struct FourChannels {
     std::array<double, 4> largestSlopeSum{};
     std::array<bool, 4> slopeSumsAreNumbers{};

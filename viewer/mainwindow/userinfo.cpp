@@ -4,16 +4,17 @@
 #include <array>
 #include <cstring>
 
+#include "platform/binaryfields.h"
 #include "platform/textcodec.h"
+#include "viewer/eventdata/eventfile.h"
 #include "viewer/settings/ini.h"
 
 namespace userinfo {
 
 namespace {
 
-constexpr qint64 headerSize = 170;
 constexpr qint64 blockOffsetPosition = 162;  // 32-bit little-endian offset of the text block
-constexpr int blockSize = 410;
+constexpr int blockSize = int(graph::tellurixTextBlockSize);
 constexpr int textWidth = 30;
 constexpr int freeWidth = 200;
 
@@ -58,16 +59,16 @@ std::optional<vb::Error> writeEventFileBlock(const QString& eventFile, const Tex
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return vb::Error(vb::errPermissionDenied);
     const qint64 size = file.size();
-    unsigned char raw[4] = {};
-    if (!file.seek(blockOffsetPosition) || file.read(reinterpret_cast<char*>(raw), 4) != 4)
+    if (!file.seek(blockOffsetPosition))
         return vb::Error(vb::errInputPastEnd);
-    const std::int32_t t = std::int32_t(std::uint32_t(raw[0]) | std::uint32_t(raw[1]) << 8 |
-                                         std::uint32_t(raw[2]) << 16 | std::uint32_t(raw[3]) << 24);
+    const QByteArray field = file.read(4);
+    const std::optional<std::int32_t> t =
+        binaryfields::i32le(binaryfields::asBytes({field.constData(), std::size_t(field.size())}), 0);
     // A broken offset must not send the texts into the header, the samples' start or past the file's end.
-    if (t < headerSize || qint64(t) + blockSize > size)
+    if (!t || *t < qint64(graph::tellurixHeaderSize) || qint64(*t) + blockSize > size)
         return vb::Error(vb::errInputPastEnd);
     QByteArray block(blockSize, '\0');
-    if (!file.seek(t) || file.read(block.data(), blockSize) != blockSize)
+    if (!file.seek(*t) || file.read(block.data(), blockSize) != blockSize)
         return vb::Error(vb::errInputPastEnd);
 
     const QByteArray before = block;
@@ -81,7 +82,7 @@ std::optional<vb::Error> writeEventFileBlock(const QString& eventFile, const Tex
     std::memcpy(block.data() + textWidth * 7, free.constData(), std::size_t(free.size()));
     if (block == before)
         return std::nullopt;
-    if (!file.seek(t) || file.write(block) != blockSize || !file.flush())
+    if (!file.seek(*t) || file.write(block) != blockSize || !file.flush())
         return vb::Error(file.error() == QFileDevice::ResourceError ? vb::errDiskFull : vb::errDeviceIO);
     return std::nullopt;
 }

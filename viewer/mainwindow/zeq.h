@@ -206,7 +206,4 @@ private:
     // Cursor and reference rows of the last drawing, kept for the next layout whichever strips are on.
     double cursorY_ = 0;
     double refY_ = 0;
-    // The minimum size the full layout holds the window to; set by the first full layout.
-    int minWidth_ = 0;
-    int minHeight_ = 0;
 };

@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -71,18 +70,14 @@ void zeq::Form_Resize()
     g.suspendResize = true;
     ui::setBusy(true);
 
-    if (minWidth_ == 0 || minHeight_ == 0) {
-        minWidth_ = minimumWidth;
-        minHeight_ = minimumHeight;
-    }
     // Below the minimum the window is enlarged; the new size brings the layout back here.
-    if (width() < minWidth_ || height() < minHeight_) {
+    if (width() < minimumWidth || height() < minimumHeight) {
         g.suspendResize = false;
         ui::setBusy(false);
-        if (width() < minWidth_)
-            resize(minWidth_, height());
+        if (width() < minimumWidth)
+            resize(minimumWidth, height());
         else
-            resize(width(), minHeight_);
+            resize(width(), minimumHeight);
         return;
     }
     const QWidget* inner = centralWidget();

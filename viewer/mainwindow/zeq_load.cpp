@@ -7,7 +7,6 @@
 #include "platform/ui.h"
 #include "viewer/analysis/toolbox.h"
 #include "viewer/eventdata/eventdata.h"
-#include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/extrainfo.h"
 #include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/userinfo.h"
@@ -15,15 +14,12 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/options.h"
-#include "viewer/settings/channelbox.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScrollBar>
 
 namespace {
 

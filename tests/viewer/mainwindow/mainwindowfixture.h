@@ -2,6 +2,7 @@
 // A main-window test: the viewer's program folder with its language files, event files written from the
 // documented layout, and the window shown offscreen at a known strip-area height.
 #include "filebuilders.h"
+#include "platform/qtprint.h"
 #include "viewer/settings/viewerfixture.h"
 
 #include "viewer/mainwindow/zeq.h"
@@ -9,13 +10,6 @@
 
 #include <QTest>
 #include <functional>
-#include <ostream>
-
-// Texts in failure messages as text, not as arrays of 16-bit units.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class MainWindowTest : public ViewerTest {
 public:
