@@ -304,10 +304,9 @@ TEST_F(ConnectedWindow, SettingsEditsAreWrittenOnceTheyRest)
 // A picture of the connected window, for a look by eye: set TELLURIX_SCREENSHOTS to a folder.
 TEST_F(ConnectedWindow, Screenshot)
 {
-    const QString folder = qEnvironmentVariable("TELLURIX_SCREENSHOTS");
+    const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "TELLURIX_SCREENSHOTS not set";
-    QDir().mkpath(folder);
     // The connection dialog while it hunts, and the list dialog while it reads.
     simulator->setAnsweredRate(38400);
     bool dialing = false, reading = false;

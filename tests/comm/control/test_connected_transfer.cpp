@@ -216,10 +216,9 @@ TEST_F(ConnectedTransfer, TransferButtonsWaitForTheInstrumentAndTheInstrumentSta
 // works, for a look by eye: set TELLURIX_SCREENSHOTS to a folder.
 TEST_F(ConnectedTransfer, Screenshots)
 {
-    const QString folder = qEnvironmentVariable("TELLURIX_SCREENSHOTS");
+    const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "TELLURIX_SCREENSHOTS not set";
-    QDir().mkpath(folder);
     ASSERT_TRUE(connectInstrument());
     transfering_status& window = main->transfer->statusWindow();
     bool taken = false;

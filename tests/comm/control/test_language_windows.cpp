@@ -6,7 +6,6 @@
 #include "comm/control/select_language.h"
 #include "platform/shell.h"
 
-#include <QDir>
 #include <QTest>
 
 using shared_language_muck::change_language;
@@ -160,10 +159,9 @@ TEST_F(LanguageWindows, AboutShowsVersionAndDateAndMailsWithThem)
 // Pictures of every window, for a look by eye: set TELLURIX_SCREENSHOTS to a folder.
 TEST_F(LanguageWindows, Screenshots)
 {
-    const QString folder = qEnvironmentVariable("TELLURIX_SCREENSHOTS");
+    const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "TELLURIX_SCREENSHOTS not set";
-    QDir().mkpath(folder);
     writeTwoModemStore();
     writeFile(path("Instruments.ini"),
               ("[1234]\r\nDatapath=" + userHome() + "/\r\nPosition=Bridge\r\nLeafFolder=No\r\n"

@@ -6,10 +6,9 @@
 
 TEST_F(TransferOverPty, Screenshots)
 {
-    const QString folder = qEnvironmentVariable("TELLURIX_SCREENSHOTS");
+    const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "TELLURIX_SCREENSHOTS not set";
-    QDir().mkpath(folder);
 
     transfering_status& window = start->statusWindow();
     bool taken = false;

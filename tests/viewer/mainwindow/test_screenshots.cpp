@@ -7,7 +7,6 @@
 #include "viewer/mainwindow/select_channels.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,10 +21,9 @@ using MainWindowScreenshots = MainWindowTest;
 
 TEST_F(MainWindowScreenshots, EventAtFullViewAndZoomed)
 {
-    const QString folder = qEnvironmentVariable("TELLURIX_SCREENSHOTS");
+    const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "set TELLURIX_SCREENSHOTS to a folder to write the pictures";
-    QDir().mkpath(folder);
 
     // 4 s at 2000 Hz, half a second before the trigger: a damped sine per channel starting at the trigger.
     fixtures::EventFileSpec spec = event(8000, 2000, [](int ch, int i) -> std::int16_t {

@@ -8,7 +8,6 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/options.h"
 
-#include <QDir>
 #include <QTabWidget>
 #include <QTest>
 
@@ -18,10 +17,9 @@ using ScreenshotTest = ViewerTest;
 
 TEST_F(ScreenshotTest, StartScreenOptionsAndAbout)
 {
-    const QString folder = qEnvironmentVariable("TELLURIX_SCREENSHOTS");
+    const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "set TELLURIX_SCREENSHOTS to a folder to write the pictures";
-    QDir().mkpath(folder);
     zeq& main = Form<zeq>::get();
     main.show();
     QTest::qWait(50);
