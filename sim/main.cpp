@@ -1,6 +1,6 @@
 // tellurix-sim: plays the instrument on a pseudo-terminal until interrupted.
 // Point the program's COM port at the printed device (TELLURIX_COM1=<device>, or --link PATH).
-#include "sim/faultspec.h"
+#include "sim/faultrule.h"
 #include "sim/simulator.h"
 
 #include <QCommandLineParser>
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption pace("pace", "Send replies at the wire speed of the line rate.");
     const QCommandLineOption locked("clock-locked", "Refuse clock setting.");
     const QCommandLineOption small("no-large-event", "Leave out the event of 2^17 samples per channel.");
-    const QCommandLineOption fault("fault", "Inject a fault (repeatable; see above).", "spec");
+    const QCommandLineOption fault("fault", "Inject a fault (repeatable; see above).", "rule");
     const QCommandLineOption seed("seed", "Seed of faults given a percent (default 1).", "number", "1");
     parser.addOptions({serial, baud, noise, link, firmware, pace, locked, small, fault, seed});
     parser.process(app);
@@ -63,11 +63,11 @@ int main(int argc, char** argv) {
     config.withLargeEvent = !parser.isSet(small);
     config.seed = parser.value(seed).toUInt();
     std::vector<sim::FaultRule> faults;
-    for (const QString& spec : parser.values(fault)) {
+    for (const QString& text : parser.values(fault)) {
         QString error;
-        const auto rule = sim::parseFaultSpec(spec, &error);
+        const auto rule = sim::parseFaultRule(text, &error);
         if (!rule) {
-            std::fprintf(stderr, "tellurix-sim: --fault %s: %s\n", qPrintable(spec), qPrintable(error));
+            std::fprintf(stderr, "tellurix-sim: --fault %s: %s\n", qPrintable(text), qPrintable(error));
             return 2;
         }
         faults.push_back(*rule);

@@ -1,6 +1,6 @@
 // The simulated instrument seen from a plain terminal client: frame checks, replies to every command,
 // registrations and memory images, rate, pacing and injected faults.
-#include "sim/faultspec.h"
+#include "sim/faultrule.h"
 #include "sim/simulator.h"
 
 #include <QDir>
@@ -411,25 +411,25 @@ TEST(SimulatorRequests, MemoryRequestsReadFromTheRight) {
     }
 }
 
-TEST(SimulatorRequests, FaultSpecifications) {
-    auto rule = sim::parseFaultSpec("corrupt-byte,command=2,times=-1,percent=2");
+TEST(SimulatorRequests, FaultRulesFromText) {
+    auto rule = sim::parseFaultRule("corrupt-byte,command=2,times=-1,percent=2");
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->fault, Fault::CorruptByte);
     EXPECT_EQ(rule->command, 2);
     EXPECT_EQ(rule->times, -1);
     EXPECT_DOUBLE_EQ(rule->probability, 0.02);
-    rule = sim::parseFaultSpec("split, command=o, param=4, delay=15");
+    rule = sim::parseFaultRule("split, command=o, param=4, delay=15");
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->command, 15);
     EXPECT_EQ(rule->param, 4);
     EXPECT_EQ(rule->delayMs, 15);
-    rule = sim::parseFaultSpec("payload,command=A,payload=20241399000000");
+    rule = sim::parseFaultRule("payload,command=A,payload=20241399000000");
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->payload, QByteArray("20241399000000"));
     for (const char* bad : {"fog", "silence,command=16", "silence,command=x", "delay,delay=-5", "silence,percent=200",
                             "silence,colour=red", "wrong-letter,letter=ab"}) {
         QString error;
-        EXPECT_FALSE(sim::parseFaultSpec(bad, &error)) << bad;
+        EXPECT_FALSE(sim::parseFaultRule(bad, &error)) << bad;
         EXPECT_FALSE(error.isEmpty()) << bad;
     }
 }

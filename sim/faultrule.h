@@ -13,6 +13,6 @@
 namespace sim {
 
 // The rule, or nullopt with `error` saying what is wrong.
-std::optional<FaultRule> parseFaultSpec(const QString& spec, QString* error = nullptr);
+std::optional<FaultRule> parseFaultRule(const QString& text, QString* error = nullptr);
 
 }  // namespace sim

@@ -1,4 +1,4 @@
-#include "sim/faultspec.h"
+#include "sim/faultrule.h"
 
 #include <QStringList>
 #include <array>
@@ -22,8 +22,8 @@ std::optional<FaultRule> fail(QString* error, const QString& text) {
 
 }  // namespace
 
-std::optional<FaultRule> parseFaultSpec(const QString& spec, QString* error) {
-    const QStringList parts = spec.split(',');
+std::optional<FaultRule> parseFaultRule(const QString& text, QString* error) {
+    const QStringList parts = text.split(',');
     FaultRule rule;
     const QString kind = parts.first().trimmed().toLower();
     bool known = false;
