@@ -65,7 +65,8 @@ struct EventData : EventHeaderValues {
     std::int32_t previousNPoints = 0;
     std::vector<float> rsMin, rsMax;
     double rsDt = 0;
-    // Block extremes of the samples, rebuilt by graph::setGraphMaxMinY, which whoever changes the samples calls.
+    // Block extremes of the samples for the display decimation: dropped by graph::setGraphMaxMinY, which whoever
+    // changes the samples calls, and built again by sampleData::reSample.
     MinMaxSummary summary;
 
     double vectorSumPeakTime = 0;  // seconds from the trigger (sampleData::peakVectorSum)

@@ -76,7 +76,7 @@ void setGraphMaxMinY()
         if (ev.chMax[ch] > ev.overallMax)
             ev.overallMax = ev.chMax[ch];
     }
-    ev.summary.build(ev.samples.data(), 4, n);
+    ev.summary.clear();  // the display decimation summarises the new samples when it first needs them
 }
 
 }  // namespace graph

@@ -1,7 +1,8 @@
 #pragma once
-// Minimum and maximum of every channel over blocks of 16, 256, 4096, ... samples, built once whenever the
-// samples change (graph::setGraphMaxMinY). The display decimation takes the extremes of a long row from a few
-// blocks instead of from every sample, so a redraw costs what the window shows, not what the record holds.
+// Minimum and maximum of every channel over blocks of 16, 256, 4096, ... samples. The display decimation
+// builds it the first time it draws long rows of new samples (graph::setGraphMaxMinY, which whoever changes the
+// samples calls, drops the old one) and then takes the extremes of a long row from a few blocks instead of from
+// every sample, so a redraw costs what the window shows, not what the record holds.
 #include <cstdint>
 #include <utility>
 #include <vector>

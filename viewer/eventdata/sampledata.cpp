@@ -195,8 +195,11 @@ bool reSample(std::int32_t rows)
         return f < 0 ? std::int64_t(0) : (f > n - 1 ? std::int64_t(n - 1) : std::int64_t(f));
     };
     sampleLoops::clearUpperVectorState();
-    // Long rows take their extremes from the block summary; the rows come out the same either way.
-    const bool useSummary = ev.summary.matches(ev.samples.data(), n);
+    // Long rows take their extremes from the block summary, built once for these samples; the rows come out
+    // the same either way.
+    const bool useSummary = bucket >= 32;
+    if (useSummary && !ev.summary.matches(ev.samples.data(), n))
+        ev.summary.build(ev.samples.data(), 4, n);
     for (int ch = 0; ch < 4; ++ch) {
         const float* x = ev.samples.data() + std::size_t(ch) * std::size_t(n);
         float* lo = ev.rsMin.data() + std::size_t(ch) * std::size_t(rows);
