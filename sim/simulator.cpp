@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <poll.h>
@@ -136,6 +137,12 @@ struct Simulator::Impl {
     bool linkPlaced = false;
     Clock::time_point started = Clock::now();
 
+    // What the line is doing, for lineBusy() on other threads: input being handled, and when the next piece
+    // of output is due (nanoseconds of Clock; max = nothing scheduled).
+    std::atomic<bool> handling{false};
+    std::atomic<long long> nextDueNs{std::numeric_limits<long long>::max()};
+
+
     // Line state (serving thread only).
     QByteArray frame;
     bool collecting = false;
@@ -180,6 +187,10 @@ struct Simulator::Impl {
     void schedule(QByteArray bytes, Clock::time_point from, qint32 rate, bool pace, std::uint64_t frameId);
     void replyWritten(std::uint64_t frameId);
     void flushDue();
+    void noteNextDue() {
+        nextDueNs = output.empty() ? std::numeric_limits<long long>::max()
+                                   : std::chrono::duration_cast<std::chrono::nanoseconds>(output.front().due.time_since_epoch()).count();
+    }
     Simulator* owner = nullptr;
 };
 
@@ -263,6 +274,27 @@ void Simulator::stop() {
 }
 
 QString Simulator::devicePath() const { return d->device; }
+
+namespace {
+
+// Bytes waiting to be read at fd. poll() is asked rather than FIONREAD: it first hands over what the other
+// side wrote and the kernel has not yet moved across the pty, so nothing in transit is missed.
+bool readable(int fd) {
+    if (fd < 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+}  // namespace
+
+bool Simulator::lineBusy() const {
+    if (!d->running) return false;
+    if (d->handling) return true;
+    if (readable(d->master)) return true;     // a request not yet read
+    if (readable(d->slaveHold)) return true;  // reply bytes the program has not taken yet
+    // Output that should be on the line already.
+    return d->nextDueNs <= std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
 QByteArray Simulator::address() const { return d->address(); }
 const HeaderInfo& Simulator::headerInfo() const { return d->config.header; }
 
@@ -286,11 +318,15 @@ void Simulator::Impl::serve() {
             std::uint64_t v;
             [[maybe_unused]] auto n = ::read(wake, &v, sizeof v);
         }
+        // Busy from before the read until the reply is scheduled: the request has left the pty by then.
+        handling = true;
         if (fds[0].revents & POLLIN) {
             const ssize_t n = ::read(master, buf, sizeof buf);
             if (n > 0) feed(buf, n);
         }
         flushDue();
+        noteNextDue();
+        handling = false;
     }
 }
 
@@ -446,6 +482,7 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
     }
     rec.answered = !out.isEmpty();
     if (fault) rec.fault = fault->fault;
+
     {
         std::lock_guard lock(m);
         rec.id = nextFrameId++;

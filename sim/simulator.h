@@ -97,6 +97,11 @@ public:
     QString start();
     void stop();
     QString devicePath() const;
+    // True while an exchange is under way: a request on its way to the simulator or being answered, output due
+    // but not yet written, or bytes written that the program has not read yet (bytes still crossing the pty
+    // count). Output scheduled for later (a delay, a split reply's gap, wire-speed pacing) does not count
+    // until it is due. Safe from any thread.
+    bool lineBusy() const;
     QByteArray address() const;  // "9001" + serial padded to four digits
     const HeaderInfo& headerInfo() const;
 

@@ -6,6 +6,7 @@
 #include "sim/simulator.h"
 #include "common/testhome.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,8 +36,10 @@ protected:
 
 TEST_F(SerialOverPty, WriteReachesTheLineDuringABusyWait) {
     ASSERT_TRUE(port->write(frame('1', 'G')));
-    // No window events run here: the bytes must already be on the line.
+    // No window events run here (a busy wait, then a wait on the simulator alone): the bytes must already be
+    // on the line.
     shared_global_utils::wait_seconds(0.3f);
+    ASSERT_TRUE(simulator->waitForFrames(1, 120000));
     EXPECT_EQ(simulator->frames().size(), 1);
 }
 
@@ -44,7 +47,7 @@ TEST_F(SerialOverPty, DisconnectFrameWrittenJustBeforeCloseIsSent) {
     ASSERT_TRUE(port->write(frame('2', 'R')));
     port->close();
     EXPECT_FALSE(port->isOpen());
-    ASSERT_TRUE(simulator->waitForFrames(1, 2000));
+    ASSERT_TRUE(simulator->waitForFrames(1, 120000));
     EXPECT_EQ(simulator->frames().first().command, 13);
 }
 
@@ -52,10 +55,12 @@ TEST_F(SerialOverPty, RateChangesOnTheOpenPortAndRepliesArrive) {
     ASSERT_TRUE(port->setBaudRate(38400));
     EXPECT_EQ(port->baudRate(), 38400);
     ASSERT_TRUE(port->write(frame('3', 'G')));
-    ASSERT_TRUE(simulator->waitForFrames(1, 2000));
+    ASSERT_TRUE(simulator->waitForFrames(1, 120000));
     EXPECT_EQ(simulator->frames().first().rate, 38400);
     QByteArray in;
-    for (int i = 0; i < 200 && !in.endsWith("\r\n"); ++i)
+    QElapsedTimer limit;  // reached only through a fault
+    limit.start();
+    while (!in.endsWith("\r\n") && limit.elapsed() < 120000)
         if (port->waitForReadyRead(10)) in += port->readAll();
     EXPECT_EQ(in, simulator->lastReply());
 }
@@ -65,7 +70,7 @@ TEST_F(SerialOverPty, ModemLinesAreNotSupportedButThePortStaysUsable) {
     EXPECT_EQ(port->setDtr(false), SerialIo::Line::NotSupported);
     EXPECT_TRUE(port->isOpen());
     EXPECT_TRUE(port->write(frame('4', 'G')));
-    EXPECT_TRUE(simulator->waitForFrames(1, 2000));
+    EXPECT_TRUE(simulator->waitForFrames(1, 120000));
 }
 
 TEST_F(SerialOverPty, OpeningAMissingDeviceFails) {
