@@ -1,9 +1,8 @@
 // fuzz-libs: tlx_viewer_mainwindow tlx_viewer_eventdata
 // fuzz-runs: 300
-// The user information on any bytes. The input is an event file, "\x01", a ".userinfo" file. Sidecar texts once
-// written read back the same however often they are written again, to a new file or over their own (the first
-// writing may drop blanks at a text's ends and a pair of quotes around it, as the profile rules read values
-// without them); the texts
+// The user information on any bytes. The input is an event file, "\x01", a ".userinfo" file. Sidecar texts
+// written to a new file or over their own read back as the profile rules read every value (a line break as a
+// blank, blanks at the ends and one pair of quotes around it dropped); the texts
 // written into the event file's text block read back as the fields they were cut to, and no byte outside
 // that block changes.
 #include "platform/binaryfields.h"
@@ -40,15 +39,32 @@ QByteArray readFile(const QString& path)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
+// A value as the profile rules read it back once written: a line break inside it becomes a blank.
+QString asRead(const QString& written)
+{
+    QString v = written;
+    v.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    v = v.trimmed();
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+userinfo::Texts asRead(const userinfo::Texts& t)
+{
+    return {asRead(t.client), asRead(t.operation), asRead(t.location), asRead(t.operator_), asRead(t.notes),
+            asRead(t.company), asRead(t.supplement), userinfo::tildeToLines(asRead(userinfo::linesToTilde(t.free)))};
+}
+
 void sidecarRoundTrip(const QString& sidecar, const QString& copy)
 {
+    const userinfo::Texts first = userinfo::readSidecar(sidecar);
     QFile::remove(copy);
-    userinfo::writeSidecar(copy, userinfo::readSidecar(sidecar));
-    const userinfo::Texts written = userinfo::readSidecar(copy);
-    userinfo::writeSidecar(copy, written);
-    check(userinfo::readSidecar(copy) == written, "sidecar texts change when written again");
-    userinfo::writeSidecar(sidecar, written);
-    check(userinfo::readSidecar(sidecar) == written, "sidecar texts change when written over their file");
+    userinfo::writeSidecar(copy, first);
+    check(userinfo::readSidecar(copy) == asRead(first), "sidecar texts read back otherwise than written");
+    userinfo::writeSidecar(sidecar, first);
+    check(userinfo::readSidecar(sidecar) == asRead(first), "sidecar texts written over their file read back otherwise");
 }
 
 void eventBlockRoundTrip(const QString& eventFile, const QByteArray& before, const userinfo::Texts& texts)
