@@ -5,6 +5,7 @@
 
 #include "comm/control/instrument_replies.h"
 #include "payloads.h"
+#include "platform/serialio.h"
 
 using sim::Fault;
 
@@ -178,6 +179,12 @@ TEST_F(ConnectedWindow, FailedAttemptsEndWithTheWindowIdle)
          "Trying to connect at: 9600 baud \r\n  \r\nconnection failed, aborting... "},
         {"no such port", [] { qputenv("TELLURIX_COM1", "/nonexistent/ttyX"); },
          "ComPort 1 not avalible, please check Setup menu\n( ", 0, "Dialing instrument S/N: 1234\r\n  "},
+        {"the device chosen for the port is gone",
+         [] {
+             qunsetenv("TELLURIX_COM1");
+             ASSERT_TRUE(setSerialDeviceForPort(1, "/dev/ttyUSB-unplugged"));
+         },
+         "ComPort 1 not avalible, please check Setup menu\n( ", 0, "Dialing instrument S/N: 1234\r\n  "},
         {"relative data folder", [] { InstrDBase::instance().setDataPath("data/1234/"); },
          "Illegal data directory, change in instrument database.\nDatapath=data/1234/", 0, ""},
         {"empty data folder", [] { InstrDBase::instance().setDataPath(""); },
@@ -219,6 +226,7 @@ TEST_F(ConnectedWindow, FailedAttemptsEndWithTheWindowIdle)
         onTick = nullptr;
         simulator->clearFaults();
         qputenv("TELLURIX_COM1", device);
+        ASSERT_TRUE(setSerialDeviceForPort(1, ""));
         InstrDBase::instance().setDataPath(dataFolder + "/");
     }
     // And the next attempt connects.

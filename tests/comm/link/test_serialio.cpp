@@ -81,16 +81,37 @@ TEST_F(SerialOverPty, OpeningAMissingDeviceFails) {
 
 class PortNumbers : public TestHome {};
 
+// COM<N> opens the device the environment names for it, else the device chosen in the setup (the setting
+// "ComDevice<N>"), else /dev/ttyS<N-1>.
 TEST_F(PortNumbers, EnvironmentThenSettingThenTtyS) {
-    qputenv("TELLURIX_COM3", "/dev/pts/77");
-    SettingsStore settings;
-    settings.set("ComDevice4", "/dev/ttyUSB0");
-    ASSERT_TRUE(settings.sync());
-    EXPECT_EQ(serialDeviceForPort(3), QString("/dev/pts/77"));
-    EXPECT_EQ(serialDeviceForPort(4), QString("/dev/ttyUSB0"));
-    EXPECT_EQ(serialDeviceForPort(1), QString("/dev/ttyS0"));
-    EXPECT_EQ(serialDeviceForPort(9), QString("/dev/ttyS8"));
-    qunsetenv("TELLURIX_COM3");
+    const struct {
+        int port;
+        const char* environment;  // TELLURIX_COM<N>; nullptr = unset
+        const char* setting;      // ComDevice<N>; nullptr = never set
+        const char* device;
+    } cases[] = {
+        {1, nullptr, nullptr, "/dev/ttyS0"},
+        {9, nullptr, nullptr, "/dev/ttyS8"},
+        {4, nullptr, "/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {5, nullptr, "  /dev/ttyACM0 ", "/dev/ttyACM0"},
+        {6, nullptr, "", "/dev/ttyS5"},
+        {3, "/dev/pts/77", nullptr, "/dev/pts/77"},
+        {2, "/dev/pts/78", "/dev/ttyUSB1", "/dev/pts/78"},
+        {7, "", "/dev/ttyUSB2", "/dev/ttyUSB2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        const QByteArray variable = "TELLURIX_COM" + QByteArray::number(c.port);
+        if (c.environment)
+            qputenv(variable, c.environment);
+        if (c.setting)
+            ASSERT_TRUE(setSerialDeviceForPort(c.port, c.setting));
+        EXPECT_EQ(serialDeviceForPort(c.port), QString(c.device));
+        qunsetenv(variable);
+    }
+    // Choosing no device gives the port its default again.
+    ASSERT_TRUE(setSerialDeviceForPort(4, ""));
+    EXPECT_EQ(serialDeviceForPort(4), QString("/dev/ttyS3"));
 }
 
 }  // namespace
