@@ -1,6 +1,6 @@
 #include "viewer/settings/colorswatch.h"
 
-#include "platform/colordialog.h"
+#include "platform/colour.h"
 
 #include <QMouseEvent>
 
@@ -17,7 +17,7 @@ void ColorSwatch::setColour(int bgr)
 {
     colour_ = bgr;
     QPalette p = palette();
-    p.setColor(QPalette::Window, colordialog::toQColor(bgr));
+    p.setColor(QPalette::Window, colour::fromBgr(bgr));
     setPalette(p);
 }
 
