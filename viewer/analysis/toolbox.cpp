@@ -3,7 +3,7 @@
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
-#include "viewer/eventdata/graphscale.h"
+#include "viewer/eventdata/samplechange.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
@@ -141,8 +141,7 @@ void toolbox::Form_Activate()
 
 void toolbox::Form_Unload()
 {
-    eventData.samples = originalSamples;
-    graph::setGraphMaxMinY();
+    changeSamples([this](std::vector<float>& samples) { samples = originalSamples; });
     zeq& main = Form<zeq>::get();
     main.toolboxButton->setText(
         ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"), QStringLiteral("toolbox")));
