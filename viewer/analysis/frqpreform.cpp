@@ -1,7 +1,7 @@
 #include "viewer/analysis/frqpreform.h"
 
 #include "viewer/analysis/frqform.h"
-#include "viewer/mainwindow/zeq_.h"
+#include "viewer/settings/mainglobals.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/language_.h"
 

@@ -4,11 +4,11 @@
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/eventdata/samplechange.h"
-#include "viewer/mainwindow/zeq.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/options_.h"
+#include "viewer/settings/viewerhooks.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -124,7 +124,7 @@ void toolbox::Form_Activate()
     if (!newEventLoaded)
         return;
     newEventLoaded = false;
-    options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     for (int i = 0; i < 4; ++i) {
         savedChannelOn[i] = store.channelOnValue(i);
         inCh[i]->clear();
@@ -142,11 +142,10 @@ void toolbox::Form_Activate()
 void toolbox::Form_Unload()
 {
     changeSamples([this](std::vector<float>& samples) { samples = originalSamples; });
-    zeq& main = Form<zeq>::get();
-    main.toolboxButton->setText(
+    viewerhooks::setToolboxButtonText(
         ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"), QStringLiteral("toolbox")));
-    Form<options>::get().setChannelStates(savedChannelOn);
-    main.Form_Resize();
+    options_::settings().setChannelStates(savedChannelOn);
+    viewerhooks::Form_Resize();
 }
 
 int toolbox::firstEnabledChannel() const

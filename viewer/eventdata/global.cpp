@@ -1,7 +1,6 @@
 #include "viewer/eventdata/global.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <cmath>
 #include <cstring>
 
 #include "platform/paths.h"
@@ -16,8 +15,6 @@ std::array<double, preferredCount> preferredValues{};
 QString macroDir;
 QString versionText;
 QString compileDate;
-std::int32_t twipsPerPixelX = 15;
-std::int32_t twipsPerPixelY = 15;
 std::function<void()> windowSteps;
 
 namespace {
@@ -47,13 +44,6 @@ QString buildDate()
         .arg(QString::fromLatin1(d + 7, 4))
         .arg(month, 2, 10, QLatin1Char('0'))
         .arg(day, 2, 10, QLatin1Char('0'));
-}
-
-std::int32_t twipsPerPixel(qreal dpi)
-{
-    if (dpi <= 0)
-        return 15;
-    return std::int32_t(std::nearbyint(1440.0 / dpi));
 }
 
 double pow10(int k)
@@ -112,10 +102,6 @@ bool globalInit()
                 QStringLiteral("Pa/s"), QStringLiteral("in"), QStringLiteral("undef")};
     sensorKindName = {QStringLiteral("Off"), QStringLiteral("Geo"), QStringLiteral("CCS"),
                       QStringLiteral("GeoDC"), QStringLiteral("AC")};
-    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen() : nullptr;
-    twipsPerPixelX = screen ? twipsPerPixel(screen->logicalDotsPerInchX()) : 15;
-    twipsPerPixelY = screen ? twipsPerPixel(screen->logicalDotsPerInchY()) : 15;
     if (windowSteps)
         windowSteps();
     return true;

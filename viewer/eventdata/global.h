@@ -3,9 +3,6 @@
 // shares. Failures are thrown as vb::Error (number and standard text) and pass to the calling window routine;
 // only round_to_closest_e10 shows a message of its own.
 #include <QByteArray>
-#include <QPainter>
-#include <QPixmap>
-#include <QRect>
 #include <QString>
 #include <array>
 #include <cmath>
@@ -15,7 +12,6 @@
 #include <span>
 #include <type_traits>
 
-#include "platform/twips.h"
 #include "platform/vberror.h"
 
 namespace Global {
@@ -33,8 +29,6 @@ extern std::array<double, preferredCount> preferredValues;   // not ascending: 4
 extern QString macroDir;        // program folder + "/macro"
 extern QString versionText;     // "major.minor.revision"
 extern QString compileDate;     // build date, "YYYY-MM-DD"
-extern std::int32_t twipsPerPixelX;
-extern std::int32_t twipsPerPixelY;
 
 // Name lookups that never index outside the tables: a code beyond the table gives "undef" (unit) or the
 // number itself (sensor kind), so a strange file can still be shown.
@@ -121,18 +115,7 @@ QByteArray trimAtNul(QByteArray& s);
 // Equal after both are converted to upper case (trailing blanks count).
 bool sameTextIgnoreCase(const QString& a, const QString& b);
 
-// ---- Pictures ----
-
-// Copies the image of the control ctl, as large as its width and height in twips make in screen pixels, into
-// the target at (x, y) as it is, pixel for pixel. The control renders itself, so windows lying over it are
-// not copied. A template so that this module needs no widget library: ctl is any widget.
-template <class Control>
-void copyWindowImage(QPainter& target, Control& ctl, int x, int y)
-{
-    const int w = int(std::nearbyint(double(ctl.width()) * twips::perPixel / twipsPerPixelX));
-    const int h = int(std::nearbyint(double(ctl.height()) * twips::perPixel / twipsPerPixelY));
-    const QPixmap image = ctl.grab(QRect(0, 0, w, h));
-    target.drawPixmap(x, y, image);
-}
+// copyWindowImage lives with the windows (viewer/settings/dialogs/windowimage.h), and the screen's twips per
+// pixel with the platform's screen metrics.
 
 }  // namespace Global

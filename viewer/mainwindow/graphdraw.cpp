@@ -11,9 +11,7 @@
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/printing/preview.h"
-#include "viewer/settings/colorswatch.h"
 #include "viewer/settings/forms.h"
-#include "viewer/settings/options.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 
@@ -55,7 +53,7 @@ void reportDrawingFailure()
     if (w.drawingFailureShown)
         return;
     w.drawingFailureShown = true;
-    const QString text = nactivechannels(Form<options>::get()) < 4
+    const QString text = nactivechannels(options_::settings()) < 4
                              ? QStringLiteral("Out of graphic memory. Try to do the same operation with more channels "
                                               "activated \r\nor try closing some windows.")
                              : QStringLiteral("Out of graphic memory. Try closing some windows.");
@@ -118,7 +116,7 @@ void drawGraphScales()
     w.set_sample_texts(mainGlobals.timeAxisStep, text);
     w.sampleTextValue->setText(text);
 
-    options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     try {
         std::vector<TimeScale::Label> labels =
             timeLabels(eventData.nSecPerChannel, eventData.pretrig, eventData.rsDt, step, format);
@@ -140,14 +138,14 @@ void drawGraphScales()
 QImage stripPicture(int ch)
 {
     const zeq& w = Form<zeq>::get();
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     const ChannelStrip* strip = w.graph[std::size_t(ch)];
     const std::size_t c = std::size_t(ch);
     stripdrawing::StripLook look;
-    look.background = stripdrawing::fromBgr(store.bkColor[c]->colour());
-    look.grid = stripdrawing::fromBgr(store.gridColor[c]->colour());
-    look.sample = stripdrawing::fromBgr(store.sampleColor[c]->colour());
-    look.lineMode = store.lines->isChecked();
+    look.background = stripdrawing::fromBgr(store.channel[c].bkColor);
+    look.grid = stripdrawing::fromBgr(store.channel[c].gridColor);
+    look.sample = stripdrawing::fromBgr(store.channel[c].sampleColor);
+    look.lineMode = store.lines;
     look.ampDivisions = mainGlobals.ampDivisions;
     stripdrawing::StripData data;
     data.width = strip->width();
@@ -171,7 +169,7 @@ QImage stripPicture(int ch)
 void drawWaveforms()
 {
     zeq& w = Form<zeq>::get();
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     bool failed = false;
     for (int ch = 0; ch < 4; ++ch) {
         if (store.channelOnValue(ch) == 0)

@@ -10,7 +10,6 @@
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/settings/forms.h"
-#include "viewer/settings/options.h"
 #include "viewer/settings/options_.h"
 
 #include <QAction>
@@ -77,13 +76,13 @@ void zeq::moveCursor(int, double y)
     xLabel->move(0, int(std::nearbyint(y - xLabel->height() / 2.0)));
     xLabel->setText(text);
 
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     for (int ch = 0; ch < 4; ++ch) {
         if (store.channelOnValue(ch) == 0)
             continue;
         ChannelStrip* strip = graph[std::size_t(ch)];
         const int w = strip->width();
-        const double fs = options_::manualScaleValue(ch);
+        const double fs = store.manualScaleValue(ch);
         const float centre = float(w / 2.0);
         const double factor = centre / fs;
         strip->setLine(strip->xCursor, QLineF(0, y, w - 1, y), strip->xCursor.visible);
@@ -122,7 +121,7 @@ void zeq::graph_KeyDown(int index, int keyCode, int shift)
     case 110: {
         hideReference();
         // The readout turns back into the cursor's time, wherever the view is scrolled to.
-        const int first = graph::firstactivechannel(Form<options>::get());
+        const int first = graph::firstactivechannel(options_::settings());
         moveCursor(first, graph[std::size_t(first)]->xCursor.line.y1());
         return;
     }
@@ -158,7 +157,7 @@ void zeq::stepView(int direction)
 void zeq::setReference()
 {
     mRemoveRef->setEnabled(true);
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     const int c = graph::firstactivechannel(store);
     const double y = graph[std::size_t(c)]->xCursor.line.y1();
     refLabel->move(0, int(std::nearbyint(y - refLabel->height() / 2.0)));
@@ -191,7 +190,7 @@ void zeq::mCursor_Click()
     mCursor->setChecked(!mCursor->isChecked());
     updateCursorLabels(mCursor->isChecked());
     if (mCursor->isChecked()) {
-        const int first = graph::firstactivechannel(Form<options>::get());
+        const int first = graph::firstactivechannel(options_::settings());
         graph_MouseDown(first, 1, 0, 0, graph[std::size_t(first)]->xCursor.line.y1());
     }
 }
@@ -208,7 +207,7 @@ void zeq::mRemoveRef_Click()
 
 void zeq::updateCursorLabels(bool visible)
 {
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     for (int ch = 0; ch < 4; ++ch) {
         if (store.channelOnValue(ch) == 0)
             continue;

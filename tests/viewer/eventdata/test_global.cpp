@@ -4,8 +4,6 @@
 #include <cmath>
 #include <iomanip>
 #include <limits>
-#include <QImage>
-#include <QLabel>
 #include <QRegularExpression>
 
 #include "common/testhome.h"
@@ -49,8 +47,6 @@ TEST_F(GlobalTables, InitFillsTablesOnceAndKeepsLaterState)
     EXPECT_EQ(Global::unitName[9], "psi");
     EXPECT_EQ(Global::unitName[19], "undef");
     EXPECT_EQ(Global::sensorKindName[3], "GeoDC");
-    EXPECT_EQ(Global::twipsPerPixelX, 15);
-    EXPECT_EQ(Global::twipsPerPixelY, 15);
     EXPECT_TRUE(Global::macroDir.endsWith("/macro"));
     EXPECT_EQ(Global::versionText.count('.'), 2);
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}$").match(Global::compileDate).hasMatch());
@@ -177,28 +173,6 @@ TEST(GlobalTexts, TrimAtNulAndCaseInsensitiveCompare)
     EXPECT_TRUE(Global::sameTextIgnoreCase("abc", "ABC"));
     EXPECT_FALSE(Global::sameTextIgnoreCase("abc", "abc "));
     EXPECT_TRUE(Global::sameTextIgnoreCase(QString::fromUtf8("v\u00e4lja"), QString::fromUtf8("V\u00c4LJA")));
-}
-
-TEST(GlobalPictures, CopyWindowImagePlacesTheWholeControl)
-{
-    QLabel control;
-    control.setAutoFillBackground(true);
-    QPalette p = control.palette();
-    p.setColor(QPalette::Window, QColor(200, 30, 40));
-    control.setPalette(p);
-    control.resize(30, 20);
-    QImage target(100, 60, QImage::Format_RGB32);
-    target.fill(Qt::white);
-    {
-        QPainter painter(&target);
-        Global::copyWindowImage(painter, control, 10, 5);
-    }
-    const QRgb red = QColor(200, 30, 40).rgb();
-    EXPECT_EQ(target.pixel(10, 5), red);
-    EXPECT_EQ(target.pixel(39, 24), red);
-    EXPECT_EQ(target.pixel(40, 24), QColor(Qt::white).rgb());
-    EXPECT_EQ(target.pixel(39, 25), QColor(Qt::white).rgb());
-    EXPECT_EQ(target.pixel(9, 5), QColor(Qt::white).rgb());
 }
 
 }  // namespace

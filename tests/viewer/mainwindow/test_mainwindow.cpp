@@ -17,9 +17,9 @@
 #include "viewer/mainwindow/userinfo.h"
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/printing/preview.h"
-#include "viewer/settings/colorswatch.h"
+#include "viewer/settings/dialogs/colorswatch.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/options_.h"
 
 #include <QAction>
@@ -579,7 +579,7 @@ TEST_F(MainWindowTest, HiddenPanelsAndChannelsGiveTheirSpaceToTheStrips)
     EXPECT_LE(main.notes->x() + main.notes->width(), main.more_client_info_button->x());
 
     // Channel 2 switched off: strip 3 moves up against strip 1, and every strip is wider.
-    Form<options>::get().setChannelOn(1, 0);
+    options_::settings().setChannelOn(1, 0);
     main.Form_Resize();
     const int w = int(std::nearbyint((main.Win->width() - main.scaleWin->width()) / 3.0));
     EXPECT_FALSE(main.graph[1]->isVisible());
@@ -621,7 +621,7 @@ TEST_F(MainWindowTest, CursorAndReferenceReadTimesValuesAndFrequency)
 {
     zeq& main = showViewer();
     main.loadEventFile(writeEvent("c.tellurix", cursorEvent()));
-    Form<options>::get().setChannelOn(3, 1);  // a channel without sensor switched on by hand
+    options_::settings().setChannelOn(3, 1);  // a channel without sensor switched on by hand
     setStripAreaHeight(main, 400);
     ASSERT_EQ(eventData.nPoints, 400);
     ASSERT_DOUBLE_EQ(eventData.rsDt, 0.01);

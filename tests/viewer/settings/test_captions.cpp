@@ -18,7 +18,7 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/dialogs/options.h"
 
 #include <QCheckBox>
 #include <QComboBox>
