@@ -1,7 +1,7 @@
 #pragma once
 // Module Global: the tables set once at start-up and the small numeric and text routines the whole viewer
-// shares. Failures are thrown as vb::Error (number and standard text) and pass to the calling window routine;
-// only round_to_closest_e10 shows a message of its own.
+// shares. Failures are thrown as vb::Error (number and standard text) and pass to the calling window routine.
+// round_to_closest_e10 is axis code and lives with the pictures (viewer/render/axis.h).
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -103,9 +103,6 @@ double frac(double x);                  // x - floor(x), in [0, 1)
 double log10(double x);                 // ln(x) / ln(10); x <= 0 throws error 5
 double roundToSignificant(double x, int n);  // n significant digits, halves away from zero
 QString vardesiffror(int n);            // "#0" for 0, else "#0." + one zero per decimal digit of n; n < 0 throws 5
-// Exactly 1 gives 1; otherwise the smallest of 1, 2, 5 x 10^k strictly greater than x. x <= 0 or not
-// finite: the message "round_to_closest_e10 error" and 0.
-double round_to_closest_e10(double x);
 
 // ---- Texts ----
 

@@ -17,10 +17,10 @@
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/printing/preview.h"
 #include "viewer/settings/dialogs/about.h"
+#include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
-#include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 

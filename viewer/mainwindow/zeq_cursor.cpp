@@ -9,6 +9,7 @@
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/mainwindow/zeq_.h"
+#include "viewer/render/axis.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/options_.h"
 
@@ -63,7 +64,7 @@ void zeq::graph_MouseMove(int index, int button, int, double, double y)
 void zeq::moveCursor(int, double y)
 {
     const std::int32_t row = std::clamp<std::int32_t>(std::int32_t(std::nearbyint(y)), 0, eventData.nPoints - 1);
-    const double t = row * eventData.rsDt - eventData.pretrig;
+    const double t = axis::timeOfRow(row, eventData.pretrig, eventData.rsDt);
     const double delta = t - mainGlobals.refTime;
     QString text;
     if (refLabel->isVisibleTo(scaleWin)) {
@@ -82,14 +83,9 @@ void zeq::moveCursor(int, double y)
             continue;
         ChannelStrip* strip = graph[std::size_t(ch)];
         const int w = strip->width();
-        const double fs = store.manualScaleValue(ch);
-        const float centre = float(w / 2.0);
-        const double factor = centre / fs;
         strip->setLine(strip->xCursor, QLineF(0, y, w - 1, y), strip->xCursor.visible);
         const float v = Global::largerMagnitude(eventData.rowMin(ch, row), eventData.rowMax(ch, row));
-        float x = float(v * factor + centre);
-        // A value far outside the scale still gives a line just outside the strip, never an overflow.
-        x = std::isfinite(x) ? std::clamp(x, -1.0f, float(w)) : centre;
+        const float x = axis::cursorColumn(v, w, store.manualScaleValue(ch));
         strip->setLine(strip->yCursor, QLineF(x, 0, x, strip->height() - 1), strip->yCursor.visible);
 
         QLabel* label = strip->yLabel;
@@ -171,7 +167,7 @@ void zeq::setReference()
         else
             strip->setLineVisible(strip->refCursor, false);
     }
-    mainGlobals.refTime = y * eventData.rsDt - eventData.pretrig;
+    mainGlobals.refTime = axis::timeOfRow(y, eventData.pretrig, eventData.rsDt);
     xLabel->setText(QStringLiteral("0"));
     refY_ = y;
 }

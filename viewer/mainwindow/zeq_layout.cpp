@@ -12,7 +12,6 @@
 #include "viewer/mainwindow/amplitudescale.h"
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/graphdraw.h"
-#include "viewer/mainwindow/stripdrawing.h"
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/mainwindow/zeq_.h"

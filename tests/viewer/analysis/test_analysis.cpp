@@ -7,10 +7,10 @@
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/mainwindow/zeq_.h"
-#include "viewer/settings/forms.h"
-#include "viewer/settings/options_.h"
-#include "viewer/settings/ini.h"
 #include "viewer/settings/dialogs/options.h"
+#include "viewer/settings/forms.h"
+#include "viewer/settings/ini.h"
+#include "viewer/settings/options_.h"
 
 #include <QCheckBox>
 #include <QComboBox>

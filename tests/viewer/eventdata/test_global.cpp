@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iomanip>
-#include <limits>
 #include <QRegularExpression>
 
 #include "common/testhome.h"
@@ -129,32 +127,6 @@ TEST(GlobalNumbers, DigitPatterns)
     for (const auto& [n, pattern] : cases)
         EXPECT_EQ(Global::vardesiffror(n), pattern) << n;
     EXPECT_THROW(Global::vardesiffror(-1), vb::Error);
-}
-
-class RoundToSeries : public TestHome {};
-
-TEST_F(RoundToSeries, SmallestSeriesValueAboveX)
-{
-    const std::pair<double, double> cases[] = {
-        {1, 1},         {1.0000001, 2}, {0.97, 1},   {9.7, 10},      {10, 20},     {999, 1000},
-        {1000, 2000},   {1e6, 2e6},     {0.1, 0.2},  {37, 50},       {150, 200},   {0.3, 0.5},
-        {7, 10},        {2, 5},         {5, 10},     {0.001, 0.002}, {99.5, 100},  {999.9999999999991, 1000},
-        {1e-5, 2e-5},   {4.9e-7, 5e-7}, {1.5e20, 2e20}, {0.95, 1},
-    };
-    for (const auto& [x, expected] : cases)
-        EXPECT_EQ(Global::round_to_closest_e10(x), expected) << std::setprecision(17) << x;
-    EXPECT_TRUE(script->messages.isEmpty());
-}
-
-TEST_F(RoundToSeries, RefusesValuesOutsideItsDomainWithItsMessage)
-{
-    for (const double x : {0.0, -1.0, -1e-9, std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::infinity(), 1.7e308}) {
-        script->messages.clear();
-        EXPECT_EQ(Global::round_to_closest_e10(x), 0) << x;
-        ASSERT_EQ(script->messages.size(), 1) << x;
-        EXPECT_EQ(script->messages[0].text, "round_to_closest_e10 error");
-    }
 }
 
 TEST(GlobalTexts, TrimAtNulAndCaseInsensitiveCompare)

@@ -7,10 +7,10 @@
 #include "viewer/printing/preview.h"
 #include "viewer/printing/preview_form.h"
 #include "viewer/settings/dialogs/channelbox.h"
-#include "viewer/settings/forms.h"
-#include "viewer/settings/options_.h"
-#include "viewer/settings/ini.h"
 #include "viewer/settings/dialogs/options.h"
+#include "viewer/settings/forms.h"
+#include "viewer/settings/ini.h"
+#include "viewer/settings/options_.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/printing/preview.h"
 #include "viewer/settings/dialogs/about.h"
-#include "viewer/settings/forms.h"
 #include "viewer/settings/dialogs/options.h"
+#include "viewer/settings/forms.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 
 #include <QCheckBox>

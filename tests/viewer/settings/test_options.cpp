@@ -11,9 +11,9 @@
 #include "viewer/printing/preview_form.h"
 #include "viewer/settings/dialogs/channelbox.h"
 #include "viewer/settings/dialogs/colorswatch.h"
+#include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/options_.h"
 
 #include <QCheckBox>

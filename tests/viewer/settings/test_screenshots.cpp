@@ -5,8 +5,8 @@
 #include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/settings/dialogs/about.h"
-#include "viewer/settings/forms.h"
 #include "viewer/settings/dialogs/options.h"
+#include "viewer/settings/forms.h"
 
 #include <QTabWidget>
 #include <QTest>
