@@ -251,10 +251,8 @@ QImage stripImage(const ChannelPanel& panel, int width)
     if (width <= 0 || panel.rows <= 0)
         return QImage();
     QImage image(width, panel.rows, QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    QPainter painter(&image);
-    drawStrip(painter, image.rect(), panel);
+    if (!image.isNull())
+        writeStrip(image, image.rect(), panel);
     return image;
 }
 
