@@ -95,7 +95,7 @@ struct EventData : EventHeaderValues {
 
 extern EventData eventData;
 
-// Value of the options window's channel box after a load: 1 ticked (a sensor), 2 grayed (no sensor).
+// Value of a channel's box in the option settings after a load: 1 ticked (a sensor), 2 grayed (no sensor).
 int channelBoxValue(int ch);
 
 // Hands a completely read event over to eventData and runs what every successful load does at its end:
