@@ -82,8 +82,12 @@ void readInto(OptionSettings& o)
             }
         c.manualScale = selected;
     }
-    // Code, not the user, sets these boxes: no message, but one channel stays on (and the listener hears it).
-    o.setChannelStates(on);
+    // Code, not the user, sets these boxes: no message, but one channel stays on.
+    for (std::size_t n = 0; n < 4; ++n)
+        o.channel[n].on = on[n];
+    if (!o.anyChannelOn())
+        o.channel[0].on = 1;
+    o.changed();
 }
 
 }  // namespace

@@ -4,19 +4,23 @@
 
 void OptionSettings::setChannelOn(int ch, int value)
 {
+    const auto before = channel;
     channel.at(std::size_t(ch)).on = value;
     if (!anyChannelOn())
         channel[std::size_t(ch)].on = 1;
-    changed();
+    if (channel != before)
+        changed();
 }
 
 void OptionSettings::setChannelStates(const std::array<int, 4>& values)
 {
+    const auto before = channel;
     for (std::size_t i = 0; i < 4; ++i)
         channel[i].on = values[i];
     if (!anyChannelOn())
         channel[0].on = 1;
-    changed();
+    if (channel != before)
+        changed();
 }
 
 bool OptionSettings::anyChannelOn() const
@@ -29,7 +33,10 @@ bool OptionSettings::anyChannelOn() const
 
 void OptionSettings::setScaleMode(int ch, graph::ScaleMode mode)
 {
-    channel.at(std::size_t(ch)).scaleMode = mode;
+    graph::ScaleMode& current = channel.at(std::size_t(ch)).scaleMode;
+    if (current == mode)
+        return;
+    current = mode;
     changed();
 }
 
@@ -55,7 +62,10 @@ int OptionSettings::manualScaleIndex(int ch) const
 
 void OptionSettings::setManualScaleIndex(int ch, int index)
 {
-    channel.at(std::size_t(ch)).manualScale = index;
+    int& current = channel.at(std::size_t(ch)).manualScale;
+    if (current == index)
+        return;
+    current = index;
     changed();
 }
 

@@ -53,8 +53,8 @@ public:
     int manualScaleIndex(int ch) const override;
     void setManualScaleIndex(int ch, int index) override;
 
-    // The options dialog listens, so that it shows what code changes; the operations above and the reading of
-    // "option.ini" tell it.
+    // The options dialog listens, so that it shows what code changes; the operations above (when they change
+    // something) and the reading of "option.ini" tell it.
     void setListener(std::function<void()> listener);
     void changed() const;
 
