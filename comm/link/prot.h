@@ -23,6 +23,26 @@ constexpr int WrongLetterBound = 10;  // wrong-letter replies in a row resent fo
 std::uint8_t frameChecksum(const QByteArray& bytes);  // negated byte sum modulo 256
 QByteArray hex2(int value);                           // upper-case hex, "0"-padded to at least two digits
 
+// What the bytes of a reply collected so far (from the frame's start) amount to.
+enum class ReplyState {
+    Incomplete,   // more bytes to come
+    Complete,     // an intact frame: letter and payload
+    BadStart,     // complete, but not starting with ":"
+    BadChecksum,  // complete, but its checksum field disagrees with its bytes
+    TooLong,      // more bytes than its length field announces
+    BadLength,    // a length field that is no upper-case hex number, or a frame beyond the receive buffer
+};
+struct ParsedReply {
+    ReplyState state = ReplyState::Incomplete;
+    int length = LengthUnknown;  // the whole frame's length, once its length field is in (16 bytes)
+    char letter = 0;             // Complete: the reply's letter
+    QByteArray payload;          // Complete: its payload
+    int sentChecksum = 0;        // Complete, BadChecksum: the checksum field as the instrument wrote it
+    int computedChecksum = 0;    // and the checksum of the frame's bytes
+};
+// The reply check as a pure function of the bytes: the receive loop asks it after every read.
+ParsedReply parseReply(const QByteArray& bytes);
+
 // Builds the request frame for payload and letter, taking the next sequence digit.
 QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter);
 // Fills letter, attempts, overhead and timeout for cmd 1..15 and clears ProtError; other numbers leave
