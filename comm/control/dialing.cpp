@@ -291,8 +291,7 @@ void Dialing::nullModemPath()
         }
         addCallInfo(mTryConnect + QLatin1Char(' ') + QString::number(rate) + QLatin1Char(' ') + mBaud);
         prot::letEventsRun();
-        prot::doCommand(3, QByteArrayLiteral("0"));
-        if (!link.ProtError) {
+        if (prot::transact(3, QByteArrayLiteral("0"))) {
             if (SerialIo* port = prot::port(); port && port->isOpen())
                 port->write(link.LfStr);
             break;

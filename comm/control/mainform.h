@@ -264,8 +264,6 @@ private:
     void setInstrumentSerialText(const QString& serialText) override;
 
     void fitHeight();
-    // One transaction with the instrument; the reply's payload when it was accepted, else nullopt.
-    std::optional<QByteArray> command(std::int16_t cmd, const QByteArray& data);
     void showFrequencyItems(bool kiloHertz);
     void showThresholdBox(int index);
     void markThresholdsChanged();
@@ -273,7 +271,6 @@ private:
 
     QFileSystemModel* folderModel;
     dlgReadRegs* readRegs = nullptr;
-    int transactions = 0;  // transactions of this window in progress (one at most; nested only by events)
     bool inTimer1 = false;
     bool inTimer2 = false;
     bool readingRegistrations = false;

@@ -12,16 +12,6 @@
 
 using shared_global_utils::wait_seconds;
 
-std::optional<QByteArray> mainform::command(std::int16_t cmd, const QByteArray& data)
-{
-    ++transactions;
-    prot::doCommand(cmd, data);
-    --transactions;
-    if (!prot::state.ReplyOk)
-        return std::nullopt;
-    return RXData.bytes();
-}
-
 void mainform::contact_butt_Click()
 {
     if (busy())
@@ -48,7 +38,7 @@ void mainform::Timer1_Timer()
     // The requests are served outside any other work with the instrument: a tick that comes while a
     // transaction or the registration list read lets events run waits for a later tick, by which time the
     // running work has seen the request and given up.
-    if (inTimer1 || transactions > 0 || readingRegistrations)
+    if (inTimer1 || prot::transactionsRunning() > 0 || readingRegistrations)
         return;
     const QScopedValueRollback<bool> running(inTimer1, true);
     auto& link = prot::state;

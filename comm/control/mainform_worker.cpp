@@ -48,7 +48,7 @@ void mainform::Timer2_Timer()
     auto writeGroup = [this](bool& changed, std::int16_t cmd, const QByteArray& payload) {
         Timer2->stop();
         set_mouse_pointer(11);
-        if (command(cmd, payload)) {
+        if (prot::transact(cmd, payload)) {
             changed = false;
             StatusRefreshRequest = true;
         }
@@ -68,15 +68,15 @@ void mainform::Timer2_Timer()
         Timer2->stop();
         Timer1->stop();
         set_mouse_pointer(11);
-        if (const auto status = command(9, QByteArray())) {
+        if (const auto status = prot::transact(9, QByteArray())) {
             ClockSyncLocked = replies::clockLocked(*status);
             time_sync_butt->setEnabled(!ClockSyncLocked);
         }
         setWindowTitle(CaptionConnected + QLatin1Char(' ') + InstrumentSerialText);
-        if (const auto reply = command(4, QByteArrayLiteral("0")))
+        if (const auto reply = prot::transact(4, QByteArrayLiteral("0")))
             if (const auto date = replies::calibrationReply(*reply))
                 cal_date->setText(replies::dateText(*date));
-        if (const auto reply = command(14, QByteArray())) {
+        if (const auto reply = prot::transact(14, QByteArray())) {
             const replies::Identification id = replies::identification(*reply);
             prog_version->setText(QString::fromLatin1(id.text));
             // The parts parsed before a missing "_" or a part that is no number keep their new values.
@@ -110,7 +110,7 @@ void mainform::Timer2_Timer()
         } else {
             Timer2->stop();
             set_mouse_pointer(11);
-            if (command(3, replies::clockSetRequest(QDateTime::currentDateTime()))) {
+            if (prot::transact(3, replies::clockSetRequest(QDateTime::currentDateTime()))) {
                 ClockSyncRequest = false;
                 ClockReadRequest = true;  // the new time is read back in the same tick
             }
@@ -122,7 +122,7 @@ void mainform::Timer2_Timer()
     if (ClockReadRequest && link.Connected) {
         Timer2->stop();
         set_mouse_pointer(11);
-        if (const auto reply = command(3, QByteArrayLiteral("0"))) {
+        if (const auto reply = prot::transact(3, QByteArrayLiteral("0"))) {
             const QDateTime pc = QDateTime::currentDateTime();
             if (const auto when = replies::clockReply(*reply)) {
                 instrument_time->setText(replies::dateText(when->date()) + replies::timeText(when->time()));
@@ -155,7 +155,7 @@ void mainform::read_instrument_settings()
     auto skipToEnd = [this] { update(); };
 
     if (SettingsReadMask & 1) {
-        if (const auto status = command(9, QByteArray())) {
+        if (const auto status = prot::transact(9, QByteArray())) {
             ClockSyncLocked = replies::clockLocked(*status);
             time_sync_butt->setEnabled(!ClockSyncLocked);
             // The battery: a reply without its four digits leaves the display as it was.
@@ -170,14 +170,14 @@ void mainform::read_instrument_settings()
             return;
     }
     if (SettingsReadMask & 2) {
-        if (const auto reply = command(8, QByteArrayLiteral("0")); reply && !show_thresholds(*reply))
+        if (const auto reply = prot::transact(8, QByteArrayLiteral("0")); reply && !show_thresholds(*reply))
             return skipToEnd();
         prot::letEventsRun();
         if (check_abort())
             return;
     }
     if (SettingsReadMask & 4) {
-        if (const auto reply = command(7, QByteArrayLiteral("0")); reply && !show_registration_params(*reply))
+        if (const auto reply = prot::transact(7, QByteArrayLiteral("0")); reply && !show_registration_params(*reply))
             return skipToEnd();
         prot::letEventsRun();
         if (check_abort())

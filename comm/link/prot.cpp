@@ -280,4 +280,26 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data) {
     }
 }
 
+namespace {
+int g_transactions = 0;
+}  // namespace
+
+CommandResult transact(std::int16_t cmd, const QByteArray& data) {
+    struct Running {
+        Running() { ++g_transactions; }
+        ~Running() { --g_transactions; }
+    };
+    {
+        const Running running;
+        doCommand(cmd, data);
+    }
+    if (state.ReplyOk) return CommandResult::reply(RXData.bytes());
+    if (state.DisconnectRequest || !state.Connected) return CommandResult::failed(CommandFailure::Disconnected);
+    // An "E" reply takes the last attempt away after it was set to none.
+    if (state.AttemptsLeft < 0) return CommandResult::failed(CommandFailure::ErrorReply);
+    return CommandResult::failed(CommandFailure::NoReply);
+}
+
+int transactionsRunning() { return g_transactions; }
+
 }  // namespace prot

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <optional>
 
 namespace prot {
 
@@ -60,6 +61,35 @@ void checkReply(std::int16_t cmd, QByteArray& letter, int count);
 // One transaction: send, wait, resend until a reply with the command's letter is accepted or the
 // attempts are used up. The outcome is left in state.ReplyOk / state.ProtError and RXData.
 void doCommand(const std::int16_t& cmd, const QByteArray& data);
+
+// How a transaction failed.
+enum class CommandFailure {
+    NoReply,       // every attempt failed: time-outs, garbled replies, other letters without end
+    ErrorReply,    // the instrument answered "E"
+    Disconnected,  // a disconnect was asked for, or the link is down
+};
+
+// The outcome of one transaction: the accepted reply's payload, or how the transaction failed.
+class CommandResult {
+public:
+    static CommandResult reply(QByteArray payload) { return CommandResult(std::move(payload), {}); }
+    static CommandResult failed(CommandFailure why) { return CommandResult({}, why); }
+    explicit operator bool() const { return payload_.has_value(); }
+    const QByteArray& operator*() const { return *payload_; }
+    const QByteArray* operator->() const { return &*payload_; }
+    std::optional<CommandFailure> failure() const { return failure_; }
+
+private:
+    CommandResult(std::optional<QByteArray> payload, std::optional<CommandFailure> failure)
+        : payload_(std::move(payload)), failure_(failure) {}
+    std::optional<QByteArray> payload_;
+    std::optional<CommandFailure> failure_;
+};
+
+// doCommand for callers that want its outcome as a value instead of reading ReplyOk and RXData.
+CommandResult transact(std::int16_t cmd, const QByteArray& data);
+// Transactions in progress: one at most, or more only when window events run inside a transaction's wait.
+int transactionsRunning();
 
 // Lets pending window events run (the waits of the frame layer call it on every pass).
 void letEventsRun();
