@@ -29,7 +29,10 @@ void mainform::read_registration_list()
         readRegs = new dlgReadRegs(this);
     readRegs->exec();  // its activation reads the list and hides it
     set_mouse_pointer(0);
-    Timer2->start();
+    // The worker runs only while connected: a modem that went down during the read stays down.
+    if (prot::state.Connected)
+        Timer2->start();
+    finishModemDown();
 }
 
 void mainform::ReadInstrRegs()

@@ -64,10 +64,15 @@ void mainform::setPointerBusy(bool busy)
 
 void mainform::setWorkerTimerRunning(bool running)
 {
-    if (running)
-        Timer2->start();
-    else
+    if (!running) {
         Timer2->stop();
+        return;
+    }
+    // The end of a batch: the worker goes on only while connected, and a modem that went down during the
+    // batch shows now.
+    if (prot::state.Connected)
+        Timer2->start();
+    finishModemDown();
 }
 
 QString mainform::saveEventText() const

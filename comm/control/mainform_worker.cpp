@@ -26,6 +26,11 @@ void mainform::Timer2_Timer()
     // The tick lets window events run between its steps: a tick never starts inside itself.
     if (inTimer2)
         return;
+    // After the tick (whichever way it ends), a modem that went down during it shows.
+    struct AfterTick {
+        mainform& window;
+        ~AfterTick() { window.finishModemDown(); }
+    } afterTick{*this};
     const QScopedValueRollback<bool> running(inTimer2, true);
     auto& link = prot::state;
 
@@ -142,9 +147,10 @@ void mainform::Timer2_Timer()
         set_mouse_pointer(0);
     }
 
-    // 9.
+    // 9. The worker runs only while connected.
     Timer2->setInterval(TickInterval);
-    Timer2->start();
+    if (link.Connected)
+        Timer2->start();
     prot::letEventsRun();
     update();
 }

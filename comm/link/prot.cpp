@@ -278,6 +278,10 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data) {
         }
         if (state.AttemptsLeft == 0) state.ProtError = true;
     }
+    // On a modem link a failure with the carrier gone means the link itself is gone. A port without modem
+    // lines tells nothing about a carrier, so only a carrier seen off counts.
+    if (state.ProtError && state.Connected && state.LinkKind != "NULL")
+        if (SerialIo* p = port(); p && p->carrierDetect() == SerialIo::Line::Off) modemDown();
 }
 
 namespace {
