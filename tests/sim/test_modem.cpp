@@ -158,7 +158,9 @@ TEST_F(ModemLine, EachDialOutcome) {
         modem()->setDtr(true);
         modem()->setDialOutcome(c.outcome);
         port->write("ATDT123\r");
-        const QByteArray said = c.text.isEmpty() ? quietly() : until(c.text);
+        QByteArray said = until(c.text.isEmpty() ? QByteArray("ATDT123\r") : c.text);
+        if (c.text.isEmpty())
+            said += quietly();
         EXPECT_EQ(said, "ATDT123\r" + c.text);
         // The carrier comes a moment after the message, or never.
         EXPECT_EQ(eventually([&] { return modem()->carrier(); }, c.carrier ? 10000 : 200), c.carrier);
