@@ -111,7 +111,15 @@ void Dialing::modemPath()
     wait_seconds(1);
     bool open = false;
     if (device) {
-        open = openPort(*device, modem.ModemPort);
+        // A COM port is named by its number, as on the null-modem cable; a device by its path.
+        QString portText = modem.ModemPort;
+        if (!QDir::isAbsolutePath(portText)) {
+            const int number = portText.mid(3).toInt();
+            portText = QString::number(number);
+            if (main)
+                main->CommPort = std::int16_t(number);
+        }
+        open = openPort(*device, portText);
     } else {
         ui::message(eComPort1 + QLatin1Char(' ') + modem.ModemPort + QLatin1Char(' ') + eComPort2
                         + QStringLiteral("\n( not a COM port number or a device path )"),

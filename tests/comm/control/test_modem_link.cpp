@@ -218,6 +218,29 @@ TEST_F(ModemLink, EveryWayADialEnds)
                       EXPECT_FALSE(debugLog().contains("Error7"));
                       EXPECT_TRUE(statusLog.endsWith(failureLine));
                   }});
+    cases.append({"a port that cannot open",
+                  [this] {
+                      qputenv("TELLURIX_COM9", path("no-such-tty").toLocal8Bit());
+                      writeModemStore(19200, "Test 56k Modem", "COM9");
+                  },
+                  "MODEM", false, [&, this] {
+                      ASSERT_EQ(script->messages.size(), 1);
+                      EXPECT_TRUE(script->messages[0].text.startsWith(
+                          "ComPort 9 not avalible, please check Setup menu\n( "))
+                          << script->messages[0].text.toStdString();
+                      EXPECT_TRUE(port->openRates.isEmpty());
+                      EXPECT_TRUE(heard.isEmpty());
+                      EXPECT_TRUE(statusLog.endsWith(failureLine));
+                      qunsetenv("TELLURIX_COM9");
+                  }});
+    cases.append({"a port name that is no port", [this] { writeModemStore(19200, "Test 56k Modem", "LPT1"); },
+                  "MODEM", false, [&, this] {
+                      EXPECT_EQ(messageTexts(), QStringList{"ComPort LPT1 not avalible, please check Setup menu\n"
+                                                            "( not a COM port number or a device path )"});
+                      EXPECT_TRUE(port->openRates.isEmpty());
+                      EXPECT_TRUE(heard.isEmpty());
+                      EXPECT_TRUE(statusLog.endsWith(failureLine));
+                  }});
     cases.append({"a modem missing from the store", [] { Setups::instance().SelectedModem = 7; }, "MODEM", false,
                   [&, this] {
                       EXPECT_EQ(messageTexts(), QStringList({"Can't find modem: 0007",
@@ -231,6 +254,7 @@ TEST_F(ModemLink, EveryWayADialEnds)
         SCOPED_TRACE(c.name.toStdString());
         modem().clearRules();
         modem().setDialOutcome(DialOutcome::Connect);
+        writeModemStore(19200);
         Setups::instance().SelectedModem = 0;
         script->messages.clear();
         script->answers.clear();
