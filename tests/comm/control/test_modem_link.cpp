@@ -224,6 +224,7 @@ TEST_F(ModemLink, EveryWayADialEnds)
                       writeModemStore(19200, "Test 56k Modem", "COM9");
                   },
                   "MODEM", false, [&, this] {
+                      qunsetenv("TELLURIX_COM9");
                       ASSERT_EQ(script->messages.size(), 1);
                       EXPECT_TRUE(script->messages[0].text.startsWith(
                           "ComPort 9 not avalible, please check Setup menu\n( "))
@@ -231,7 +232,6 @@ TEST_F(ModemLink, EveryWayADialEnds)
                       EXPECT_TRUE(port->openRates.isEmpty());
                       EXPECT_TRUE(heard.isEmpty());
                       EXPECT_TRUE(statusLog.endsWith(failureLine));
-                      qunsetenv("TELLURIX_COM9");
                   }});
     cases.append({"a port name that is no port", [this] { writeModemStore(19200, "Test 56k Modem", "LPT1"); },
                   "MODEM", false, [&, this] {
