@@ -30,9 +30,10 @@ double peakZeroCrossFrq(int ch);
 // 1 / (2 dt) when z2 = z1.
 double peakMaxFrq(int ch, std::int32_t i1, std::int32_t i2);
 
-// Decimates every channel into rows display rows, keeping the minimum and maximum of each row, so a
-// one-sample spike shows at any zoom. Sets nPoints, previousNPoints, rsDt, rsMin, rsMax. rows <= 0 (a strip
-// without pixel rows) or an empty record changes nothing and returns false.
+// The screen's decimation: every channel into rows display rows (sampleData::decimate, decimation.h), kept as
+// the screen's rows. Sets nPoints, previousNPoints, rsDt, rsMin, rsMax. rows <= 0 (a strip without pixel rows)
+// or an empty record changes nothing and returns false. A printout or a picture of another size asks
+// decimation.h for rows of its own and leaves these alone.
 bool reSample(std::int32_t rows);
 
 }  // namespace sampleData

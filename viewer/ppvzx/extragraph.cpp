@@ -3,12 +3,12 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
-#include "viewer/mainwindow/zeq_.h"
 #include "viewer/ppvzx/extragraph_.h"
-#include "viewer/settings/channelbox.h"
+#include "viewer/settings/dialogs/channelbox.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
+#include "viewer/settings/mainglobals.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

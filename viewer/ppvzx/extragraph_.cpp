@@ -5,10 +5,10 @@
 #include "platform/ui.h"
 #include "platform/vb.h"
 #include "viewer/eventdata/global.h"
-#include "viewer/mainwindow/zeq_.h"
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
+#include "viewer/settings/mainglobals.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -55,19 +55,6 @@ State& state()
 {
     static State s;
     return s;
-}
-
-bool extractCommaElem(QString& rest, QString& element)
-{
-    const qsizetype comma = rest.indexOf(QLatin1Char(','));
-    if (comma >= 0) {
-        element = rest.left(comma);
-        rest = rest.mid(comma + 1);
-    } else {
-        element = rest;
-        rest.clear();
-    }
-    return !element.isEmpty();
 }
 
 std::vector<double> commaListNumbers(QString list)

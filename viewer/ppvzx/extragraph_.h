@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+#include "viewer/settings/ini.h"  // extraGraph_::extractCommaElem
+
 namespace extraGraph_ {
 
 struct PpvzxPoint {
@@ -29,8 +31,6 @@ struct State {
 };
 State& state();
 
-// Splits the first element off a comma list; true when that element is not empty.
-bool extractCommaElem(QString& rest, QString& element);
 // The numbers of a comma list: the first element always, then the following ones up to an empty one.
 std::vector<double> commaListNumbers(QString list);
 

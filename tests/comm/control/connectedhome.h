@@ -23,9 +23,7 @@ protected:
     void SetUp() override
     {
         ControlHome::SetUp();
-        sim::Config config;
-        config.withLargeEvent = false;
-        simulator = std::make_unique<sim::Simulator>(config);
+        simulator = std::make_unique<sim::Simulator>(simConfig());
         simulator->setRegistrations(registrations());
         const QString device = simulator->start();
         ASSERT_FALSE(device.isEmpty());
@@ -38,7 +36,7 @@ protected:
         SettingsStore().set("DBsettings", "1234");  // the instrument of the last run is chosen again
         const sim::Simulator* instrument = simulator.get();
         linkclock::setLineBusyProbe([instrument] { return instrument->lineBusy(); });
-        linkclock::setRate(20);
+        linkclock::setRate(linkRate());
         main = std::make_unique<mainform>();
         main->Form_Load();
         main->show();
@@ -63,6 +61,15 @@ protected:
         qputenv("TELLURIX_COM1", oldCom1);
         ControlHome::TearDown();
     }
+
+    // The simulated instrument, and how much faster than real time the link clock runs.
+    virtual sim::Config simConfig() const
+    {
+        sim::Config config;
+        config.withLargeEvent = false;
+        return config;
+    }
+    virtual double linkRate() const { return 20; }
 
     // The simulator's list, with known channel maxima for its two events.
     static std::vector<sim::Registration> registrations()
