@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <random>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -142,6 +143,8 @@ struct Simulator::Impl {
     // of output is due (nanoseconds of Clock; max = nothing scheduled).
     std::atomic<bool> handling{false};
     std::atomic<long long> nextDueNs{std::numeric_limits<long long>::max()};
+    // Bytes waiting for the program at lineBusy's last look.
+    mutable std::atomic<int> waitingForProgram{0};
 
 
     // Line state (serving thread only).
@@ -306,8 +309,12 @@ bool readable(int fd) {
 bool Simulator::lineBusy() const {
     if (!d->running) return false;
     if (d->handling) return true;
-    if (readable(d->master)) return true;     // a request not yet read
-    if (readable(d->slaveHold)) return true;  // reply bytes the program has not taken yet
+    if (readable(d->master)) return true;  // a request not yet read
+    // Bytes for the program: busy while they are new or being taken. Bytes that lay there unchanged since the
+    // last look are none the program is reading (its port is closed, or it waits for something else).
+    int waiting = 0;
+    if (readable(d->slaveHold) && ::ioctl(d->slaveHold, FIONREAD, &waiting) != 0) waiting = 0;
+    if (d->waitingForProgram.exchange(waiting) != waiting && waiting > 0) return true;
     // Output that should be on the line already.
     return d->nextDueNs <= std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
