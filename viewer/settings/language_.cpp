@@ -5,6 +5,7 @@
 #include "viewer/analysis/toolbox.h"
 #include "viewer/mainwindow/extrainfo.h"
 #include "viewer/mainwindow/select_channels.h"
+#include "viewer/mainwindow/select_play_channel.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/printing/preview.h"
@@ -116,6 +117,20 @@ void setSelectChannelsTexts()
     select_channels& w = Form<select_channels>::get();
     begin(QStringLiteral("select_channels"));
     captionSelectChannels(w);
+}
+
+void setPlayChannelTexts()
+{
+    select_play_channel& w = Form<select_play_channel>::get();
+    begin(QStringLiteral("option"));
+    caption(w.ok, t("ok"));
+    caption(w.cancel, t("cancel"));
+    section(QStringLiteral("zeq"));
+    const QString channel = t("channel");
+    for (int i = 1; i <= 4; ++i)
+        caption(w.Option1[std::size_t(i)], channel + QStringLiteral(" %1").arg(i));  // 1-4 whatever the group
+    section(QStringLiteral("play"));
+    caption(static_cast<QWidget*>(&w), t("title"));
 }
 
 void setOptionsTexts()

@@ -6,6 +6,7 @@ namespace language_ {
 
 void setMainTexts();        // zeq: section "zeq"; the channel-group chooser, when loaded: "select_channels"
 void setSelectChannelsTexts();  // select_channels: "select_channels" (each time the chooser loads)
+void setPlayChannelTexts();  // select_play_channel: "option", "zeq", "play"
 void setOptionsTexts();     // options: "option"
 void setExtraGraphTexts();  // extraGraph: "extragraph"
 void setPreviewTexts();     // preview: "preview"
