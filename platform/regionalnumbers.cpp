@@ -1,7 +1,8 @@
 #include "platform/regionalnumbers.h"
 
-#include "platform/vb.h"
 #include "platform/vbdecimal.h"
+
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -16,37 +17,34 @@ RegionalNumbers::RegionalNumbers(const QLocale& locale)
 
 void RegionalNumbers::appendFixed(QString& out, double value, int significantDigits, int decimals) const
 {
-    if (std::isnan(value)) {
-        out += QLatin1String("NaN");
-        return;
-    }
-    if (std::isinf(value)) {
-        out += value < 0 ? QLatin1String("-Inf") : QLatin1String("Inf");
+    if (!std::isfinite(value)) {
+        out += std::isnan(value) ? QLatin1String("NaN") : (value < 0 ? QLatin1String("-Inf") : QLatin1String("Inf"));
         return;
     }
     detail::Decimal d = detail::toDecimal(value, significantDigits);
     detail::roundDecimals(d, decimals);
-    if (d.negative && !detail::isZero(d))
-        out += negativeSign_;
-
-    const int integerDigits = d.point > 0 ? d.point : 0;
+    // The text is put together here and appended once: long columns of numbers grow their text in one step each.
+    QVarLengthArray<QChar, 64> text;
+    const auto append = [&text](const QString& s) { text.append(s.constData(), s.size()); };
     const auto digitAt = [&d](long at) {
-        return at >= 0 && std::size_t(at) < d.digits.size() ? QLatin1Char(d.digits[std::size_t(at)]) : QLatin1Char('0');
+        return QLatin1Char(at >= 0 && std::size_t(at) < d.digits.size() ? d.digits[std::size_t(at)] : '0');
     };
-    if (integerDigits == 0) {
-        out += QLatin1Char('0');
-    } else {
-        for (int k = 0; k < integerDigits; ++k) {
-            if (k > 0 && (integerDigits - k) % 3 == 0)
-                out += groupSeparator_;
-            out += digitAt(k);
-        }
+    if (d.negative && !detail::isZero(d))
+        append(negativeSign_);
+    const int integerDigits = d.point > 0 ? d.point : 0;
+    if (integerDigits == 0)
+        text.append(QLatin1Char('0'));
+    for (int k = 0; k < integerDigits; ++k) {
+        if (k > 0 && (integerDigits - k) % 3 == 0)
+            append(groupSeparator_);
+        text.append(digitAt(k));
     }
     if (decimals > 0) {
-        out += decimalPoint_;
+        append(decimalPoint_);
         for (int k = 0; k < decimals; ++k)
-            out += digitAt(long(d.point) + k);
+            text.append(digitAt(long(d.point) + k));
     }
+    out.append(text.constData(), text.size());
 }
 
 void RegionalNumbers::appendFormatNumber(QString& out, double value, int decimals) const
@@ -73,25 +71,37 @@ QString RegionalNumbers::formatNumberSingle(float value, int decimals) const
     return out;
 }
 
+void RegionalNumbers::appendDefaultText(QString& out, double value, int significantDigits) const
+{
+    char ascii[detail::defaultTextCapacity];
+    const std::size_t n = detail::writeDefaultText(ascii, value, significantDigits);
+    QVarLengthArray<QChar, detail::defaultTextCapacity + 8> text;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (ascii[k] == '.')
+            text.append(decimalPoint_.constData(), decimalPoint_.size());
+        else
+            text.append(QLatin1Char(ascii[k]));
+    }
+    out.append(text.constData(), text.size());
+}
+
 QString RegionalNumbers::cstr(double value) const
 {
-    QString text = vb::cstr(value);
-    if (decimalPoint_ != QLatin1String("."))
-        text.replace(QLatin1Char('.'), decimalPoint_);
-    return text;
+    QString out;
+    appendDefaultText(out, value, 15);
+    return out;
 }
 
 QString RegionalNumbers::cstrSingle(float value) const
 {
-    QString text = vb::cstrSingle(value);
-    if (decimalPoint_ != QLatin1String("."))
-        text.replace(QLatin1Char('.'), decimalPoint_);
-    return text;
+    QString out;
+    appendDefaultText(out, double(value), 7);
+    return out;
 }
 
 void RegionalNumbers::appendCstrSingle(QString& out, float value) const
 {
-    out += cstrSingle(value);
+    appendDefaultText(out, double(value), 7);
 }
 
 }  // namespace vb

@@ -29,6 +29,7 @@ public:
 
 private:
     void appendFixed(QString& out, double value, int significantDigits, int decimals) const;
+    void appendDefaultText(QString& out, double value, int significantDigits) const;
     QString decimalPoint_;
     QString groupSeparator_;  // empty: no grouping
     QString negativeSign_;
