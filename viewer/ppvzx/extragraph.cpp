@@ -110,7 +110,7 @@ void extraGraph::Form_Load()
 
 void extraGraph::Form_Activate()
 {
-    // The peaks are collected here once the peak collection exists.
+    // updateExtraGraph (extraGraph_::collectPeaks, then the redraw) comes here with the diagram.
     ini::setIniReadFile(ini::state().languageFilePath);
     ini::setIniReadSection(QStringLiteral("extragraph"));
     for (int ch = 0; ch < 4; ++ch)

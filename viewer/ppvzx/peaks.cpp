@@ -117,6 +117,7 @@ PeakCount PeakCount::fromEntry(const QString& text, bool lastEntry)
 {
     if (lastEntry)
         return every();
+    // The list offers "16"; a number no list of slots could hold counts as none rather than overflowing.
     const double n = vb::val(text);
     return count(n >= 0 && n <= 1e6 ? int(n) : 0);
 }

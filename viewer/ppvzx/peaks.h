@@ -22,7 +22,7 @@ struct PeakCount {
     static PeakCount fromEntry(const QString& text, bool lastEntry);
 };
 
-// Half cycles with more samples per channel than this make the collection of every peak ask first.
+// A record of more samples per channel than this makes the collection of every peak ask first.
 inline constexpr std::int32_t slowRunSamples = 150'000;
 // Peaks of a channel recorded in inch per second are held in mm/s.
 inline constexpr double ipsToMmPerS = 25.4;
