@@ -1,8 +1,7 @@
 #include "viewer/mainwindow/select_play_channel.h"
 
-#include "viewer/settings/forms.h"
 #include "viewer/settings/language_.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/options_.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -47,7 +46,7 @@ void select_play_channel::Form_Load()
 void select_play_channel::Form_Activate()
 {
     accepted = 2;
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     // No channel on: no button stays selected from an earlier use.
     group_->setExclusive(false);
     for (int i = 1; i <= 4; ++i)

@@ -18,9 +18,11 @@
 #include "viewer/mainwindow/soundbuffer.h"
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/mainwindow/zeq_.h"
+#include "platform/screenmetrics.h"
+#include "viewer/settings/dialogs/windowimage.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/options_.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -98,7 +100,7 @@ void zeq::mPlay_Click()
 {
     if (!eventData.dataLoaded)
         return;
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     int count = 0, channel = 0;
     for (int ch = 3; ch >= 0; --ch)
         if (store.channelOnValue(ch) == 1) {
@@ -150,7 +152,7 @@ QImage zeq::zoomedPicture()
     if (bildAttSpara.isNull())
         return bildAttSpara;
     bildAttSpara.fill(palette().color(QPalette::Window));
-    const int y = -int(std::nearbyint(double(sampleText->y()) * twips::perPixel / Global::twipsPerPixelY));
+    const int y = -int(std::nearbyint(double(sampleText->y()) * twips::perPixel / screenmetrics::twipsPerPixelY()));
     QPainter painter(&bildAttSpara);
     Global::copyWindowImage(painter, *centralWidget(), 0, y);
     return bildAttSpara;
@@ -178,7 +180,7 @@ void zeq::saveGraphPicture(bool zoomed)
     // into the file's own name: a shorter name saves nothing.
     if (F.size() - folderPart.size() < 4)
         return;
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     for (int ch = 0; ch < 4; ++ch) {
         if (store.channelOnValue(ch) != 1)
             continue;

@@ -17,7 +17,7 @@
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/options_.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -78,7 +78,7 @@ protected:
         script->messages.clear();
         return main;
     }
-    static void channelsOn(const std::array<int, 4>& on) { Form<options>::get().setChannelStates(on); }
+    static void channelsOn(const std::array<int, 4>& on) { options_::settings().setChannelStates(on); }
     QString tmpWav() const { return path("tmp.wav"); }
     QByteArray zeqz() { return readFile(path("zeqz.ini")); }
 
