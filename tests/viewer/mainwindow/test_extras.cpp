@@ -301,6 +301,8 @@ TEST_F(ExtrasTest, WholeStripsOnePictureFilePerChannelOn)
 {
     zeq& main = viewerWith(500, 1000, [](int ch, int i) { return std::int16_t((ch + 1) * ((i % 50) - 25)); });
     channelsOn({1, 0, 1, 0});
+    main.resize(900, 680);
+    QTest::qWait(1);
     main.Form_Resize();
     script->files = {path("pics/x.bmp")};
     QDir(home()).mkpath("pics");
