@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QThread>
 #include <QTimer>
 #include <cstdlib>
@@ -145,6 +146,19 @@ public:
 
     void terminate(int exitCode) override { std::exit(exitCode); }
 
+    bool runPrinterDialog(QPrintDialog& dialog) override
+    {
+        if (!haveWidgets())
+            return false;
+        const bool wasBusy = cursorSet_;
+        if (wasBusy)
+            setBusy(false);
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        if (wasBusy)
+            setBusy(true);
+        return accepted;
+    }
+
 private:
     bool cursorSet_ = false;
 };
@@ -174,6 +188,11 @@ void runEvents(int maxWaitMs)
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(maxWaitMs);
     loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+bool Backend::runPrinterDialog(QPrintDialog&)
+{
+    return false;
 }
 
 void setBackend(std::shared_ptr<Backend> backend)
@@ -269,6 +288,12 @@ void ScriptedBackend::doEvents(int maxWaitMs)
 void ScriptedBackend::terminate(int exitCode)
 {
     throw Terminated{exitCode};
+}
+
+bool ScriptedBackend::runPrinterDialog(QPrintDialog& dialog)
+{
+    ++printerDialogsShown;
+    return !printerAnswers.isEmpty() && printerAnswers.takeFirst()(dialog);
 }
 
 ScopedScript::ScopedScript() : script_(std::make_shared<ScriptedBackend>()), previous_(installedBackend())
