@@ -24,28 +24,55 @@ QList<qreal> dashPattern(int style)
     }
 }
 
-QPen toQPen(const PrintPen& p, double dot)
+bool dashed(const PrintPen& p)
 {
-    const QColor colour = colordialog::toQColor(p.color);
+    return p.style >= 1 && p.style <= 4;
+}
+
+// The pen that strokes a line or its dashes: width 0 is one device dot.
+QPen toQPen(const PrintPen& p)
+{
     if (p.style == 5)
         return QPen(Qt::NoPen);
-    if (p.style >= 1 && p.style <= 4) {
-        // Qt measures a pattern in pen widths: divide the twips out so the pattern keeps its length.
-        const double width = p.width > 0 ? p.width : dot;
-        QPen pen(colour, width);
-        pen.setCapStyle(Qt::FlatCap);
-        QList<qreal> pattern = dashPattern(p.style);
-        for (qreal& v : pattern)
-            v /= width;
-        pen.setDashPattern(pattern);
-        return pen;
-    }
-    QPen pen(colour, p.width);  // width 0: cosmetic, one device dot
-    if (p.width > 0) {
+    QPen pen(colordialog::toQColor(p.color), p.width);  // width 0: cosmetic
+    if (dashed(p)) {
+        pen.setCapStyle(Qt::FlatCap);  // a dash ends where its pattern says
+    } else if (p.width > 0) {
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
     }
     return pen;
+}
+
+// The drawn pieces of a polyline under a dash pattern, the pattern running on across its corners. Dashes are
+// cut here, in twips, rather than by a dashed QPen, whose pattern counts in pen widths or, for the
+// one-dot pen, in device dots: so a dotted line has the same dots on the pane, the printer and in a PDF.
+std::vector<QLineF> dashesOf(const QPointF* points, int count, int style)
+{
+    const QList<qreal> pattern = dashPattern(style);
+    std::vector<QLineF> dashes;
+    qsizetype k = 0;
+    double left = pattern[0];  // of the current dash or gap
+    for (int i = 0; i + 1 < count; ++i) {
+        const QPointF a = points[i];
+        const QPointF b = points[i + 1];
+        const double length = QLineF(a, b).length();
+        double at = 0;
+        auto point = [&](double d) { return a + (b - a) * (d / length); };
+        while (length - at > left) {
+            if (k % 2 == 0)
+                dashes.emplace_back(point(at), point(at + left));
+            at += left;
+            k = (k + 1) % pattern.size();
+            left = pattern[k];
+        }
+        if (length > at) {
+            if (k % 2 == 0)
+                dashes.emplace_back(point(at), b);
+            left -= length - at;
+        }
+    }
+    return dashes;
 }
 
 QBrush toQBrush(const PrintBrush& b)
@@ -173,19 +200,19 @@ PrintItem PrintRecording::item(int i) const
     return item;
 }
 
-void PrintRecording::drawLines(QPainter& painter, const Entry& e) const
+void PrintRecording::stroke(QPainter& painter, const QPointF* points, int count, const PrintPen& pen)
 {
-    if (e.count < 2)
+    if (count < 2 || pen.style == 5)
         return;
-    std::vector<QPointF> chunk(std::size_t(std::min(e.count, chunkPoints)));
-    // Consecutive pieces share their end point, so the line runs on without a gap.
-    for (int start = 0; start < e.count - 1; start += chunkPoints - 1) {
-        const int n = std::min(chunkPoints, e.count - start);
-        const float* p = points_.data() + 2 * std::size_t(e.first + start);
-        for (int k = 0; k < n; ++k)
-            chunk[std::size_t(k)] = QPointF(p[2 * k], p[2 * k + 1]);
-        painter.drawPolyline(chunk.data(), n);
+    painter.setPen(toQPen(pen));
+    painter.setBrush(Qt::NoBrush);
+    if (dashed(pen)) {
+        const std::vector<QLineF> dashes = dashesOf(points, count, pen.style);
+        for (std::size_t start = 0; start < dashes.size(); start += chunkPoints)
+            painter.drawLines(dashes.data() + start, int(std::min<std::size_t>(chunkPoints, dashes.size() - start)));
+        return;
     }
+    painter.drawPolyline(points, count);
 }
 
 void PrintRecording::draw(QPainter& painter) const
@@ -194,7 +221,6 @@ void PrintRecording::draw(QPainter& painter) const
     const QRectF paper(QPointF(0, 0), paper_);
     painter.setClipRect(paper);
     const QPaintDevice* device = painter.device();
-    const double dot = 1440.0 / device->logicalDpiX();
     const QFontMetricsF plain(font(false));
     const QFontMetricsF bold(font(true));
     for (const Entry& e : items_) {
@@ -210,16 +236,34 @@ void PrintRecording::draw(QPainter& painter) const
             painter.setBrush(toQBrush(e.brush));
             painter.drawRect(e.rect);
             break;
-        case PrintItem::Kind::Rectangle:
-            painter.setPen(toQPen(e.pen, dot));
+        case PrintItem::Kind::Rectangle: {
+            painter.setPen(Qt::NoPen);
             painter.setBrush(toQBrush(e.brush));
             painter.drawRect(e.rect);
+            const QRectF& r = e.rect;
+            const QPointF outline[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(), r.topLeft()};
+            stroke(painter, outline, 5, e.pen);
             break;
-        case PrintItem::Kind::Lines:
-            painter.setPen(toQPen(e.pen, dot));
-            painter.setBrush(Qt::NoBrush);
-            drawLines(painter, e);
+        }
+        case PrintItem::Kind::Lines: {
+            const float* packed = points_.data() + 2 * std::size_t(e.first);
+            auto unpack = [&](int first, int count) {
+                std::vector<QPointF> points(static_cast<std::size_t>(count));
+                for (int k = 0; k < count; ++k)
+                    points[std::size_t(k)] = QPointF(packed[2 * (first + k)], packed[2 * (first + k) + 1]);
+                return points;
+            };
+            if (dashed(e.pen)) {
+                stroke(painter, unpack(0, e.count).data(), e.count, e.pen);
+                break;
+            }
+            // Pieces of a long trace share their end points, so the line runs on without a gap.
+            for (int first = 0; first < e.count - 1; first += chunkPoints - 1) {
+                const int count = std::min(chunkPoints, e.count - first);
+                stroke(painter, unpack(first, count).data(), count, e.pen);
+            }
             break;
+        }
         case PrintItem::Kind::Picture: {
             // A picture plays itself back scaled from its own resolution to the device's; undo that, so its
             // coordinates stay twips.

@@ -77,7 +77,7 @@ private:
         PrintBrush brush;
     };
     void appendPoint(QPointF p);
-    void drawLines(QPainter& painter, const Entry& e) const;
+    static void stroke(QPainter& painter, const QPointF* points, int count, const PrintPen& pen);
 
     QSizeF paper_;
     std::vector<Entry> items_;

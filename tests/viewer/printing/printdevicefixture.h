@@ -1,6 +1,7 @@
 #pragma once
 // A print device test: its own program folder, no system printers, A4 paper.
 #include "common/testhome.h"
+#include "platform/qtprint.h"
 
 #include "platform/printdevice.h"
 
