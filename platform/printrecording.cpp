@@ -143,20 +143,17 @@ void PrintRecording::addClip(const QRectF& clip)
 
 void PrintRecording::appendPoint(QPointF p)
 {
-    points_.push_back(float(p.x()));
-    points_.push_back(float(p.y()));
+    points_.push_back(p);
 }
 
 void PrintRecording::addLine(QPointF from, QPointF to, const PrintPen& pen)
 {
-    const float fx = float(from.x());
-    const float fy = float(from.y());
-    const bool same = fx == float(to.x()) && fy == float(to.y());
+    const bool same = from == to;
     if (!items_.empty()) {
         Entry& last = items_.back();
         if (last.kind == PrintItem::Kind::Lines && last.pen == pen) {
-            const std::size_t end = 2 * std::size_t(last.first + last.count);
-            if (points_[end - 2] == fx && points_[end - 1] == fy) {
+            const QPointF end = points_[std::size_t(last.first + last.count - 1)];
+            if (end.x() == from.x() && end.y() == from.y()) {
                 if (!same) {
                     appendPoint(to);
                     ++last.count;
@@ -166,7 +163,7 @@ void PrintRecording::addLine(QPointF from, QPointF to, const PrintPen& pen)
         }
     }
     Entry e(PrintItem::Kind::Lines, QRectF());
-    e.first = int(points_.size() / 2);
+    e.first = int(points_.size());
     e.pen = pen;
     appendPoint(from);
     e.count = 1;
@@ -195,8 +192,7 @@ PrintItem PrintRecording::item(int i) const
         item.text = texts_[std::size_t(e.index)];
     if (e.kind == PrintItem::Kind::Picture)
         item.picture = pictures_[std::size_t(e.index)];
-    for (int k = 0; k < e.count; ++k)
-        item.points << QPointF(points_[2 * std::size_t(e.first + k)], points_[2 * std::size_t(e.first + k) + 1]);
+    item.points = QPolygonF(QList<QPointF>(points_.begin() + e.first, points_.begin() + e.first + e.count));
     return item;
 }
 
@@ -246,22 +242,14 @@ void PrintRecording::draw(QPainter& painter) const
             break;
         }
         case PrintItem::Kind::Lines: {
-            const float* packed = points_.data() + 2 * std::size_t(e.first);
-            auto unpack = [&](int first, int count) {
-                std::vector<QPointF> points(static_cast<std::size_t>(count));
-                for (int k = 0; k < count; ++k)
-                    points[std::size_t(k)] = QPointF(packed[2 * (first + k)], packed[2 * (first + k) + 1]);
-                return points;
-            };
+            const QPointF* points = points_.data() + e.first;
             if (dashed(e.pen)) {
-                stroke(painter, unpack(0, e.count).data(), e.count, e.pen);
+                stroke(painter, points, e.count, e.pen);
                 break;
             }
             // Pieces of a long trace share their end points, so the line runs on without a gap.
-            for (int first = 0; first < e.count - 1; first += chunkPoints - 1) {
-                const int count = std::min(chunkPoints, e.count - first);
-                stroke(painter, unpack(first, count).data(), count, e.pen);
-            }
+            for (int first = 0; first < e.count - 1; first += chunkPoints - 1)
+                stroke(painter, points + first, std::min(chunkPoints, e.count - first), e.pen);
             break;
         }
         case PrintItem::Kind::Picture: {

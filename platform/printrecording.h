@@ -81,7 +81,7 @@ private:
 
     QSizeF paper_;
     std::vector<Entry> items_;
-    std::vector<float> points_;  // x, y pairs of every polyline, in twips
+    std::vector<QPointF> points_;  // the points of every polyline one after the other, in twips
     std::vector<QString> texts_;
     std::vector<std::shared_ptr<const QPicture>> pictures_;
 };
