@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,33 +45,99 @@ QPen toQPen(const PrintPen& p)
     return pen;
 }
 
+// Where a pattern stands along a line: in which dash or gap, and how much of it is left.
+class DashWalk {
+public:
+    explicit DashWalk(int style) : pattern_(dashPattern(style)), left_(pattern_[0])
+    {
+        for (qreal v : pattern_)
+            period_ += v;
+    }
+    bool inDash() const { return k_ % 2 == 0; }
+    double left() const { return left_; }
+    void next()
+    {
+        k_ = (k_ + 1) % pattern_.size();
+        left_ = pattern_[k_];
+    }
+    void use(double length) { left_ -= length; }
+    // Moves on without drawing; whole periods bring the pattern back to where it stands.
+    void skip(double length)
+    {
+        length = std::fmod(length, period_);
+        while (length >= left_) {
+            length -= left_;
+            next();
+        }
+        left_ -= length;
+    }
+
+private:
+    QList<qreal> pattern_;
+    qsizetype k_ = 0;
+    double left_;
+    double period_ = 0;
+};
+
+// The part of the segment a→b inside `area`, as fractions t0 ≤ t1 of its length; false when none is.
+bool visiblePart(QPointF a, QPointF b, const QRectF& area, double& t0, double& t1)
+{
+    t0 = 0;
+    t1 = 1;
+    const double d[] = {b.x() - a.x(), b.y() - a.y()};
+    const double from[] = {a.x(), a.y()};
+    const double low[] = {area.left(), area.top()};
+    const double high[] = {area.right(), area.bottom()};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (from[axis] < low[axis] || from[axis] > high[axis])
+                return false;
+            continue;
+        }
+        double enter = (low[axis] - from[axis]) / d[axis];
+        double leave = (high[axis] - from[axis]) / d[axis];
+        if (enter > leave)
+            std::swap(enter, leave);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, leave);
+    }
+    return t0 < t1;
+}
+
 // The drawn pieces of a polyline under a dash pattern, the pattern running on across its corners. Dashes are
 // cut here, in twips, rather than by a dashed QPen, whose pattern counts in pen widths or, for the
 // one-dot pen, in device dots: so a dotted line has the same dots on the pane, the printer and in a PDF.
-std::vector<QLineF> dashesOf(const QPointF* points, int count, int style)
+// Only what lies near the paper is cut into dashes, so a stray coordinate far off the page costs nothing.
+std::vector<QLineF> dashesOf(const QPointF* points, int count, int style, const QRectF& paper)
 {
-    const QList<qreal> pattern = dashPattern(style);
+    const QRectF area = paper.adjusted(-1440, -1440, 1440, 1440);
+    DashWalk walk(style);
     std::vector<QLineF> dashes;
-    qsizetype k = 0;
-    double left = pattern[0];  // of the current dash or gap
     for (int i = 0; i + 1 < count; ++i) {
         const QPointF a = points[i];
         const QPointF b = points[i + 1];
         const double length = QLineF(a, b).length();
-        double at = 0;
+        double t0 = 0, t1 = 0;
+        if (!std::isfinite(length) || length == 0)
+            continue;
+        if (!visiblePart(a, b, area, t0, t1)) {
+            walk.skip(length);
+            continue;
+        }
         auto point = [&](double d) { return a + (b - a) * (d / length); };
-        while (length - at > left) {
-            if (k % 2 == 0)
-                dashes.emplace_back(point(at), point(at + left));
-            at += left;
-            k = (k + 1) % pattern.size();
-            left = pattern[k];
+        walk.skip(t0 * length);
+        double at = t0 * length;
+        const double end = t1 * length;
+        while (end - at > walk.left()) {
+            if (walk.inDash())
+                dashes.emplace_back(point(at), point(at + walk.left()));
+            at += walk.left();
+            walk.next();
         }
-        if (length > at) {
-            if (k % 2 == 0)
-                dashes.emplace_back(point(at), b);
-            left -= length - at;
-        }
+        if (walk.inDash())
+            dashes.emplace_back(point(at), point(end));
+        walk.use(end - at);
+        walk.skip(length - end);
     }
     return dashes;
 }
@@ -196,14 +263,14 @@ PrintItem PrintRecording::item(int i) const
     return item;
 }
 
-void PrintRecording::stroke(QPainter& painter, const QPointF* points, int count, const PrintPen& pen)
+void PrintRecording::stroke(QPainter& painter, const QPointF* points, int count, const PrintPen& pen) const
 {
     if (count < 2 || pen.style == 5)
         return;
     painter.setPen(toQPen(pen));
     painter.setBrush(Qt::NoBrush);
     if (dashed(pen)) {
-        const std::vector<QLineF> dashes = dashesOf(points, count, pen.style);
+        const std::vector<QLineF> dashes = dashesOf(points, count, pen.style, QRectF(QPointF(0, 0), paper_));
         for (std::size_t start = 0; start < dashes.size(); start += chunkPoints)
             painter.drawLines(dashes.data() + start, int(std::min<std::size_t>(chunkPoints, dashes.size() - start)));
         return;

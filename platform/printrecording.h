@@ -77,7 +77,7 @@ private:
         PrintBrush brush;
     };
     void appendPoint(QPointF p);
-    static void stroke(QPainter& painter, const QPointF* points, int count, const PrintPen& pen);
+    void stroke(QPainter& painter, const QPointF* points, int count, const PrintPen& pen) const;
 
     QSizeF paper_;
     std::vector<Entry> items_;

@@ -351,6 +351,11 @@ TEST_F(PrintDeviceTest, DottedLinesHaveTheSameDotsAtEveryResolution)
     EXPECT_NEAR(high.size(), low.size(), 2);
     device.PenStyle(0);
     EXPECT_EQ(inkRuns(renderPage(device, 144), 200, 90, 560).size(), low.size());  // recorded with its style
+
+    // A dotted line running far off the paper: the dots on it as before, and no time spent on the rest.
+    device.PenStyle(2);
+    device.DrawLine(1000, 3000, 1e9, 3000);
+    EXPECT_EQ(inkRuns(renderPage(device, 144), 300, 90, 540), inkRuns(renderPage(device, 144), 200, 90, 540));
 }
 
 TEST_F(PrintDeviceTest, TextAtTheCurrentPositionMovesOnlyAlongTheLine)
