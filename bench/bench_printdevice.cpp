@@ -1,4 +1,4 @@
-// bench-libs: tlx_platform
+// bench-libs: tlx_platform_desktop
 // A waveform printout sends its trace to the print device point by point. Recording a page of 600,000
 // DrawLine points and replaying it to a PDF file, against QPainter::drawPolyline of the same points straight
 // onto a QPdfWriter of the same resolution: goal a time ratio of at most 1.25 and a PDF at most 1.1 times the

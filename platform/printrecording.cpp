@@ -1,6 +1,6 @@
 #include "platform/printrecording.h"
 
-#include "platform/colordialog.h"
+#include "platform/colour.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -35,7 +35,7 @@ QPen toQPen(const PrintPen& p)
 {
     if (p.style == 5)
         return QPen(Qt::NoPen);
-    QPen pen(colordialog::toQColor(p.color), p.width);  // width 0: cosmetic
+    QPen pen(colour::fromBgr(p.color), p.width);  // width 0: cosmetic
     if (dashed(p)) {
         pen.setCapStyle(Qt::FlatCap);  // a dash ends where its pattern says
     } else if (p.width > 0) {
@@ -147,7 +147,7 @@ QBrush toQBrush(const PrintBrush& b)
     static constexpr Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,       Qt::HorPattern,   Qt::VerPattern,
                                                 Qt::BDiagPattern,  Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
     const int style = b.style >= 0 && b.style < int(std::size(styles)) ? b.style : 1;
-    return QBrush(colordialog::toQColor(b.color), styles[style]);
+    return QBrush(colour::fromBgr(b.color), styles[style]);
 }
 
 }  // namespace
