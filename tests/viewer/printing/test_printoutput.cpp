@@ -8,6 +8,7 @@
 #include "platform/printjob.h"
 #include "platform/printwindowimage.h"
 #include "platform/vberror.h"
+#include "viewer/render/printdashedline.h"
 
 #include <QDir>
 #include <QLabel>
@@ -68,13 +69,17 @@ void drawTestPage(PrintDevice& device)
     device.CurrentY(1440);
     device.text("x: ");
     device.text("0.004");
-    // Dashed grid lines, a slanted dotted one, and a white label over a line.
-    for (int k = 0; k < 5; ++k) {
-        device.PenStyle(k % 2 ? 1 : 3);
-        device.DrawLine(1440, 4000 + 300 * k, 10000, 4000 + 300 * k);
+    // A dashed grid as the plot control prints it, the pens' own patterns, a slanted dotted line, and a white
+    // label over a line.
+    for (int k = 0; k < 4; ++k) {
+        print_to_vs::printDashedLine(device, 1440, 3800 + 300 * k, 6000, 3800 + 300 * k);
+        print_to_vs::printDashedLine(device, 1440 + 1500 * k, 3800, 1440 + 1500 * k, 4700);
     }
-    device.PenStyle(2);
-    device.DrawLine(1440, 6000, 10000, 6800);
+    for (int style = 1; style <= 4; ++style) {
+        device.PenStyle(style);
+        device.DrawLine(6500, 3500 + 300 * style, 10000, 3500 + 300 * style);
+    }
+    print_to_vs::printDashedLine(device, 1440, 6000, 10000, 6800);
     device.PenStyle(0);
     device.penWidth(device.penUnit());
     device.DrawLine(1440, 6700, 10000, 6700);
