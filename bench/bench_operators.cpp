@@ -11,7 +11,7 @@
 #include "platform/ui.h"
 #include "viewer/analysis/engine/runchains.h"
 #include "viewer/eventdata/eventdata.h"
-#include "viewer/eventdata/graphscale.h"
+#include "viewer/eventdata/samplechange.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ void loadEvent(const std::vector<float>& samples)
     eventData.dt = 1 / kRate;
     for (auto& info : eventData.chInfo)
         info.unit = 2;  // mm/s
-    eventData.samples = samples;
-    graph::setGraphMaxMinY();
+    changeSamples([&](std::vector<float>& s) { s = samples; });
 }
 
 void BM_RunChains(benchmark::State& state)
@@ -57,12 +56,15 @@ void BM_RunChains(benchmark::State& state)
         chain.intOn = true;
     }
 
+    // The plain pass works on an array of the event's size of its own: the event's samples change only through
+    // changeSamples.
+    std::vector<float> plain = original;
     double plainSeconds = 0, runSeconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        for (float& v : eventData.samples)
+        for (float& v : plain)
             v = v * 0.5f + 1.0f;
-        benchmark::DoNotOptimize(eventData.samples.data());
+        benchmark::DoNotOptimize(plain.data());
         benchmark::ClobberMemory();
         const auto t1 = std::chrono::steady_clock::now();
         if (!toolbox_::runChains(chains, original))

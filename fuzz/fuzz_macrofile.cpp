@@ -17,7 +17,7 @@
 #include "viewer/analysis/engine/runchains.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
-#include "viewer/eventdata/graphscale.h"
+#include "viewer/eventdata/samplechange.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ void loadEvent(const std::vector<float>& recording)
     const std::uint8_t units[4] = {2, 4, 5, 6};  // mm/s, m/s2, g, Pa
     for (int c = 0; c < 4; ++c)
         eventData.chInfo[std::size_t(c)].unit = units[c];
-    eventData.samples = recording;
-    graph::setGraphMaxMinY();
+    changeSamples([&](std::vector<float>& s) { s = recording; });
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "viewer/analysis/engine/token.h"
 #include "viewer/analysis/engine/toolbox_.h"
 #include "viewer/eventdata/global.h"
-#include "viewer/ppvzx/extragraph_.h"
+#include "viewer/settings/ini.h"
 
 #include <QDir>
 #include <filesystem>

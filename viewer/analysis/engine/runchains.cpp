@@ -5,8 +5,8 @@
 #include "viewer/analysis/engine/chainpasses.h"
 #include "viewer/analysis/engine/toolbox_.h"
 #include "viewer/eventdata/eventdata.h"
-#include "viewer/eventdata/graphscale.h"
-#include "viewer/mainwindow/zeq_.h"
+#include "viewer/eventdata/samplechange.h"
+#include "viewer/settings/mainglobals.h"
 
 #include <algorithm>
 #include <array>
@@ -43,34 +43,37 @@ bool runChains(const ChainSet& chains, const std::vector<float>& originalSamples
         return false;  // the copy is of another event: nothing to run from
 
     std::array<int, 4> src{};
-    for (int c = 0; c < 4; ++c)
-        src[std::size_t(c)] = sourceChannel(chains.chains[std::size_t(c)].inCh, c);
-
-    // Every run starts again from the untouched copy: results never build on an earlier run.
-    if (identityMapping(chains)) {
-        ev.samples = originalSamples;
-    } else {
-        ev.samples.resize(4 * n);
-        for (std::size_t c = 0; c < 4; ++c)
-            std::copy_n(originalSamples.begin() + std::ptrdiff_t(std::size_t(src[c]) * n), n,
-                        ev.samples.begin() + std::ptrdiff_t(c * n));
-    }
     for (std::size_t c = 0; c < 4; ++c) {
+        src[c] = sourceChannel(chains.chains[c].inCh, int(c));
         mainGlobals.toolboxUnit[c] = ev.chInfo[std::size_t(src[c])].unit;
         mainGlobals.rmsFlag[c] = false;
     }
 
-    SampleBlock block{ev.samples, ev.nSamplesPerChannel, ev.nSecPerChannel, ev.frq};
-    const PassOutcome outcome =
-        runPasses(chains, [&](const QString& token, int ch) { applyOperator(block, token, ch); });
-    if (outcome == PassOutcome::cannotSync) {
-        ev.samples = originalSamples;
-        graph::setGraphMaxMinY();
+    // The operators work in place on the event's samples, within one change: the extremes are measured anew
+    // when it ends.
+    bool finished = false;
+    changeSamples([&](std::vector<float>& samples) {
+        // Every run starts again from the untouched copy: results never build on an earlier run.
+        if (identityMapping(chains)) {
+            samples = originalSamples;
+        } else {
+            samples.resize(4 * n);
+            for (std::size_t c = 0; c < 4; ++c)
+                std::copy_n(originalSamples.begin() + std::ptrdiff_t(std::size_t(src[c]) * n), n,
+                            samples.begin() + std::ptrdiff_t(c * n));
+        }
+        SampleBlock block{samples, ev.nSamplesPerChannel, ev.nSecPerChannel, ev.frq};
+        finished = runPasses(chains, [&](const QString& token, int ch) { applyOperator(block, token, ch); }) ==
+                   PassOutcome::finished;
+        if (!finished)
+            samples = originalSamples;  // nothing of a half run is left
+    });
+    if (!finished) {
         ui::message(toolboxText(QStringLiteral("cannotSync")));
         return false;
     }
 
-    graph::setGraphMaxMinY();
+    const SampleBlock block{ev.samples, ev.nSamplesPerChannel, ev.nSecPerChannel, ev.frq};
     for (std::size_t c = 0; c < 4; ++c) {
         if (!chains.chains[c].intOn)
             continue;

@@ -4,8 +4,8 @@
 #include "viewer/analysis/engine/signalops.h"
 #include "viewer/analysis/engine/token.h"
 #include "viewer/eventdata/global.h"
-#include "viewer/mainwindow/zeq_.h"
 #include "viewer/settings/ini.h"
+#include "viewer/settings/mainglobals.h"
 
 #include <array>
 #include <cmath>

@@ -12,7 +12,8 @@ namespace toolbox_ {
 
 // Four channels of samples, channel-major: sample k of channel ch is samples[ch * nSamplesPerChannel + k].
 // The operators take their sample interval as nSecPerChannel / nSamplesPerChannel and the sampling rate of the
-// one-pole high pass and the running RMS as frq, as the event states them.
+// one-pole high pass and the running RMS as frq, as the event states them. A block over eventData.samples is used
+// inside changeSamples (viewer/eventdata/samplechange.h), the one way the event's samples change.
 struct SampleBlock {
     std::span<float> samples;
     std::int32_t nSamplesPerChannel = 0;

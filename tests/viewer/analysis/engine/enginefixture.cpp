@@ -1,7 +1,7 @@
 #include "enginefixture.h"
 
 #include "viewer/eventdata/eventdata.h"
-#include "viewer/mainwindow/zeq_.h"
+#include "viewer/settings/mainglobals.h"
 #include "viewer/settings/ini.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "viewer/analysis/engine/chainpasses.h"
 #include "viewer/analysis/engine/runchains.h"
 #include "viewer/eventdata/eventdata.h"
-#include "viewer/eventdata/graphscale.h"
-#include "viewer/mainwindow/zeq_.h"
+#include "viewer/eventdata/samplechange.h"
+#include "viewer/settings/mainglobals.h"
 
 #include <array>
 #include <cmath>
@@ -36,8 +36,7 @@ protected:
             for (std::int32_t k = 0; k < kSamples; ++k)
                 original.push_back(recording[std::size_t(c)]);
         }
-        eventData.samples = original;
-        graph::setGraphMaxMinY();
+        changeSamples([&](std::vector<float>& s) { s = original; });
     }
 
     // chains[c] is a list of tokens; the display texts do not matter to a run.
@@ -206,8 +205,7 @@ TEST_F(Chains, InterpolatedPeaksReplaceTheExtremesWhereAsked)
         event[std::size_t(kSamples + k)] = float(-4 * std::exp(-std::pow((k - 3.6) / 1.5, 2)));
         event[std::size_t(2 * kSamples + k)] = 0;
     }
-    eventData.samples = event;
-    graph::setGraphMaxMinY();
+    changeSamples([&](std::vector<float>& s) { s = event; });
     ChainSet set = chainSet({});
     for (auto& chain : set.chains)
         chain.intOn = true;

@@ -4,7 +4,7 @@
 
 #include "viewer/analysis/engine/signalops.h"
 #include "viewer/analysis/engine/toolbox_.h"
-#include "viewer/mainwindow/zeq_.h"
+#include "viewer/settings/mainglobals.h"
 
 #include <QFile>
 #include <QTextStream>
