@@ -188,6 +188,14 @@ TEST_F(Chains, ChainsWaitingOnEachOtherEndAtOnceWithTheRecording)
     }
 }
 
+TEST_F(Chains, ACopyOfAnotherEventRunsNothing)
+{
+    const std::vector<float> shorter(original.begin(), original.end() - 4);
+    EXPECT_FALSE(toolbox_::runChains(chainSet({QStringList{"0"}, {}, {}, {}}), shorter));
+    EXPECT_EQ(eventData.samples, original);
+    EXPECT_EQ(mainGlobals.toolboxUnit, (std::array<std::uint8_t, 4>{}));
+}
+
 TEST_F(Chains, AnOutputEntryWithoutInputsIsRefusedAndTheRunGoesOn)
 {
     const ChainSet set = chainSet({QStringList{"6 d 9", "2 10"}, QStringList{"8", "0"}, {}, {}});
