@@ -158,6 +158,12 @@ double peakMaxFrq(int ch, std::int32_t i1, std::int32_t i2)
     const std::int32_t n = std::int32_t(x.size());
     if (i1 < 0 || i1 >= n || i2 < 0 || i2 >= n)
         throw vb::Error(vb::errSubscript);
+    return halfWaveFrq(x, i1, i2, eventData.dt);
+}
+
+double halfWaveFrq(std::span<const float> x, std::int32_t i1, std::int32_t i2, double dt)
+{
+    const std::int32_t n = std::int32_t(x.size());
     double z1 = i1;
     // The neighbour used for interpolation must lie inside the record (a one-sample record has none).
     if (i1 + 1 < n) {
@@ -171,7 +177,7 @@ double peakMaxFrq(int ch, std::int32_t i1, std::int32_t i2)
         if (a != 0 && float(a + b) != 0)
             z2 = i2 - double(a) / (double(a) + b);
     }
-    double f = 1 / (2 * eventData.dt);
+    double f = 1 / (2 * dt);
     if (z2 - z1 != 0)
         f = f / (z2 - z1);
     return f;

@@ -3,6 +3,7 @@
 // double over the float samples. A channel outside 0..3 or a sample index outside the record throws error 9.
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace sampleData {
 
@@ -29,6 +30,8 @@ double peakZeroCrossFrq(int ch);
 // 1 / (2 dt (z2 - z1)) for the half wave between samples i1 and i2 with interpolated zero crossings;
 // 1 / (2 dt) when z2 = z1.
 double peakMaxFrq(int ch, std::int32_t i1, std::int32_t i2);
+// The same over any row of samples with sample interval dt (i1 and i2 inside x; not checked here).
+double halfWaveFrq(std::span<const float> x, std::int32_t i1, std::int32_t i2, double dt);
 
 // The screen's decimation: every channel into rows display rows (sampleData::decimate, decimation.h), kept as
 // the screen's rows. Sets nPoints, previousNPoints, rsDt, rsMin, rsMax. rows <= 0 (a strip without pixel rows)

@@ -2,6 +2,7 @@
 // Module extraGraph_: the PPV/ZX standards of "PPVZX.ini" (read only) and the PPV/ZX window's own settings in
 // "extraGraph.ini". Velocities are held in mm/s: limit lines of a standard in another unit are converted.
 #include <QString>
+#include <array>
 #include <vector>
 
 #include "viewer/settings/ini.h"  // extraGraph_::extractCommaElem
@@ -21,6 +22,12 @@ struct PpvzxStandard {
     std::vector<std::vector<PpvzxPoint>> limitLines;  // up to 100, in key order
 };
 
+// The kept peaks of one channel: entry k of highAmps (mm/s) belongs to entry k of highAmpFrqs (Hz).
+struct PeakLists {
+    std::vector<double> highAmps;
+    std::vector<double> highAmpFrqs;
+};
+
 // Filled each time the PPV/ZX window loads; the standards are in the order of the window's standard list.
 struct State {
     QString extraGraphIniPath;
@@ -28,6 +35,12 @@ struct State {
     std::vector<double> xLabelValues;
     std::vector<double> yLabelValues;
     std::vector<PpvzxStandard> ppvzxStandards;
+    int selectedStandard = -1;  // the entry selected in the window's standard list; -1 while it has none
+    // Drawable size of the plot area in twips: the window keeps it from its inner picture on screen, and the
+    // printing sets it from the page rectangle.
+    double innerWidth = 0;
+    double innerHeight = 0;
+    std::array<PeakLists, 4> peaks;  // per channel, replaced by every peak collection
 };
 State& state();
 
