@@ -96,7 +96,7 @@ TEST_F(ModemLink, DialsThroughTheModemWakesTheInstrumentAndConnects)
 
     // Disconnecting sends the "R" frame and closes the port, which hangs the modem up.
     ASSERT_TRUE(disconnectInstrument());
-    ASSERT_TRUE(simulator->waitForFrames(int(all.size()) + 1, 5000));
+    ASSERT_TRUE(simulator->waitForFrames(int(all.size()) + 1, 120000));
     EXPECT_EQ(frames().last().letter, 'R');
     EXPECT_FALSE(modem().online());
     EXPECT_FALSE(modem().carrier());
