@@ -39,10 +39,13 @@ public:
     virtual void terminate(int exitCode) = 0;
 };
 
-// The real desktop backend (QMessageBox, QFileDialog, override cursor, event loop) is the default.
-void setBackend(std::shared_ptr<Backend> backend);  // nullptr restores the desktop backend
+// What answers while no backend is installed: without widgets, the headless backend below; a program with
+// windows makes the desktop's message boxes and file dialogs the default (ui::useDesktopDialogs in
+// platform/ui_desktop.h).
+void setDefaultBackend(Backend* backend);  // nullptr: the headless backend
+void setBackend(std::shared_ptr<Backend> backend);  // nullptr restores the default backend
 Backend& backend();
-std::shared_ptr<Backend> installedBackend();  // what setBackend installed; nullptr = the desktop backend
+std::shared_ptr<Backend> installedBackend();  // what setBackend installed; nullptr = the default backend
 // Runs pending events and, with maxWaitMs > 0, sleeps in the event loop until an event arrives or the time is
 // up. Both backends use it: only dialogs are scripted in tests, events run for real.
 void runEvents(int maxWaitMs);
@@ -74,6 +77,28 @@ public:
 
 private:
     bool wasBusy_;
+};
+
+// The backend of a program without windows: events run, the busy pointer is the application's override cursor
+// (when it has a screen), messages go to the log and are answered as closing the box would, no file is chosen,
+// and terminate ends the process.
+class HeadlessBackend : public Backend {
+public:
+    Answer show(const Message& message) override;
+    QString chooseFile(const FileDialog& dialog) override;
+    void doEvents(int maxWaitMs) override;
+    // Absolute, not counted: any number of "on" calls is undone by one "off".
+    void setBusy(bool busy) override;
+    void terminate(int exitCode) override;
+
+    // What Escape or closing a box answers, as its buttons allow.
+    static Answer closedAnswer(Buttons buttons);
+
+protected:
+    bool cursorSet() const { return cursorSet_; }
+
+private:
+    bool cursorSet_ = false;
 };
 
 // Test double: records every message and answers from a script (default: Ok/Yes for questions, as configured).

@@ -16,11 +16,12 @@
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/printing/preview.h"
-#include "viewer/settings/about.h"
+#include "viewer/settings/dialogs/about.h"
+#include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/options_.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 
 #include <QAction>
@@ -365,6 +366,8 @@ void zeq::setCommandLine(const QString& text)
 
 void zeq::Form_Load()
 {
+    // The windows' caption routines and the hooks the windows below this one call, before anything uses them.
+    zeq_::registerWindows();
     // The one-time initialisation also fills the About box and disables the picture items of this window.
     Global::windowSteps = [] {
         About& about = Form<About>::get();
@@ -498,7 +501,7 @@ void zeq::toolboxButton_Click()
 
 void zeq::frqButt_Click()
 {
-    const int f = graph::firstactivechannel(Form<options>::get());
+    const int f = graph::firstactivechannel(options_::settings());
     ChannelStrip* strip = graph[std::size_t(f)];
     if (strip->xCursor.visible && strip->refCursor.visible) {
         // Asking whether the spectrum window is visible loads it, hidden, when it was not loaded.

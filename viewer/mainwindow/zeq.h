@@ -8,6 +8,7 @@
 
 #include "viewer/eventdata/readdatafile.h"
 #include "viewer/eventdata/sampledata.h"
+#include "viewer/settings/mainglobals.h"
 
 class AmplitudeScale;
 class ChannelStrip;
@@ -68,7 +69,7 @@ public:
     void setMainWindowTexts(bool showToolbox);
     void set_sample_texts(double timeScale, QString& text);
     static QString pressureToDbText(double value, std::uint8_t unitCode);
-    bool showToolboxResult() const { return showToolboxResult_; }
+    bool showToolboxResult() const { return mainGlobals.showToolboxResult; }
 
     // The whole argument text of the command line (set by main before the window loads).
     static void setCommandLine(const QString& text);
@@ -196,7 +197,6 @@ private:
     // measures: those of the recorded channels (sampleData::panelMeasures).
     QString channelValues(int ch, const sampleData::PanelMeasures& measures) const;
 
-    bool showToolboxResult_ = false;
     bool vectorSumShown_ = false;
     // The vector-sum peak of the samples on show and its time, measured by setMainWindowTexts, which runs
     // whenever the samples change (load, toolbox run, toolbox closed).

@@ -1,6 +1,7 @@
 #include "viewer/analysis/engine/spectrumaxes.h"
 
 #include "viewer/eventdata/global.h"
+#include "viewer/render/axis.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,6 +11,7 @@ public:
 
 signals:
     void clicked();
+    void colourChanged(int bgr);  // whenever setColour changes it
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -1,19 +1,15 @@
-#include "viewer/settings/options.h"
+#include "viewer/settings/dialogs/options.h"
 
 #include "platform/colordialog.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
-#include "viewer/mainwindow/zeq.h"
-#include "viewer/ppvzx/extragraph.h"
-#include "viewer/printing/preview.h"
-#include "viewer/printing/preview_form.h"
-#include "viewer/settings/channelbox.h"
-#include "viewer/settings/colorswatch.h"
-#include "viewer/settings/forms.h"
+#include "viewer/settings/dialogs/channelbox.h"
+#include "viewer/settings/dialogs/colorswatch.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
 #include "viewer/settings/options_.h"
+#include "viewer/settings/viewerhooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -222,6 +218,12 @@ void options::buildScalePage(QWidget* page)
     }
 }
 
+options::~options()
+{
+    if (listening_)
+        listening_->setListener({});
+}
+
 void options::Form_Load()
 {
     Global::globalInit();
@@ -240,7 +242,11 @@ void options::Form_Load()
             manualScaleFrq[i]->setCurrentIndex(0);
     }
     language_::setOptionsTexts();
-    options_::readinioption();
+    // The first use of the settings reads "option.ini".
+    listening_ = &options_::settings();
+    listening_->setListener([this] { showSettings(); });
+    showSettings();
+    connectEdits();
 
     languageList->clear();
     const QStringList names = QDir(ini::languageFolder())
@@ -271,6 +277,81 @@ bool options::event(QEvent* e)
     return QDialog::event(e);
 }
 
+void options::showSettings()
+{
+    const OptionSettings& s = options_::settings();
+    showing_ = true;
+    printInColor->setChecked(s.printInColor);
+    SSTab1->setCurrentIndex(s.tab >= 0 && s.tab < SSTab1->count() ? s.tab : 1);
+    printerDataReduction->setCurrentIndex(s.printerDataReduction);
+    (s.lines ? lines : pixels)->setChecked(true);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const ChannelOptions& c = s.channel[i];
+        bkColor[i]->setColour(c.bkColor);
+        cursorColor[i]->setColour(c.cursorColor);
+        gridColor[i]->setColour(c.gridColor);
+        sampleColor[i]->setColour(c.sampleColor);
+        refColor[i]->setColour(c.refColor);
+        channelOn[i]->setValue(c.on);
+        switch (c.scaleMode) {
+        case graph::ScaleMode::manual: manual[i]->setChecked(true); break;
+        case graph::ScaleMode::normalize: normalize[i]->setChecked(true); break;
+        case graph::ScaleMode::automatic: auto_[i]->setChecked(true); break;
+        }
+        manualScale[i]->setCurrentIndex(c.manualScale);
+        manualScaleFrq[i]->setCurrentIndex(c.manualScaleFrq);
+        modeChanged(int(i));
+    }
+    showing_ = false;
+}
+
+void options::connectEdits()
+{
+    // Every edit goes into the settings at once, where the strips, the scales and the printing read it.
+    auto edit = [this](auto change) {
+        return [this, change](auto... value) {
+            if (!showing_)
+                change(options_::settings(), value...);
+        };
+    };
+    connect(printInColor, &QCheckBox::toggled, this, edit([](OptionSettings& s, bool on) { s.printInColor = on; }));
+    connect(SSTab1, &QTabWidget::currentChanged, this, edit([](OptionSettings& s, int page) { s.tab = page; }));
+    connect(printerDataReduction, &QComboBox::currentIndexChanged, this,
+            edit([](OptionSettings& s, int k) { s.printerDataReduction = k; }));
+    connect(lines, &QRadioButton::toggled, this, edit([](OptionSettings& s, bool on) { s.lines = on; }));
+    for (std::size_t i = 0; i < 4; ++i) {
+        const struct {
+            ColorSwatch* swatch;
+            int ChannelOptions::*colour;
+        } swatches[] = {{bkColor[i], &ChannelOptions::bkColor},
+                        {cursorColor[i], &ChannelOptions::cursorColor},
+                        {gridColor[i], &ChannelOptions::gridColor},
+                        {sampleColor[i], &ChannelOptions::sampleColor},
+                        {refColor[i], &ChannelOptions::refColor}};
+        for (const auto& w : swatches)
+            connect(w.swatch, &ColorSwatch::colourChanged, this,
+                    edit([i, colour = w.colour](OptionSettings& s, int bgr) { s.channel[i].*colour = bgr; }));
+        ChannelBox* box = channelOn[i];
+        connect(box, &QCheckBox::stateChanged, this,
+                edit([i, box](OptionSettings& s, int) { s.channel[i].on = box->value(); }));
+        const struct {
+            QRadioButton* button;
+            graph::ScaleMode mode;
+        } modes[] = {{auto_[i], graph::ScaleMode::automatic},
+                     {manual[i], graph::ScaleMode::manual},
+                     {normalize[i], graph::ScaleMode::normalize}};
+        for (const auto& m : modes)
+            connect(m.button, &QRadioButton::toggled, this, edit([i, mode = m.mode](OptionSettings& s, bool on) {
+                        if (on)
+                            s.channel[i].scaleMode = mode;
+                    }));
+        connect(manualScale[i], &QComboBox::currentIndexChanged, this,
+                edit([i](OptionSettings& s, int k) { s.channel[i].manualScale = k; }));
+        connect(manualScaleFrq[i], &QComboBox::currentIndexChanged, this,
+                edit([i](OptionSettings& s, int k) { s.channel[i].manualScaleFrq = k; }));
+    }
+}
+
 void options::modeChanged(int i)
 {
     const bool enable = manual[i]->isChecked();
@@ -285,23 +366,15 @@ void options::apply_Click()
     if (QListWidgetItem* item = languageList->currentItem(); item && item->isSelected())
         ini::setLanguageFile(item->text());
     language_::setMainTexts();
-
-    Form<extraGraph>::get();
-    language_::setExtraGraphTexts();
-    Form<extraGraph>::unload();
-
+    // The PPV/ZX window, the print options and the preview are loaded, captioned and unloaded: a loaded one
+    // starts afresh in the new language at its next use.
+    language_::reloadForApply(language_::Window::extraGraph);
     language_::setOptionsTexts();
-
-    Form<preview>::get();
-    language_::setPreviewTexts();
-    Form<preview>::unload();
-
-    Form<preview_form>::get();
-    language_::setPreviewFormTexts();
-    Form<preview_form>::unload();
+    language_::reloadForApply(language_::Window::preview);
+    language_::reloadForApply(language_::Window::previewForm);
 
     options_::writeinioption();
-    Form<zeq>::get().Form_Resize();
+    viewerhooks::Form_Resize();
 }
 
 void options::ok_Click()
@@ -344,14 +417,6 @@ void options::chooseColour(ColorSwatch* swatch)
         swatch->setColour(*picked);
 }
 
-bool options::anyChannelOn() const
-{
-    for (const ChannelBox* box : channelOn)
-        if (box->value() == 1)
-            return true;
-    return false;
-}
-
 void options::channelOn_Click(int i)
 {
     if (channelOn[i]->value() == 1)
@@ -362,43 +427,4 @@ void options::channelOn_Click(int i)
     channelOn[i]->setValue(1);
     ui::message(ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("option"), QStringLiteral("errChannelOn")),
                 QGuiApplication::applicationDisplayName());
-}
-
-void options::setChannelOn(int ch, int value)
-{
-    channelOn.at(std::size_t(ch))->setValue(value);
-    if (!anyChannelOn())
-        channelOn[ch]->setValue(1);
-}
-
-void options::setChannelStates(const std::array<int, 4>& values)
-{
-    for (int i = 0; i < 4; ++i)
-        channelOn[i]->setValue(values[i]);
-    if (!anyChannelOn())
-        channelOn[0]->setValue(1);
-}
-
-int options::channelOnValue(int ch) const
-{
-    return channelOn.at(std::size_t(ch))->value();
-}
-
-graph::ScaleMode options::scaleMode(int ch) const
-{
-    if (manual.at(std::size_t(ch))->isChecked())
-        return graph::ScaleMode::manual;
-    if (normalize.at(std::size_t(ch))->isChecked())
-        return graph::ScaleMode::normalize;
-    return graph::ScaleMode::automatic;
-}
-
-int options::manualScaleIndex(int ch) const
-{
-    return manualScale.at(std::size_t(ch))->currentIndex();
-}
-
-void options::setManualScaleIndex(int ch, int index)
-{
-    manualScale.at(std::size_t(ch))->setCurrentIndex(index);
 }

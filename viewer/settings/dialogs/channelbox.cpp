@@ -1,4 +1,4 @@
-#include "viewer/settings/channelbox.h"
+#include "viewer/settings/dialogs/channelbox.h"
 
 ChannelBox::ChannelBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
 {

@@ -1,4 +1,4 @@
-#include "viewer/settings/about.h"
+#include "viewer/settings/dialogs/about.h"
 
 #include "platform/shell.h"
 #include "viewer/eventdata/global.h"

@@ -1,6 +1,6 @@
-#include "viewer/settings/colorswatch.h"
+#include "viewer/settings/dialogs/colorswatch.h"
 
-#include "platform/colordialog.h"
+#include "platform/colour.h"
 
 #include <QMouseEvent>
 
@@ -15,10 +15,13 @@ ColorSwatch::ColorSwatch(QWidget* parent) : QFrame(parent)
 
 void ColorSwatch::setColour(int bgr)
 {
+    const bool changed = bgr != colour_;
     colour_ = bgr;
     QPalette p = palette();
-    p.setColor(QPalette::Window, colordialog::toQColor(bgr));
+    p.setColor(QPalette::Window, colour::fromBgr(bgr));
     setPalette(p);
+    if (changed)
+        emit colourChanged(bgr);
 }
 
 void ColorSwatch::mouseReleaseEvent(QMouseEvent* event)

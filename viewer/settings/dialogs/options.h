@@ -1,11 +1,12 @@
 #pragma once
-// The options window is the viewer's settings store: other windows read its controls directly, shown or
-// hidden. It is created on first use (which reads "option.ini") and hidden, never destroyed, when the user
-// leaves it. The language choice is taken over by Apply and kept in "zeqz.ini".
+// The options dialog edits the viewer's option settings (options_::settings(), kept in "option.ini"): every
+// change of a control goes into the settings at once, and what code changes there shows in the controls. It is
+// created on first use and hidden, never destroyed, when the user leaves it. The language choice is taken over
+// by Apply and kept in "zeqz.ini".
 #include <QDialog>
 #include <array>
 
-#include "viewer/eventdata/channelscale.h"
+#include "viewer/settings/optionsettings.h"
 
 class ChannelBox;
 class ColorSwatch;
@@ -19,30 +20,23 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-class options : public QDialog, public graph::ChannelSettings {
+class options : public QDialog {
     Q_OBJECT
 public:
     options();
+    ~options() override;
     void Form_Load();
     void Form_Activate();
 
     // Default colours (0x00BBGGRR) of the five swatches.
-    static constexpr int defaultBkColor = 8454143;      // light yellow
-    static constexpr int defaultCursorColor = 4259584;  // green
-    static constexpr int defaultGridColor = 8355711;    // grey
-    static constexpr int defaultSampleColor = 0;        // black
-    static constexpr int defaultRefColor = 255;         // red
+    static constexpr int defaultBkColor = OptionSettings::defaultBkColor;
+    static constexpr int defaultCursorColor = OptionSettings::defaultCursorColor;
+    static constexpr int defaultGridColor = OptionSettings::defaultGridColor;
+    static constexpr int defaultSampleColor = OptionSettings::defaultSampleColor;
+    static constexpr int defaultRefColor = OptionSettings::defaultRefColor;
 
-    // Channel boxes changed by code (event readers, the loader, the toolbox): no message is shown, and
-    // afterwards at least one box is on, since the layout divides the strip width by the channels on.
-    void setChannelOn(int ch, int value);                 // if this leaves none on, box ch is set on again
-    void setChannelStates(const std::array<int, 4>& values);  // if none is on, box 0 is set on
-
-    // graph::ChannelSettings
-    int channelOnValue(int ch) const override;
-    graph::ScaleMode scaleMode(int ch) const override;
-    int manualScaleIndex(int ch) const override;
-    void setManualScaleIndex(int ch, int index) override;
+    // Puts the settings into the controls (without taking them back as edits).
+    void showSettings();
 
     // Controls (element i of an array stands for the i-th channel of the loaded group).
     QTabWidget* SSTab1;
@@ -98,6 +92,8 @@ private:
     void buildGeneralPage(QWidget* page);
     void buildGraphicPage(QWidget* page);
     void buildScalePage(QWidget* page);
+    void connectEdits();
     void modeChanged(int i);
-    bool anyChannelOn() const;
+    bool showing_ = false;  // showSettings is filling the controls
+    OptionSettings* listening_ = nullptr;
 };
