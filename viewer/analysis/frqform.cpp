@@ -176,7 +176,7 @@ void frqForm::boll_Click()
         const spectrum::PlotData& plot = outcome.plot;
         graph4711& g = *fgraph[std::size_t(c)];
         g.bounds(plot.xmin, plot.ymax, plot.xmax, plot.ymin);
-        g.data(plot.x, plot.y);
+        g.data(*plot.x, *plot.y);
         g.xLabel(plot.xTicks, plot.xLog ? 1 : 0);
         g.yLabel(plot.yTicks, plot.yLog ? 1 : 0);
         g.ch(plot.ch);

@@ -18,6 +18,19 @@ PlotPainter::PlotPainter(QPainter& painter, const PlotLayout& layout, const Plot
     painter_.fillRect(inside_, colours_.area);
 }
 
+PlotPainter::~PlotPainter()
+{
+    flush();
+}
+
+void PlotPainter::flush()
+{
+    if (pending_.empty())
+        return;
+    painter_.drawLines(pending_.data(), int(pending_.size()));
+    pending_.clear();
+}
+
 QSizeF PlotPainter::textSize(const QString& text)
 {
     const QFontMetricsF metrics(painter_.font(), painter_.device());
@@ -35,6 +48,7 @@ void PlotPainter::use(Layer layer)
 {
     if (layer == layer_)
         return;
+    flush();
     layer_ = layer;
     if (layer == Layer::background) {
         painter_.setClipRegion(outside_);
@@ -48,7 +62,7 @@ void PlotPainter::use(Layer layer)
 void PlotPainter::line(double x1, double y1, double x2, double y2)
 {
     use(Layer::inside);
-    painter_.drawLine(QLineF(x1, y1, x2, y2));
+    pending_.emplace_back(x1, y1, x2, y2);
 }
 
 void PlotPainter::dashedLine(int x1, int y1, int x2, int y2)

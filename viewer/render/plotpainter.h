@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
+#include <vector>
 
 #include "viewer/render/plotpicture.h"
 
@@ -23,6 +24,9 @@ struct PlotColours {
 class PlotPainter : public PlotCanvas {
 public:
     PlotPainter(QPainter& painter, const PlotLayout& layout, const PlotColours& colours = {});
+    ~PlotPainter() override;
+    PlotPainter(const PlotPainter&) = delete;
+    PlotPainter& operator=(const PlotPainter&) = delete;
 
     QSizeF textSize(const QString& text) override;
     void text(double x, double y, const QString& text) override;
@@ -33,12 +37,14 @@ public:
 private:
     enum class Layer { none, background, inside, grid };
     void use(Layer layer);
+    void flush();
 
     QPainter& painter_;
     PlotColours colours_;
     QRect inside_;       // the plot area's drawable inside
     QRegion outside_;    // the control less the plot area
     Layer layer_ = Layer::none;  // what clip and pen are set for: a curve of a thousand segments sets them once
+    std::vector<QLineF> pending_;  // the curve's segments, drawn in one call
 };
 
 }  // namespace plot

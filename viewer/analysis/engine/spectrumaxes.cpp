@@ -46,10 +46,14 @@ PlotData spectrumPlot(const Lines& lines, const AxisChoice& choice, int ch)
     plot.ch = ch;
     plot.x = lines.f;
     plot.y = lines.out;
+    const std::vector<double>& out = *lines.out;
 
-    if (choice.logx)
-        for (double& f : plot.x)
+    if (choice.logx) {
+        auto logged = std::make_shared<std::vector<double>>(*lines.f);
+        for (double& f : *logged)
             f = f > 0 ? Global::log10(f) : 0;
+        plot.x = std::move(logged);
+    }
     plot.xmin = 0;
     plot.xmax = choice.logx ? Global::log10(choice.maxFrequency) : choice.maxFrequency;
     plot.xLog = choice.logx;
@@ -65,7 +69,7 @@ PlotData spectrumPlot(const Lines& lines, const AxisChoice& choice, int ch)
             plot.ymin = 0;
         }
     } else {
-        const double largest = lines.out.empty() ? 0.0 : Global::rangeExtreme<double>(lines.out);
+        const double largest = out.empty() ? 0.0 : Global::rangeExtreme<double>(out);
         const double raw = std::max(0.001, largest);
         const double top = Global::round_to_closest_e10(raw);
         if (choice.logy) {
@@ -79,8 +83,9 @@ PlotData spectrumPlot(const Lines& lines, const AxisChoice& choice, int ch)
 
     plot.yLog = choice.logy;
     if (choice.logy) {
+        auto logged = std::make_shared<std::vector<double>>(out);
         double lowest = plot.ymin;
-        for (double& v : plot.y) {
+        for (double& v : *logged) {
             if (v > 0) {
                 v = Global::log10(v);
                 lowest = std::min(lowest, v);
@@ -88,9 +93,10 @@ PlotData spectrumPlot(const Lines& lines, const AxisChoice& choice, int ch)
                 v = std::numeric_limits<double>::quiet_NaN();  // placed below, once the lowest line is known
             }
         }
-        for (double& v : plot.y)
+        for (double& v : *logged)
             if (std::isnan(v))
                 v = lowest - 1;
+        plot.y = std::move(logged);
         plot.yTicks = decadeTable();
     } else {
         plot.yTicks = sixTicks(0, plot.ymax);

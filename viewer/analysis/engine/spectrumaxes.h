@@ -12,6 +12,7 @@
 // - Log value axis: every line > 0 becomes its log10; lines <= 0 (the cleared lowest lines among them) go one
 //   decade below both ymin and every other line, so they lie under the plot and never count as its peak.
 // - Linear value ticks: six equal steps from 0 to ymax; on a log axis the decade table.
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,10 +27,11 @@ struct AxisChoice {
     std::optional<double> manualTop;  // the manual full scale; none: automatic
 };
 
-// The arguments of the plot's calls, in their order: bounds, data, xLabel, yLabel, ch.
+// The arguments of the plot's calls, in their order: bounds, data, xLabel, yLabel, ch. The curve's arrays are
+// the lines' own on a linear axis and log10 copies on a logarithmic one.
 struct PlotData {
     double xmin = 0, ymax = 0, xmax = 0, ymin = 0;
-    std::vector<double> x, y;
+    std::shared_ptr<const std::vector<double>> x, y;
     std::vector<double> xTicks;
     bool xLog = false;
     std::vector<double> yTicks;

@@ -5,8 +5,34 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <ranges>
 
 namespace spectrum {
+
+namespace {
+
+// f(i) = i fs / 2 / M, kept for the last M and dt: the four channels of a run share it.
+std::shared_ptr<const std::vector<double>> frequencyAxis(std::int32_t M, double dt)
+{
+    static std::mutex mutex;
+    static std::shared_ptr<const std::vector<double>> kept;
+    static std::int32_t keptM = 0;
+    static double keptDt = 0;
+    std::lock_guard lock(mutex);
+    if (!kept || keptM != M || keptDt != dt) {
+        auto f = std::make_shared<std::vector<double>>(std::size_t(M));
+        const double fs = 1 / dt;
+        for (std::int32_t i = 0; i < M; ++i)
+            (*f)[std::size_t(i)] = i * fs / 2 / M;
+        kept = std::move(f);
+        keptM = M;
+        keptDt = dt;
+    }
+    return kept;
+}
+
+}  // namespace
 
 std::int32_t lowestClearedLine(double k, std::int32_t M, std::int32_t n)
 {
@@ -28,15 +54,20 @@ Lines spectrumLines(std::span<const float> samples, double dt, int window, int s
         return lines;
     }
 
-    // The block and the result share one buffer: fftthis reads the block before it writes a line.
-    std::vector<double> block(static_cast<std::size_t>(n));
+    // The block and the transform's result share one buffer, kept from call to call: a spectrum of a long span
+    // would otherwise spend more time on fresh memory than on the transform.
+    thread_local std::vector<double> block;
+    if (block.size() < std::size_t(n))
+        block.resize(std::size_t(n));
+    double* in = block.data();
     if (weights->w.empty()) {
+        const double scale = 1.0 / n;
         for (std::int32_t i = 0; i < n; ++i)
-            block[std::size_t(i)] = double(samples[std::size_t(i)]) / n;
+            in[i] = double(samples[std::size_t(i)]) * scale;
     } else {
-        const double* w = weights->w.data();
+        const double* w = weights->wOverN.data();
         for (std::int32_t i = 0; i < n; ++i)
-            block[std::size_t(i)] = double(samples[std::size_t(i)]) / n * w[i];
+            in[i] = double(samples[std::size_t(i)]) * w[i];
     }
     std::int32_t M = 0;
     fftthis(block.data(), n, block.data(), M);
@@ -52,40 +83,36 @@ Lines spectrumLines(std::span<const float> samples, double dt, int window, int s
         return lines;
     }
 
-    block.resize(std::size_t(M));
-    lines.out = std::move(block);
-    lines.f.resize(std::size_t(M));
-    const double fs = 1 / dt;
     const double cg = weights->cg, enbw = weights->enbw;
     const double span = n * dt;
-    double* out = lines.out.data();
-    double* f = lines.f.data();
-    for (std::int32_t i = 0; i < M; ++i)
-        f[i] = i * fs / 2 / M;
-    for (std::int32_t i = 0; i <= z; ++i)
-        out[i] = 0;
+    // One factor per line: the magnitude M out(i), then the spectrum's scaling.
+    double factor = 1;
+    bool squared = false;
     switch (spectrumType) {
     case 0:
-        for (std::int32_t i = z + 1; i < M; ++i)
-            out[i] = M * out[i] * std::sqrt(2.0) / cg;
+        factor = M * std::sqrt(2.0) / cg;
         break;
     case 1:
-        for (std::int32_t i = z + 1; i < M; ++i) {
-            const double line = M * out[i];
-            out[i] = line * line * (2 * span) / (cg * cg) / enbw;
-        }
+        factor = double(M) * M * (2 * span) / (cg * cg) / enbw;
+        squared = true;
         break;
     case 2:
-        for (std::int32_t i = z + 1; i < M; ++i) {
-            const double line = M * out[i];
-            out[i] = line * line * 2 * (span * span) / (cg * cg) / enbw;
-        }
+        factor = double(M) * M * 2 * (span * span) / (cg * cg) / enbw;
+        squared = true;
         break;
     default:
-        for (std::int32_t i = z + 1; i < M; ++i)
-            out[i] = M * out[i];
+        factor = M;
         break;
     }
+    // Built in one pass: the scaled lines are written once, and the largest is found on the way.
+    const double* magnitude = block.data();
+    auto scaled = std::views::iota(std::int32_t(0), M) | std::views::transform([=](std::int32_t i) {
+                      const double m = magnitude[i];
+                      return i <= z ? 0.0 : squared ? m * m * factor : m * factor;
+                  });
+    auto out = std::make_shared<std::vector<double>>(scaled.begin(), scaled.end());
+    lines.out = std::move(out);
+    lines.f = frequencyAxis(M, dt);
     return lines;
 }
 

@@ -9,6 +9,7 @@
 // - 2, ESD: out(i)^2 2 (n dt)^2 / cg^2 / enbw, the PSD times the span's length n dt;
 // - any other value: the magnitudes unscaled.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -25,8 +26,9 @@ struct Lines {
     std::int32_t n = 0;  // samples in the span
     std::int32_t M = 0;  // lines
     std::int32_t z = 0;  // lines 0..z are cleared
-    std::vector<double> f;    // Hz, M values
-    std::vector<double> out;  // M values, in the spectrum's unit
+    // Shared, not copied, by the plots' data: the frequency axis also by every channel of a span.
+    std::shared_ptr<const std::vector<double>> f;    // Hz, M values
+    std::shared_ptr<const std::vector<double>> out;  // M values, in the spectrum's unit
 };
 
 // samples: the span's n samples of one channel, in its physical unit.

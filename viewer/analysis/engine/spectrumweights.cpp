@@ -43,6 +43,9 @@ std::shared_ptr<const Weights> build(WindowKind kind, std::int32_t n)
         weights.k = 1.28;
         break;
     }
+    weights.wOverN.resize(weights.w.size());
+    for (std::size_t i = 0; i < weights.w.size(); ++i)
+        weights.wOverN[i] = weights.w[i] / n;
     return result;
 }
 

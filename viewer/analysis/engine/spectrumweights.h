@@ -25,6 +25,7 @@ struct Weights {
     WindowKind kind = WindowKind::rectangular;
     std::int32_t n = 0;
     std::vector<double> w;  // empty for the rectangular window
+    std::vector<double> wOverN;  // w(i) / n: the block's scaling by 1/n and the window in one factor
     double cg = 1;
     double enbw = 1;
     double k = 0.89;

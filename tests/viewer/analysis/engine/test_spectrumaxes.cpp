@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using namespace spectrum;
 
@@ -17,10 +18,13 @@ Lines linesWithPeak(double peak, int peakHz = 50, int M = 1024)
     lines.M = M;
     lines.z = 1;
     lines.n = 2 * M;
+    auto f = std::make_shared<std::vector<double>>(), out = std::make_shared<std::vector<double>>();
     for (int i = 0; i < M; ++i) {
-        lines.f.push_back(i * 2048.0 / 2 / M);
-        lines.out.push_back(i <= 1 ? 0.0 : i == peakHz ? peak : peak / 100);
+        f->push_back(i * 2048.0 / 2 / M);
+        out->push_back(i <= 1 ? 0.0 : i == peakHz ? peak : peak / 100);
     }
+    lines.f = f;
+    lines.out = out;
     return lines;
 }
 
@@ -49,7 +53,7 @@ TEST(SpectrumAxes, PeakBeyondTheMaximumFrequencyStillSetsTheTop)
     const PlotData plot = spectrumPlot(linesWithPeak(3.7, 800), choice, 0);
     EXPECT_EQ(plot.ymax, 5.0);
     EXPECT_EQ(plot.xmax, 20.0);
-    EXPECT_EQ(plot.x.size(), 1024u);  // the whole curve goes to the plot
+    EXPECT_EQ(plot.x->size(), 1024u);  // the whole curve goes to the plot
 }
 
 // The log value axis takes its top from the largest line itself, so a weak spectrum lies inside the plot, and
@@ -73,8 +77,8 @@ TEST(SpectrumAxes, AutomaticTopOnALogAxis)
         const PlotData plot = spectrumPlot(linesWithPeak(c.peak), choice, 0);
         EXPECT_NEAR(plot.ymax, std::log10(c.top), 1e-12);
         EXPECT_NEAR(plot.ymin, std::log10(c.top) - 2, 1e-12);
-        EXPECT_NEAR(plot.y[50], std::log10(c.peak), 1e-12);
-        EXPECT_LE(plot.y[50], plot.ymax);
+        EXPECT_NEAR((*plot.y)[50], std::log10(c.peak), 1e-12);
+        EXPECT_LE((*plot.y)[50], plot.ymax);
         EXPECT_TRUE(plot.yLog);
         EXPECT_EQ(plot.yTicks, decadeTable());
     }
@@ -85,17 +89,19 @@ TEST(SpectrumAxes, LinesAtZeroLieBelowTheAxisAndEveryOtherLine)
     AxisChoice choice;
     choice.logy = true;
     Lines lines = linesWithPeak(300);
-    lines.out[700] = 1e-9;  // far below the axis' two decades
+    auto out = std::make_shared<std::vector<double>>(*lines.out);
+    (*out)[700] = 1e-9;  // far below the axis' two decades
+    lines.out = out;
     const PlotData plot = spectrumPlot(lines, choice, 0);
-    const double below = plot.y[0];
-    EXPECT_EQ(plot.y[1], below);
+    const double below = (*plot.y)[0];
+    EXPECT_EQ((*plot.y)[1], below);
     EXPECT_LT(below, plot.ymin);
     EXPECT_LT(below, -9.0);
-    for (std::size_t i = 2; i < plot.y.size(); ++i)
-        ASSERT_GT(plot.y[i], below) << i;
+    for (std::size_t i = 2; i < plot.y->size(); ++i)
+        ASSERT_GT((*plot.y)[i], below) << i;
 
     const PlotData silent = spectrumPlot(linesWithPeak(0), choice, 0);  // nothing above zero at all
-    EXPECT_EQ(silent.y[50], silent.ymin - 1);
+    EXPECT_EQ((*silent.y)[50], silent.ymin - 1);
 }
 
 TEST(SpectrumAxes, ManualTop)
@@ -121,14 +127,14 @@ TEST(SpectrumAxes, FrequencyAxis)
     EXPECT_EQ(linear.xmin, 0.0);
     EXPECT_EQ(linear.xmax, 200.0);
     EXPECT_EQ(linear.xTicks, (std::vector<double>{0, 40, 80, 120, 160, 200}));
-    EXPECT_EQ(linear.x[5], 5.0);
+    EXPECT_EQ((*linear.x)[5], 5.0);
     EXPECT_EQ(linear.ch, 3);
     EXPECT_FALSE(linear.xLog);
 
     choice.logx = true;
     const PlotData log = spectrumPlot(linesWithPeak(1), choice, 3);
-    EXPECT_EQ(log.x[0], 0.0);  // 0 Hz at 10^0 = 1 Hz
-    EXPECT_NEAR(log.x[100], 2.0, 1e-12);
+    EXPECT_EQ((*log.x)[0], 0.0);  // 0 Hz at 10^0 = 1 Hz
+    EXPECT_NEAR((*log.x)[100], 2.0, 1e-12);
     EXPECT_EQ(log.xmin, 0.0);
     EXPECT_NEAR(log.xmax, std::log10(200), 1e-12);
     EXPECT_TRUE(log.xLog);

@@ -134,10 +134,10 @@ TEST(SpectrumLines, BinCentredSineReadsItsRmsUnderEveryWindow)
         ASSERT_EQ(lines.status, LinesStatus::ok);
         ASSERT_EQ(lines.M, 512);
         EXPECT_EQ(lines.z, c.z);
-        EXPECT_DOUBLE_EQ(lines.f[50], 50.0);
-        EXPECT_NEAR(lines.out[50], amplitude / std::sqrt(2.0), c.tolerance);
-        EXPECT_NEAR(lines.out[49], c.neighbour, 1e-4);
-        EXPECT_NEAR(lines.out[51], c.neighbour, 1e-4);
+        EXPECT_DOUBLE_EQ((*lines.f)[50], 50.0);
+        EXPECT_NEAR((*lines.out)[50], amplitude / std::sqrt(2.0), c.tolerance);
+        EXPECT_NEAR((*lines.out)[49], c.neighbour, 1e-4);
+        EXPECT_NEAR((*lines.out)[51], c.neighbour, 1e-4);
     }
 }
 
@@ -151,8 +151,8 @@ TEST(SpectrumLines, LowestLinesClearedForAThousandSamples)
         ASSERT_EQ(lines.M, 512);
         EXPECT_EQ(lines.z, z);
         for (int i = 0; i <= z; ++i)
-            EXPECT_EQ(lines.out[std::size_t(i)], 0.0) << i;
-        EXPECT_GT(lines.out[std::size_t(z + 1)], 0.0);
+            EXPECT_EQ((*lines.out)[std::size_t(i)], 0.0) << i;
+        EXPECT_GT((*lines.out)[std::size_t(z + 1)], 0.0);
     }
     EXPECT_EQ(lowestClearedLine(0.89, 512, 1000), 1);
     EXPECT_EQ(lowestClearedLine(1.28, 512, 1000), 2);
@@ -176,12 +176,12 @@ TEST(SpectrumLines, ParsevalForPsdAndEsd)
         const Lines p = spectrumLines(x, dt, window, psd);
         const Lines e = spectrumLines(x, dt, window, esd);
         const double spacing = 1 / dt / 2 / p.M;
-        const double powerSum = std::accumulate(p.out.begin(), p.out.end(), 0.0) * spacing;
-        const double energySum = std::accumulate(e.out.begin(), e.out.end(), 0.0) * spacing;
+        const double powerSum = std::accumulate(p.out->begin(), p.out->end(), 0.0) * spacing;
+        const double energySum = std::accumulate(e.out->begin(), e.out->end(), 0.0) * spacing;
         EXPECT_NEAR(powerSum / (squares / n), 1.0, tolerance);
         EXPECT_NEAR(energySum / (squares * dt), 1.0, tolerance);
-        for (std::size_t i = 0; i < p.out.size(); ++i)
-            EXPECT_NEAR(e.out[i], p.out[i] * n * dt, 1e-12 * p.out[i]) << i;
+        for (std::size_t i = 0; i < p.out->size(); ++i)
+            EXPECT_NEAR((*e.out)[i], (*p.out)[i] * n * dt, 1e-12 * (*p.out)[i]) << i;
     }
 }
 
@@ -189,9 +189,9 @@ TEST(SpectrumLines, UnknownSpectrumCodeLeavesMagnitudes)
 {
     const double dt = 1.0 / 1024;
     const Lines lines = spectrumLines(sine(1024, dt, 10, 50), dt, rect, 3);
-    EXPECT_NEAR(lines.out[50], 5.0, 1e-5);  // half the amplitude: the input was divided by n
+    EXPECT_NEAR((*lines.out)[50], 5.0, 1e-5);  // half the amplitude: the input was divided by n
     const Lines rms = spectrumLines(sine(1024, dt, 10, 50), dt, rect, fft);
-    EXPECT_EQ(rms.out[50], lines.out[50] * std::sqrt(2.0));
+    EXPECT_NEAR((*rms.out)[50], (*lines.out)[50] * std::sqrt(2.0), 1e-15 * (*rms.out)[50]);
 }
 
 TEST(SpectrumLines, SpansTheWindowsCannotHandle)
@@ -215,7 +215,7 @@ TEST(SpectrumLines, SpansTheWindowsCannotHandle)
         const std::vector<float> x(std::size_t(c.n), 1.0f);
         const Lines lines = spectrumLines(x, 0.001, c.window, psd);
         EXPECT_EQ(lines.status, c.status);
-        EXPECT_EQ(lines.out.size(), c.status == LinesStatus::ok ? std::size_t(lines.M) : 0u);
+        EXPECT_EQ(lines.out ? lines.out->size() : 0u, c.status == LinesStatus::ok ? std::size_t(lines.M) : 0u);
     }
 }
 
@@ -274,7 +274,7 @@ TEST(SpectrumLines, AgreeWithAnIndependentPeriodogram)
             ASSERT_EQ(std::size_t(lines.M), expected.size());
             double difference = 0, reference = 0;
             for (std::int32_t i = lines.z + 1; i < lines.M; ++i) {
-                const double d = lines.out[std::size_t(i)] - expected[std::size_t(i)];
+                const double d = (*lines.out)[std::size_t(i)] - expected[std::size_t(i)];
                 difference += d * d;
                 reference += expected[std::size_t(i)] * expected[std::size_t(i)];
             }

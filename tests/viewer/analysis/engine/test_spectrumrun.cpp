@@ -62,7 +62,7 @@ TEST_F(SpectrumRunTest, SameKeyRunsNoTransformAndGivesTheSamePlots)
         EXPECT_FALSE(last.channels[std::size_t(ch)].fresh);
         EXPECT_EQ(last.channels[std::size_t(ch)].lines, first.channels[std::size_t(ch)].lines);
     }
-    EXPECT_EQ(last.channels[1].plot.y, first.channels[1].plot.y);
+    EXPECT_EQ(*last.channels[1].plot.y, *first.channels[1].plot.y);
     EXPECT_TRUE(last.channels[0].plot.yLog);
 }
 
