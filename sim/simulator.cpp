@@ -143,8 +143,9 @@ struct Simulator::Impl {
     // of output is due (nanoseconds of Clock; max = nothing scheduled).
     std::atomic<bool> handling{false};
     std::atomic<long long> nextDueNs{std::numeric_limits<long long>::max()};
-    // Bytes waiting for the program at lineBusy's last look.
+    // Bytes waiting for the program at lineBusy's last look, and since when (Clock ns) they lie unchanged.
     mutable std::atomic<int> waitingForProgram{0};
+    mutable std::atomic<long long> waitingSinceNs{0};
 
 
     // Line state (serving thread only).
@@ -310,13 +311,17 @@ bool Simulator::lineBusy() const {
     if (!d->running) return false;
     if (d->handling) return true;
     if (readable(d->master)) return true;  // a request not yet read
-    // Bytes for the program: busy while they are new or being taken. Bytes that lay there unchanged since the
-    // last look are none the program is reading (its port is closed, or it waits for something else).
+    const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    // Bytes for the program: busy while they are new or being taken. Bytes that have lain there unchanged for
+    // half a second are none the program is reading (its port is closed, or it waits for something else): a
+    // program that waits for a reply takes it within milliseconds, and a machine too busy for that is still
+    // given the half second at real speed.
     int waiting = 0;
     if (readable(d->slaveHold) && ::ioctl(d->slaveHold, FIONREAD, &waiting) != 0) waiting = 0;
-    if (d->waitingForProgram.exchange(waiting) != waiting && waiting > 0) return true;
+    if (d->waitingForProgram.exchange(waiting) != waiting) d->waitingSinceNs = now;
+    if (waiting > 0 && now - d->waitingSinceNs < 500'000'000) return true;
     // Output that should be on the line already.
-    return d->nextDueNs <= std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    return d->nextDueNs <= now;
 }
 QByteArray Simulator::address() const { return d->address(); }
 Modem* Simulator::modem() const { return d->modem.get(); }
