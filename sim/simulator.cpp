@@ -320,8 +320,11 @@ bool Simulator::lineBusy() const {
     if (readable(d->slaveHold) && ::ioctl(d->slaveHold, FIONREAD, &waiting) != 0) waiting = 0;
     if (d->waitingForProgram.exchange(waiting) != waiting) d->waitingSinceNs = now;
     if (waiting > 0 && now - d->waitingSinceNs < 500'000'000) return true;
-    // Output that should be on the line already.
-    return d->nextDueNs <= now;
+    // Output that should be on the line already, or a modem event (an answer, a dial result) that is due.
+    if (d->nextDueNs <= now) return true;
+    if (d->modem)
+        if (const auto next = d->modem->nextDue(); next && *next <= Clock::now()) return true;
+    return false;
 }
 QByteArray Simulator::address() const { return d->address(); }
 Modem* Simulator::modem() const { return d->modem.get(); }
