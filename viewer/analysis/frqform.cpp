@@ -224,7 +224,13 @@ void frqForm::boll_Click()
         const spectrum::PlotData& plot = outcome.plot;
         graph4711& g = *fgraph[std::size_t(c)];
         g.bounds(plot.xmin, plot.ymax, plot.xmax, plot.ymin);
-        g.data(*plot.x, *plot.y);
+        // The curve a plot already holds is not handed over again: the lines are shared and never change, so
+        // a resize or a repaint from kept lines only lays the same points out anew.
+        ShownCurve& shown = shownCurves_[std::size_t(c)];
+        if (shown.x != plot.x || shown.y != plot.y) {
+            g.data(*plot.x, *plot.y);
+            shown = {plot.x, plot.y};
+        }
         g.xLabel(plot.xTicks, plot.xLog ? 1 : 0);
         g.yLabel(plot.yTicks, plot.yLog ? 1 : 0);
         g.ch(plot.ch);

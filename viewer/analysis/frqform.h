@@ -4,6 +4,8 @@
 // to run in the main window's fftSettings; the maximum frequencies and the log boxes start afresh at each load.
 #include <QWidget>
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "viewer/analysis/engine/keptlines.h"
 
@@ -71,6 +73,11 @@ protected:
 
 private:
     spectrum::KeptLines keptLines_;
+    // What each plot was last given by data: held, so that the same lines are recognised by their address.
+    struct ShownCurve {
+        std::shared_ptr<const std::vector<double>> x, y;
+    };
+    std::array<ShownCurve, 4> shownCurves_;
     // Activation bookkeeping: the show has already activated the window, or the window lost the activation to
     // one of its own message boxes; the activation that follows either is not a new one.
     bool activatedByShow_ = false;

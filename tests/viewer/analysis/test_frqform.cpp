@@ -270,8 +270,20 @@ TEST_F(FrqFormTest, BurstOfResizesTransformsEachChannelOnce)
         }
     }
     EXPECT_EQ(transforms() - before, 3u);  // channels 0, 1 and 3, once each
-    form.boll->click();                    // the repaint button too computes from the kept lines
+    // The repaint button too computes from the kept lines; at the same size the plots have nothing to build.
+    graph4711& g = *form.fgraph[0];
+    const int builds = g.curveBuilds();
+    const std::vector<plot::PixelPoint> fft = g.curve().path;
+    form.boll->click();
     EXPECT_EQ(transforms() - before, 3u);
+    EXPECT_EQ(g.curveBuilds(), builds);
+    // New lines reach the plots.
+    mainGlobals.fftSettings.fftspectra = 1;
+    form.Form_Activate();
+    EXPECT_EQ(transforms() - before, 6u);
+    EXPECT_EQ(g.curveBuilds(), builds + 1);
+    EXPECT_NE(g.curve().path, fft);
+    EXPECT_NEAR(g.peakX(), 50, 0.5);
     EXPECT_FALSE(form.fgraph[2]->hasData());  // the channel that is off keeps an empty plot
     EXPECT_TRUE(messageTexts().isEmpty());
 }
