@@ -262,6 +262,7 @@ private:
     void makeInstrumentCurrent(const QString& serialText) override;
     QString currentDataPath() override;
     void setInstrumentSerialText(const QString& serialText) override;
+    AsciiNameTables asciiNameTables() const override;  // pointerBusy() above serves the saved-file list too
 
     void fitHeight();
     // One transaction with the instrument; the reply's payload when it was accepted, else nullopt.

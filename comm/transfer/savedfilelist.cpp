@@ -113,6 +113,7 @@ SavedFileList::SavedFileList(const Controls& controls, SavedFileHost& host, QObj
             head->installEventFilter(this);
     connect(c_.cboInstruments, &QComboBox::activated, this, [this] { cboInstruments_Click(); });
     connect(c_.btnEditInstruments, &QPushButton::clicked, this, [this] { btnEditInstruments_Click(); });
+    connect(c_.ascii_butt, &QPushButton::clicked, this, [this] { ascii_butt_Click(); });
     c_.filename_text->setVisible(false);
     c_.filename_text->setReadOnly(true);
     c_.ascii_butt->setEnabled(false);
@@ -493,4 +494,23 @@ void SavedFileList::btnEditInstruments_Click()
         if (QFileInfo(folder).isDir())
             setDir1Path(folder);
     }
+}
+
+// ---- The ASCII export ----
+
+void SavedFileList::ascii_butt_Click()
+{
+    if (host_.pointerBusy() || c_.file_event_list->currentRow() < 0)
+        return;
+    const QString path = selectedPath();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const QString target = ui::getSaveFileName(QStringLiteral("Convert tellurix file to:"),
+                                               asciiexport::proposedName(path),
+                                               QStringLiteral("Ascii File (*.txt);;All Files (*)"));
+    if (target.isEmpty())
+        return;  // cancelled
+    const QString failure = asciiexport::exportEventFile(path, target, host_.asciiNameTables());
+    if (!failure.isEmpty())
+        ui::message(QStringLiteral("Convert error ") + failure);
 }
