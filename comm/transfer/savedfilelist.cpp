@@ -64,23 +64,21 @@ std::optional<ListedHeader> readListedHeader(const QString& path)
         return std::nullopt;
     const QByteArray bytes = file.read(eventfile::headerSize);
     file.close();
-    if (bytes.size() < eventfile::headerSize)
+    const auto e =
+        eventfile::parseHeader(binaryfields::asBytes(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+    if (!e)
         return std::nullopt;
-    const auto b = binaryfields::asBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     ListedHeader h;
-    h.serial = *binaryfields::i16le(b, 12);
-    h.eventId = *binaryfields::i32le(b, 26);
-    h.dateKey = std::int32_t(*binaryfields::i16le(b, 30)) * 10000 + *binaryfields::u8(b, 32) * 100
-                + *binaryfields::u8(b, 33);
-    h.timeKey = *binaryfields::u8(b, 34) * 10000 + *binaryfields::u8(b, 35) * 100 + *binaryfields::u8(b, 36);
+    h.serial = e->instrumentSerialNo;
+    h.eventId = e->eventId;
+    h.dateKey = std::int32_t(e->eventYear) * 10000 + e->eventMonth * 100 + e->eventDay;
+    h.timeKey = e->eventHour * 10000 + e->eventMinute * 100 + e->eventSecond;
     for (std::size_t c = 0; c < 4; ++c) {
-        const double channel = *binaryfields::f32le(b, 62 + 4 * c);
-        const double sensor = *binaryfields::f32le(b, 78 + 4 * c);
-        const double code = *binaryfields::i16le(b, 102 + 2 * c);
+        const double sensor = e->sensorSensitivity[c];
         // A zero sensor sensitivity makes the peak undefined: the file is not listed.
         if (sensor == 0)
             return std::nullopt;
-        h.peak[c] = code * channel / sensor;
+        h.peak[c] = double(e->peakCodes[c]) * double(e->channelSensitivity[c]) / sensor;
         if (!std::isfinite(h.peak[c]))
             return std::nullopt;
     }
