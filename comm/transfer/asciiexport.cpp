@@ -6,14 +6,19 @@
 #include "platform/vb.h"
 #include "platform/vberror.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace asciiexport {
 
@@ -21,32 +26,39 @@ namespace {
 
 constexpr int channels = 4;
 constexpr std::size_t flushSize = std::size_t(1) << 20;  // bytes collected before each write
+constexpr std::size_t maxValueBytes = 64;                 // the longest print number in a sample line
 
 const QString tab = QStringLiteral("\t");
 
-// The output: UTF-8 lines ending in CR LF, written through the atomic writer in large pieces.
+// The output: UTF-8 lines ending in CR LF, collected in a buffer and written through the atomic writer in
+// large pieces. The sample tables are written straight into the buffer's free space.
 class Output {
 public:
-    explicit Output(const QString& path) : file_(path) {}
+    static constexpr std::size_t maxSampleLine = 1024;
+
+    explicit Output(const QString& path) : file_(path), buffer_(flushSize + maxSampleLine) {}
 
     void open()
     {
         if (!file_.open())
             throw vb::Error(vb::errPathFileAccess, file_.errorString());
-        buffer_.reserve(flushSize + 4096);
     }
     void line(const QString& text)
     {
-        buffer_ += text.toUtf8().toStdString();
-        endLine();
+        append(text.toUtf8());
+        append("\r\n");
     }
-    void endLine()
+    void endLine() { append("\r\n"); }
+
+    // Room for one sample line at the end of the buffer; lineDone takes the end of what was put there.
+    char* lineSpace()
     {
-        buffer_ += "\r\n";
-        if (buffer_.size() >= flushSize)
+        if (used_ + maxSampleLine > buffer_.size())
             flush();
+        return buffer_.data() + used_;
     }
-    std::string& buffer() { return buffer_; }
+    void lineDone(const char* end) { used_ = std::size_t(end - buffer_.data()); }
+
     void commit()
     {
         flush();
@@ -55,15 +67,31 @@ public:
     }
 
 private:
+    void append(QByteArrayView bytes)
+    {
+        if (used_ + std::size_t(bytes.size()) > buffer_.size())
+            flush();
+        if (std::size_t(bytes.size()) > buffer_.size()) {
+            write(bytes.data(), bytes.size());
+            return;
+        }
+        std::memcpy(buffer_.data() + used_, bytes.data(), std::size_t(bytes.size()));
+        used_ += std::size_t(bytes.size());
+    }
     void flush()
     {
-        if (!buffer_.empty() && !file_.write(buffer_.data(), qint64(buffer_.size())))
+        write(buffer_.data(), qint64(used_));
+        used_ = 0;
+    }
+    void write(const char* data, qint64 size)
+    {
+        if (size > 0 && !file_.write(data, size))
             throw vb::Error(vb::errDeviceIO, file_.errorString());
-        buffer_.clear();
     }
 
     atomicfile::Writer file_;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
 };
 
 // The general number format with the user's decimal separator ("12.4" or "12,4").
@@ -83,9 +111,20 @@ QString printDouble(double v)
     return localized(vb::printNumber(v));
 }
 
-// vb::printNumber of a finite value, appended without a QString per value: the sample table holds millions.
-// CStr's 15 significant digits in the shorter of plain and exponent notation is what the general format of
-// to_chars gives; only the exponent letter, the separator and the sign of zero differ.
+// The physical value of a code in the channel's data unit, product first as the list computes its peaks.
+double physical(double code, float channelSensitivity, float sensorSensitivity)
+{
+    if (sensorSensitivity == 0)
+        throw vb::Error(vb::errDivisionByZero);
+    const double v = code * double(channelSensitivity) / double(sensorSensitivity);
+    if (!std::isfinite(v))
+        throw vb::Error(vb::errOverflow);
+    return v;
+}
+
+// vb::printNumber of a finite value, without a QString per value: the sample table holds millions. CStr's 15
+// significant digits in the shorter of plain and exponent notation is what the general format of to_chars
+// gives; only the exponent letter, the separator and the sign of zero differ.
 void appendPrintNumber(std::string& out, double v, const std::string& point)
 {
     if (v == 0)
@@ -105,11 +144,37 @@ void appendPrintNumber(std::string& out, double v, const std::string& point)
     out += ' ';
 }
 
-void appendInteger(std::string& out, int v)
-{
-    char digits[16];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
-}
+// The print numbers of one channel's physical values, each made when its code first comes: a channel has at
+// most 65536 codes, while a long event repeats them millions of times, and formatting is the export's cost.
+class ChannelValues {
+public:
+    ChannelValues(float channelSensitivity, float sensorSensitivity, const std::string& point)
+        : channel_(channelSensitivity), sensor_(sensorSensitivity), point_(point),
+          start_(std::size_t(1) << 16), length_(std::size_t(1) << 16)
+    {
+    }
+
+    std::string_view text(std::int16_t code)
+    {
+        const std::size_t slot = std::size_t(std::uint16_t(code));
+        if (length_[slot] == 0) {  // a print number has at least three characters
+            start_[slot] = std::uint32_t(texts_.size());
+            appendPrintNumber(texts_, physical(code, channel_, sensor_), point_);
+            // At most 24 characters and a separator: a sample line always fits Output::maxSampleLine.
+            if (texts_.size() - start_[slot] > maxValueBytes)
+                throw vb::Error(vb::errOverflow);
+            length_[slot] = std::uint8_t(texts_.size() - start_[slot]);
+        }
+        return std::string_view(texts_).substr(start_[slot], length_[slot]);
+    }
+
+private:
+    float channel_, sensor_;
+    const std::string& point_;
+    std::string texts_;
+    std::vector<std::uint32_t> start_;
+    std::vector<std::uint8_t> length_;
+};
 
 // A text field: cut at its first NUL (the rest of a field means nothing), read as Windows-1252.
 template <std::size_t N>
@@ -130,17 +195,6 @@ QString name(const QStringList& table, std::uint8_t code)
     if (code >= table.size())
         throw vb::Error(vb::errSubscript);
     return table[code];
-}
-
-// The physical value of a code in the channel's data unit, product first as the list computes its peaks.
-double physical(double code, float channelSensitivity, float sensorSensitivity)
-{
-    if (sensorSensitivity == 0)
-        throw vb::Error(vb::errDivisionByZero);
-    const double v = code * double(channelSensitivity) / double(sensorSensitivity);
-    if (!std::isfinite(v))
-        throw vb::Error(vb::errOverflow);
-    return v;
 }
 
 template <class T, class Text>
@@ -252,26 +306,35 @@ void writeSampleLines(Output& out, const EventHeader& h, std::span<const std::ui
         const std::size_t at = std::size_t(eventfile::bytesPerSample * i + 2 * c);
         return std::int16_t(std::uint16_t(bytes[at] | bytes[at + 1] << 8));
     };
+    std::vector<ChannelValues> values;
+    for (int c = 0; c < channels; ++c)
+        values.emplace_back(h.channelSensitivity[c], h.sensorSensitivity[c], point);
     for (std::int64_t i = 0; i < n; ++i) {
+        char* p = out.lineSpace();
         for (int c = 0; c < channels; ++c) {
             if (c)
-                out.buffer() += '\t';
-            appendPrintNumber(out.buffer(), physical(code(i, c), h.channelSensitivity[c], h.sensorSensitivity[c]),
-                              point);
+                *p++ = '\t';
+            const std::string_view text = values[std::size_t(c)].text(code(i, c));
+            p = std::copy(text.begin(), text.end(), p);
         }
-        out.endLine();
+        *p++ = '\r';
+        *p++ = '\n';
+        out.lineDone(p);
     }
 
     out.endLine();
     out.endLine();
     out.line(QStringLiteral("ch1[code]\tch2[code]\tch3[code]\tch4[code]"));
     for (std::int64_t i = 0; i < n; ++i) {
+        char* p = out.lineSpace();
         for (int c = 0; c < channels; ++c) {
             if (c)
-                out.buffer() += '\t';
-            appendInteger(out.buffer(), code(i, c));
+                *p++ = '\t';
+            p = std::to_chars(p, p + 8, code(i, c)).ptr;
         }
-        out.endLine();
+        *p++ = '\r';
+        *p++ = '\n';
+        out.lineDone(p);
     }
 }
 
