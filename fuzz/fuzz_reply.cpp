@@ -1,7 +1,8 @@
 // fuzz-libs: tlx_comm_link
-// Arbitrary bytes from the instrument into the reply collector and checker: the first bytes choose the
-// command and how the rest is cut into reads; whatever arrives must end as an accepted reply or a failed
-// attempt, never a crash or a read outside the reply buffer.
+// Arbitrary bytes from the instrument into the reply check and the reply collector: the first bytes choose the
+// command and how the rest is cut into reads. The check judges every prefix the collector would hold, and a
+// complete reply it accepts is exactly its length with its payload inside; whatever arrives must end as an
+// accepted reply or a failed attempt, never a crash or a read outside the reply buffer.
 #include "comm/link/prot.h"
 #include "platform/serialio_fake.h"
 #include "platform/ui.h"
@@ -45,6 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     port.clearInput();
     for (std::size_t at = 2; at < size; at += piece)
         port.feed(QByteArray(reinterpret_cast<const char*>(data + at), static_cast<qsizetype>(std::min(piece, size - at))));
+
+    QByteArray held;
+    for (std::size_t at = 2; at < size; at += piece) {
+        held.append(reinterpret_cast<const char*>(data + at), static_cast<qsizetype>(std::min(piece, size - at)));
+        const prot::ParsedReply reply = prot::parseReply(held);
+        if (reply.state == prot::ReplyState::Complete &&
+            (reply.length != held.size() || reply.payload.size() != reply.length - prot::ReplyOverhead))
+            __builtin_trap();
+    }
 
     int count = 0;
     prot::receiveFrame(count);

@@ -27,7 +27,11 @@ int main(int argc, char** argv) {
         "interrupted.\n\nA fault is written KIND[,key=value]... with KIND one of bad-checksum, bad-start,\n"
         "drop-bytes, extra-bytes, split, wrong-letter, error-reply, silence, delay, garbage, corrupt-byte,\n"
         "short-block, count-off, payload; keys command (1..15 or letter), skip, times (-1 = every one), param,\n"
-        "delay (ms), letter, percent, payload.\nExample: --fault corrupt-byte,command=2,times=-1,percent=2");
+        "delay (ms), letter, percent, payload.\nExample: --fault corrupt-byte,command=2,times=-1,percent=2\n\n"
+        "With --modem an AT modem stands in front of the instrument: it answers AT commands, dials with the\n"
+        "outcome --dial names (connect, connect-without-carrier, carrier, no-dialtone, no-dial-tone, busy,\n"
+        "error, no-carrier, no-answer, silence, chatter), and hangs up on +++, ATH or the port's close. The\n"
+        "instrument behind it answers only after a run of \"A\" once the modem is online.");
     parser.addHelpOption();
     const QCommandLineOption serial("serial", "Instrument serial number (default 1234).", "number", "1234");
     const QCommandLineOption baud("baud", "The only rate it answers at; 0 = any (default 57600).", "rate", "57600");
@@ -39,7 +43,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption small("no-large-event", "Leave out the event of 2^17 samples per channel.");
     const QCommandLineOption fault("fault", "Inject a fault (repeatable; see above).", "rule");
     const QCommandLineOption seed("seed", "Seed of faults given a percent (default 1).", "number", "1");
-    parser.addOptions({serial, baud, noise, link, firmware, pace, locked, small, fault, seed});
+    const QCommandLineOption modem("modem", "Put an AT modem in front of the instrument.");
+    const QCommandLineOption dial("dial", "What a dial command gets (default connect; see above).", "outcome",
+                                  "connect");
+    parser.addOptions({serial, baud, noise, link, firmware, pace, locked, small, fault, seed, modem, dial});
     parser.process(app);
 
     sim::Config config;
@@ -71,6 +78,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         faults.push_back(*rule);
+    }
+
+    if (parser.isSet(modem)) {
+        const auto outcome = sim::parseDialOutcome(parser.value(dial));
+        if (!outcome) {
+            std::fprintf(stderr, "tellurix-sim: unknown --dial outcome \"%s\"\n", qPrintable(parser.value(dial)));
+            return 2;
+        }
+        config.modem = sim::ModemConfig{};
+        config.modem->dial = *outcome;
     }
 
     sim::Simulator simulator(config);

@@ -25,6 +25,7 @@ namespace sim {
 namespace {
 
 constexpr char kLetters[] = "NOAaCDstGSkmRKo";  // commands 1..15
+constexpr int WakeUpRun = 4;  // "A" in a row outside a frame that wake the instrument behind a modem
 
 using Clock = std::chrono::steady_clock;
 
@@ -139,6 +140,9 @@ struct Simulator::Impl {
     // Line state (serving thread only).
     QByteArray frame;
     bool collecting = false;
+    std::unique_ptr<Modem> modem;       // in front of the instrument, when configured
+    int wakeRun = 0;                    // "A" in a row outside a frame
+    std::uint64_t awakeConnection = 0;  // the modem connection in which the instrument was woken
     Clock::time_point frameStart;  // when the frame's ":" came in
     std::deque<ScheduledOutput> output;
 
@@ -199,6 +203,7 @@ Simulator::Simulator(Config config) : d(std::make_unique<Impl>()) {
     const auto& h = d->config.header.thresholds;
     d->thresholds = {h[0], h[2], h[1], h[3]};
     d->registrations = defaultRegistrations(d->config.header, d->config.withLargeEvent);
+    if (d->config.modem) d->modem = std::make_unique<Modem>(*d->config.modem);
 }
 
 Simulator::~Simulator() { stop(); }
@@ -222,10 +227,21 @@ QString Simulator::start() {
         termios t{};
         if (tcgetattr(d->slaveHold, &t) == 0) {
             cfmakeraw(&t);
+            // Behind a modem the line starts at rate 0, "hang up": a port that closes restores it, so the
+            // modem sees the close as DTR going off.
+            if (d->modem) {
+                cfsetospeed(&t, B0);
+                cfsetispeed(&t, B0);
+            }
             tcsetattr(d->slaveHold, TCSANOW, &t);
         }
     }
     d->wake = eventfd(0, EFD_NONBLOCK);
+    if (d->modem)
+        d->modem->setWake([fd = d->wake] {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] auto r = ::write(fd, &one, sizeof one);
+        });
     if (!d->config.symlink.isEmpty()) {
         // A link left by an earlier run is replaced; any other file at that path is the user's and stays.
         const QFileInfo existing(d->config.symlink);
@@ -264,6 +280,7 @@ void Simulator::stop() {
 
 QString Simulator::devicePath() const { return d->device; }
 QByteArray Simulator::address() const { return d->address(); }
+Modem* Simulator::modem() const { return d->modem.get(); }
 const HeaderInfo& Simulator::headerInfo() const { return d->config.header; }
 
 
@@ -276,6 +293,14 @@ void Simulator::Impl::serve() {
         if (!output.empty()) {
             const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(output.front().due - Clock::now()).count();
             waitUs = std::clamp<long long>(wait, 0, 200000);
+        }
+        if (modem) {
+            // The modem's timed events, and a look at the line's rate every few milliseconds: no byte
+            // tells that the program closed its port.
+            waitUs = std::min<long long>(waitUs, 10000);
+            if (const auto next = modem->nextDue())
+                waitUs = std::clamp<long long>(
+                    std::chrono::duration_cast<std::chrono::microseconds>(*next - Clock::now()).count(), 0, waitUs);
         }
         const timespec timeout{static_cast<time_t>(waitUs / 1000000), static_cast<long>(waitUs % 1000000) * 1000};
         pollfd fds[2] = {{master, POLLIN, 0}, {wake, POLLIN, 0}};
@@ -290,12 +315,25 @@ void Simulator::Impl::serve() {
             const ssize_t n = ::read(master, buf, sizeof buf);
             if (n > 0) feed(buf, n);
         }
+        if (modem) {
+            modem->lineRate(lineRate());
+            if (const QByteArray out = modem->due(); !out.isEmpty()) schedule(out, Clock::now(), 0, false, 0);
+        }
         flushDue();
     }
 }
 
-void Simulator::Impl::feed(const char* bytes, ssize_t n) {
-    for (ssize_t i = 0; i < n; ++i) {
+void Simulator::Impl::feed(const char* received, ssize_t count) {
+    QByteArray passed(received, count);
+    if (modem) {
+        // The modem takes the bytes first: in command mode they are its commands, online they pass on.
+        QByteArray toProgram;
+        passed = modem->fromProgram(passed, toProgram);
+        if (!toProgram.isEmpty()) schedule(toProgram, Clock::now(), 0, false, 0);
+    }
+    const char* bytes = passed.constData();
+    const qsizetype n = passed.size();
+    for (qsizetype i = 0; i < n; ++i) {
         const char c = bytes[i];
         if (c == ':') {  // a frame starts here, whatever came before
             frame = ":";
@@ -303,7 +341,11 @@ void Simulator::Impl::feed(const char* bytes, ssize_t n) {
             frameStart = Clock::now();
             continue;
         }
-        if (!collecting) continue;  // line feeds, wake-up characters and noise between frames
+        if (!collecting) {  // line feeds, wake-up characters and noise between frames
+            wakeRun = c == 'A' ? wakeRun + 1 : 0;
+            if (modem && wakeRun >= WakeUpRun) awakeConnection = modem->connection();
+            continue;
+        }
         frame.append(c);
         if (frame.endsWith("\r\n")) {
             collecting = false;
@@ -389,7 +431,7 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
     bool pace = false;
     {
         std::lock_guard lock(m);
-        atRate = answeredRate == 0 || rec.rate == answeredRate;
+        atRate = answeredRate == 0 || rec.rate == answeredRate || modem;
         pace = paced;
         if (!rec.valid) ++violations;
         if (rec.valid && atRate) {
@@ -415,6 +457,8 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
         // A line at another rate delivers nothing a real instrument could read: silence, or what a UART
         // makes of it.
         if (config.noiseAtOtherRates) out = noise(6);
+    } else if (rec.valid && modem && !(modem->online() && awakeConnection == modem->connection())) {
+        // Behind the modem the instrument sleeps until its wake-up, and says nothing without a line.
     } else if (rec.valid) {
         Reply reply = sim.answer(rec.command, rec.letter, rec.payload);
         if (fault) {
@@ -446,6 +490,7 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
     }
     rec.answered = !out.isEmpty();
     if (fault) rec.fault = fault->fault;
+    if (modem && rec.answered) modem->instrumentReplied(rec.command);
     {
         std::lock_guard lock(m);
         rec.id = nextFrameId++;

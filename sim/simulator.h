@@ -4,6 +4,7 @@
 // it collects request frames (":" ... CR LF), checks address, length and checksum, records every request,
 // and answers as the instrument does, echoing the sequence digit. It answers only while the line runs at
 // its configured rate (read from the pty with tcgetattr). Faults can be injected per command or per frame.
+#include "sim/modem.h"
 #include "sim/registrations.h"
 
 #include <QByteArray>
@@ -28,6 +29,9 @@ struct Config {
     bool withLargeEvent = true;        // hold an event of 2^17 samples per channel
     std::uint32_t seed = 1;            // faults with a probability repeat with the same seed
     HeaderInfo header;                 // serial is taken from `serial`
+    // An AT modem in front of the instrument. The instrument then answers at any line rate, only while the
+    // modem is online, and only once it has seen a run of "A" outside a frame since the modem connected.
+    std::optional<ModemConfig> modem{};
 };
 
 enum class Fault {
@@ -98,6 +102,7 @@ public:
     void stop();
     QString devicePath() const;
     QByteArray address() const;  // "9001" + serial padded to four digits
+    Modem* modem() const;        // the modem in front of the instrument; nullptr without one
     const HeaderInfo& headerInfo() const;
 
     void addFault(const FaultRule& rule);

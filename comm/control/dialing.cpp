@@ -29,13 +29,12 @@ namespace {
 
 Dialing* theAttempt = nullptr;
 
-// A number as the caption shows it: a blank in the sign place of a non-negative value.
-QString signedNumber(double v)
+}  // namespace
+
+QString Dialing::signedNumber(double v)
 {
     return vb::printNumber(v).chopped(1);
 }
-
-}  // namespace
 
 Dialing::Dialing(QWidget* parent) : QDialog(parent)
 {
@@ -46,15 +45,18 @@ Dialing::Dialing(QWidget* parent) : QDialog(parent)
     CallInfo = new QPlainTextEdit(this);
     CallInfo->setReadOnly(true);
     CANCEL = new QPushButton(this);
+    surface = new QLabel(this);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     status->setObjectName(QStringLiteral("status"));
     CallInfo->setObjectName(QStringLiteral("CallInfo"));
     CANCEL->setObjectName(QStringLiteral("CANCEL"));
+    surface->setObjectName(QStringLiteral("surface"));
     Timer1->setObjectName(QStringLiteral("Timer1"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status);
     layout->addWidget(CallInfo, 1);
+    layout->addWidget(surface);
     layout->addWidget(CANCEL, 0, Qt::AlignHCenter);
     resize(360, 220);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
@@ -115,7 +117,7 @@ void Dialing::Form_Resize()
 
 void Dialing::Form_Unload()
 {
-    CallInfo->viewport()->update();
+    clearSurface();
     if (mainform* main = mainform::instance())
         main->update();
 }
@@ -223,6 +225,8 @@ void Dialing::StartupConnection()
                                         QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
     if (link.LinkKind == QLatin1String("NULL"))
         nullModemPath();
+    else
+        modemPath();
 }
 
 std::int16_t Dialing::replyTimeout(const QString& linkKind, const QString& modemModel, const QString& commandLine)
@@ -235,18 +239,17 @@ std::int16_t Dialing::replyTimeout(const QString& linkKind, const QString& modem
     return seconds > 0 ? vb::cint(seconds).value_or(5) : 5;
 }
 
-bool Dialing::openPort(int commPort)
+bool Dialing::openPort(const QString& device, const QString& portText)
 {
     mainform* main = mainform::instance();
     SerialIo* port = prot::port();
     if (!main || !port)
         return false;
-    main->CommPort = std::int16_t(commPort);
     if (port->isOpen())
         return true;
-    if (!port->open(serialDeviceForPort(commPort), main->PortBaudRate)) {
-        ui::message(eComPort1 + QLatin1Char(' ') + QString::number(commPort) + QLatin1Char(' ') + eComPort2
-                        + QStringLiteral("\n( ") + port->errorString() + QStringLiteral(" )"),
+    if (!port->open(device, main->PortBaudRate)) {
+        ui::message(eComPort1 + QLatin1Char(' ') + portText + QLatin1Char(' ') + eComPort2 + QStringLiteral("\n( ")
+                        + port->errorString() + QStringLiteral(" )"),
                     QCoreApplication::applicationName(), ui::Icon::Exclamation);
         prot::state.ProtError = true;
         return false;
@@ -260,7 +263,9 @@ void Dialing::nullModemPath()
     Setups& setups = Setups::instance();
     if (setups.NullSel < 1)
         setups.NullSel = 1;
-    const bool open = openPort(setups.NullSel);
+    if (mainform* main = mainform::instance())
+        main->CommPort = setups.NullSel;
+    const bool open = openPort(serialDeviceForPort(setups.NullSel), QString::number(setups.NullSel));
     if (cancelCheck())
         return;
     if (!open) {
@@ -291,8 +296,7 @@ void Dialing::nullModemPath()
         }
         addCallInfo(mTryConnect + QLatin1Char(' ') + QString::number(rate) + QLatin1Char(' ') + mBaud);
         prot::letEventsRun();
-        prot::doCommand(3, QByteArrayLiteral("0"));
-        if (!link.ProtError) {
+        if (prot::transact(3, QByteArrayLiteral("0"))) {
             if (SerialIo* port = prot::port(); port && port->isOpen())
                 port->write(link.LfStr);
             break;
@@ -313,7 +317,7 @@ void Dialing::failureEnding()
     prot::letEventsRun();
     EndConnection();
     wait_seconds(5);
-    CallInfo->viewport()->update();
+    clearSurface();
     hide();
     if (mainform* main = mainform::instance())
         main->show();
@@ -322,7 +326,18 @@ void Dialing::failureEnding()
 void Dialing::cancelEnding()
 {
     EndConnection();
-    CallInfo->viewport()->update();
+    clearSurface();
+}
+
+void Dialing::clearSurface()
+{
+    surface->clear();
+}
+
+void Dialing::printOnSurface(const QString& text)
+{
+    // As a print statement on the form: the text, then a new line.
+    surface->setText(surface->text() + text + QLatin1Char('\n'));
 }
 
 void Dialing::EndConnection()

@@ -329,7 +329,8 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     prot::setPort(MSComm1.get());
     prot::setHooks({[this](const QByteArray& frame) { debug_text1->setText(QString::fromLatin1(frame)); },
                     [this](const QByteArray& text) { debug_text2->setText(QString::fromLatin1(text)); },
-                    [this] { update(); }});
+                    [this] { update(); },
+                    [this] { modemDown(); }});
 
     const struct {
         QObject* o;

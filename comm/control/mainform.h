@@ -77,6 +77,9 @@ public:
     std::int16_t CommPort = 1;          // port number of the last open
     qint32 PortBaudRate = 9600;         // the rate a new open uses ("<rate>,n,8,1")
     void connection(bool state);        // switches the window between connected and not connected
+    // A transaction found the modem's carrier gone: the worker stops, the link ends, the user is told. The
+    // window shows the connection gone once the job that ran the transaction has returned.
+    void modemDown();
     void BaudChange(qint32 rate);       // the rate of the open port; nothing when it is closed
     bool check_abort();                 // true when the running instrument job must stop
     bool firmware_newer_than(int a, int b, int c) const;  // the instrument's version above a.b.c
@@ -280,8 +283,10 @@ private:
     AsciiNameTables asciiNameTables() const override;  // pointerBusy() above serves the saved-file list too
 
     void fitHeight();
-    // One transaction with the instrument; the reply's payload when it was accepted, else nullopt.
-    std::optional<QByteArray> command(std::int16_t cmd, const QByteArray& data);
+    // The not-connected state after a modem-down ending, once no job with the instrument runs any more.
+    void finishModemDown();
+    bool instrumentJobRunning() const;  // a worker tick, the registration list read or a transfer batch
+    bool modemDownPending = false;
     void showFrequencyItems(bool kiloHertz);
     void showThresholdBox(int index);
     void markThresholdsChanged();
@@ -289,7 +294,6 @@ private:
 
     QFileSystemModel* folderModel;
     dlgReadRegs* readRegs = nullptr;
-    int transactions = 0;  // transactions of this window in progress (one at most; nested only by events)
     bool inTimer1 = false;
     bool inTimer2 = false;
     bool readingRegistrations = false;

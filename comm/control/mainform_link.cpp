@@ -2,25 +2,20 @@
 // window between its connected and not-connected forms.
 #include "comm/control/about.h"
 #include "comm/control/dialing.h"
+#include "comm/control/dlgreadregs.h"
 #include "comm/control/instrdbase.h"
 #include "comm/control/instrument_replies.h"
 #include "comm/control/mainform.h"
 #include "comm/link/bytevector.h"
 #include "comm/link/prot.h"
+#include "comm/transfer/transferstart.h"
+#include "platform/ui.h"
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 using shared_global_utils::wait_seconds;
-
-std::optional<QByteArray> mainform::command(std::int16_t cmd, const QByteArray& data)
-{
-    ++transactions;
-    prot::doCommand(cmd, data);
-    --transactions;
-    if (!prot::state.ReplyOk)
-        return std::nullopt;
-    return RXData.bytes();
-}
 
 void mainform::contact_butt_Click()
 {
@@ -48,7 +43,7 @@ void mainform::Timer1_Timer()
     // The requests are served outside any other work with the instrument: a tick that comes while a
     // transaction or the registration list read lets events run waits for a later tick, by which time the
     // running work has seen the request and given up.
-    if (inTimer1 || transactions > 0 || readingRegistrations)
+    if (inTimer1 || prot::transactionsRunning() > 0 || readingRegistrations)
         return;
     const QScopedValueRollback<bool> running(inTimer1, true);
     auto& link = prot::state;
@@ -138,6 +133,32 @@ void mainform::connection(bool state)
     setWindowTitle(CaptionConnected + QLatin1Char(' ') + InstrumentSerialText);
     update();
     Timer2->start();  // the first tick reads status and identification: StatusRefreshRequest is set
+}
+
+void mainform::modemDown()
+{
+    Timer2->stop();
+    Dialing::EndConnection();
+    ui::message(ModemDownText, QCoreApplication::applicationName());
+    modemDownPending = true;
+    // Usually a job is still on the stack and calls finishModemDown as it ends; this covers any other caller.
+    QTimer::singleShot(0, this, [this] { finishModemDown(); });
+}
+
+bool mainform::instrumentJobRunning() const
+{
+    return inTimer2 || readingRegistrations || (readRegs && readRegs->isVisible()) || transfer->TransferBusy
+           || prot::transactionsRunning() > 0;
+}
+
+void mainform::finishModemDown()
+{
+    if (!modemDownPending || instrumentJobRunning())
+        return;
+    modemDownPending = false;
+    // As after the worker's carrier watch.
+    connection(false);
+    update();
 }
 
 void mainform::BaudChange(qint32 rate)

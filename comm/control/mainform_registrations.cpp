@@ -12,7 +12,7 @@
 void mainform::refresh_inst_list_Click()
 {
     // One transaction at a time on the port: a click that comes while one waits (its events run) is ignored.
-    if (busy() || transactions > 0)
+    if (busy() || prot::transactionsRunning() > 0)
         return;
     set_mouse_pointer(11);
     read_registration_list();
@@ -29,7 +29,10 @@ void mainform::read_registration_list()
         readRegs = new dlgReadRegs(this);
     readRegs->exec();  // its activation reads the list and hides it
     set_mouse_pointer(0);
-    Timer2->start();
+    // The worker runs only while connected: a modem that went down during the read stays down.
+    if (prot::state.Connected)
+        Timer2->start();
+    finishModemDown();
 }
 
 void mainform::ReadInstrRegs()
@@ -42,7 +45,7 @@ void mainform::ReadInstrRegs()
     int count = firstCount;
     bool done = false;
     QByteArray payload = registration_list::firstRequest();
-    std::optional<QByteArray> reply = command(1, payload);
+    prot::CommandResult reply = prot::transact(1, payload);
     while (reply && !done) {
         // Every record the count announces must be in the reply: missing ones would show as zero "events".
         const auto n = registration_list::recordCount(*reply);
@@ -74,7 +77,7 @@ void mainform::ReadInstrRegs()
             }
         }
         // Sent in the pass that ends the read too; its reply is not decoded.
-        reply = command(1, payload);
+        reply = prot::transact(1, payload);
     }
 }
 

@@ -2,6 +2,7 @@
 // transfer and the saved-file list ask of the window and of the instrument database.
 #include "comm/control/instrdbase.h"
 #include "comm/control/mainform.h"
+#include "comm/link/prot.h"
 #include "comm/transfer/transferstart.h"
 
 void mainform::transfer_butt_Click(int Index)
@@ -53,7 +54,7 @@ bool mainform::pointerBusy() const
 {
     // Besides the hourglass: the cyclic settings read of the worker shows none, yet its transaction waits for
     // a reply while window events run. A transfer started there would put its requests inside it.
-    return busy() || transactions > 0;
+    return busy() || prot::transactionsRunning() > 0;
 }
 
 void mainform::setPointerBusy(bool busy)
@@ -63,10 +64,15 @@ void mainform::setPointerBusy(bool busy)
 
 void mainform::setWorkerTimerRunning(bool running)
 {
-    if (running)
-        Timer2->start();
-    else
+    if (!running) {
         Timer2->stop();
+        return;
+    }
+    // The end of a batch: the worker goes on only while connected, and a modem that went down during the
+    // batch shows now.
+    if (prot::state.Connected)
+        Timer2->start();
+    finishModemDown();
 }
 
 QString mainform::saveEventText() const

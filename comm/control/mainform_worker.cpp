@@ -26,6 +26,11 @@ void mainform::Timer2_Timer()
     // The tick lets window events run between its steps: a tick never starts inside itself.
     if (inTimer2)
         return;
+    // After the tick (whichever way it ends), a modem that went down during it shows.
+    struct AfterTick {
+        mainform& window;
+        ~AfterTick() { window.finishModemDown(); }
+    } afterTick{*this};
     const QScopedValueRollback<bool> running(inTimer2, true);
     auto& link = prot::state;
 
@@ -48,7 +53,7 @@ void mainform::Timer2_Timer()
     auto writeGroup = [this](bool& changed, std::int16_t cmd, const QByteArray& payload) {
         Timer2->stop();
         set_mouse_pointer(11);
-        if (command(cmd, payload)) {
+        if (prot::transact(cmd, payload)) {
             changed = false;
             StatusRefreshRequest = true;
         }
@@ -68,15 +73,15 @@ void mainform::Timer2_Timer()
         Timer2->stop();
         Timer1->stop();
         set_mouse_pointer(11);
-        if (const auto status = command(9, QByteArray())) {
+        if (const auto status = prot::transact(9, QByteArray())) {
             ClockSyncLocked = replies::clockLocked(*status);
             time_sync_butt->setEnabled(!ClockSyncLocked);
         }
         setWindowTitle(CaptionConnected + QLatin1Char(' ') + InstrumentSerialText);
-        if (const auto reply = command(4, QByteArrayLiteral("0")))
+        if (const auto reply = prot::transact(4, QByteArrayLiteral("0")))
             if (const auto date = replies::calibrationReply(*reply))
                 cal_date->setText(replies::dateText(*date));
-        if (const auto reply = command(14, QByteArray())) {
+        if (const auto reply = prot::transact(14, QByteArray())) {
             const replies::Identification id = replies::identification(*reply);
             prog_version->setText(QString::fromLatin1(id.text));
             // The parts parsed before a missing "_" or a part that is no number keep their new values.
@@ -110,7 +115,7 @@ void mainform::Timer2_Timer()
         } else {
             Timer2->stop();
             set_mouse_pointer(11);
-            if (command(3, replies::clockSetRequest(QDateTime::currentDateTime()))) {
+            if (prot::transact(3, replies::clockSetRequest(QDateTime::currentDateTime()))) {
                 ClockSyncRequest = false;
                 ClockReadRequest = true;  // the new time is read back in the same tick
             }
@@ -122,7 +127,7 @@ void mainform::Timer2_Timer()
     if (ClockReadRequest && link.Connected) {
         Timer2->stop();
         set_mouse_pointer(11);
-        if (const auto reply = command(3, QByteArrayLiteral("0"))) {
+        if (const auto reply = prot::transact(3, QByteArrayLiteral("0"))) {
             const QDateTime pc = QDateTime::currentDateTime();
             if (const auto when = replies::clockReply(*reply)) {
                 instrument_time->setText(replies::dateText(when->date()) + replies::timeText(when->time()));
@@ -142,9 +147,10 @@ void mainform::Timer2_Timer()
         set_mouse_pointer(0);
     }
 
-    // 9.
+    // 9. The worker runs only while connected.
     Timer2->setInterval(TickInterval);
-    Timer2->start();
+    if (link.Connected)
+        Timer2->start();
     prot::letEventsRun();
     update();
 }
@@ -155,7 +161,7 @@ void mainform::read_instrument_settings()
     auto skipToEnd = [this] { update(); };
 
     if (SettingsReadMask & 1) {
-        if (const auto status = command(9, QByteArray())) {
+        if (const auto status = prot::transact(9, QByteArray())) {
             ClockSyncLocked = replies::clockLocked(*status);
             time_sync_butt->setEnabled(!ClockSyncLocked);
             // The battery: a reply without its four digits leaves the display as it was.
@@ -170,14 +176,14 @@ void mainform::read_instrument_settings()
             return;
     }
     if (SettingsReadMask & 2) {
-        if (const auto reply = command(8, QByteArrayLiteral("0")); reply && !show_thresholds(*reply))
+        if (const auto reply = prot::transact(8, QByteArrayLiteral("0")); reply && !show_thresholds(*reply))
             return skipToEnd();
         prot::letEventsRun();
         if (check_abort())
             return;
     }
     if (SettingsReadMask & 4) {
-        if (const auto reply = command(7, QByteArrayLiteral("0")); reply && !show_registration_params(*reply))
+        if (const auto reply = prot::transact(7, QByteArrayLiteral("0")); reply && !show_registration_params(*reply))
             return skipToEnd();
         prot::letEventsRun();
         if (check_abort())

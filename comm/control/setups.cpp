@@ -1,6 +1,7 @@
 #include "comm/control/setups.h"
 
 #include "comm/control/mainform.h"
+#include "comm/control/modemparms.h"
 #include "comm/link/linkstate.h"
 #include "comm/link/modem_discovery.h"
 #include "comm/link/pathutil.h"
@@ -77,7 +78,6 @@ Setups::Setups()
     ModemFrame = new QGroupBox(this);
     ModemSel = new QComboBox(ModemFrame);
     ModParms = new QPushButton(ModemFrame);
-    ModParms->setEnabled(false);  // the modem information view is not available yet
     Frame3 = new QGroupBox(this);
     Label3 = new QLabel(Frame3);
     Text4 = new QLineEdit(Frame3);
@@ -140,6 +140,7 @@ Setups::Setups()
         if (!filling_)
             ModemSel_Click();
     });
+    connect(ModParms, &QPushButton::clicked, this, [this] { ModParms_Click(); });
     connect(Text4, &QLineEdit::textChanged, this, [this] { Text4_Change(); });
     connect(Text6, &QLineEdit::textChanged, this, [this] { Text6_Change(); });
     connect(LowProtoButton, &QCheckBox::clicked, this, [this] { LowProtoButton_Click(); });
@@ -324,6 +325,18 @@ void Setups::ModemSel_Click()
     modems::modem.ModemNumber = QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
     SelectedModem = std::int16_t(number);
     modems::InitModemVariables();
+}
+
+ModemParms& Setups::modemParmsWindow()
+{
+    if (!modemParms_)
+        modemParms_ = new ModemParms(this);
+    return *modemParms_;
+}
+
+void Setups::ModParms_Click()
+{
+    modemParmsWindow().view_info();
 }
 
 void Setups::Text4_Change()

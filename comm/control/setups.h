@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <cstdint>
 
+class ModemParms;
+
 class Setups : public QDialog, public shared_language_muck::LanguageAware {
 public:
     static Setups& instance();
@@ -59,6 +61,7 @@ public:
     void Form_Unload();
     void LowProtoButton_Click();
     void ModemSel_Click();
+    void ModParms_Click();  // the chosen modem's details
     void NullSel_Click();
     void SetupExit_Click();
     void Text1_LostFocus();
@@ -66,6 +69,7 @@ public:
     void Text6_Change();
 
     bool NoModem() const { return NoModem_; }
+    ModemParms& modemParmsWindow();  // the modem information view, created on first use
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +81,7 @@ private:
     void centre();
 
     QString NoModemText1, NoModemText2, ModemNotFoundText;
+    ModemParms* modemParms_ = nullptr;
     std::int32_t ModemIndex = 0;
     bool NoModem_ = false;
     bool loaded_ = false;

@@ -27,6 +27,10 @@ void refreshWindow() {
     if (g_hooks.refreshWindow) g_hooks.refreshWindow();
 }
 
+void modemDown() {
+    if (g_hooks.modemDown) g_hooks.modemDown();
+}
+
 void resetLinkState() { state = LinkState{}; }
 
 }  // namespace prot

@@ -45,12 +45,16 @@ struct LinkHooks {
     std::function<void(const QByteArray&)> showLastFrame;   // debug_text1 := LastFrameSent
     std::function<void(const QByteArray&)> showStatusText;  // debug_text2 := ProtStatusText
     std::function<void()> refreshWindow;                    // repaint the main window
+    // A transaction on a modem link failed and the carrier is gone: stop the worker timer, end the
+    // connection and tell the user that the modem has shut down.
+    std::function<void()> modemDown;
 };
 void setHooks(LinkHooks hooks);
 const LinkHooks& hooks();
 void showLastFrame();
 void showStatusText();
 void refreshWindow();
+void modemDown();
 
 // Resets every global to its start-up value (program start, and between tests).
 void resetLinkState();

@@ -30,20 +30,20 @@ double commandTimeout(std::int16_t cmd) {
     return state.ProtTimeoutSecs;
 }
 
-bool isUpperHexDigit(std::uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+bool isUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 // A receive that cannot go on (port gone, garbled or oversized length field, full buffer) ends the
 // attempt the way a run-time error in the loop does.
 struct ReceiveAbort {};
 
-// The reply's total length from its four-digit length field (positions 12..15). Only the instrument's
-// upper-case digits are a length: anything else would be misread into a wait for bytes that never come.
-int replyLength() {
-    for (int p = 12; p <= 15; ++p)
-        if (!isUpperHexDigit(RXInput.at(p))) throw ReceiveAbort{};
-    const int total = bytevector::hexFieldToLong(RXInput, 12, 4) + ReplyOverhead;
-    if (total > ByteVector::capacity) throw ReceiveAbort{};
-    return total;
+// Hex digits as the frame layer reads them: no check, as the instrument sends upper case.
+int looseHex(const QByteArray& digits) {
+    int value = 0;
+    for (char c : digits) {
+        const int code = static_cast<std::uint8_t>(c);
+        value = value * 16 + (code > '9' ? code - 55 : code - 48);
+    }
+    return value;
 }
 
 // The elapsed seconds are single precision: seven significant digits, with the sign place and a blank.
@@ -63,6 +63,44 @@ std::uint8_t frameChecksum(const QByteArray& bytes) {
 }
 
 QByteArray hex2(int value) { return QByteArray::number(value, 16).toUpper().rightJustified(2, '0'); }
+
+ParsedReply parseReply(const QByteArray& bytes) {
+    ParsedReply reply;
+    const qsizetype size = bytes.size();
+    if (size <= 15) return reply;
+    // The length field (positions 12..15). Only the instrument's upper-case digits are a length: anything
+    // else would be misread into a wait for bytes that never come.
+    const QByteArray field = bytes.mid(11, 4);
+    if (!std::all_of(field.begin(), field.end(), isUpperHexDigit)) {
+        reply.state = ReplyState::BadLength;
+        return reply;
+    }
+    const int total = looseHex(field) + ReplyOverhead;
+    if (total > ByteVector::capacity) {
+        reply.state = ReplyState::BadLength;
+        return reply;
+    }
+    reply.length = total;
+    if (size > total) {
+        reply.state = ReplyState::TooLong;
+        return reply;
+    }
+    if (size < total || bytes[total - 1] != '\n') return reply;
+    if (bytes[0] != ':') {
+        reply.state = ReplyState::BadStart;
+        return reply;
+    }
+    reply.sentChecksum = looseHex(bytes.mid(total - 4, 2));
+    reply.computedChecksum = frameChecksum(bytes.left(total - 4));
+    if (reply.sentChecksum != reply.computedChecksum) {
+        reply.state = ReplyState::BadChecksum;
+        return reply;
+    }
+    reply.state = ReplyState::Complete;
+    reply.letter = bytes[10];
+    reply.payload = bytes.mid(15, total - ReplyOverhead);
+    return reply;
+}
 
 void letEventsRun() { ui::doEvents(0); }
 
@@ -158,35 +196,29 @@ void receiveFrame(int& count) {
                         gotBytes = !in.isEmpty();
                         letEventsRun();
                     }
-                    if (count == LengthUnknown && RXInput.length > 15) count = replyLength();
-                    if (RXInput.length == count && RXInput.at(count) == 10) {
-                        if (RXInput.at(1) == ':') {
-                            int cs = 256;
-                            for (int i = 1; i <= count - 4; ++i) {
-                                cs -= RXInput.at(i);
-                                if (cs < 0) cs += 256;
-                            }
-                            const std::int32_t sent = bytevector::hexFieldToLong(RXInput, count - 3, 2);
-                            if (cs == sent) {
-                                state.ReplyOk = true;
-                            } else {
-                                protocolError();
-                                if (debuglog::enabled())
-                                    debuglog::writeLine("Error1: msgChsum=" + debuglog::number(sent) +
-                                                        " frameChsum=" + debuglog::number(cs));
-                            }
-                        } else {
-                            protocolError();
-                            if (debuglog::enabled())
-                                debuglog::writeLine("Error2: " + bytevector::vectorToString(RXInput));
-                        }
+                    const ParsedReply reply = parseReply(RXInput.bytes());
+                    if (reply.state == ReplyState::BadLength) throw ReceiveAbort{};
+                    count = reply.length;
+                    switch (reply.state) {
+                    case ReplyState::Complete: state.ReplyOk = true; break;
+                    case ReplyState::BadChecksum:
+                        protocolError();
+                        if (debuglog::enabled())
+                            debuglog::writeLine("Error1: msgChsum=" + debuglog::number(reply.sentChecksum) +
+                                                " frameChsum=" + debuglog::number(reply.computedChecksum));
+                        break;
+                    case ReplyState::BadStart:
+                        protocolError();
+                        if (debuglog::enabled()) debuglog::writeLine("Error2: " + bytevector::vectorToString(RXInput));
+                        break;
+                    case ReplyState::TooLong:
+                        protocolError();
+                        if (debuglog::enabled())
+                            debuglog::writeLine("Error3: RXInput.length=" + debuglog::number(RXInput.length) +
+                                                " rxcheckLen=" + debuglog::number(count));
+                        break;
+                    default: break;
                     }
-                }
-                if (RXInput.length > count) {
-                    protocolError();
-                    if (debuglog::enabled())
-                        debuglog::writeLine("Error3: RXInput.length=" + debuglog::number(RXInput.length) +
-                                            " rxcheckLen=" + debuglog::number(count));
                 }
                 if (!state.ProtError && !state.ReplyOk && !gotBytes) {
                     // Sleep until input arrives (or a few ms pass) instead of spinning on the port.
@@ -246,6 +278,32 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data) {
         }
         if (state.AttemptsLeft == 0) state.ProtError = true;
     }
+    // On a modem link a failure with the carrier gone means the link itself is gone. A port without modem
+    // lines tells nothing about a carrier, so only a carrier seen off counts.
+    if (state.ProtError && state.Connected && state.LinkKind != "NULL")
+        if (SerialIo* p = port(); p && p->carrierDetect() == SerialIo::Line::Off) modemDown();
 }
+
+namespace {
+int g_transactions = 0;
+}  // namespace
+
+CommandResult transact(std::int16_t cmd, const QByteArray& data) {
+    struct Running {
+        Running() { ++g_transactions; }
+        ~Running() { --g_transactions; }
+    };
+    {
+        const Running running;
+        doCommand(cmd, data);
+    }
+    if (state.ReplyOk) return CommandResult::reply(RXData.bytes());
+    if (state.DisconnectRequest || !state.Connected) return CommandResult::failed(CommandFailure::Disconnected);
+    // An "E" reply takes the last attempt away after it was set to none.
+    if (state.AttemptsLeft < 0) return CommandResult::failed(CommandFailure::ErrorReply);
+    return CommandResult::failed(CommandFailure::NoReply);
+}
+
+int transactionsRunning() { return g_transactions; }
 
 }  // namespace prot

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <optional>
 
 namespace prot {
 
@@ -22,6 +23,26 @@ constexpr int WrongLetterBound = 10;  // wrong-letter replies in a row resent fo
 // Pure codec helpers.
 std::uint8_t frameChecksum(const QByteArray& bytes);  // negated byte sum modulo 256
 QByteArray hex2(int value);                           // upper-case hex, "0"-padded to at least two digits
+
+// What the bytes of a reply collected so far (from the frame's start) amount to.
+enum class ReplyState {
+    Incomplete,   // more bytes to come
+    Complete,     // an intact frame: letter and payload
+    BadStart,     // complete, but not starting with ":"
+    BadChecksum,  // complete, but its checksum field disagrees with its bytes
+    TooLong,      // more bytes than its length field announces
+    BadLength,    // a length field that is no upper-case hex number, or a frame beyond the receive buffer
+};
+struct ParsedReply {
+    ReplyState state = ReplyState::Incomplete;
+    int length = LengthUnknown;  // the whole frame's length, once its length field is in (16 bytes)
+    char letter = 0;             // Complete: the reply's letter
+    QByteArray payload;          // Complete: its payload
+    int sentChecksum = 0;        // Complete, BadChecksum: the checksum field as the instrument wrote it
+    int computedChecksum = 0;    // and the checksum of the frame's bytes
+};
+// The reply check as a pure function of the bytes: the receive loop asks it after every read.
+ParsedReply parseReply(const QByteArray& bytes);
 
 // Builds the request frame for payload and letter, taking the next sequence digit.
 QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter);
@@ -40,6 +61,35 @@ void checkReply(std::int16_t cmd, QByteArray& letter, int count);
 // One transaction: send, wait, resend until a reply with the command's letter is accepted or the
 // attempts are used up. The outcome is left in state.ReplyOk / state.ProtError and RXData.
 void doCommand(const std::int16_t& cmd, const QByteArray& data);
+
+// How a transaction failed.
+enum class CommandFailure {
+    NoReply,       // every attempt failed: time-outs, garbled replies, other letters without end
+    ErrorReply,    // the instrument answered "E"
+    Disconnected,  // a disconnect was asked for, or the link is down
+};
+
+// The outcome of one transaction: the accepted reply's payload, or how the transaction failed.
+class CommandResult {
+public:
+    static CommandResult reply(QByteArray payload) { return CommandResult(std::move(payload), {}); }
+    static CommandResult failed(CommandFailure why) { return CommandResult({}, why); }
+    explicit operator bool() const { return payload_.has_value(); }
+    const QByteArray& operator*() const { return *payload_; }
+    const QByteArray* operator->() const { return &*payload_; }
+    std::optional<CommandFailure> failure() const { return failure_; }
+
+private:
+    CommandResult(std::optional<QByteArray> payload, std::optional<CommandFailure> failure)
+        : payload_(std::move(payload)), failure_(failure) {}
+    std::optional<QByteArray> payload_;
+    std::optional<CommandFailure> failure_;
+};
+
+// doCommand for callers that want its outcome as a value instead of reading ReplyOk and RXData.
+CommandResult transact(std::int16_t cmd, const QByteArray& data);
+// Transactions in progress: one at most, or more only when window events run inside a transaction's wait.
+int transactionsRunning();
 
 // Lets pending window events run (the waits of the frame layer call it on every pass).
 void letEventsRun();

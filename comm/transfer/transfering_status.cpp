@@ -1,6 +1,5 @@
 #include "comm/transfer/transfering_status.h"
 
-#include "comm/link/bytevector.h"
 #include "comm/link/fill_event_header.h"
 #include "comm/link/prot.h"
 #include "comm/transfer/eventformat/file_operations.h"
@@ -119,13 +118,13 @@ void transfering_status::Transfer_event(int idx, const QString& full_filename, c
     const QByteArray part = memoryblocks::registrationPart(entry->registrationIndex);
     const QByteArray firstRequest = memoryblocks::headerRequest(part);
     cancelRequested = false;
-    prot::doCommand(ShortMemoryCommand, firstRequest);
-    if (!prot::state.ReplyOk)
+    const prot::CommandResult pageHeader = prot::transact(ShortMemoryCommand, firstRequest);
+    if (!pageHeader)
         return fail(errorMessage);
 
     EventHeader header{};
     // A header that could not be filled would put the samples over the header, or end without a word.
-    if (!GLOBAL::fillEventHeader(bytevector::vectorToString(RXData), header))
+    if (!GLOBAL::fillEventHeader(*pageHeader, header))
         return fail(errorMessage);
     const std::int64_t total = 4 * std::int64_t(header.samplesPerChannel);
 
@@ -147,7 +146,7 @@ void transfering_status::Transfer_event(int idx, const QString& full_filename, c
 
     const bool large = GLOBAL::LargeRegistration;
     const std::int16_t command = large ? LongMemoryCommand : ShortMemoryCommand;
-    prot::doCommand(command, firstRequest);  // the instrument expects it; the reply is not used
+    prot::transact(command, firstRequest);  // the instrument expects it; the reply is not used
 
     memoryblocks::Cursor cursor;
     cursor.total = total;
@@ -158,8 +157,8 @@ void transfering_status::Transfer_event(int idx, const QString& full_filename, c
         if (cancelRequested)
             return fail(cancelMessage);
         for (int attempt = 1;; ++attempt) {
-            prot::doCommand(command, blockRequest);
-            if (prot::state.ReplyOk && memoryblocks::takeReply(RXData.bytes(), cursor, sampleCodes))
+            const prot::CommandResult block = prot::transact(command, blockRequest);
+            if (block && memoryblocks::takeReply(*block, cursor, sampleCodes))
                 break;
             if (attempt >= memoryblocks::SilentAttempts
                 && ui::ask(QStringLiteral("Data transfer error, try again ?"), {}, ui::Buttons::RetryCancel,

@@ -21,9 +21,7 @@ protected:
     void SetUp() override
     {
         ControlHome::SetUp();
-        sim::Config config;
-        config.withLargeEvent = false;
-        simulator = std::make_unique<sim::Simulator>(config);
+        simulator = std::make_unique<sim::Simulator>(simConfig());
         simulator->setRegistrations(registrations());
         const QString device = simulator->start();
         ASSERT_FALSE(device.isEmpty());
@@ -34,7 +32,7 @@ protected:
         writeFile(path("Instruments.ini"),
                   ("[1234]\r\nDatapath=" + dataFolder + "/\r\nPosition=Test bench\r\nLeafFolder=No\r\n").toUtf8());
         SettingsStore().set("DBsettings", "1234");  // the instrument of the last run is chosen again
-        linkclock::setRate(20);
+        linkclock::setRate(linkRate());
         main = std::make_unique<mainform>();
         main->Form_Load();
         main->show();
@@ -58,6 +56,15 @@ protected:
         qputenv("TELLURIX_COM1", oldCom1);
         ControlHome::TearDown();
     }
+
+    // The simulated instrument, and how much faster than real time the link clock runs.
+    virtual sim::Config simConfig() const
+    {
+        sim::Config config;
+        config.withLargeEvent = false;
+        return config;
+    }
+    virtual double linkRate() const { return 20; }
 
     // The simulator's list, with known channel maxima for its two events.
     static std::vector<sim::Registration> registrations()

@@ -98,7 +98,7 @@ TEST_F(SetupAndModems, ModemListShowsModelAndPortAndTheSearchLogRecordsTheSearch
     EXPECT_EQ(modems::modem.ModemNumber, "0001");
     EXPECT_TRUE(modems::modem.ModemModel.contains("GSM"));
     EXPECT_TRUE(script->messages.isEmpty());
-    EXPECT_FALSE(setup.ModParms->isEnabled());
+    EXPECT_TRUE(setup.ModParms->isEnabled()) << "the chosen modem's details can be looked at";
 
     const QByteArray log = readFile(path("regSearchLog.tmp"));
     EXPECT_TRUE(log.startsWith("Reg search log file ")) << log.toStdString();

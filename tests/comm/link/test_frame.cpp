@@ -110,4 +110,55 @@ TEST_F(FrameCodec, ReplyCheckAcceptsOnlyTheCommandsLetter) {
     }
 }
 
+TEST_F(FrameCodec, ReplyBytesAreJudgedAsTheyArrive) {
+    using prot::ReplyState;
+    const QByteArray good = sim::Simulator::replyFrame("90011234", '3', 'G', "000B54");
+    const int goodSum = sim::checksum(good.left(good.size() - 4));
+    QByteArray badSum = good;
+    badSum.replace(badSum.size() - 4, 2, prot::hex2((goodSum + 1) % 256));
+    QByteArray badStart = good;
+    badStart[0] = ';';
+    QByteArray notLf = good;
+    notLf[notLf.size() - 1] = 'x';
+    const QByteArray binary = QByteArray("\r\n\0:", 4) + "01";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        ReplyState state;
+        int length;
+        QByteArray payload;  // Complete only
+    } cases[] = {
+        {"nothing yet", "", ReplyState::Incomplete, prot::LengthUnknown, ""},
+        {"before the length field", good.left(15), ReplyState::Incomplete, prot::LengthUnknown, ""},
+        {"length field in", good.left(16), ReplyState::Incomplete, 25, ""},
+        {"whole", good, ReplyState::Complete, 25, "000B54"},
+        {"empty payload", sim::Simulator::replyFrame("90011234", '3', 'G', ""), ReplyState::Complete, 19, ""},
+        {"binary payload", sim::Simulator::replyFrame("90011234", '3', 'N', binary), ReplyState::Complete, 25, binary},
+        {"bad start", badStart, ReplyState::BadStart, 25, ""},
+        {"bad checksum", badSum, ReplyState::BadChecksum, 25, ""},
+        {"bytes after the frame", good + "XYZ", ReplyState::TooLong, 25, ""},
+        {"last byte not LF", notLf, ReplyState::Incomplete, 25, ""},
+        {"last byte not LF, then more", notLf + "\n", ReplyState::TooLong, 25, ""},
+        {"length in lower case", ":900112343G00b5", ReplyState::Incomplete, prot::LengthUnknown, ""},
+        {"length in lower case, in", ":900112343G00b50", ReplyState::BadLength, prot::LengthUnknown, ""},
+        {"length beyond the buffer", ":900112343G1FEE" + QByteArray(10, '0'), ReplyState::BadLength,
+         prot::LengthUnknown, ""},
+        {"length at the buffer's end", ":900112343G1FED" + QByteArray(10, '0'), ReplyState::Incomplete, 8192, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const prot::ParsedReply r = prot::parseReply(c.bytes);
+        EXPECT_EQ(r.state, c.state);
+        EXPECT_EQ(r.length, c.length);
+        if (c.state == ReplyState::Complete) {
+            EXPECT_EQ(r.letter, c.bytes[10]);
+            EXPECT_EQ(r.payload, c.payload);
+        }
+    }
+    // The two checksums a bad one is reported with.
+    const prot::ParsedReply r = prot::parseReply(badSum);
+    EXPECT_EQ(r.sentChecksum, (goodSum + 1) % 256);
+    EXPECT_EQ(r.computedChecksum, goodSum);
+}
+
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(FrameLayer, ClosedPortFailsAtOnce) {
 
 TEST_F(FrameLayer, SendDrainsThenWritesAndLogs) {
     QList<QByteArray> shown;
-    prot::setHooks({[&](const QByteArray& f) { shown << f; }, {}, {}});
+    prot::setHooks({[&](const QByteArray& f) { shown << f; }, {}, {}, {}});
     port.feed("stale");
     std::int16_t status = 7;
     const QByteArray frame = prot::buildFrame("0", "A");

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +80,37 @@ TEST_F(LinkOverPty, TransactionsUnderInjectedFaults) {
     }
     simulator->setPacing(false);
     EXPECT_EQ(simulator->violations(), 0);
+}
+
+TEST_F(LinkOverPty, TransactionGivesThePayloadOrHowItFailed) {
+    using prot::CommandFailure;
+    const struct {
+        const char* name;
+        std::vector<FaultRule> faults;
+        bool connected;
+        std::optional<CommandFailure> failure;  // nullopt: the status payload
+    } cases[] = {
+        {"answered", {}, true, std::nullopt},
+        {"answered after a resend", {{Fault::Silence, 9}}, true, std::nullopt},
+        {"E reply", {{Fault::ErrorReply, 9}}, true, CommandFailure::ErrorReply},
+        {"no reply", {{Fault::Silence, 9, 0, -1}}, true, CommandFailure::NoReply},
+        {"garbled replies", {{Fault::BadChecksum, 9, 0, -1}}, true, CommandFailure::NoReply},
+        {"not connected", {}, false, CommandFailure::Disconnected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        simulator->clearFaults();
+        for (const auto& f : c.faults) simulator->addFault(f);
+        prot::state.Connected = c.connected;
+        const prot::CommandResult result = prot::transact(9, "");
+        EXPECT_EQ(bool(result), !c.failure);
+        EXPECT_EQ(result.failure(), c.failure);
+        if (result) {
+            EXPECT_EQ(*result, simulator->answer(9, 'G', "").payload);
+            EXPECT_EQ(*result, bytevector::vectorToString(RXData));  // the shared buffer holds it as well
+        }
+        EXPECT_EQ(prot::transactionsRunning(), 0);
+    }
 }
 
 TEST_F(LinkOverPty, EachTransactionTakesTheNextSequenceDigit) {
