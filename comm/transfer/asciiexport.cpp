@@ -227,7 +227,8 @@ std::span<const std::uint8_t> bytesAt(const QByteArray& file, std::int64_t offse
 bool sameFile(const QString& a, const QString& b)
 {
     std::error_code error;
-    return std::filesystem::equivalent(a.toStdString(), b.toStdString(), error) && !error;
+    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(), QFile::encodeName(b).toStdString(), error)
+           && !error;
 }
 
 void writeHeaderLines(Output& out, const EventHeader& h, const AsciiNameTables& names)
