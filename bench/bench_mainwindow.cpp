@@ -1,4 +1,4 @@
-// bench-libs: tlx_viewer_mainwindow tlx_viewer_settings
+// bench-libs: tlx_viewer_mainwindow
 // The main window with a long event. Redrawing (zeq.Form_Resize at a fixed window size) must cost what the
 // window shows, not what the record holds: 4 x 1,000,000 samples against 4 x 10,000, goal a ratio of at most
 // 1.5. Both records last 31.25 s (32 kHz against 320 Hz), so both show the same time axis and only the number

@@ -4,11 +4,14 @@
 
 #include <QApplication>
 
+#include "platform/ui_desktop.h"
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TellurixPC"));
     QApplication::setApplicationVersion(QStringLiteral(TELLURIX_VERSION));
+    ui::useDesktopDialogs();
     mainform window;
     window.Form_Load();
     window.show();

@@ -2,6 +2,8 @@
 
 #include <QColorDialog>
 
+#include "platform/colour.h"
+
 namespace colordialog {
 
 namespace {
@@ -12,24 +14,14 @@ Chooser& chooser()
 }
 }  // namespace
 
-QColor toQColor(int bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-int fromQColor(const QColor& colour)
-{
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
 std::optional<int> choose(int initial, QWidget* parent)
 {
     if (chooser())
         return chooser()(initial);
-    const QColor picked = QColorDialog::getColor(toQColor(initial), parent);
+    const QColor picked = QColorDialog::getColor(colour::fromBgr(initial), parent);
     if (!picked.isValid())
         return std::nullopt;
-    return fromQColor(picked);
+    return colour::toBgr(picked);
 }
 
 void setChooser(Chooser c)

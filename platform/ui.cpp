@@ -1,14 +1,15 @@
 #include "platform/ui.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileDialog>
-#include <QMessageBox>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
 #include <cstdlib>
+
+Q_LOGGING_CATEGORY(lcUi, "tellurix.platform.ui")
 
 namespace ui {
 
@@ -20,51 +21,16 @@ std::shared_ptr<Backend>& installed()
     return instance;
 }
 
+Backend*& defaultBackend()
+{
+    static Backend* instance = nullptr;
+    return instance;
+}
+
 bool& busyState()
 {
     static bool busy = false;
     return busy;
-}
-
-bool haveWidgets()
-{
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-QMessageBox::StandardButtons standardButtons(Buttons b)
-{
-    switch (b) {
-    case Buttons::Ok: return QMessageBox::Ok;
-    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
-    case Buttons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    }
-    return QMessageBox::Ok;
-}
-
-QMessageBox::Icon messageIcon(Icon i)
-{
-    switch (i) {
-    case Icon::None: return QMessageBox::NoIcon;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
-
-// What Escape or closing the box answers, as the buttons allow.
-Answer cancelAnswer(Buttons b)
-{
-    switch (b) {
-    case Buttons::Ok: return Answer::Ok;
-    case Buttons::YesNo: return Answer::No;
-    case Buttons::AbortRetryIgnore: return Answer::Abort;
-    default: return Answer::Cancel;
-    }
 }
 
 bool allowed(Answer a, Buttons b)
@@ -93,65 +59,9 @@ Answer firstButton(Buttons b)
     return Answer::Ok;
 }
 
-class DesktopBackend : public Backend {
-public:
-    Answer show(const Message& m) override
-    {
-        if (!haveWidgets())
-            return cancelAnswer(m.buttons);
-        const QString title = m.title.isEmpty() ? QCoreApplication::applicationName() : m.title;
-        QMessageBox box(messageIcon(m.icon), title, m.text, standardButtons(m.buttons), QApplication::activeWindow());
-        // The pointer may be the hourglass while a box asks something: show the arrow over the box.
-        const bool wasBusy = cursorSet_;
-        if (wasBusy)
-            setBusy(false);
-        const int result = box.exec();
-        if (wasBusy)
-            setBusy(true);
-        switch (result) {
-        case QMessageBox::Ok: return Answer::Ok;
-        case QMessageBox::Cancel: return Answer::Cancel;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        case QMessageBox::Retry: return Answer::Retry;
-        case QMessageBox::Abort: return Answer::Abort;
-        case QMessageBox::Ignore: return Answer::Ignore;
-        default: return cancelAnswer(m.buttons);
-        }
-    }
-
-    QString chooseFile(const FileDialog& d) override
-    {
-        if (!haveWidgets())
-            return {};
-        QWidget* parent = QApplication::activeWindow();
-        return d.save ? QFileDialog::getSaveFileName(parent, d.caption, d.folder, d.filter)
-                      : QFileDialog::getOpenFileName(parent, d.caption, d.folder, d.filter);
-    }
-
-    void doEvents(int maxWaitMs) override { runEvents(maxWaitMs); }
-
-    // Absolute, not counted: any number of "on" calls is undone by one "off".
-    void setBusy(bool busy) override
-    {
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || busy == cursorSet_)
-            return;
-        if (busy)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        else
-            QGuiApplication::restoreOverrideCursor();
-        cursorSet_ = busy;
-    }
-
-    void terminate(int exitCode) override { std::exit(exitCode); }
-
-private:
-    bool cursorSet_ = false;
-};
-
-Backend& desktop()
+Backend& headless()
 {
-    static DesktopBackend instance;
+    static HeadlessBackend instance;
     return instance;
 }
 
@@ -176,14 +86,26 @@ void runEvents(int maxWaitMs)
     loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+bool Backend::runPrinterDialog(QPrintDialog&)
+{
+    return false;
+}
+
 void setBackend(std::shared_ptr<Backend> backend)
 {
     installed() = std::move(backend);
 }
 
+void setDefaultBackend(Backend* backend)
+{
+    defaultBackend() = backend;
+}
+
 Backend& backend()
 {
-    return installed() ? *installed() : desktop();
+    if (installed())
+        return *installed();
+    return defaultBackend() ? *defaultBackend() : headless();
 }
 
 std::shared_ptr<Backend> installedBackend()
@@ -243,6 +165,49 @@ BusyPointer::~BusyPointer()
     setBusy(wasBusy_);
 }
 
+Answer HeadlessBackend::closedAnswer(Buttons b)
+{
+    switch (b) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    default: return Answer::Cancel;
+    }
+}
+
+Answer HeadlessBackend::show(const Message& m)
+{
+    // No one to ask: the text goes to the log, and the answer is that of a box closed unread.
+    qCWarning(lcUi).noquote() << (m.title.isEmpty() ? QCoreApplication::applicationName() : m.title) << ":" << m.text;
+    return closedAnswer(m.buttons);
+}
+
+QString HeadlessBackend::chooseFile(const FileDialog&)
+{
+    return {};
+}
+
+void HeadlessBackend::doEvents(int maxWaitMs)
+{
+    runEvents(maxWaitMs);
+}
+
+void HeadlessBackend::setBusy(bool busy)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || busy == cursorSet_)
+        return;
+    if (busy)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+    cursorSet_ = busy;
+}
+
+void HeadlessBackend::terminate(int exitCode)
+{
+    std::exit(exitCode);
+}
+
 Answer ScriptedBackend::show(const Message& m)
 {
     messages.append(m);
@@ -269,6 +234,12 @@ void ScriptedBackend::doEvents(int maxWaitMs)
 void ScriptedBackend::terminate(int exitCode)
 {
     throw Terminated{exitCode};
+}
+
+bool ScriptedBackend::runPrinterDialog(QPrintDialog& dialog)
+{
+    ++printerDialogsShown;
+    return !printerAnswers.isEmpty() && printerAnswers.takeFirst()(dialog);
 }
 
 ScopedScript::ScopedScript() : script_(std::make_shared<ScriptedBackend>()), previous_(installedBackend())

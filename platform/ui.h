@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QPrintDialog;
 class QWidget;
 
 namespace ui {
@@ -37,12 +38,18 @@ public:
     virtual void doEvents(int maxWaitMs) = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void terminate(int exitCode) = 0;
+    // Runs a printer dialog that ui::choosePrinter built (platform/printerdialog.h); true when it was accepted,
+    // and the printer or file picked is then its printer's. A backend that shows no dialogs cancels.
+    virtual bool runPrinterDialog(QPrintDialog& dialog);
 };
 
-// The real desktop backend (QMessageBox, QFileDialog, override cursor, event loop) is the default.
-void setBackend(std::shared_ptr<Backend> backend);  // nullptr restores the desktop backend
+// What answers while no backend is installed: without widgets, the headless backend below; a program with
+// windows makes the desktop's message boxes and file dialogs the default (ui::useDesktopDialogs in
+// platform/ui_desktop.h).
+void setDefaultBackend(Backend* backend);  // nullptr: the headless backend
+void setBackend(std::shared_ptr<Backend> backend);  // nullptr restores the default backend
 Backend& backend();
-std::shared_ptr<Backend> installedBackend();  // what setBackend installed; nullptr = the desktop backend
+std::shared_ptr<Backend> installedBackend();  // what setBackend installed; nullptr = the default backend
 // Runs pending events and, with maxWaitMs > 0, sleeps in the event loop until an event arrives or the time is
 // up. Both backends use it: only dialogs are scripted in tests, events run for real.
 void runEvents(int maxWaitMs);
@@ -76,6 +83,28 @@ private:
     bool wasBusy_;
 };
 
+// The backend of a program without windows: events run, the busy pointer is the application's override cursor
+// (when it has a screen), messages go to the log and are answered as closing the box would, no file is chosen,
+// and terminate ends the process.
+class HeadlessBackend : public Backend {
+public:
+    Answer show(const Message& message) override;
+    QString chooseFile(const FileDialog& dialog) override;
+    void doEvents(int maxWaitMs) override;
+    // Absolute, not counted: any number of "on" calls is undone by one "off".
+    void setBusy(bool busy) override;
+    void terminate(int exitCode) override;
+
+    // What Escape or closing a box answers, as its buttons allow.
+    static Answer closedAnswer(Buttons buttons);
+
+protected:
+    bool cursorSet() const { return cursorSet_; }
+
+private:
+    bool cursorSet_ = false;
+};
+
 // Test double: records every message and answers from a script (default: Ok/Yes for questions, as configured).
 class ScriptedBackend : public Backend {
 public:
@@ -84,6 +113,7 @@ public:
     void doEvents(int maxWaitMs) override;
     void setBusy(bool busy) override { busy_ = busy; }
     void terminate(int exitCode) override;
+    bool runPrinterDialog(QPrintDialog& dialog) override;
 
     QList<Message> messages;             // everything shown, in order
     QList<Answer> answers;               // consumed front first; when empty, defaultAnswer
@@ -91,6 +121,11 @@ public:
     QStringList files;                   // answers to file dialogs, front first; empty = cancelled
     QList<FileDialog> fileDialogs;
     std::function<void(const Message&)> onShow;  // optional: act while a message is "open"
+    // Answers to printer dialogs, front first. Each gets the dialog as built (its title, options and printer)
+    // to look at and to pick a printer or file on, as a user would, and returns true to accept it
+    // (ui::printToFile in platform/printerdialog.h picks a PDF file). None left: the dialog is cancelled.
+    QList<std::function<bool(QPrintDialog&)>> printerAnswers;
+    int printerDialogsShown = 0;
     bool busy() const { return busy_; }
 
 private:

@@ -14,6 +14,8 @@ export TELLURIX_BIN=$PWD/$build/bin
 export TELLURIX_HOME=${TELLURIX_HOME:-$PWD/$build/home}
 mkdir -p "$TELLURIX_HOME"
 cp -r "$TELLURIX_BIN/language" "$TELLURIX_HOME/"
+# The sample standards of the PPV/ZX diagram, so a first run shows limit lines; the user's own file is kept.
+[ -f "$TELLURIX_HOME/PPVZX.ini" ] || cp "$TELLURIX_BIN/PPVZX.ini" "$TELLURIX_HOME/"
 # The viewer opens a sample event: the simulator's signals saved by TellurixPC's event writer.
 export TELLURIX_SAMPLE_EVENT=$TELLURIX_HOME/sample.tellurix
 "$TELLURIX_BIN/tellurix-sample-event" "$TELLURIX_SAMPLE_EVENT" >/dev/null

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "platform/ui_desktop.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/settings/forms.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TellurixEvent"));
+    ui::useDesktopDialogs();
     // The whole argument text, as one line: the file name may hold blanks and come in double quotes.
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -2,10 +2,10 @@
 
 #include "platform/twips.h"
 #include "viewer/analysis/frqpreform.h"
-#include "viewer/mainwindow/zeq_.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
+#include "viewer/settings/mainglobals.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

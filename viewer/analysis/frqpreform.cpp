@@ -1,9 +1,9 @@
 #include "viewer/analysis/frqpreform.h"
 
 #include "viewer/analysis/frqform.h"
-#include "viewer/mainwindow/zeq_.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/language_.h"
+#include "viewer/settings/mainglobals.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

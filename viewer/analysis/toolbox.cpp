@@ -3,12 +3,12 @@
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
-#include "viewer/eventdata/graphscale.h"
-#include "viewer/mainwindow/zeq.h"
+#include "viewer/eventdata/samplechange.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/options_.h"
+#include "viewer/settings/viewerhooks.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -124,7 +124,7 @@ void toolbox::Form_Activate()
     if (!newEventLoaded)
         return;
     newEventLoaded = false;
-    options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     for (int i = 0; i < 4; ++i) {
         savedChannelOn[i] = store.channelOnValue(i);
         inCh[i]->clear();
@@ -141,13 +141,11 @@ void toolbox::Form_Activate()
 
 void toolbox::Form_Unload()
 {
-    eventData.samples = originalSamples;
-    graph::setGraphMaxMinY();
-    zeq& main = Form<zeq>::get();
-    main.toolboxButton->setText(
+    changeSamples([this](std::vector<float>& samples) { samples = originalSamples; });
+    viewerhooks::setToolboxButtonText(
         ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"), QStringLiteral("toolbox")));
-    Form<options>::get().setChannelStates(savedChannelOn);
-    main.Form_Resize();
+    options_::settings().setChannelStates(savedChannelOn);
+    viewerhooks::Form_Resize();
 }
 
 int toolbox::firstEnabledChannel() const

@@ -1,6 +1,6 @@
 #pragma once
-// Channel counts and the automatic and normalised full scales. The options window is the store of these
-// settings; it implements ChannelSettings so these routines read and set it without knowing its widgets.
+// Channel counts and the automatic and normalised full scales. The viewer's option settings (viewer/settings)
+// implement ChannelSettings, so these routines read and set them from here, below the settings.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -20,7 +20,7 @@ public:
     virtual void setManualScaleIndex(int ch, int index) = 0;
 };
 
-// A plain store, for tests and for code without an options window.
+// A plain store, for tests and for code without the viewer's settings.
 class ChannelSettingsValues : public ChannelSettings {
 public:
     std::array<int, 4> on{1, 1, 1, 1};

@@ -8,7 +8,7 @@
 #endif
 
 #include "viewer/eventdata/global.h"
-#include "viewer/eventdata/graphscale.h"
+#include "viewer/eventdata/samplechange.h"
 
 EventData eventData;
 
@@ -55,9 +55,8 @@ void applyChannelUnitRules(ChannelInfo& c)
 void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, std::int32_t kind)
 {
     static_cast<EventHeaderValues&>(eventData) = header;
-    eventData.samples = std::move(samples);
+    changeSamples([&](std::vector<float>& current) { current = std::move(samples); });
     eventData.dataLoaded = true;
-    graph::setGraphMaxMinY();
     for (int ch = 0; ch < 4; ++ch) {
         eventData.channelOff[ch] = eventData.chInfo[ch].sensorKind == 0;
         if (eventData.channelOff[ch])

@@ -1,6 +1,7 @@
 #pragma once
-// The one loaded event of the viewer. Every window reads `eventData` directly; only the readers (through
-// commitEvent), graph::setGraphMaxMinY, the sample measures and the toolbox write it.
+// The one loaded event of the viewer. Every window reads `eventData` directly; the samples change only through
+// changeSamples (samplechange.h), which the readers' commit and the toolbox use; graph::setGraphMaxMinY, the
+// sample measures and the display decimation write what they derive from them.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,9 @@ struct EventHeaderValues {
 struct EventData : EventHeaderValues {
     // Channel-major and contiguous: sample i of channel ch is samples[ch * nSamplesPerChannel + i].
     std::vector<float> samples;
+    // Counts the changes of the samples (changeSamples): what was derived from one generation is not used
+    // for another.
+    std::uint64_t samplesGeneration = 0;
 
     std::int32_t fileType = fileNone;
     bool dataLoaded = false;
@@ -60,13 +64,13 @@ struct EventData : EventHeaderValues {
     std::array<std::int32_t, 4> chMaxIndex{}, chMinIndex{};
     float overallMax = 0, overallMin = 0;
 
-    // Display decimation (sampleData::reSample): row r of channel ch is rsMin/rsMax[ch * nPoints + r].
+    // The screen's display decimation (sampleData::reSample): row r of channel ch is rsMin/rsMax[ch * nPoints + r].
     std::int32_t nPoints = 0;
     std::int32_t previousNPoints = 0;
     std::vector<float> rsMin, rsMax;
     double rsDt = 0;
-    // Block extremes of the samples for the display decimation: dropped by graph::setGraphMaxMinY, which whoever
-    // changes the samples calls, and built again by sampleData::reSample.
+    // Block extremes of the samples for every decimation, built for samplesGeneration when long rows first
+    // need them; changeSamples drops them.
     MinMaxSummary summary;
 
     double vectorSumPeakTime = 0;  // seconds from the trigger (sampleData::peakVectorSum)
@@ -91,7 +95,7 @@ struct EventData : EventHeaderValues {
 
 extern EventData eventData;
 
-// Value of the options window's channel box after a load: 1 ticked (a sensor), 2 grayed (no sensor).
+// Value of a channel's box in the option settings after a load: 1 ticked (a sensor), 2 grayed (no sensor).
 int channelBoxValue(int ch);
 
 // Hands a completely read event over to eventData and runs what every successful load does at its end:

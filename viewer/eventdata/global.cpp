@@ -1,11 +1,9 @@
 #include "viewer/eventdata/global.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <cmath>
 #include <cstring>
 
 #include "platform/paths.h"
-#include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 
 namespace Global {
@@ -16,8 +14,6 @@ std::array<double, preferredCount> preferredValues{};
 QString macroDir;
 QString versionText;
 QString compileDate;
-std::int32_t twipsPerPixelX = 15;
-std::int32_t twipsPerPixelY = 15;
 std::function<void()> windowSteps;
 
 namespace {
@@ -47,35 +43,6 @@ QString buildDate()
         .arg(QString::fromLatin1(d + 7, 4))
         .arg(month, 2, 10, QLatin1Char('0'))
         .arg(day, 2, 10, QLatin1Char('0'));
-}
-
-std::int32_t twipsPerPixel(qreal dpi)
-{
-    if (dpi <= 0)
-        return 15;
-    return std::int32_t(std::nearbyint(1440.0 / dpi));
-}
-
-double pow10(int k)
-{
-    // Exact up to 10^22; beyond that pow's correctly rounded power is the nearest double.
-    double p = 1;
-    if (k <= 22) {
-        for (int i = 0; i < k; ++i)
-            p *= 10;
-        return p;
-    }
-    return std::pow(10.0, k);
-}
-
-// Candidate j of the series 1, 2, 5, 10, 20, ...: s * 10^k with j = 3k + (index of s).
-double seriesValue(long j)
-{
-    static constexpr int steps[3] = {1, 2, 5};
-    long k = j >= 0 ? j / 3 : -((-j + 2) / 3);
-    const int s = steps[j - 3 * k];
-    // A negative power as a division, so 0.1, 0.2, ... are the nearest doubles to the decimal values.
-    return k >= 0 ? s * pow10(int(k)) : s / pow10(int(-k));
 }
 
 }  // namespace
@@ -112,10 +79,6 @@ bool globalInit()
                 QStringLiteral("Pa/s"), QStringLiteral("in"), QStringLiteral("undef")};
     sensorKindName = {QStringLiteral("Off"), QStringLiteral("Geo"), QStringLiteral("CCS"),
                       QStringLiteral("GeoDC"), QStringLiteral("AC")};
-    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen() : nullptr;
-    twipsPerPixelX = screen ? twipsPerPixel(screen->logicalDotsPerInchX()) : 15;
-    twipsPerPixelY = screen ? twipsPerPixel(screen->logicalDotsPerInchY()) : 15;
     if (windowSteps)
         windowSteps();
     return true;
@@ -161,30 +124,6 @@ QString vardesiffror(int n)
     // Digits counted exactly: ln/ln would count 1000 as three digits.
     const int digits = int(QString::number(n).size());
     return QStringLiteral("#0.") + QString(digits, QLatin1Char('0'));
-}
-
-double round_to_closest_e10(double x)
-{
-    if (x == 1)
-        return 1;
-    if (!(x > 0) || !std::isfinite(x)) {
-        ui::message(QStringLiteral("round_to_closest_e10 error"));
-        return 0;
-    }
-    // Start near 10^floor(log2(x) * log10(2)) and settle by comparing x with the decimal candidates.
-    int e2 = 0;
-    std::frexp(x, &e2);
-    long j = 3 * long(std::floor((e2 - 1) * 0.30102999566398120));
-    while (seriesValue(j - 1) > x)
-        --j;
-    while (!(seriesValue(j) > x))
-        ++j;
-    const double result = seriesValue(j);
-    if (!std::isfinite(result)) {
-        ui::message(QStringLiteral("round_to_closest_e10 error"));
-        return 0;
-    }
-    return result;
 }
 
 QString trimAtNul(QString& s)

@@ -1,11 +1,8 @@
 #pragma once
 // Module Global: the tables set once at start-up and the small numeric and text routines the whole viewer
-// shares. Failures are thrown as vb::Error (number and standard text) and pass to the calling window routine;
-// only round_to_closest_e10 shows a message of its own.
+// shares. Failures are thrown as vb::Error (number and standard text) and pass to the calling window routine.
+// round_to_closest_e10 is axis code and lives with the pictures (viewer/render/axis.h).
 #include <QByteArray>
-#include <QPainter>
-#include <QPixmap>
-#include <QRect>
 #include <QString>
 #include <array>
 #include <cmath>
@@ -15,7 +12,6 @@
 #include <span>
 #include <type_traits>
 
-#include "platform/twips.h"
 #include "platform/vberror.h"
 
 namespace Global {
@@ -33,8 +29,6 @@ extern std::array<double, preferredCount> preferredValues;   // not ascending: 4
 extern QString macroDir;        // program folder + "/macro"
 extern QString versionText;     // "major.minor.revision"
 extern QString compileDate;     // build date, "YYYY-MM-DD"
-extern std::int32_t twipsPerPixelX;
-extern std::int32_t twipsPerPixelY;
 
 // Name lookups that never index outside the tables: a code beyond the table gives "undef" (unit) or the
 // number itself (sensor kind), so a strange file can still be shown.
@@ -109,9 +103,6 @@ double frac(double x);                  // x - floor(x), in [0, 1)
 double log10(double x);                 // ln(x) / ln(10); x <= 0 throws error 5
 double roundToSignificant(double x, int n);  // n significant digits, halves away from zero
 QString vardesiffror(int n);            // "#0" for 0, else "#0." + one zero per decimal digit of n; n < 0 throws 5
-// Exactly 1 gives 1; otherwise the smallest of 1, 2, 5 x 10^k strictly greater than x. x <= 0 or not
-// finite: the message "round_to_closest_e10 error" and 0.
-double round_to_closest_e10(double x);
 
 // ---- Texts ----
 
@@ -121,18 +112,7 @@ QByteArray trimAtNul(QByteArray& s);
 // Equal after both are converted to upper case (trailing blanks count).
 bool sameTextIgnoreCase(const QString& a, const QString& b);
 
-// ---- Pictures ----
-
-// Copies the image of the control ctl, as large as its width and height in twips make in screen pixels, into
-// the target at (x, y) as it is, pixel for pixel. The control renders itself, so windows lying over it are
-// not copied. A template so that this module needs no widget library: ctl is any widget.
-template <class Control>
-void copyWindowImage(QPainter& target, Control& ctl, int x, int y)
-{
-    const int w = int(std::nearbyint(double(ctl.width()) * twips::perPixel / twipsPerPixelX));
-    const int h = int(std::nearbyint(double(ctl.height()) * twips::perPixel / twipsPerPixelY));
-    const QPixmap image = ctl.grab(QRect(0, 0, w, h));
-    target.drawPixmap(x, y, image);
-}
+// copyWindowImage lives with the windows (viewer/settings/dialogs/windowimage.h), and the screen's twips per
+// pixel with the platform's screen metrics.
 
 }  // namespace Global

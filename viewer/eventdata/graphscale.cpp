@@ -59,7 +59,6 @@ void setGraphMaxMinY()
         ev.chMaxIndex.fill(0);
         ev.chMinIndex.fill(0);
         ev.overallMax = ev.overallMin = 0;
-        ev.summary.clear();
         return;
     }
     sampleLoops::clearUpperVectorState();
@@ -76,7 +75,6 @@ void setGraphMaxMinY()
         if (ev.chMax[ch] > ev.overallMax)
             ev.overallMax = ev.chMax[ch];
     }
-    ev.summary.clear();  // the display decimation summarises the new samples when it first needs them
 }
 
 }  // namespace graph

@@ -9,11 +9,12 @@ constexpr float inf = std::numeric_limits<float>::infinity();
 
 }  // namespace
 
-void MinMaxSummary::build(const float* samples, int channels, std::int64_t n)
+void MinMaxSummary::build(const float* samples, int channels, std::int64_t n, std::uint64_t generation)
 {
     levels_.clear();
-    source_ = samples;
+    generation_ = generation;
     n_ = n;
+    built_ = true;
     if (n <= 0)
         return;
     // Level 0 from the samples; each further level from the one below, while a level still has several entries.
@@ -48,11 +49,12 @@ void MinMaxSummary::build(const float* samples, int channels, std::int64_t n)
     }
 }
 
-void MinMaxSummary::fold(const float* x0, int ch, std::int64_t first, std::int64_t last, float& mn, float& mx) const
+void MinMaxSummary::Channel::fold(const float* x, std::int64_t first, std::int64_t last, float& mn, float& mx) const
 {
-    const float* x = x0 + std::size_t(ch) * std::size_t(n_);
-    const int count = int(levels_.size());
-    auto size = [&](int k) { return k < 0 ? std::int64_t(1) : std::int64_t(1) << levels_[std::size_t(k)].log2Size; };
+    const std::vector<Level>& levels = summary_.levels_;
+    const int ch = ch_;
+    const int count = int(levels.size());
+    auto size = [&](int k) { return k < 0 ? std::int64_t(1) : std::int64_t(1) << levels[std::size_t(k)].log2Size; };
     // Units of level k (k = -1: single samples) from position from up to to, both multiples of the unit, in
     // order: the comparisons are those of a plain scan from left to right.
     auto take = [&](int k, std::int64_t from, std::int64_t to) {
@@ -64,7 +66,7 @@ void MinMaxSummary::fold(const float* x0, int ch, std::int64_t first, std::int64
             }
             return;
         }
-        const Level& level = levels_[std::size_t(k)];
+        const Level& level = levels[std::size_t(k)];
         const float* lo = level.lo.data() + std::size_t(ch) * std::size_t(level.entries);
         const float* hi = level.hi.data() + std::size_t(ch) * std::size_t(level.entries);
         // A block of only non-numbers holds +inf / -inf, which no comparison takes.

@@ -1,23 +1,38 @@
 #pragma once
 // Minimum and maximum of every channel over blocks of 16, 256, 4096, ... samples. The display decimation
-// builds it the first time it draws long rows of new samples (graph::setGraphMaxMinY, which whoever changes the
-// samples calls, drops the old one) and then takes the extremes of a long row from a few blocks instead of from
-// every sample, so a redraw costs what the window shows, not what the record holds.
+// builds it the first time it draws long rows of a generation of the samples (every change of the samples
+// starts a new one, see samplechange.h) and then takes the extremes of a long row from a few blocks instead of
+// from every sample, so a redraw costs what the window shows, not what the record holds.
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 class MinMaxSummary {
 public:
-    // samples: channel-major, channels x n values. Keeps no pointer into them except for the match test.
-    void build(const float* samples, int channels, std::int64_t n);
+    // samples: channel-major, channels x n values, of the given generation. Keeps no pointer into them.
+    void build(const float* samples, int channels, std::int64_t n, std::uint64_t generation);
     void clear() { *this = MinMaxSummary{}; }
-    // True when built for exactly this array.
-    bool matches(const float* samples, std::int64_t n) const { return source_ == samples && n_ == n && n > 0; }
+    // True when built for this generation of the samples. The length is compared as well, so that samples
+    // changed behind the generation's back are never read through blocks of another length.
+    bool matches(std::uint64_t generation, std::int64_t n) const
+    {
+        return built_ && generation_ == generation && n_ == n && n > 0;
+    }
 
-    // Folds x[first..last] of channel ch into mn and mx with strict comparisons, as a plain scan starting
-    // from x[first] would: samples that are not numbers are passed over. samples is the array it was built on.
-    void fold(const float* samples, int ch, std::int64_t first, std::int64_t last, float& mn, float& mx) const;
+    // The blocks of one channel.
+    class Channel {
+    public:
+        // Folds x[first..last] into mn and mx with strict comparisons, as a plain scan starting from x[first]
+        // would: samples that are not numbers are passed over. x: the channel's samples the summary was built on.
+        void fold(const float* x, std::int64_t first, std::int64_t last, float& mn, float& mx) const;
+
+    private:
+        friend class MinMaxSummary;
+        Channel(const MinMaxSummary& summary, int ch) : summary_(summary), ch_(ch) {}
+        const MinMaxSummary& summary_;
+        int ch_;
+    };
+    Channel channel(int ch) const { return Channel(*this, ch); }
 
     friend bool operator==(const MinMaxSummary&, const MinMaxSummary&) = default;
 
@@ -30,6 +45,7 @@ private:
         friend bool operator==(const Level&, const Level&) = default;
     };
     std::vector<Level> levels_;
-    const float* source_ = nullptr;
+    std::uint64_t generation_ = 0;
     std::int64_t n_ = 0;
+    bool built_ = false;
 };

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/vberror.h"
+#include "viewer/eventdata/decimation.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/eventdata/sampleloops.h"
@@ -157,6 +158,12 @@ double peakMaxFrq(int ch, std::int32_t i1, std::int32_t i2)
     const std::int32_t n = std::int32_t(x.size());
     if (i1 < 0 || i1 >= n || i2 < 0 || i2 >= n)
         throw vb::Error(vb::errSubscript);
+    return halfWaveFrq(x, i1, i2, eventData.dt);
+}
+
+double halfWaveFrq(std::span<const float> x, std::int32_t i1, std::int32_t i2, double dt)
+{
+    const std::int32_t n = std::int32_t(x.size());
     double z1 = i1;
     // The neighbour used for interpolation must lie inside the record (a one-sample record has none).
     if (i1 + 1 < n) {
@@ -170,7 +177,7 @@ double peakMaxFrq(int ch, std::int32_t i1, std::int32_t i2)
         if (a != 0 && float(a + b) != 0)
             z2 = i2 - double(a) / (double(a) + b);
     }
-    double f = 1 / (2 * eventData.dt);
+    double f = 1 / (2 * dt);
     if (z2 - z1 != 0)
         f = f / (z2 - z1);
     return f;
@@ -184,45 +191,14 @@ bool reSample(std::int32_t rows)
         return false;
     ev.previousNPoints = ev.previousNPoints == 0 ? rows : ev.nPoints;
     ev.nPoints = rows;
-    const double bucket = double(n) / double(rows);
-    ev.rsDt = bucket * ev.dt;
+    ev.rsDt = double(n) / double(rows) * ev.dt;
     const std::size_t total = 4 * std::size_t(rows);
     ev.rsMin.resize(total);
     ev.rsMax.resize(total);
-
-    auto clampIndex = [n](double v) {
-        const double f = std::floor(v);
-        return f < 0 ? std::int64_t(0) : (f > n - 1 ? std::int64_t(n - 1) : std::int64_t(f));
-    };
-    sampleLoops::clearUpperVectorState();
-    // Long rows take their extremes from the block summary, built once for these samples; the rows come out
-    // the same either way.
-    const bool useSummary = bucket >= 32;
-    if (useSummary && !ev.summary.matches(ev.samples.data(), n))
-        ev.summary.build(ev.samples.data(), 4, n);
     for (int ch = 0; ch < 4; ++ch) {
-        const float* x = ev.samples.data() + std::size_t(ch) * std::size_t(n);
-        float* lo = ev.rsMin.data() + std::size_t(ch) * std::size_t(rows);
-        float* hi = ev.rsMax.data() + std::size_t(ch) * std::size_t(rows);
-        double pos = 0;  // grows by repeated addition, as the rows are laid out
-        for (std::int32_t r = 0; r < rows; ++r) {
-            const std::int64_t first = clampIndex(pos);
-            const std::int64_t last =
-                r == rows - 1 ? std::int64_t(n - 1) : std::min<std::int64_t>(std::int64_t(std::floor(pos + bucket)) - 1, n - 1);
-            float mn = x[first], mx = x[first];
-            if (useSummary && last - first >= 32) {
-                ev.summary.fold(ev.samples.data(), ch, first, last, mn, mx);
-            } else {
-                for (std::int64_t k = first; k <= last; ++k) {
-                    const float v = x[k];
-                    mn = v < mn ? v : mn;
-                    mx = v > mx ? v : mx;
-                }
-            }
-            lo[r] = mn;
-            hi[r] = mx;
-            pos += bucket;
-        }
+        const std::span<float> lo(ev.rsMin.data() + std::size_t(ch) * std::size_t(rows), std::size_t(rows));
+        const std::span<float> hi(ev.rsMax.data() + std::size_t(ch) * std::size_t(rows), std::size_t(rows));
+        channelRowsInto(ch, 0, n, lo, hi);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // double over the float samples. A channel outside 0..3 or a sample index outside the record throws error 9.
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace sampleData {
 
@@ -29,10 +30,13 @@ double peakZeroCrossFrq(int ch);
 // 1 / (2 dt (z2 - z1)) for the half wave between samples i1 and i2 with interpolated zero crossings;
 // 1 / (2 dt) when z2 = z1.
 double peakMaxFrq(int ch, std::int32_t i1, std::int32_t i2);
+// The same over any row of samples with sample interval dt (i1 and i2 inside x; not checked here).
+double halfWaveFrq(std::span<const float> x, std::int32_t i1, std::int32_t i2, double dt);
 
-// Decimates every channel into rows display rows, keeping the minimum and maximum of each row, so a
-// one-sample spike shows at any zoom. Sets nPoints, previousNPoints, rsDt, rsMin, rsMax. rows <= 0 (a strip
-// without pixel rows) or an empty record changes nothing and returns false.
+// The screen's decimation: every channel into rows display rows (sampleData::decimate, decimation.h), kept as
+// the screen's rows. Sets nPoints, previousNPoints, rsDt, rsMin, rsMax. rows <= 0 (a strip without pixel rows)
+// or an empty record changes nothing and returns false. A printout or a picture of another size asks
+// decimation.h for rows of its own and leaves these alone.
 bool reSample(std::int32_t rows);
 
 }  // namespace sampleData

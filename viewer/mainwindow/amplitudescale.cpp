@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "viewer/render/channelpanel.h"
+
 AmplitudeScale::AmplitudeScale(int index, QWidget* parent)
     : QWidget(parent)
 {
@@ -20,14 +22,6 @@ void AmplitudeScale::paintEvent(QPaintEvent*)
     if (fullScale_.isEmpty())
         return;
     QPainter p(this);
-    const QFontMetrics fm = fontMetrics();
-    const int top = 1;
-    const int h = fm.height();
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(QRect(1, top, width(), h), Qt::AlignLeft | Qt::AlignVCenter, QLatin1Char('-') + fullScale_);
-    p.drawText(QRect(width() / 2 - fm.horizontalAdvance(QLatin1Char('0')) / 2, top, width(), h),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("0"));
-    // The number printed with a blank in place of its sign ends one pixel from the right edge.
-    const int x = width() - 1 - 1 - fm.horizontalAdvance(QLatin1Char('-') + fullScale_) + fm.horizontalAdvance(QLatin1Char('-'));
-    p.drawText(QRect(x, top, width() - x, h), Qt::AlignLeft | Qt::AlignVCenter, fullScale_);
+    render::drawAmplitudeScale(p, rect(), fullScale_);
 }

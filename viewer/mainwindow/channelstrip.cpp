@@ -75,12 +75,16 @@ void ChannelStrip::paintEvent(QPaintEvent* event)
     p.fillRect(r, background_);
     if (!picture_.isNull())
         p.drawImage(r.topLeft(), picture_, r);
-    for (const Line* l : {&refCursor, &xCursor, &yCursor}) {
-        if (!l->visible)
-            continue;
-        p.setPen(QPen(l->colour, 0));
-        p.drawLine(l->line);
-    }
+    render::drawMarkerLines(p, markerLines());
+}
+
+std::vector<render::MarkerLine> ChannelStrip::markerLines() const
+{
+    std::vector<render::MarkerLine> lines;
+    for (const Line* l : {&refCursor, &xCursor, &yCursor})
+        if (l->visible)
+            lines.push_back({l->line, l->colour});
+    return lines;
 }
 
 void ChannelStrip::mousePressEvent(QMouseEvent* event)

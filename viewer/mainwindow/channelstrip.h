@@ -7,6 +7,9 @@
 #include <QLineF>
 #include <QWidget>
 #include <functional>
+#include <vector>
+
+#include "viewer/render/channelpanel.h"
 
 class QLabel;
 
@@ -29,6 +32,8 @@ public:
     QColor background() const { return background_; }
     void setLine(Line& line, const QLineF& at, bool visible);
     void setLineVisible(Line& line, bool visible) { setLine(line, line.line, visible); }
+    // The visible lines in the order they are drawn: reference, time cursor, value cursor.
+    std::vector<render::MarkerLine> markerLines() const;
 
     // Handlers: (index, button, shift, x, y) with button 1 left, 2 right, 4 middle; (index, key code, shift)
     // with the key codes of the strip keys (45 Insert, 46 Delete, 38/40 arrows, 33/34 page keys, 96/110 keypad).

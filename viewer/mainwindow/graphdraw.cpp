@@ -1,25 +1,27 @@
 #include "viewer/mainwindow/graphdraw.h"
 
+#include "platform/colour.h"
 #include "platform/ui.h"
 #include "platform/vb.h"
 #include "viewer/eventdata/channelscale.h"
+#include "viewer/eventdata/decimation.h"
 #include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/global.h"
 #include "viewer/mainwindow/amplitudescale.h"
 #include "viewer/mainwindow/channelstrip.h"
-#include "viewer/mainwindow/stripdrawing.h"
 #include "viewer/mainwindow/textpanel.h"
+#include "viewer/mainwindow/timescale.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/printing/preview.h"
-#include "viewer/settings/colorswatch.h"
+#include "viewer/render/axis.h"
+#include "viewer/render/timeaxis.h"
 #include "viewer/settings/forms.h"
-#include "viewer/settings/options.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QRadioButton>
 #include <cmath>
 #include <new>
 
@@ -32,18 +34,6 @@ namespace {
 // Rows of the time labels of the last drawing: the dotted time grid of every strip.
 std::vector<int> gridRows;
 
-struct Bound {
-    double span;
-    double step;
-    const char* format;
-};
-constexpr Bound bounds[] = {
-    {16, 2, "#0"},        {10, 2, "#0"},        {8, 1, "#0"},          {5, 1, "#0"},
-    {4, 0.5, "#0.0"},     {2.5, 0.4, "#0.0"},   {2, 0.25, "#0.00"},    {1.25, 0.2, "#0.0"},
-    {1, 0.1, "#0.0"},     {0.625, 0.1, "#0.0"}, {0.5, 0.05, "#0.00"},  {0.3125, 0.05, "#0.00"},
-    {0.25, 0.025, "#0.000"}, {0.125, 0.025, "#0.000"}, {0.0625, 0.01, "#0.00"},
-};
-
 double screenZoom()
 {
     return vb::val(Form<zeq>::get().zoomfaktorCombo->currentText());
@@ -55,22 +45,30 @@ void reportDrawingFailure()
     if (w.drawingFailureShown)
         return;
     w.drawingFailureShown = true;
-    const QString text = nactivechannels(Form<options>::get()) < 4
+    const QString text = nactivechannels(options_::settings()) < 4
                              ? QStringLiteral("Out of graphic memory. Try to do the same operation with more channels "
                                               "activated \r\nor try closing some windows.")
                              : QStringLiteral("Out of graphic memory. Try closing some windows.");
     ui::message(text, WithOrWithoutAnalysis::editionTitle());
 }
 
-}  // namespace
-
-TimeAxis timeAxisFor(double span)
+// What every panel of channel ch shares: the colours, the drawing style and the full scale.
+render::ChannelPanel panelLook(int ch)
 {
-    for (const Bound& b : bounds)
-        if (span > b.span)
-            return {b.step, QString::fromLatin1(b.format)};
-    return {0.005, QStringLiteral("#0.000")};
+    const OptionSettings& store = options_::settings();
+    const ChannelOptions& c = store.channel.at(std::size_t(ch));
+    render::ChannelPanel panel;
+    panel.look.background = colour::fromBgr(c.bkColor);
+    panel.look.grid = colour::fromBgr(c.gridColor);
+    panel.look.sample = colour::fromBgr(c.sampleColor);
+    panel.look.lineMode = store.lines;
+    panel.look.ampDivisions = mainGlobals.ampDivisions;
+    panel.fullScale = store.manualScaleValue(ch);
+    panel.fullScaleText = vb::cstr(panel.fullScale);
+    return panel;
 }
+
+}  // namespace
 
 void setTimeAxisFormat(double& step, QString& format, bool toPrinter)
 {
@@ -80,31 +78,9 @@ void setTimeAxisFormat(double& step, QString& format, bool toPrinter)
         if (zoom != 0)
             span /= zoom;
     }
-    const TimeAxis axis = timeAxisFor(span);
+    const render::TimeAxis axis = render::timeAxisFor(span);
     step = axis.step;
     format = axis.format;
-}
-
-std::vector<TimeScale::Label> timeLabels(double nSec, double pretrig, double rsDt, double step, const QString& format)
-{
-    std::vector<TimeScale::Label> labels;
-    if (!(step > 0) || !(rsDt > 0) || !std::isfinite(nSec) || !std::isfinite(pretrig))
-        return labels;
-    const std::optional<std::int32_t> bound = vb::clng(nSec / step - 1);
-    if (!bound)
-        return labels;
-    double t = 0;
-    while (t - step > -pretrig)
-        t -= step;
-    double y = (t + pretrig) / rsDt;
-    const double dy = step / rsDt;
-    for (std::int32_t i = 0; i <= *bound && t + 0.1 * step < nSec - pretrig; ++i) {
-        // A running sum that lands a hair off zero still reads 0.
-        labels.push_back({y, vb::format(std::fabs(t) < step * 1e-9 ? 0.0 : t, format)});
-        t += step;
-        y += dy;
-    }
-    return labels;
 }
 
 void drawGraphScales()
@@ -118,14 +94,11 @@ void drawGraphScales()
     w.set_sample_texts(mainGlobals.timeAxisStep, text);
     w.sampleTextValue->setText(text);
 
-    options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     try {
-        std::vector<TimeScale::Label> labels =
-            timeLabels(eventData.nSecPerChannel, eventData.pretrig, eventData.rsDt, step, format);
-        gridRows.clear();
-        gridRows.reserve(labels.size());
-        for (const TimeScale::Label& l : labels)
-            gridRows.push_back(int(std::nearbyint(l.row)));
+        std::vector<render::TimeLabel> labels =
+            render::timeLabels(eventData.nSecPerChannel, eventData.pretrig, eventData.rsDt, step, format);
+        gridRows = render::gridRows(labels);
         w.scaleWin->setLabels(std::move(labels));
     } catch (const std::bad_alloc&) {
         gridRows.clear();
@@ -134,35 +107,79 @@ void drawGraphScales()
     }
     for (int ch = 0; ch < 4; ++ch)
         w.chTxtScale[std::size_t(ch)]->setFullScale(
-            store.channelOnValue(ch) != 0 ? vb::cstr(options_::manualScaleValue(ch)) : QString());
+            store.channelOnValue(ch) != 0 ? vb::cstr(store.manualScaleValue(ch)) : QString());
+}
+
+render::ChannelPanel channelPanel(int ch)
+{
+    const zeq& w = Form<zeq>::get();
+    render::ChannelPanel panel = panelLook(ch);
+    const std::size_t rows = std::size_t(std::max(0, eventData.nPoints));
+    panel.rows = eventData.nPoints;
+    panel.width = w.graph.at(std::size_t(ch))->width();
+    if (eventData.rsMin.size() >= 4 * rows && eventData.rsMax.size() >= 4 * rows) {
+        panel.rowMin = {eventData.rsMin.data() + std::size_t(ch) * rows, rows};
+        panel.rowMax = {eventData.rsMax.data() + std::size_t(ch) * rows, rows};
+    }
+    panel.gridRows = gridRows;
+    panel.timeLabels = w.scaleWin->labels();
+    panel.lines = w.graph.at(std::size_t(ch))->markerLines();
+    return panel;
+}
+
+render::ChannelPanel channelPanel(int ch, const QSize& size, std::vector<float>& rowMin, std::vector<float>& rowMax)
+{
+    const zeq& w = Form<zeq>::get();
+    const EventData& ev = eventData;
+    render::ChannelPanel panel = panelLook(ch);
+    const std::int32_t rows = size.height();
+    const sampleData::Rows made = sampleData::channelRows(ch, 0, ev.nSamplesPerChannel, rows);
+    if (made.min.empty())
+        return panel;
+    rowMin = made.min;
+    rowMax = made.max;
+    panel.rows = rows;
+    panel.width = size.width();
+    panel.rowMin = rowMin;
+    panel.rowMax = rowMax;
+    const double rsDt = double(ev.nSamplesPerChannel) / rows * ev.dt;
+    double step = 0;
+    QString format;
+    setTimeAxisFormat(step, format, false);
+    panel.timeLabels = render::timeLabels(ev.nSecPerChannel, ev.pretrig, rsDt, step, format);
+    panel.gridRows = render::gridRows(panel.timeLabels);
+
+    // The screen's lines at their times, moved to the rows of this size.
+    const ChannelStrip* strip = w.graph.at(std::size_t(ch));
+    auto rowOf = [&](double screenRow) {
+        const double t = axis::timeOfRow(screenRow, ev.pretrig, ev.rsDt);
+        return std::clamp<double>(std::nearbyint(axis::rowOfTime(t, ev.pretrig, rsDt)), 0, rows - 1);
+    };
+    const int width = size.width();
+    if (strip->refCursor.visible) {
+        const double y = rowOf(strip->refCursor.line.y1());
+        panel.lines.push_back({QLineF(0, y, width - 1, y), strip->refCursor.colour});
+    }
+    if (strip->xCursor.visible) {
+        const double y = rowOf(strip->xCursor.line.y1());
+        panel.lines.push_back({QLineF(0, y, width - 1, y), strip->xCursor.colour});
+        if (strip->yCursor.visible) {
+            const std::size_t r = std::size_t(y);
+            const float x = axis::cursorColumn(Global::largerMagnitude(rowMin[r], rowMax[r]), width, panel.fullScale);
+            panel.lines.push_back({QLineF(x, 0, x, rows - 1), strip->yCursor.colour});
+        }
+    }
+    return panel;
 }
 
 QImage stripPicture(int ch)
 {
-    const zeq& w = Form<zeq>::get();
-    const options& store = Form<options>::get();
-    const ChannelStrip* strip = w.graph[std::size_t(ch)];
-    const std::size_t c = std::size_t(ch);
-    stripdrawing::StripLook look;
-    look.background = stripdrawing::fromBgr(store.bkColor[c]->colour());
-    look.grid = stripdrawing::fromBgr(store.gridColor[c]->colour());
-    look.sample = stripdrawing::fromBgr(store.sampleColor[c]->colour());
-    look.lineMode = store.lines->isChecked();
-    look.ampDivisions = mainGlobals.ampDivisions;
-    stripdrawing::StripData data;
-    data.width = strip->width();
-    data.rows = eventData.nPoints;
-    data.fullScale = options_::manualScaleValue(ch);
-    const std::size_t rows = std::size_t(std::max(0, eventData.nPoints));
-    if (eventData.rsMin.size() >= 4 * rows && eventData.rsMax.size() >= 4 * rows) {
-        data.rsMin = eventData.rsMin.data() + c * rows;
-        data.rsMax = eventData.rsMax.data() + c * rows;
-    }
-    data.gridRows = gridRows;
-    if (std::int64_t(data.width) * data.rows * 4 > maxPictureBytes)
+    const int width = Form<zeq>::get().graph[std::size_t(ch)]->width();
+    const render::ChannelPanel panel = channelPanel(ch);
+    if (std::int64_t(width) * panel.rows * 4 > maxPictureBytes)
         return QImage();
     try {
-        return stripdrawing::renderStripImage(look, data);
+        return render::stripImage(panel, width);
     } catch (const std::bad_alloc&) {
         return QImage();
     }
@@ -171,7 +188,7 @@ QImage stripPicture(int ch)
 void drawWaveforms()
 {
     zeq& w = Form<zeq>::get();
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     bool failed = false;
     for (int ch = 0; ch < 4; ++ch) {
         if (store.channelOnValue(ch) == 0)

@@ -6,15 +6,14 @@
 #include <QWidget>
 #include <vector>
 
+#include "viewer/render/timeaxis.h"
+
 class TimeScale : public QWidget {
     Q_OBJECT
 public:
     explicit TimeScale(QWidget* parent);
 
-    struct Label {
-        double row = 0;  // pixel row of the label's time
-        QString text;
-    };
+    using Label = render::TimeLabel;
     void setLabels(std::vector<Label> labels);
     const std::vector<Label>& labels() const { return labels_; }
 

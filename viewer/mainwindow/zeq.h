@@ -2,12 +2,14 @@
 // The main viewer window `zeq`: the program starts by loading it and ends when it closes. Until an event is
 // opened it shows the start picture with the welcome text over its whole inner area; then the toolbar row, the
 // sample information row, the channel band and the channel strips, laid out by Form_Resize.
+#include <QImage>
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
 
 #include "viewer/eventdata/readdatafile.h"
 #include "viewer/eventdata/sampledata.h"
+#include "viewer/settings/mainglobals.h"
 
 class AmplitudeScale;
 class ChannelStrip;
@@ -53,6 +55,26 @@ public:
     void toolboxButton_Click();
     void viewXgraphButton_Click();
 
+    // Extra menu: a channel to the clipboard as text, or played as sound through "tmp.wav".
+    void ch0_Click();
+    void ch1_Click();
+    void ch2_Click();
+    void ch3_Click();
+    void copyChannelToClipboard(int channel);
+    void mPlay_Click();
+
+    // File menu: the strips, or the window from the sample panel down, as bitmap files.
+    void mSavePicture_Click();
+    void mSavePictureZoomed_Click();
+    void saveGraphPicture(bool zoomed);
+    // The zoomed picture: the sample panel, the channel band and the visible strips, rendered off-screen.
+    QImage zoomedPicture();
+
+    // Debug menu (shown only in a debug build; the handlers exist in every build).
+    void dbgmnu_print2ascii_Click();
+    void dbgmnu_c2ascii_Click();
+    static QString sampleDumpPath();  // the program folder's "debug_ascii_data.txt"
+
     // Cursor and reference mark. Positions are pixels of the strip; buttons 1 left, 2 right, 4 middle; key
     // codes 45/96 set the reference, 46/110 remove it, 38/40 step the cursor, 33/34 page the zoomed view.
     void graph_MouseDown(int index, int button, int shift, double x, double y);
@@ -68,7 +90,7 @@ public:
     void setMainWindowTexts(bool showToolbox);
     void set_sample_texts(double timeScale, QString& text);
     static QString pressureToDbText(double value, std::uint8_t unitCode);
-    bool showToolboxResult() const { return showToolboxResult_; }
+    bool showToolboxResult() const { return mainGlobals.showToolboxResult; }
 
     // The whole argument text of the command line (set by main before the window loads).
     static void setCommandLine(const QString& text);
@@ -196,7 +218,6 @@ private:
     // measures: those of the recorded channels (sampleData::panelMeasures).
     QString channelValues(int ch, const sampleData::PanelMeasures& measures) const;
 
-    bool showToolboxResult_ = false;
     bool vectorSumShown_ = false;
     // The vector-sum peak of the samples on show and its time, measured by setMainWindowTexts, which runs
     // whenever the samples change (load, toolbox run, toolbox closed).

@@ -20,8 +20,6 @@
 #include <cmath>
 #include <optional>
 
-MainWindowGlobals mainGlobals;
-
 namespace zeq_ {
 
 namespace {

@@ -9,8 +9,8 @@
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/mainwindow/zeq_.h"
+#include "viewer/render/axis.h"
 #include "viewer/settings/forms.h"
-#include "viewer/settings/options.h"
 #include "viewer/settings/options_.h"
 
 #include <QAction>
@@ -64,7 +64,7 @@ void zeq::graph_MouseMove(int index, int button, int, double, double y)
 void zeq::moveCursor(int, double y)
 {
     const std::int32_t row = std::clamp<std::int32_t>(std::int32_t(std::nearbyint(y)), 0, eventData.nPoints - 1);
-    const double t = row * eventData.rsDt - eventData.pretrig;
+    const double t = axis::timeOfRow(row, eventData.pretrig, eventData.rsDt);
     const double delta = t - mainGlobals.refTime;
     QString text;
     if (refLabel->isVisibleTo(scaleWin)) {
@@ -77,20 +77,15 @@ void zeq::moveCursor(int, double y)
     xLabel->move(0, int(std::nearbyint(y - xLabel->height() / 2.0)));
     xLabel->setText(text);
 
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     for (int ch = 0; ch < 4; ++ch) {
         if (store.channelOnValue(ch) == 0)
             continue;
         ChannelStrip* strip = graph[std::size_t(ch)];
         const int w = strip->width();
-        const double fs = options_::manualScaleValue(ch);
-        const float centre = float(w / 2.0);
-        const double factor = centre / fs;
         strip->setLine(strip->xCursor, QLineF(0, y, w - 1, y), strip->xCursor.visible);
         const float v = Global::largerMagnitude(eventData.rowMin(ch, row), eventData.rowMax(ch, row));
-        float x = float(v * factor + centre);
-        // A value far outside the scale still gives a line just outside the strip, never an overflow.
-        x = std::isfinite(x) ? std::clamp(x, -1.0f, float(w)) : centre;
+        const float x = axis::cursorColumn(v, w, store.manualScaleValue(ch));
         strip->setLine(strip->yCursor, QLineF(x, 0, x, strip->height() - 1), strip->yCursor.visible);
 
         QLabel* label = strip->yLabel;
@@ -122,7 +117,7 @@ void zeq::graph_KeyDown(int index, int keyCode, int shift)
     case 110: {
         hideReference();
         // The readout turns back into the cursor's time, wherever the view is scrolled to.
-        const int first = graph::firstactivechannel(Form<options>::get());
+        const int first = graph::firstactivechannel(options_::settings());
         moveCursor(first, graph[std::size_t(first)]->xCursor.line.y1());
         return;
     }
@@ -158,7 +153,7 @@ void zeq::stepView(int direction)
 void zeq::setReference()
 {
     mRemoveRef->setEnabled(true);
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     const int c = graph::firstactivechannel(store);
     const double y = graph[std::size_t(c)]->xCursor.line.y1();
     refLabel->move(0, int(std::nearbyint(y - refLabel->height() / 2.0)));
@@ -172,7 +167,7 @@ void zeq::setReference()
         else
             strip->setLineVisible(strip->refCursor, false);
     }
-    mainGlobals.refTime = y * eventData.rsDt - eventData.pretrig;
+    mainGlobals.refTime = axis::timeOfRow(y, eventData.pretrig, eventData.rsDt);
     xLabel->setText(QStringLiteral("0"));
     refY_ = y;
 }
@@ -191,7 +186,7 @@ void zeq::mCursor_Click()
     mCursor->setChecked(!mCursor->isChecked());
     updateCursorLabels(mCursor->isChecked());
     if (mCursor->isChecked()) {
-        const int first = graph::firstactivechannel(Form<options>::get());
+        const int first = graph::firstactivechannel(options_::settings());
         graph_MouseDown(first, 1, 0, 0, graph[std::size_t(first)]->xCursor.line.y1());
     }
 }
@@ -208,7 +203,7 @@ void zeq::mRemoveRef_Click()
 
 void zeq::updateCursorLabels(bool visible)
 {
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     for (int ch = 0; ch < 4; ++ch) {
         if (store.channelOnValue(ch) == 0)
             continue;

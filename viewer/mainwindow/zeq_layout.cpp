@@ -2,6 +2,7 @@
 // switched on and the zoom, then the decimation and the drawing. The zoom box and the scroll bar.
 #include "viewer/mainwindow/zeq.h"
 
+#include "platform/colour.h"
 #include "platform/ui.h"
 #include "platform/vb.h"
 #include "viewer/eventdata/channelscale.h"
@@ -11,13 +12,11 @@
 #include "viewer/mainwindow/amplitudescale.h"
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/graphdraw.h"
-#include "viewer/mainwindow/stripdrawing.h"
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/mainwindow/zeq_.h"
-#include "viewer/settings/colorswatch.h"
 #include "viewer/settings/forms.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/options_.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -119,7 +118,7 @@ void zeq::Form_Resize()
 
     ui::doEvents();
 
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     const int winHeight = Win->height();
     const int stripHeight = winHeight * g.zoomFactor;
     scaleWin->setGeometry(0, scaleWin->y(), scaleWin->fontMetrics().horizontalAdvance(QStringLiteral("+2.455")),
@@ -165,10 +164,10 @@ void zeq::Form_Resize()
     refLabel->resize(scaleWin->width(), refLabel->height());
 
     if (eventData.dataLoaded) {
-        options& settings = Form<options>::get();
+        OptionSettings& settings = options_::settings();
         std::array<std::uint8_t, 4> units{};
         for (int ch = 0; ch < 4; ++ch)
-            units[std::size_t(ch)] = showToolboxResult_ ? g.toolboxUnit[std::size_t(ch)]
+            units[std::size_t(ch)] = g.showToolboxResult ? g.toolboxUnit[std::size_t(ch)]
                                                         : eventData.chInfo[std::size_t(ch)].unit;
         for (int ch = 0; ch < 4; ++ch)
             if (settings.channelOnValue(ch) != 0)
@@ -196,14 +195,14 @@ void zeq::Form_Resize()
             if (settings.channelOnValue(ch) == 0)
                 continue;
             ChannelStrip* strip = graph[c];
-            strip->setBackground(stripdrawing::fromBgr(settings.bkColor[c]->colour()));
-            const QColor cursorColour = stripdrawing::fromBgr(settings.cursorColor[c]->colour());
+            strip->setBackground(colour::fromBgr(settings.channel[c].bkColor));
+            const QColor cursorColour = colour::fromBgr(settings.channel[c].cursorColor);
             strip->xCursor.colour = strip->yCursor.colour = cursorColour;
-            strip->refCursor.colour = stripdrawing::fromBgr(settings.refColor[c]->colour());
+            strip->refCursor.colour = colour::fromBgr(settings.channel[c].refColor);
             setBackground(strip->yLabel, cursorColour);
         }
-        setBackground(xLabel, stripdrawing::fromBgr(settings.cursorColor[0]->colour()));
-        setBackground(refLabel, stripdrawing::fromBgr(settings.refColor[0]->colour()));
+        setBackground(xLabel, colour::fromBgr(settings.channel[0].cursorColor));
+        setBackground(refLabel, colour::fromBgr(settings.channel[0].refColor));
         setBackground(Win, graph[std::size_t(graph::firstactivechannel(settings))]->background());
         graph::drawGraphScales();
         graph::drawWaveforms();

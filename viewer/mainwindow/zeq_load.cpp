@@ -13,13 +13,12 @@
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/options_.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 
 namespace {
 
@@ -87,10 +86,10 @@ void zeq::loadEventFile(const QString& path)
 
     enableAfterLoad();
     eventData.previousNPoints = 0;
-    options& store = Form<options>::get();
+    OptionSettings& store = options_::settings();
     std::array<int, 4> on{};
     for (int i = 0; i < 4; ++i) {
-        store.normalize[std::size_t(i)]->setChecked(true);
+        store.setScaleMode(i, graph::ScaleMode::normalize);
         on[std::size_t(i)] = eventData.channelOff[std::size_t(i)] ? 0 : 1;
     }
     store.setChannelStates(on);

@@ -11,7 +11,7 @@
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/options_.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -60,12 +60,12 @@ private:
 
 void zeq::setMainWindowTexts(bool showToolbox)
 {
-    showToolboxResult_ = showToolbox;
+    mainGlobals.showToolboxResult = showToolbox;
     readFromMainSection();
     PanelLabels L;
 
     vectorSumShown_ = false;
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     if ((store.channelOnValue(0) & store.channelOnValue(1) & store.channelOnValue(2)) != 0) {
         std::array<int, 3> units{};
         for (int ch = 0; ch < 3; ++ch)
@@ -109,7 +109,7 @@ void zeq::setMainWindowTexts(bool showToolbox)
 QString zeq::channelLabels(int ch, PanelLabels& L) const
 {
     const std::size_t c = std::size_t(ch);
-    if (showToolboxResult_) {
+    if (mainGlobals.showToolboxResult) {
         QString text = L("channel") + crlf + L("unit") + crlf + L("peak") + crlf;
         if (isPressureUnit(mainGlobals.toolboxUnit[c]))
             text += L("dB") + crlf;
@@ -129,7 +129,7 @@ QString zeq::channelValues(int ch, const sampleData::PanelMeasures& measures) co
 {
     const std::size_t c = std::size_t(ch);
     const float peak = channelPeak(ch);
-    if (showToolboxResult_) {
+    if (mainGlobals.showToolboxResult) {
         const std::uint8_t unit = mainGlobals.toolboxUnit[c];
         QString text = Form<toolbox>::get().inCh[c]->currentText() + crlf + Global::unitText(unit);
         if (mainGlobals.rmsFlag[c])

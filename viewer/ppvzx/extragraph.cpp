@@ -3,12 +3,13 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
-#include "viewer/mainwindow/zeq_.h"
 #include "viewer/ppvzx/extragraph_.h"
-#include "viewer/settings/channelbox.h"
+#include "viewer/ppvzx/ppvzxfile.h"
+#include "viewer/settings/dialogs/channelbox.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
+#include "viewer/settings/mainglobals.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -86,6 +87,9 @@ extraGraph::extraGraph()
 
     connect(ok, &QPushButton::clicked, this, &extraGraph::ok_Click);
     connect(ppvzxStandard, &QComboBox::activated, this, &extraGraph::ppvzxStandard_Click);
+    // The model follows the list's selection, whoever makes it: the diagram reads the selected standard there.
+    connect(ppvzxStandard, &QComboBox::currentIndexChanged, this,
+            [](int index) { extraGraph_::state().selectedStandard = index; });
 }
 
 void extraGraph::Form_Load()
@@ -106,7 +110,7 @@ void extraGraph::Form_Load()
 
 void extraGraph::Form_Activate()
 {
-    // The peaks are collected here once the peak collection exists.
+    // updateExtraGraph (extraGraph_::collectPeaks, then the redraw) comes here with the diagram.
     ini::setIniReadFile(ini::state().languageFilePath);
     ini::setIniReadSection(QStringLiteral("extragraph"));
     for (int ch = 0; ch < 4; ++ch)
@@ -124,10 +128,7 @@ void extraGraph::ppvzxStandard_Click()
 {
     if (extraGraphLoading)
         return;
-    const int k = ppvzxStandard->currentIndex();
-    const auto& standards = extraGraph_::state().ppvzxStandards;
-    if (k >= 0 && std::size_t(k) < standards.size())
-        yUnit->setText(standards[std::size_t(k)].unit);
+    yUnit->setText(extraGraph_::selectedStandard().unit);
     Form_Resize();
 }
 

@@ -1,14 +1,14 @@
 #include "viewer/ppvzx/extragraph_.h"
 
-#include "platform/profile.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
 #include "platform/vb.h"
 #include "viewer/eventdata/global.h"
-#include "viewer/mainwindow/zeq_.h"
 #include "viewer/ppvzx/extragraph.h"
+#include "viewer/ppvzx/ppvzxfile.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
+#include "viewer/settings/mainglobals.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -19,8 +19,6 @@
 namespace extraGraph_ {
 
 namespace {
-
-constexpr double inchToMm = 25.4;
 
 double numberOr(const QString& text, double defaultValue)
 {
@@ -33,41 +31,12 @@ int toPixels(double t)
     return int(std::nearbyint(t / twips::perPixel));
 }
 
-std::vector<PpvzxPoint> limitLine(QString rest, bool inMillimetres)
-{
-    std::vector<PpvzxPoint> line;
-    QString element;
-    while (extractCommaElem(rest, element)) {
-        PpvzxPoint p;
-        p.x = vb::val(element);
-        extractCommaElem(rest, element);
-        p.y = vb::val(element);
-        if (!inMillimetres)
-            p.y *= inchToMm;
-        line.push_back(p);
-    }
-    return line;
-}
-
 }  // namespace
 
 State& state()
 {
     static State s;
     return s;
-}
-
-bool extractCommaElem(QString& rest, QString& element)
-{
-    const qsizetype comma = rest.indexOf(QLatin1Char(','));
-    if (comma >= 0) {
-        element = rest.left(comma);
-        rest = rest.mid(comma + 1);
-    } else {
-        element = rest;
-        rest.clear();
-    }
-    return !element.isEmpty();
 }
 
 std::vector<double> commaListNumbers(QString list)
@@ -108,48 +77,17 @@ void readPPVZXini()
     w.setGeometry(toPixels(left), toPixels(top), toPixels(w2), toPixels(h2));
     mainGlobals.suspendResize = false;
 
-    // Axis labels.
-    ini::setIniReadFile(s.ppvzxIniPath);
-    ini::setIniReadSection(general);
-    s.xLabelValues = commaListNumbers(ini::iniRead(QStringLiteral("xLabels"), QStringLiteral("1,100")));
-    s.yLabelValues = commaListNumbers(ini::iniRead(QStringLiteral("yLabels"), QStringLiteral("1,100")));
-
-    // Standards: every section but "general" (compared exactly), in file order.
-    s.ppvzxStandards.clear();
+    // Axis labels and standards; the standard list shows the standards in file order.
+    PpvzxFile file = readPpvzxFile(s.ppvzxIniPath);
+    s.xLabelValues = std::move(file.xLabelValues);
+    s.yLabelValues = std::move(file.yLabelValues);
+    s.ppvzxStandards = std::move(file.ppvzxStandards);
+    s.selectedStandard = -1;
     w.ppvzxStandard->clear();
-    QString listing = ini::iniSectionNames();
-    QString name;
-    while (ini::popNullToken(listing, name)) {
-        if (name == general)
-            continue;
-        PpvzxStandard standard;
-        standard.name = name;
-        s.ppvzxStandards.push_back(standard);
-        w.ppvzxStandard->addItem(name);
-    }
-    const QString saved = ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("standard"), QStringLiteral("US"));
-    w.ppvzxStandard->setCurrentIndex(w.ppvzxStandard->count() > 0 ? 0 : -1);
-    for (int k = 0; k < w.ppvzxStandard->count(); ++k)
-        if (w.ppvzxStandard->itemText(k) == saved) {
-            w.ppvzxStandard->setCurrentIndex(k);
-            break;
-        }
-
-    for (PpvzxStandard& standard : s.ppvzxStandards) {
-        ini::setIniReadSection(standard.name);
-        standard.unit = ini::iniRead(QStringLiteral("unit"), QStringLiteral("mm/s"));
-        standard.xLogScale = Global::sameTextIgnoreCase(ini::iniRead(QStringLiteral("xScale"), QStringLiteral("log")), QStringLiteral("log"));
-        standard.yLogScale = Global::sameTextIgnoreCase(ini::iniRead(QStringLiteral("yScale"), QStringLiteral("log")), QStringLiteral("log"));
-        const bool inMillimetres = standard.unit == QLatin1String("mm/s");
-        for (int j = 0; j <= 99; ++j) {
-            // Read past the ini layer: no check for its error text here, an empty value ends the lines.
-            const QString key = QStringLiteral("line%1").arg(j, 2, 10, QLatin1Char('0'));
-            const QString value = profile::readString(s.ppvzxIniPath, standard.name, key, QString()).left(999);
-            if (value.isEmpty())
-                break;
-            standard.limitLines.push_back(limitLine(value, inMillimetres));
-        }
-    }
+    for (const PpvzxStandard& standard : s.ppvzxStandards)
+        w.ppvzxStandard->addItem(standard.name);
+    const QString stored = ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("standard"), QStringLiteral("US"));
+    w.ppvzxStandard->setCurrentIndex(storedStandardIndex(s.ppvzxStandards, stored));
 }
 
 void saveExtraGraphIni()

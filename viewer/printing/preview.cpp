@@ -2,11 +2,11 @@
 
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
-#include "viewer/settings/channelbox.h"
+#include "viewer/settings/dialogs/channelbox.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/options_.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 
 #include <QCheckBox>
@@ -134,7 +134,7 @@ void preview::Form_Load()
     rightMargin = vp.marginRight();
     bottomMargin = vp.marginBottom();
     topMargin = vp.marginTop() + 1540;
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     for (int i = 0; i < 4; ++i)
         channelOn[i]->setValue(store.channelOnValue(i));
 }
@@ -155,7 +155,7 @@ void preview::call_non_fft_print()
     fftPrint = false;
     samplesOnly->setChecked(true);
     samplesOnly_Click();
-    const options& store = Form<options>::get();
+    const OptionSettings& store = options_::settings();
     for (int i = 0; i < 4; ++i) {
         channelOn[i]->setText(QString::number(i + 1 + 4 * (eventData.channelGroup - 1)));
         channelOn[i]->setValue(store.channelOnValue(i));

@@ -2,8 +2,7 @@
 // Every window of the viewer exists once: created on first use, which runs its load handling, and kept until
 // it is unloaded. Form<W>::get() gives the instance (creating it), Form<W>::loaded() asks without creating.
 // Unloading destroys the window without running any handler of its own; its next use loads it afresh.
-#include <QPointer>
-#include <QWidget>
+// Only a template here: the windows themselves belong to the libraries that define them.
 #include <memory>
 
 namespace forms {

@@ -144,3 +144,20 @@ void iniWriteTo(const QString& file, const QString& section, const QString& key,
 }
 
 }  // namespace ini
+
+namespace extraGraph_ {
+
+bool extractCommaElem(QString& rest, QString& element)
+{
+    const qsizetype comma = rest.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        element = rest.left(comma);
+        rest = rest.mid(comma + 1);
+    } else {
+        element = rest;
+        rest.clear();
+    }
+    return !element.isEmpty();
+}
+
+}  // namespace extraGraph_

@@ -2,6 +2,7 @@
 // Module ini: the viewer's only way into ini-format files (settings files, sidecar files, macro files and the
 // language files). A caller names a current file and section once, then reads or writes key after key.
 // ini::languageText looks a key up in the chosen language file, falling back key by key to english.txt.
+// Comma lists within values are split by extraGraph_::extractCommaElem.
 #include <QString>
 #include <cstdint>
 #include <type_traits>
@@ -66,3 +67,11 @@ void iniWrite(const QString& key, N value)
 void iniWriteTo(const QString& file, const QString& section, const QString& key, const QString& value);
 
 }  // namespace ini
+
+// Comma lists in ini values: the PPV/ZX standards' lines and the macro files share the splitter.
+namespace extraGraph_ {
+
+// Splits the first element off a comma list; true when that element is not empty.
+bool extractCommaElem(QString& rest, QString& element);
+
+}  // namespace extraGraph_

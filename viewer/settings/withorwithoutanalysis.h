@@ -8,9 +8,7 @@ namespace WithOrWithoutAnalysis {
 bool withAnalysis();
 // "Tellurix Event Analysis" or "Tellurix Event Presentation".
 QString editionTitle();
-// The main window's title, the visibility of the analysis controls of the main and options windows, and the
-// About box's title label. Runs once, from the main window's load.
-void applyEditionTitle();
+// applyEditionTitle, which shows the edition in the windows, is the main window's (viewer/mainwindow/zeq_.h).
 
 // Tests only: builds of both editions are checked from one test program.
 void setEditionForTests(bool analysis);

@@ -7,9 +7,10 @@
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/mainwindow/zeq_.h"
+#include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/options_.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +37,7 @@ TEST_F(AnalysisTest, ToolboxKeepsTheSamplesAndPutsThemBackWithTheChannelSwitches
     EXPECT_TRUE(t.newEventLoaded);
     EXPECT_EQ(t.originalSamples, eventData.samples);
 
-    Form<options>::get().setChannelStates({1, 0, 2, 0});
+    options_::settings().setChannelStates({1, 0, 2, 0});
     t.Form_Activate();
     EXPECT_FALSE(t.newEventLoaded);
     EXPECT_TRUE(t.channelOn[0]->isChecked());
@@ -45,12 +46,12 @@ TEST_F(AnalysisTest, ToolboxKeepsTheSamplesAndPutsThemBackWithTheChannelSwitches
     EXPECT_EQ(t.inCh[3]->currentText(), "4");
 
     eventData.samples = {0, 0, 0, 0, 0, 0, 0, 0};  // a run's result
-    Form<options>::get().setChannelStates({0, 1, 1, 1});
+    options_::settings().setChannelStates({0, 1, 1, 1});
     t.Form_Unload();
     EXPECT_EQ(eventData.samples, (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(eventData.chMax[3], 8);
-    EXPECT_EQ(Form<options>::get().channelOnValue(0), 1);
-    EXPECT_EQ(Form<options>::get().channelOnValue(1), 0);
+    EXPECT_EQ(options_::settings().channelOnValue(0), 1);
+    EXPECT_EQ(options_::settings().channelOnValue(1), 0);
     EXPECT_EQ(Form<zeq>::get().toolboxButton->text(), "Toolbox");
     EXPECT_TRUE(script->messages.isEmpty());
 }

@@ -2,10 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iomanip>
-#include <limits>
-#include <QImage>
-#include <QLabel>
 #include <QRegularExpression>
 
 #include "common/testhome.h"
@@ -49,8 +45,6 @@ TEST_F(GlobalTables, InitFillsTablesOnceAndKeepsLaterState)
     EXPECT_EQ(Global::unitName[9], "psi");
     EXPECT_EQ(Global::unitName[19], "undef");
     EXPECT_EQ(Global::sensorKindName[3], "GeoDC");
-    EXPECT_EQ(Global::twipsPerPixelX, 15);
-    EXPECT_EQ(Global::twipsPerPixelY, 15);
     EXPECT_TRUE(Global::macroDir.endsWith("/macro"));
     EXPECT_EQ(Global::versionText.count('.'), 2);
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}$").match(Global::compileDate).hasMatch());
@@ -135,32 +129,6 @@ TEST(GlobalNumbers, DigitPatterns)
     EXPECT_THROW(Global::vardesiffror(-1), vb::Error);
 }
 
-class RoundToSeries : public TestHome {};
-
-TEST_F(RoundToSeries, SmallestSeriesValueAboveX)
-{
-    const std::pair<double, double> cases[] = {
-        {1, 1},         {1.0000001, 2}, {0.97, 1},   {9.7, 10},      {10, 20},     {999, 1000},
-        {1000, 2000},   {1e6, 2e6},     {0.1, 0.2},  {37, 50},       {150, 200},   {0.3, 0.5},
-        {7, 10},        {2, 5},         {5, 10},     {0.001, 0.002}, {99.5, 100},  {999.9999999999991, 1000},
-        {1e-5, 2e-5},   {4.9e-7, 5e-7}, {1.5e20, 2e20}, {0.95, 1},
-    };
-    for (const auto& [x, expected] : cases)
-        EXPECT_EQ(Global::round_to_closest_e10(x), expected) << std::setprecision(17) << x;
-    EXPECT_TRUE(script->messages.isEmpty());
-}
-
-TEST_F(RoundToSeries, RefusesValuesOutsideItsDomainWithItsMessage)
-{
-    for (const double x : {0.0, -1.0, -1e-9, std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::infinity(), 1.7e308}) {
-        script->messages.clear();
-        EXPECT_EQ(Global::round_to_closest_e10(x), 0) << x;
-        ASSERT_EQ(script->messages.size(), 1) << x;
-        EXPECT_EQ(script->messages[0].text, "round_to_closest_e10 error");
-    }
-}
-
 TEST(GlobalTexts, TrimAtNulAndCaseInsensitiveCompare)
 {
     QString s = QStringLiteral("abc") + QChar(0) + QStringLiteral("def");
@@ -177,28 +145,6 @@ TEST(GlobalTexts, TrimAtNulAndCaseInsensitiveCompare)
     EXPECT_TRUE(Global::sameTextIgnoreCase("abc", "ABC"));
     EXPECT_FALSE(Global::sameTextIgnoreCase("abc", "abc "));
     EXPECT_TRUE(Global::sameTextIgnoreCase(QString::fromUtf8("v\u00e4lja"), QString::fromUtf8("V\u00c4LJA")));
-}
-
-TEST(GlobalPictures, CopyWindowImagePlacesTheWholeControl)
-{
-    QLabel control;
-    control.setAutoFillBackground(true);
-    QPalette p = control.palette();
-    p.setColor(QPalette::Window, QColor(200, 30, 40));
-    control.setPalette(p);
-    control.resize(30, 20);
-    QImage target(100, 60, QImage::Format_RGB32);
-    target.fill(Qt::white);
-    {
-        QPainter painter(&target);
-        Global::copyWindowImage(painter, control, 10, 5);
-    }
-    const QRgb red = QColor(200, 30, 40).rgb();
-    EXPECT_EQ(target.pixel(10, 5), red);
-    EXPECT_EQ(target.pixel(39, 24), red);
-    EXPECT_EQ(target.pixel(40, 24), QColor(Qt::white).rgb());
-    EXPECT_EQ(target.pixel(39, 25), QColor(Qt::white).rgb());
-    EXPECT_EQ(target.pixel(9, 5), QColor(Qt::white).rgb());
 }
 
 }  // namespace

@@ -3,23 +3,27 @@
 // readouts, and the strips as drawn.
 #include "mainwindowfixture.h"
 
+#include "platform/colour.h"
 #include "platform/vb.h"
 #include "viewer/eventdata/channelscale.h"
+#include "viewer/eventdata/decimation.h"
 #include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/samplechange.h"
 #include "viewer/mainwindow/amplitudescale.h"
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/extrainfo.h"
 #include "viewer/mainwindow/graphdraw.h"
 #include "viewer/mainwindow/select_channels.h"
-#include "viewer/mainwindow/stripdrawing.h"
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/mainwindow/userinfo.h"
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/printing/preview.h"
-#include "viewer/settings/colorswatch.h"
+#include "viewer/render/axis.h"
+#include "viewer/render/channelpanel.h"
+#include "viewer/settings/dialogs/colorswatch.h"
+#include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/options.h"
 #include "viewer/settings/options_.h"
 
 #include <QAction>
@@ -52,8 +56,8 @@ TEST_F(MainWindowTest, MenuStatesBeforeAndAfterALoad)
         bool before, after;
     } items[] = {
         {"mOpen", main.mOpen, true, true},
-        {"mSavePicture", main.mSavePicture, false, false},
-        {"mSavePictureZoomed", main.mSavePictureZoomed, false, false},
+        {"mSavePicture", main.mSavePicture, false, true},
+        {"mSavePictureZoomed", main.mSavePictureZoomed, false, true},
         {"mPrint", main.mPrint, false, false},
         {"mExit", main.mExit, true, true},
         {"mToolbar", main.mToolbar, true, true},
@@ -63,7 +67,7 @@ TEST_F(MainWindowTest, MenuStatesBeforeAndAfterALoad)
         {"mOptions", main.mOptions, true, true},
         {"mInsertRef", main.mInsertRef, false, false},
         {"mRemoveRef", main.mRemoveRef, false, false},
-        {"mextra", main.mextra->menuAction(), false, false},  // play and clipboard are not built yet
+        {"mextra", main.mextra->menuAction(), false, true},
         {"mAbout", main.mAbout, true, true},
     };
     auto check = [&](bool loaded) {
@@ -579,7 +583,7 @@ TEST_F(MainWindowTest, HiddenPanelsAndChannelsGiveTheirSpaceToTheStrips)
     EXPECT_LE(main.notes->x() + main.notes->width(), main.more_client_info_button->x());
 
     // Channel 2 switched off: strip 3 moves up against strip 1, and every strip is wider.
-    Form<options>::get().setChannelOn(1, 0);
+    options_::settings().setChannelOn(1, 0);
     main.Form_Resize();
     const int w = int(std::nearbyint((main.Win->width() - main.scaleWin->width()) / 3.0));
     EXPECT_FALSE(main.graph[1]->isVisible());
@@ -621,7 +625,7 @@ TEST_F(MainWindowTest, CursorAndReferenceReadTimesValuesAndFrequency)
 {
     zeq& main = showViewer();
     main.loadEventFile(writeEvent("c.tellurix", cursorEvent()));
-    Form<options>::get().setChannelOn(3, 1);  // a channel without sensor switched on by hand
+    options_::settings().setChannelOn(3, 1);  // a channel without sensor switched on by hand
     setStripAreaHeight(main, 400);
     ASSERT_EQ(eventData.nPoints, 400);
     ASSERT_DOUBLE_EQ(eventData.rsDt, 0.01);
@@ -744,13 +748,13 @@ TEST_F(MainWindowTest, StripsAreDrawnInTheirColoursAndColumns)
     const int w = main.graph[0]->width();
     EXPECT_EQ(pixel(0, 3, 150), QColor(255, 0, 0));
     EXPECT_EQ(pixel(1, 3, 150), QColor(0, 0, 255));
-    EXPECT_EQ(pixel(2, 3, 150), stripdrawing::fromBgr(options::defaultBkColor));
-    EXPECT_EQ(pixel(0, stripdrawing::amplitudeColumn(0, w, fs), 150), QColor(0, 0, 0));
-    EXPECT_EQ(pixel(1, stripdrawing::amplitudeColumn(3, w, fs), 150), QColor(0, 255, 0));
-    EXPECT_EQ(pixel(2, stripdrawing::amplitudeColumn(-3, w, fs), 150), QColor(0, 0, 0));
-    EXPECT_LT(stripdrawing::amplitudeColumn(-3, w, fs), w / 2);
-    EXPECT_EQ(pixel(1, 0, 150), stripdrawing::fromBgr(options::defaultGridColor));
-    EXPECT_EQ(pixel(1, w - 1, 150), stripdrawing::fromBgr(options::defaultGridColor));
+    EXPECT_EQ(pixel(2, 3, 150), colour::fromBgr(options::defaultBkColor));
+    EXPECT_EQ(pixel(0, axis::amplitudeColumn(0, w, fs), 150), QColor(0, 0, 0));
+    EXPECT_EQ(pixel(1, axis::amplitudeColumn(3, w, fs), 150), QColor(0, 255, 0));
+    EXPECT_EQ(pixel(2, axis::amplitudeColumn(-3, w, fs), 150), QColor(0, 0, 0));
+    EXPECT_LT(axis::amplitudeColumn(-3, w, fs), w / 2);
+    EXPECT_EQ(pixel(1, 0, 150), colour::fromBgr(options::defaultGridColor));
+    EXPECT_EQ(pixel(1, w - 1, 150), colour::fromBgr(options::defaultGridColor));
     EXPECT_EQ(main.chTxtScale[1]->fullScale(), vb::cstr(fs));
 }
 
@@ -765,12 +769,71 @@ TEST_F(MainWindowTest, ASingleSampleSpikeShowsInTheWholeRecord)
     ASSERT_EQ(eventData.nPoints, 400);
     const QImage strip = main.graph[0]->grab().toImage();
     const int w = strip.width();
-    const int spikeColumn = stripdrawing::amplitudeColumn(100, w, options_::manualScaleValue(0));
+    const int spikeColumn = axis::amplitudeColumn(100, w, options_::manualScaleValue(0));
     QList<int> rows;
     for (int y = 0; y < strip.height(); ++y)
         if (QColor(strip.pixel(spikeColumn, y)) == QColor(0, 0, 0))
             rows << y;
     EXPECT_EQ(rows, QList<int>{at / (n / 400)});
+}
+
+TEST_F(MainWindowTest, APanelOfAnotherSizeLeavesTheScreensRowsCursorAndReference)
+{
+    zeq& main = showViewer();
+    main.loadEventFile(writeEvent("p.tellurix", event(4000, 1000, [](int ch, int i) {
+        return std::int16_t(((i * 37) % 200 - 100) * (ch + 1));
+    })));
+    setStripAreaHeight(main, 400);
+    QTest::mouseClick(main.graph[0], Qt::LeftButton, {}, QPoint(5, 100));
+    main.graph_KeyDown(0, 45, 0);  // the reference at row 100
+    QTest::mouseClick(main.graph[0], Qt::LeftButton, {}, QPoint(5, 300));
+    const EventData screen = eventData;
+    const double refTime = mainGlobals.refTime;
+    const QLineF cursor = main.graph[0]->xCursor.line, value = main.graph[0]->yCursor.line;
+    const QLineF reference = main.graph[0]->refCursor.line;
+    const QString readout = main.xLabel->text();
+
+    // A printout's size: its own rows of the whole record, the lines at the same times.
+    std::vector<float> lo, hi;
+    const render::ChannelPanel panel = graph::channelPanel(0, QSize(500, 1000), lo, hi);
+    ASSERT_EQ(panel.rows, 1000);
+    ASSERT_EQ(lo.size(), 1000u);
+    QImage page(500, 1000, QImage::Format_RGB32);
+    {
+        QPainter painter(&page);
+        render::drawChannelPanel(painter, page.rect(), panel);
+    }
+    ASSERT_EQ(panel.lines.size(), 3u);
+    EXPECT_EQ(panel.lines[0].line.y1(), 250);  // reference: row 100 of 400 is row 250 of 1000
+    EXPECT_EQ(panel.lines[1].line.y1(), 750);  // cursor
+    EXPECT_EQ(lo, sampleData::channelRows(0, 0, 4000, 1000).min);
+
+    EXPECT_EQ(eventData, screen);  // rows, row count, previous row count, row time, extremes
+    EXPECT_EQ(mainGlobals.refTime, refTime);
+    EXPECT_EQ(main.graph[0]->xCursor.line, cursor);
+    EXPECT_EQ(main.graph[0]->yCursor.line, value);
+    EXPECT_EQ(main.graph[0]->refCursor.line, reference);
+    EXPECT_EQ(main.xLabel->text(), readout);
+}
+
+TEST_F(MainWindowTest, AnEditOfTheSamplesShowsInTheNextZoomedRedraw)
+{
+    const int n = 200000, at = 77777;
+    zeq& main = showViewer();
+    main.loadEventFile(writeEvent("e.tellurix", event(n, 2000, [](int ch, int) -> std::int16_t {
+        return ch == 1 ? 150 : 0;  // channel 2 holds the shared scale
+    })));
+    setStripAreaHeight(main, 400);
+    ASSERT_EQ(eventData.rowMax(0, 100), 0);  // the long rows came from the block summary of these samples
+    changeSamples([&](std::vector<float>& samples) { samples[at] = 100; });
+    main.zoomfaktorCombo->setCurrentIndex(1);
+    emit main.zoomfaktorCombo->activated(1);
+    ASSERT_EQ(eventData.nPoints, 800);
+    const int row = at / (n / 800);
+    EXPECT_EQ(eventData.rowMax(0, row), 100);
+    const QImage strip = main.graph[0]->picture();
+    EXPECT_EQ(QColor(strip.pixel(axis::amplitudeColumn(100, strip.width(), options_::manualScaleValue(0)), row)),
+              QColor(0, 0, 0));
 }
 
 TEST_F(MainWindowTest, StripsThatCannotBeDrawnAreReportedOncePerEventAndTheProgramGoesOn)

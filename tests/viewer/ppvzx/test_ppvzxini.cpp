@@ -5,6 +5,7 @@
 #include "viewer/eventdata/global.h"
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/ppvzx/extragraph_.h"
+#include "viewer/ppvzx/ppvzxfile.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <functional>
 
 namespace {
 
@@ -21,6 +23,7 @@ protected:
     {
         ViewerTest::SetUp();
         ini::setLanguageFile("english.txt");
+        extraGraph_::state() = {};
     }
     extraGraph& load()
     {
@@ -102,6 +105,10 @@ TEST_F(PpvzxTest, WithoutFilesTheDefaultsHoldAndNothingIsSelected)
     EXPECT_EQ(extraGraph_::state().xLabelValues, (std::vector<double>{1, 100}));
     EXPECT_EQ(w.ppvzxStandard->count(), 0);
     EXPECT_EQ(w.ppvzxStandard->currentIndex(), -1);
+    // Nothing to select: the diagram works with the neutral standard.
+    EXPECT_EQ(extraGraph_::state().selectedStandard, -1);
+    EXPECT_EQ(&extraGraph_::selectedStandard(), &extraGraph_::neutralStandard());
+    EXPECT_EQ(w.yUnit->text(), "mm/s");
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const int width = 8600 <= area.width() * 15 ? 573 : area.width();
     EXPECT_EQ(w.geometry().width(), width);
@@ -130,6 +137,197 @@ TEST_F(PpvzxTest, CaptionsSetTagsAndOnlyTheLastPeakChoice)
     EXPECT_EQ(w.nPeaks->itemText(0), "16");
     EXPECT_EQ(w.nPeaks->itemText(1), "all");
     EXPECT_EQ(w.nPeaks->currentIndex(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using extraGraph_::PpvzxFile;
+using extraGraph_::PpvzxPoint;
+
+std::vector<std::pair<double, double>> points(const std::vector<PpvzxPoint>& line)
+{
+    std::vector<std::pair<double, double>> out;
+    for (const PpvzxPoint& p : line)
+        out.emplace_back(p.x, p.y);
+    return out;
+}
+
+// "x,y,x,y,..." of count points, point k at (k + 1, k + 0.5), and the points themselves.
+QByteArray longLine(int count)
+{
+    QByteArray line;
+    for (int k = 0; k < count; ++k)
+        line += (k ? "," : "") + QByteArray::number(k + 1) + "," + QByteArray::number(k + 0.5);
+    return line;
+}
+
+TEST_F(PpvzxTest, FileReadsWithoutWindowAndFollowsSelection)
+{
+    writeFile(path("PPVZX.ini"), "[general]\r\nyLabels=0.5,1,100\r\n[A]\r\nline00=1,2,3,4\r\n[B]\r\nunit=ips\r\nyScale=lin\r\n");
+    const PpvzxFile file = extraGraph_::readPpvzxFile(path("PPVZX.ini"));
+    EXPECT_EQ(file.xLabelValues, (std::vector<double>{1, 100}));
+    EXPECT_EQ(file.yLabelValues, (std::vector<double>{0.5, 1, 100}));
+    ASSERT_EQ(file.ppvzxStandards.size(), 2u);
+    EXPECT_EQ(points(file.ppvzxStandards[0].limitLines.at(0)), (std::vector<std::pair<double, double>>{{1, 2}, {3, 4}}));
+    EXPECT_FALSE(file.ppvzxStandards[1].yLogScale);
+
+    const struct {
+        const char* stored;
+        int index;
+    } stored[] = {{"B", 1}, {"A", 0}, {"b", 0}, {"", 0}, {"C", 0}};
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(extraGraph_::storedStandardIndex(file.ppvzxStandards, c.stored), c.index);
+    }
+    EXPECT_EQ(extraGraph_::storedStandardIndex({}, "A"), -1);
+
+    // The window's list and the model's selection move together.
+    writeFile(path("extraGraph.ini"), "[general]\r\nstandard=B\r\n");
+    extraGraph& w = load();
+    EXPECT_EQ(extraGraph_::state().selectedStandard, 1);
+    EXPECT_EQ(extraGraph_::selectedStandard().unit, "ips");
+    w.ppvzxStandard->setCurrentIndex(0);
+    EXPECT_EQ(extraGraph_::selectedStandard().name, "A");
+}
+
+// Files the program may meet: each gives what the rules say, never a crash, and the window still loads.
+TEST_F(PpvzxTest, HostileFilesReadByTheRules)
+{
+    QByteArray binary;
+    for (int k = 0; k < 3000; ++k)
+        binary += char((k * 7919 + k / 13) & 0xff);
+    QByteArray manyLines = "[MANY]\r\n";
+    for (int j = 0; j < 130; ++j)
+        manyLines += "line" + QByteArray::number(j).rightJustified(2, '0') + "=1," + QByteArray::number(j) + "\r\n";
+
+    const struct {
+        const char* name;
+        QByteArray text;
+        int questions;  // "error reading inifile" values met through the ini layer
+        std::function<void(const PpvzxFile&)> check;
+    } cases[] = {
+        {"no standard sections", "[general]\r\nxLabels=2,20\r\n", 0,
+         [](const PpvzxFile& f) {
+             EXPECT_EQ(f.xLabelValues, (std::vector<double>{2, 20}));
+             EXPECT_TRUE(f.ppvzxStandards.empty());
+         }},
+        {"no general section", "[S]\r\nline00=1,1,10,10\r\n", 0,
+         [](const PpvzxFile& f) {
+             EXPECT_EQ(f.yLabelValues, (std::vector<double>{1, 100}));
+             ASSERT_EQ(f.ppvzxStandards.size(), 1u);
+             EXPECT_EQ(f.ppvzxStandards[0].limitLines.size(), 1u);
+         }},
+        {"non-numeric values", "[general]\r\nxLabels=abc,def\r\n[S]\r\nxScale=123\r\nyScale=\r\nline00=a,b,c\r\n", 0,
+         [](const PpvzxFile& f) {
+             EXPECT_EQ(f.xLabelValues, (std::vector<double>{0, 0}));
+             const auto& s = f.ppvzxStandards.at(0);
+             EXPECT_FALSE(s.xLogScale);
+             EXPECT_FALSE(s.yLogScale);  // present and empty: not "log"
+             EXPECT_EQ(points(s.limitLines.at(0)), (std::vector<std::pair<double, double>>{{0, 0}, {0, 0}}));
+         }},
+        {"zero and negative first labels", "[general]\r\nxLabels=-5,10\r\nyLabels=0,10,100\r\n[S]\r\n", 0,
+         [](const PpvzxFile& f) {
+             EXPECT_EQ(f.xLabelValues, (std::vector<double>{-5, 10}));
+             EXPECT_EQ(f.yLabelValues, (std::vector<double>{0, 10, 100}));
+         }},
+        {"one element and a gap", "[general]\r\nxLabels=50\r\nyLabels=1,,100\r\n", 0,
+         [](const PpvzxFile& f) {
+             EXPECT_EQ(f.xLabelValues, (std::vector<double>{50}));
+             EXPECT_EQ(f.yLabelValues, (std::vector<double>{1}));
+         }},
+        {"a line of 10,000 points", "[S]\r\nline00=" + longLine(10000) + "\r\nline01=1,2\r\n", 0,
+         [](const PpvzxFile& f) {
+             const auto& lines = f.ppvzxStandards.at(0).limitLines;
+             ASSERT_EQ(lines.size(), 2u);
+             ASSERT_EQ(lines[0].size(), 10000u);
+             EXPECT_EQ(lines[0].back().x, 10000);
+             EXPECT_EQ(lines[0].back().y, 9999.5);
+         }},
+        {"more than 100 lines", manyLines, 0,
+         [](const PpvzxFile& f) {
+             const auto& lines = f.ppvzxStandards.at(0).limitLines;
+             ASSERT_EQ(lines.size(), 100u);  // line00 to line99
+             EXPECT_EQ(lines.back().at(0).y, 99);
+         }},
+        {"the ini layer's error text", "[S]\r\nunit=error reading inifile\r\nline00=error reading inifile\r\n", 1,
+         [](const PpvzxFile& f) {
+             const auto& s = f.ppvzxStandards.at(0);
+             EXPECT_EQ(s.unit, "error reading inifile");  // Yes hands the text on
+             EXPECT_EQ(points(s.limitLines.at(0)), (std::vector<std::pair<double, double>>{{0, 0}}));
+         }},
+        {"binary bytes", binary, -1, [](const PpvzxFile& f) { EXPECT_FALSE(f.xLabelValues.empty()); }},
+        {"binary bytes after a standard", "[S]\r\nline00=1,2\r\n" + binary, -1,
+         [](const PpvzxFile& f) { EXPECT_FALSE(f.ppvzxStandards.empty()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script->messages.clear();
+        writeFile(path("PPVZX.ini"), c.text);
+        const PpvzxFile file = extraGraph_::readPpvzxFile(path("PPVZX.ini"));
+        c.check(file);
+        if (c.questions >= 0) {
+            EXPECT_EQ(script->messages.size(), c.questions);
+        }
+
+        extraGraph& w = load();
+        EXPECT_EQ(w.ppvzxStandard->count(), int(file.ppvzxStandards.size()));
+        EXPECT_EQ(extraGraph_::state().ppvzxStandards.size(), file.ppvzxStandards.size());
+        EXPECT_FALSE(w.yUnit->text().isEmpty());
+    }
+}
+
+TEST_F(PpvzxTest, LimitLineLongerThanTheOldBufferKeepsItsLastPoint)
+{
+    // 150 points make a value of about 1,260 characters; a cut at 999 would fall inside a number.
+    const QByteArray line = longLine(150);
+    ASSERT_GT(line.size(), 999);
+    writeFile(path("PPVZX.ini"), "[S]\r\nline00=" + line + "\r\nline01=" + longLine(3) + "\r\n");
+    const PpvzxFile file = extraGraph_::readPpvzxFile(path("PPVZX.ini"));
+    const auto& lines = file.ppvzxStandards.at(0).limitLines;
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0].size(), 150u);
+    EXPECT_EQ(lines[0].back().x, 150);
+    EXPECT_EQ(lines[0].back().y, 149.5);
+    EXPECT_EQ(lines[0][121].y, 121.5);  // the old cut ended the value at "122,121"
+    EXPECT_EQ(points(lines[1]), (std::vector<std::pair<double, double>>{{1, 0.5}, {2, 1.5}, {3, 2.5}}));
+}
+
+TEST_F(PpvzxTest, ShippedSampleHasThreeStandardsAndSitsBesideTheProgram)
+{
+    const QString sample = QStringLiteral(TELLURIX_SOURCE_DIR "/viewer/ppvzx/PPVZX.ini");
+    EXPECT_EQ(readFile(QStringLiteral(TELLURIX_BIN_DIR "/PPVZX.ini")), readFile(sample));
+    EXPECT_TRUE(readFile(sample).startsWith("; Sample"));
+    writeFile(path("PPVZX.ini"), readFile(sample));
+    extraGraph& w = load();
+    const auto& standards = extraGraph_::state().ppvzxStandards;
+    ASSERT_EQ(standards.size(), 3u);
+    EXPECT_EQ(w.ppvzxStandard->itemText(0), "Sample log");
+    EXPECT_EQ(w.ppvzxStandard->currentIndex(), 0);  // no stored standard "US" in the sample
+
+    const auto& log = standards[0];
+    EXPECT_EQ(log.unit, "mm/s");
+    EXPECT_TRUE(log.xLogScale && log.yLogScale);
+    EXPECT_EQ(log.limitLines.size(), 3u);
+    EXPECT_EQ(log.limitLines[0].back().y, 16);
+
+    const auto& ips = standards[1];
+    EXPECT_EQ(ips.unit, "ips");
+    EXPECT_TRUE(ips.xLogScale && ips.yLogScale);
+    ASSERT_EQ(ips.limitLines.size(), 2u);
+    EXPECT_DOUBLE_EQ(ips.limitLines[0][0].y, 0.25 * 25.4);
+    EXPECT_DOUBLE_EQ(ips.limitLines[1][1].y, 3 * 25.4);
+
+    const auto& linear = standards[2];
+    EXPECT_FALSE(linear.xLogScale || linear.yLogScale);
+    EXPECT_EQ(linear.limitLines.size(), 1u);
+    // The axis ends suit log axes: first label above zero, ends apart.
+    const auto& s = extraGraph_::state();
+    EXPECT_GT(s.xLabelValues.front(), 0);
+    EXPECT_GT(s.yLabelValues.front(), 0);
+    EXPECT_LT(s.xLabelValues.front(), s.xLabelValues.back());
+    EXPECT_LT(s.yLabelValues.front(), s.yLabelValues.back());
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/printing/preview.h"
 #include "viewer/printing/preview_form.h"
-#include "viewer/settings/channelbox.h"
+#include "viewer/settings/dialogs/channelbox.h"
+#include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/options.h"
+#include "viewer/settings/options_.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +57,7 @@ TEST_F(PrintingTest, DeviceMetricsFollowTheOrientationAndThePrinterListIsTheSyst
 
 TEST_F(PrintingTest, PrintOptionsTakeChannelsUnitsAndMarginsWhenTheyLoad)
 {
-    Form<options>::get().setChannelStates({1, 0, 2, 1});
+    options_::settings().setChannelStates({1, 0, 2, 1});
     eventData.channelOff = {false, true, false, false};
     preview& p = Form<preview>::get();
     EXPECT_EQ(p.channelOn[0]->value(), 1);

@@ -15,10 +15,10 @@
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/printing/preview.h"
 #include "viewer/printing/preview_form.h"
+#include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
-#include "viewer/settings/options.h"
 
 #include <QCheckBox>
 #include <QComboBox>

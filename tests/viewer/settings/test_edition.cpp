@@ -5,9 +5,9 @@
 #include "viewer/eventdata/global.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/printing/preview.h"
-#include "viewer/settings/about.h"
+#include "viewer/settings/dialogs/about.h"
+#include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/forms.h"
-#include "viewer/settings/options.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 
 #include <QCheckBox>

@@ -9,11 +9,11 @@
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/printing/preview.h"
 #include "viewer/printing/preview_form.h"
-#include "viewer/settings/channelbox.h"
-#include "viewer/settings/colorswatch.h"
+#include "viewer/settings/dialogs/channelbox.h"
+#include "viewer/settings/dialogs/colorswatch.h"
+#include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/options.h"
 #include "viewer/settings/options_.h"
 
 #include <QCheckBox>
@@ -99,7 +99,7 @@ TEST_F(OptionsTest, EveryPersistedControlRoundTripsThroughOptionIni)
             o.manualScale[i]->setCurrentIndex(20 + i);
         }
         o.pixels->setChecked(true);
-        o.setChannelStates({0, 1, 2, 0});
+        options_::settings().setChannelStates({0, 1, 2, 0});
         o.manual[0]->setChecked(true);
         o.auto_[1]->setChecked(true);
         o.normalize[2]->setChecked(true);
@@ -112,7 +112,9 @@ TEST_F(OptionsTest, EveryPersistedControlRoundTripsThroughOptionIni)
     EXPECT_TRUE(written.contains("manualScale0=80"));   // the value, not the index 20
     EXPECT_TRUE(written.contains("ampScale1=auto"));
 
+    // The next run: a new dialog over settings read afresh from the file.
     Form<options>::unload();
+    options_::resetForTests();
     options& o = store();
     EXPECT_TRUE(o.printInColor->isChecked());
     EXPECT_EQ(o.SSTab1->currentIndex(), 2);
@@ -169,21 +171,50 @@ TEST_F(OptionsTest, CodeNeverRaisesTheChannelMessageButKeepsOneChannelOn)
     writeFile(optionIni(), "[scale]\r\nchannelOn0=false\r\nchannelOn1=false\r\nchannelOn2=false\r\nchannelOn3=false\r\n");
     options& o = store();
     EXPECT_EQ(o.channelOn[0]->value(), 1);
-    o.setChannelStates({0, 2, 0, 0});  // a reader: no sensor on channel 2, nothing else
-    EXPECT_EQ(o.channelOnValue(0), 1);
-    EXPECT_EQ(o.channelOnValue(1), 2);
-    o.setChannelOn(0, 0);               // the only box on, cleared by code
-    EXPECT_EQ(o.channelOnValue(0), 1);
-    o.setChannelStates({0, 0, 1, 1});
-    o.setChannelOn(2, 0);
-    EXPECT_EQ(o.channelOnValue(2), 0);
+    options_::settings().setChannelStates({0, 2, 0, 0});  // a reader: no sensor on channel 2, nothing else
+    EXPECT_EQ(options_::settings().channelOnValue(0), 1);
+    EXPECT_EQ(options_::settings().channelOnValue(1), 2);
+    options_::settings().setChannelOn(0, 0);               // the only box on, cleared by code
+    EXPECT_EQ(options_::settings().channelOnValue(0), 1);
+    options_::settings().setChannelStates({0, 0, 1, 1});
+    options_::settings().setChannelOn(2, 0);
+    EXPECT_EQ(options_::settings().channelOnValue(2), 0);
     EXPECT_TRUE(script->messages.isEmpty());
+}
+
+TEST_F(OptionsTest, DialogAndSettingsShowTheSameValues)
+{
+    options& o = store();
+    OptionSettings& s = options_::settings();
+    // Code changes the settings (a load, the automatic scales): the open dialog shows it.
+    s.setScaleMode(1, graph::ScaleMode::manual);
+    s.setManualScaleIndex(1, 30);
+    s.setChannelStates({1, 0, 2, 1});
+    EXPECT_TRUE(o.manual[1]->isChecked());
+    EXPECT_TRUE(o.manualScale[1]->isEnabled());
+    EXPECT_EQ(o.manualScale[1]->currentIndex(), 30);
+    EXPECT_EQ(o.channelOn[1]->value(), 0);
+    EXPECT_EQ(o.channelOn[2]->value(), 2);
+    // The user edits the controls: the drawing and the printing read it from the settings at once.
+    o.sampleColor[3]->setColour(0x00FF00);
+    o.pixels->setChecked(true);
+    o.normalize[1]->setChecked(true);
+    o.manualScaleFrq[0]->setCurrentIndex(7);
+    o.printerDataReduction->setCurrentIndex(3);
+    o.channelOn[3]->click();
+    EXPECT_EQ(s.channel[3].sampleColor, 0x00FF00);
+    EXPECT_FALSE(s.lines);
+    EXPECT_EQ(s.scaleMode(1), graph::ScaleMode::normalize);
+    EXPECT_EQ(s.channel[0].manualScaleFrq, 7);
+    EXPECT_EQ(s.printerDataReduction, 3);
+    EXPECT_EQ(s.channelOnValue(3), 0);
+    EXPECT_EQ(options_::manualScaleValue(1), 2000);
 }
 
 TEST_F(OptionsTest, UserCannotSwitchOffTheLastChannel)
 {
     options& o = store();
-    o.setChannelStates({1, 1, 2, 0});
+    options_::settings().setChannelStates({1, 1, 2, 0});
     o.channelOn[0]->click();  // one of two boxes on: just cleared
     EXPECT_EQ(o.channelOn[0]->value(), 0);
     EXPECT_TRUE(script->messages.isEmpty());

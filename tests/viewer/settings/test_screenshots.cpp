@@ -4,9 +4,9 @@
 
 #include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/zeq.h"
-#include "viewer/settings/about.h"
+#include "viewer/settings/dialogs/about.h"
+#include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/forms.h"
-#include "viewer/settings/options.h"
 
 #include <QTabWidget>
 #include <QTest>

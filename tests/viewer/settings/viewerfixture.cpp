@@ -9,6 +9,7 @@
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
+#include "viewer/settings/options_.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@ void freshState()
     forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ini::state() = ini::State{};
+    options_::resetForTests();
     mainGlobals = MainWindowGlobals{};
     eventData = EventData{};
     frqFormOpen = false;
@@ -38,6 +40,8 @@ void ViewerTest::SetUp()
     installLanguageFiles();
     PrintDevice::setPrinterListForTests(&noPrinters);
     freshState();
+    // What the program's start installs: every window's caption routine and the main window's hooks.
+    zeq_::registerWindows();
 }
 
 void ViewerTest::TearDown()

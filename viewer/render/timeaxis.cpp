@@ -1,0 +1,66 @@
+#include "viewer/render/timeaxis.h"
+
+#include <cmath>
+#include <optional>
+
+#include "platform/vb.h"
+#include "viewer/render/axis.h"
+
+namespace render {
+
+namespace {
+
+struct Bound {
+    double span;
+    double step;
+    const char* format;
+};
+constexpr Bound bounds[] = {
+    {16, 2, "#0"},        {10, 2, "#0"},        {8, 1, "#0"},          {5, 1, "#0"},
+    {4, 0.5, "#0.0"},     {2.5, 0.4, "#0.0"},   {2, 0.25, "#0.00"},    {1.25, 0.2, "#0.0"},
+    {1, 0.1, "#0.0"},     {0.625, 0.1, "#0.0"}, {0.5, 0.05, "#0.00"},  {0.3125, 0.05, "#0.00"},
+    {0.25, 0.025, "#0.000"}, {0.125, 0.025, "#0.000"}, {0.0625, 0.01, "#0.00"},
+};
+
+}  // namespace
+
+TimeAxis timeAxisFor(double span)
+{
+    for (const Bound& b : bounds)
+        if (span > b.span)
+            return {b.step, QString::fromLatin1(b.format)};
+    return {0.005, QStringLiteral("#0.000")};
+}
+
+std::vector<TimeLabel> timeLabels(double nSec, double pretrig, double rsDt, double step, const QString& format)
+{
+    std::vector<TimeLabel> labels;
+    if (!(step > 0) || !(rsDt > 0) || !std::isfinite(nSec) || !std::isfinite(pretrig))
+        return labels;
+    const std::optional<std::int32_t> bound = vb::clng(nSec / step - 1);
+    if (!bound)
+        return labels;
+    double t = 0;
+    while (t - step > -pretrig)
+        t -= step;
+    double y = axis::rowOfTime(t, pretrig, rsDt);
+    const double dy = step / rsDt;
+    for (std::int32_t i = 0; i <= *bound && t + 0.1 * step < nSec - pretrig; ++i) {
+        // A running sum that lands a hair off zero still reads 0.
+        labels.push_back({y, vb::format(std::fabs(t) < step * 1e-9 ? 0.0 : t, format)});
+        t += step;
+        y += dy;
+    }
+    return labels;
+}
+
+std::vector<int> gridRows(const std::vector<TimeLabel>& labels)
+{
+    std::vector<int> rows;
+    rows.reserve(labels.size());
+    for (const TimeLabel& l : labels)
+        rows.push_back(int(std::nearbyint(l.row)));
+    return rows;
+}
+
+}  // namespace render

@@ -1,0 +1,3 @@
+#include "viewer/settings/mainglobals.h"
+
+MainWindowGlobals mainGlobals;

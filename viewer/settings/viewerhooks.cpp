@@ -1,0 +1,43 @@
+#include "viewer/settings/viewerhooks.h"
+
+#include <utility>
+
+namespace {
+ViewerHooks& installed()
+{
+    static ViewerHooks hooks;
+    return hooks;
+}
+}  // namespace
+
+void setViewerHooks(ViewerHooks hooks)
+{
+    installed() = std::move(hooks);
+}
+
+const ViewerHooks& viewerHooks()
+{
+    return installed();
+}
+
+namespace viewerhooks {
+
+void setMainWindowTexts(bool showToolboxResult)
+{
+    if (installed().setMainWindowTexts)
+        installed().setMainWindowTexts(showToolboxResult);
+}
+
+void Form_Resize()
+{
+    if (installed().Form_Resize)
+        installed().Form_Resize();
+}
+
+void setToolboxButtonText(const QString& caption)
+{
+    if (installed().setToolboxButtonText)
+        installed().setToolboxButtonText(caption);
+}
+
+}  // namespace viewerhooks

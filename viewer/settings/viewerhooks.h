@@ -1,0 +1,22 @@
+#pragma once
+// What the windows below the main window call in it. The main window installs these at start-up (the way the
+// communication program's link gets its LinkHooks); until then, and in a program without it, the calls do
+// nothing. Later windows add their entries here.
+#include <QString>
+#include <functional>
+
+struct ViewerHooks {
+    std::function<void(bool showToolboxResult)> setMainWindowTexts;  // zeq.setMainWindowTexts
+    std::function<void()> Form_Resize;  // zeq.Form_Resize: lays the main window out again and redraws the event
+    std::function<void(const QString& caption)> setToolboxButtonText;  // the main window's toolbox button
+};
+void setViewerHooks(ViewerHooks hooks);
+const ViewerHooks& viewerHooks();
+
+namespace viewerhooks {
+
+void setMainWindowTexts(bool showToolboxResult);
+void Form_Resize();
+void setToolboxButtonText(const QString& caption);
+
+}  // namespace viewerhooks
