@@ -1,5 +1,11 @@
 #include "comm/transfer/listprint.h"
 
+#include "platform/printdevice.h"
+#include "platform/printjob.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
 namespace listprint {
 
 QString headerLine()
@@ -44,6 +50,47 @@ QStringList wrapLine(const QString& line, double width, const std::function<doub
         indent = continuationIndent;
     }
     return printed;
+}
+
+QFont listFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(200);  // 10 points in twips
+    // Unhinted outlines: the advances measured here are the ones printed, whatever the printer's resolution.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+void printList(PrintDevice& device, const QStringList& rows)
+{
+    PrintJob job(device);  // abandoned by its destructor if anything below fails
+    QPainter& painter = job.painter();
+    const QFont font = listFont();
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    // Widths and positions in twips alike: the text measure, the page and its margins.
+    const double left = device.marginLeft();
+    const double top = device.marginTop();
+    const double width = device.pageWidth() - left - device.marginRight();
+    const double bottom = device.pageHeight() - device.marginBottom();
+    const auto textWidth = [&](const QString& text) { return metrics.horizontalAdvance(text); };
+
+    double y = top;
+    const auto print = [&](const QString& text) {
+        if (y > top && y + metrics.height() > bottom) {
+            job.newPage();
+            y = top;
+        }
+        painter.drawText(QPointF(left, y + metrics.ascent()), text);
+        y += metrics.lineSpacing();
+    };
+    print(headerLine());
+    print(QString());
+    for (const QString& row : rows)
+        for (const QString& line : wrapLine(row, width, textWidth))
+            print(line);
+    job.commit();
 }
 
 }  // namespace listprint

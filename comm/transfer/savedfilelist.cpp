@@ -4,12 +4,16 @@
 #include "comm/link/pathutil.h"
 #include "comm/transfer/eventformat/eventheader.h"
 #include "comm/transfer/eventformat/histogram.h"
+#include "comm/transfer/listprint.h"
 #include "platform/binaryfields.h"
+#include "platform/printdevice.h"
+#include "platform/printerdialog.h"
 #include "platform/settingsstore.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
 #include "platform/vb.h"
+#include "platform/vberror.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,11 +116,14 @@ SavedFileList::SavedFileList(const Controls& controls, SavedFileHost& host, QObj
     connect(c_.cboInstruments, &QComboBox::activated, this, [this] { cboInstruments_Click(); });
     connect(c_.btnEditInstruments, &QPushButton::clicked, this, [this] { btnEditInstruments_Click(); });
     connect(c_.ascii_butt, &QPushButton::clicked, this, [this] { ascii_butt_Click(); });
+    connect(c_.print_list_butt, &QPushButton::clicked, this, [this] { print_list_butt_Click(); });
     c_.filename_text->setVisible(false);
     c_.filename_text->setReadOnly(true);
     c_.ascii_butt->setEnabled(false);
     c_.print_list_butt->setEnabled(false);
 }
+
+SavedFileList::~SavedFileList() = default;
 
 // ---- The folder ----
 
@@ -511,4 +518,28 @@ void SavedFileList::ascii_butt_Click()
     const QString failure = asciiexport::exportEventFile(path, target, host_.asciiNameTables());
     if (!failure.isEmpty())
         ui::message(QStringLiteral("Convert error ") + failure);
+}
+
+// ---- Printing the list ----
+
+void SavedFileList::print_list_butt_Click()
+{
+    if (host_.pointerBusy() || c_.file_event_list->currentRow() < 0)
+        return;
+    if (!printer_)
+        printer_ = std::make_unique<PrintDevice>();
+    if (!ui::choosePrinter(*printer_, QStringLiteral("Print"), ui::printerNoSelection | ui::printerNoPageNumbers))
+        return;  // cancelled
+    QStringList rows;
+    for (int row = 0; row < c_.file_event_list->count(); ++row) {
+        const int record = db.list_index(row);
+        const QString path =
+            record >= 0 && std::size_t(record) < SavedFilePaths.size() ? SavedFilePaths[std::size_t(record)] : QString();
+        rows << c_.file_event_list->item(row)->text() + QStringLiteral("       ") + path;
+    }
+    try {
+        listprint::printList(*printer_, rows);
+    } catch (const vb::Error&) {
+        ui::message(QStringLiteral("Error printing document."));
+    }
 }
