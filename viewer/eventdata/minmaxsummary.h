@@ -1,8 +1,9 @@
 #pragma once
-// Minimum and maximum of every channel over blocks of 16, 256, 4096, ... samples. The display decimation
-// builds it the first time it draws long rows of a generation of the samples (every change of the samples
-// starts a new one, see samplechange.h) and then takes the extremes of a long row from a few blocks instead of
-// from every sample, so a redraw costs what the window shows, not what the record holds.
+// Minimum and maximum of every channel over blocks of 16, 256, 4096, ... samples. The reader of an event file
+// finds its first level while it produces the samples; otherwise the display decimation builds it the first
+// time it draws long rows of a generation of the samples (every change of the samples starts a new one, see
+// samplechange.h). Long rows take their extremes from a few blocks instead of from every sample, so a redraw
+// costs what the window shows, not what the record holds.
 #include <cstdint>
 #include <utility>
 #include <vector>

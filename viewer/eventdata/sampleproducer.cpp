@@ -61,21 +61,18 @@ void SampleProducer::convert(const std::uint8_t* p, std::size_t count)
 #if defined(__SSE2__)
     sampleLoops::clearUpperVectorState();
     const __m128d factor01 = _mm_loadu_pd(&factor_[0]), factor23 = _mm_loadu_pd(&factor_[2]);
-    const __m128d sign = _mm_set1_pd(-0.0);
     __m128d sum01 = _mm_loadu_pd(&sum_[0]), sum23 = _mm_loadu_pd(&sum_[2]);
-    __m128d w01[3], w23[3];  // the three frames before, oldest first
+    sampleSteps::Slopes slopes;
     for (std::size_t k = 0; k < 3; ++k) {
-        w01[k] = _mm_loadu_pd(&before_[4 * k]);
-        w23[k] = _mm_loadu_pd(&before_[4 * k + 2]);
+        slopes.before01[k] = _mm_loadu_pd(&before_[4 * k]);
+        slopes.before23[k] = _mm_loadu_pd(&before_[4 * k + 2]);
     }
-    // Running maxima in two halves (even and odd steps), so that no step waits for the one before; a maximum
-    // is the same whichever way its values are grouped. The vector sums likewise: two lanes, each keeping the
-    // first sample of its largest, joined in finish.
-    __m128d largest01[2], largest23[2];
     for (std::size_t k = 0; k < 2; ++k) {
-        largest01[k] = _mm_loadu_pd(&largestSlopeSum_[4 * k]);
-        largest23[k] = _mm_loadu_pd(&largestSlopeSum_[4 * k + 2]);
+        slopes.largest01[k] = _mm_loadu_pd(&largestSlopeSum_[4 * k]);
+        slopes.largest23[k] = _mm_loadu_pd(&largestSlopeSum_[4 * k + 2]);
     }
+    // The slope sums' maxima in two halves and the vector sums in two lanes (even and odd steps), so that no
+    // step waits for the one before; each lane keeps the first sample of its largest, finish joins them.
     __m128d top = _mm_loadu_pd(top_.data()), topAt = _mm_loadu_pd(topAt_.data());
     __m128 bmin = _mm_loadu_ps(blockMin_.data()), bmax = _mm_loadu_ps(blockMax_.data());
 
@@ -92,20 +89,8 @@ void SampleProducer::convert(const std::uint8_t* p, std::size_t count)
         sum01 = _mm_add_pd(sum01, lo);
         sum23 = _mm_add_pd(sum23, hi);
     };
-    auto slope = [&](__m128d lo, __m128d hi, std::size_t t, int half) {
-        if (t >= 3) {
-            const __m128d d01 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(w01[2], lo), w01[0]), w01[1]);
-            const __m128d d23 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(w23[2], hi), w23[0]), w23[1]);
-            largest01[half] = _mm_max_pd(_mm_andnot_pd(sign, d01), largest01[half]);
-            largest23[half] = _mm_max_pd(_mm_andnot_pd(sign, d23), largest23[half]);
-        }
-        w01[0] = w01[1];
-        w01[1] = w01[2];
-        w01[2] = lo;
-        w23[0] = w23[1];
-        w23[1] = w23[2];
-        w23[2] = hi;
-    };
+    // The factors make every sample a number, so the slope sums are numbers too.
+    auto slope = [&](__m128d lo, __m128d hi, std::size_t t, int half) { slopes.step<false>(lo, hi, t >= 3, half); };
     // x0^2 + x1^2 + x2^2 of two steps (a: channels 0 and 1 of both, c: channel 2 of both), each lane keeping
     // its strictly largest and the step it came from.
     auto squares = [&](__m128d a0, __m128d a1, __m128d c0, __m128d c1, __m128d at) {
@@ -178,12 +163,12 @@ void SampleProducer::convert(const std::uint8_t* p, std::size_t count)
     _mm_storeu_pd(&sum_[0], sum01);
     _mm_storeu_pd(&sum_[2], sum23);
     for (std::size_t k = 0; k < 3; ++k) {
-        _mm_storeu_pd(&before_[4 * k], w01[k]);
-        _mm_storeu_pd(&before_[4 * k + 2], w23[k]);
+        _mm_storeu_pd(&before_[4 * k], slopes.before01[k]);
+        _mm_storeu_pd(&before_[4 * k + 2], slopes.before23[k]);
     }
     for (std::size_t k = 0; k < 2; ++k) {
-        _mm_storeu_pd(&largestSlopeSum_[4 * k], largest01[k]);
-        _mm_storeu_pd(&largestSlopeSum_[4 * k + 2], largest23[k]);
+        _mm_storeu_pd(&largestSlopeSum_[4 * k], slopes.largest01[k]);
+        _mm_storeu_pd(&largestSlopeSum_[4 * k + 2], slopes.largest23[k]);
     }
     _mm_storeu_pd(top_.data(), top);
     _mm_storeu_pd(topAt_.data(), topAt);

@@ -41,7 +41,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -1019,17 +1018,7 @@ std::vector<std::pair<const char*, fixtures::EventFileSpec>> fixtureEvents()
     all.emplace_back("panel size", T::event(4000, 1000, [](int ch, int i) {
         return std::int16_t(((i * 37) % 200 - 100) * (ch + 1));
     }));
-    fixtures::EventFileSpec screenshot = T::event(8000, 2000, [](int ch, int i) -> std::int16_t {
-        const double t = i / 2000.0 - 0.5;
-        if (t < 0)
-            return std::int16_t(std::lround(40 * std::sin(i * 0.37 + ch)));
-        const double amplitude[] = {1200, 900, 600, 3000}, frequency[] = {12.5, 20, 31.25, 50};
-        return std::int16_t(std::lround(amplitude[ch] * std::exp(-1.2 * t) *
-                                        std::sin(2 * std::numbers::pi * frequency[ch] * t)));
-    });
-    screenshot.pretrigSamples = 1000;
-    screenshot.channelSens = {0.01f, 0.01f, 0.01f, 0.01f};
-    all.emplace_back("screenshot", screenshot);
+    all.emplace_back("screenshot", T::dampedSines());
     return all;
 }
 
