@@ -293,6 +293,11 @@ bool removeKey(const QString& file, const QString& section, const QString& key, 
     return rewrite(file, error, [&](ProfileText& t) { t.removeKey(section, key); });
 }
 
+bool writeChanges(const QString& file, const std::function<void(ProfileText&)>& change, QString* error)
+{
+    return rewrite(file, error, change);
+}
+
 bool removeSection(const QString& file, const QString& section, QString* error)
 {
     return rewrite(file, error, [&](ProfileText& t) { t.removeSection(section); });

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace profile {
 
@@ -46,6 +47,9 @@ QStringList keyNames(const QString& file, const QString& section);
 bool writeString(const QString& file, const QString& section, const QString& key, const QString& value,
                  QString* error = nullptr);
 bool removeKey(const QString& file, const QString& section, const QString& key, QString* error = nullptr);
+// Several changes in one write: the file is read, change edits it, and it is written back atomically once, so
+// no reader ever sees part of the changes. Fails like writeString.
+bool writeChanges(const QString& file, const std::function<void(ProfileText&)>& change, QString* error = nullptr);
 bool removeSection(const QString& file, const QString& section, QString* error = nullptr);
 
 }  // namespace profile

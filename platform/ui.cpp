@@ -86,6 +86,11 @@ void runEvents(int maxWaitMs)
     loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+bool Backend::runPrinterDialog(QPrintDialog&)
+{
+    return false;
+}
+
 void setBackend(std::shared_ptr<Backend> backend)
 {
     installed() = std::move(backend);
@@ -229,6 +234,12 @@ void ScriptedBackend::doEvents(int maxWaitMs)
 void ScriptedBackend::terminate(int exitCode)
 {
     throw Terminated{exitCode};
+}
+
+bool ScriptedBackend::runPrinterDialog(QPrintDialog& dialog)
+{
+    ++printerDialogsShown;
+    return !printerAnswers.isEmpty() && printerAnswers.takeFirst()(dialog);
 }
 
 ScopedScript::ScopedScript() : script_(std::make_shared<ScriptedBackend>()), previous_(installedBackend())

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QPrintDialog;
 class QWidget;
 
 namespace ui {
@@ -37,6 +38,9 @@ public:
     virtual void doEvents(int maxWaitMs) = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void terminate(int exitCode) = 0;
+    // Runs a printer dialog that ui::choosePrinter built (platform/printerdialog.h); true when it was accepted,
+    // and the printer or file picked is then its printer's. A backend that shows no dialogs cancels.
+    virtual bool runPrinterDialog(QPrintDialog& dialog);
 };
 
 // What answers while no backend is installed: without widgets, the headless backend below; a program with
@@ -109,6 +113,7 @@ public:
     void doEvents(int maxWaitMs) override;
     void setBusy(bool busy) override { busy_ = busy; }
     void terminate(int exitCode) override;
+    bool runPrinterDialog(QPrintDialog& dialog) override;
 
     QList<Message> messages;             // everything shown, in order
     QList<Answer> answers;               // consumed front first; when empty, defaultAnswer
@@ -116,6 +121,11 @@ public:
     QStringList files;                   // answers to file dialogs, front first; empty = cancelled
     QList<FileDialog> fileDialogs;
     std::function<void(const Message&)> onShow;  // optional: act while a message is "open"
+    // Answers to printer dialogs, front first. Each gets the dialog as built (its title, options and printer)
+    // to look at and to pick a printer or file on, as a user would, and returns true to accept it
+    // (ui::printToFile in platform/printerdialog.h picks a PDF file). None left: the dialog is cancelled.
+    QList<std::function<bool(QPrintDialog&)>> printerAnswers;
+    int printerDialogsShown = 0;
     bool busy() const { return busy_; }
 
 private:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 #include "platform/ui.h"
 
@@ -74,6 +75,20 @@ public:
         QWidget* parent = QApplication::activeWindow();
         return d.save ? QFileDialog::getSaveFileName(parent, d.caption, d.folder, d.filter)
                       : QFileDialog::getOpenFileName(parent, d.caption, d.folder, d.filter);
+    }
+
+    bool runPrinterDialog(QPrintDialog& dialog) override
+    {
+        if (!haveWidgets())
+            return HeadlessBackend::runPrinterDialog(dialog);
+        // As over a message box: the arrow while the dialog asks, the hourglass back after it.
+        const bool wasBusy = cursorSet();
+        if (wasBusy)
+            setBusy(false);
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        if (wasBusy)
+            setBusy(true);
+        return accepted;
     }
 };
 

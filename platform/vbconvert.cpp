@@ -144,28 +144,8 @@ bool radixPrefix(const QString& s, qsizetype i, int* base)
 
 QString cstrDigits(double value, int significant)
 {
-    if (!std::isfinite(value))
-        return std::isnan(value) ? QStringLiteral("NaN") : (value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf"));
-    const detail::Decimal d = detail::toDecimal(value, significant);
-    if (detail::isZero(d))
-        return QStringLiteral("0");
-    const int exponent = d.point - 1;
-    QString out = d.negative ? QStringLiteral("-") : QString();
-    const QString digits = QString::fromLatin1(d.digits);
-    if (exponent < -4 || exponent >= significant) {
-        out += digits.left(1);
-        if (digits.size() > 1)
-            out += QLatin1Char('.') + digits.mid(1);
-        out += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
-        out += QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
-    } else if (d.point <= 0) {
-        out += QStringLiteral("0.") + QString(-d.point, QLatin1Char('0')) + digits;
-    } else if (d.point >= digits.size()) {
-        out += digits + QString(d.point - digits.size(), QLatin1Char('0'));
-    } else {
-        out += digits.left(d.point) + QLatin1Char('.') + digits.mid(d.point);
-    }
-    return out;
+    char text[detail::defaultTextCapacity];
+    return QString::fromLatin1(text, qsizetype(detail::writeDefaultText(text, value, significant)));
 }
 
 }  // namespace

@@ -77,4 +77,59 @@ void roundDecimals(Decimal& d, int decimals)
     stripTrailingZeros(d);
 }
 
+std::size_t writeDefaultText(char* out, double value, int significantDigits)
+{
+    char* p = out;
+    const auto put = [&p](const char* text) {
+        while (*text)
+            *p++ = *text++;
+    };
+    if (!std::isfinite(value)) {
+        put(std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf"));
+        return std::size_t(p - out);
+    }
+    const Decimal d = toDecimal(value, significantDigits);
+    if (isZero(d)) {
+        *p++ = '0';
+        return 1;
+    }
+    const int exponent = d.point - 1;
+    const int n = int(d.digits.size());
+    const auto digits = [&](int from, int to) {
+        for (int k = from; k < to; ++k)
+            *p++ = d.digits[std::size_t(k)];
+    };
+    if (d.negative)
+        *p++ = '-';
+    if (exponent < -4 || exponent >= significantDigits) {
+        digits(0, 1);
+        if (n > 1) {
+            *p++ = '.';
+            digits(1, n);
+        }
+        *p++ = 'E';
+        *p++ = exponent < 0 ? '-' : '+';
+        const int e = std::abs(exponent);
+        if (e >= 100)
+            *p++ = char('0' + e / 100);
+        *p++ = char('0' + e / 10 % 10);
+        *p++ = char('0' + e % 10);
+    } else if (d.point <= 0) {
+        *p++ = '0';
+        *p++ = '.';
+        for (int k = 0; k < -d.point; ++k)
+            *p++ = '0';
+        digits(0, n);
+    } else if (d.point >= n) {
+        digits(0, n);
+        for (int k = n; k < d.point; ++k)
+            *p++ = '0';
+    } else {
+        digits(0, d.point);
+        *p++ = '.';
+        digits(d.point, n);
+    }
+    return std::size_t(p - out);
+}
+
 }  // namespace vb::detail

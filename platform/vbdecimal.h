@@ -17,4 +17,9 @@ void roundDecimals(Decimal& d, int decimals);
 void stripTrailingZeros(Decimal& d);
 bool isZero(const Decimal& d);
 
+// CStr's text of a number ("." as the decimal point, an exponent from E-05 and from the digit count up),
+// written to out without allocating; returns its length.
+inline constexpr std::size_t defaultTextCapacity = 32;
+std::size_t writeDefaultText(char* out, double value, int significantDigits);
+
 }  // namespace vb::detail

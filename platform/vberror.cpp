@@ -38,6 +38,7 @@ QString errorDescription(int number)
         {92, "For loop not initialized"},
         {94, "Invalid use of Null"},
         {380, "Invalid property value"},
+        {482, "Printer error"},
     };
     const auto it = texts.find(number);
     return it == texts.end() ? QStringLiteral("Application-defined or object-defined error")

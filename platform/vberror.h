@@ -22,6 +22,8 @@ enum ErrorNumber : int {
     errPermissionDenied = 70,
     errPathFileAccess = 75,
     errPathNotFound = 76,
+    errInvalidProperty = 380,
+    errPrinter = 482,
 };
 
 QString errorDescription(int number);  // the standard text, "Application-defined or object-defined error" else

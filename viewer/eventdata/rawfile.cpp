@@ -12,33 +12,20 @@ namespace {
 constexpr int zeroLevel = 1038;
 constexpr int zeroSumLimit = 640;
 
-[[noreturn]] void corrupt()
-{
-    throw vb::Error(4711, QStringLiteral("file corrupt"));
-}
-
-template <class T>
-T need(std::optional<T> v)
-{
-    if (!v)
-        corrupt();
-    return *v;
-}
-
 class RawReader {
 public:
     explicit RawReader(std::span<const std::uint8_t> b) : b_(b) {}
     // 1-based positions, as in the layout table.
-    std::uint8_t byteAt(std::int64_t pos) const { return need(binaryfields::u8(b_, offset(pos))); }
-    std::int16_t i16At(std::int64_t pos) const { return need(binaryfields::i16le(b_, offset(pos))); }
-    std::uint16_t u16At(std::int64_t pos) const { return need(binaryfields::u16le(b_, offset(pos))); }
-    int bcdByteAt(std::int64_t pos) const { return need(binaryfields::bcdByte(byteAt(pos))); }
-    int bcdWordAt(std::int64_t pos) const { return need(bcdValue(u16At(pos))); }
+    std::uint8_t byteAt(std::int64_t pos) const { return rawField(binaryfields::u8(b_, offset(pos))); }
+    std::int16_t i16At(std::int64_t pos) const { return rawField(binaryfields::i16le(b_, offset(pos))); }
+    std::uint16_t u16At(std::int64_t pos) const { return rawField(binaryfields::u16le(b_, offset(pos))); }
+    int bcdByteAt(std::int64_t pos) const { return rawField(binaryfields::bcdByte(byteAt(pos))); }
+    int bcdWordAt(std::int64_t pos) const { return rawField(bcdValue(u16At(pos))); }
     // Checks that codes of count values from position pos lie inside the file.
     const std::uint8_t* codes(std::int64_t pos, std::int64_t count) const
     {
         if (pos < 1 || count < 0 || pos - 1 + 2 * count > std::int64_t(b_.size()))
-            corrupt();
+            rawFileCorrupt();
         return b_.data() + (pos - 1);
     }
 
@@ -46,7 +33,7 @@ private:
     static std::size_t offset(std::int64_t pos)
     {
         if (pos < 1)
-            corrupt();
+            rawFileCorrupt();
         return std::size_t(pos - 1);
     }
     std::span<const std::uint8_t> b_;
@@ -58,6 +45,11 @@ std::int16_t codeAt(const std::uint8_t* p, std::int64_t k)
 }
 
 }  // namespace
+
+void rawFileCorrupt()
+{
+    throw vb::Error(4711, QStringLiteral("file corrupt"));
+}
 
 RawLayout rawLayout(int kind, int group, std::int32_t serial)
 {
@@ -144,7 +136,7 @@ ParsedRaw parseRawFile(std::span<const std::uint8_t> bytes, int kind, int group,
     for (int ch = 0; ch < 4; ++ch) {
         ChannelInfo& c = h.chInfo[ch];
         const std::int64_t pos = kind == 5 ? std::int64_t(t[14]) + t[19] + ch * t[15] : std::int64_t(t[19]) + 2 * ch;
-        c.sens = need(sensitivityFromBcd(r.u16At(pos)));
+        c.sens = rawField(sensitivityFromBcd(r.u16At(pos)));
         c.loHi = r.byteAt(std::int64_t(t[14]) + t[23] + ch * t[15]);
         if (kind == 5)
             c.sens = c.loHi == 0 ? c.sens * 10 : c.sens;

@@ -14,6 +14,17 @@
 
 namespace graph {
 
+// A broken raw file: error 4711 "file corrupt".
+[[noreturn]] void rawFileCorrupt();
+// A field read from a raw file; one that lies outside the file or does not decode makes the file corrupt.
+template <class T>
+T rawField(std::optional<T> v)
+{
+    if (!v)
+        rawFileCorrupt();
+    return *v;
+}
+
 // t(0..23): positions are 1-based, as the instrument documentation gives them.
 using RawLayout = std::array<std::int32_t, 24>;
 // kind 5 or 6; group 1 = channels 1-4, 2 = channels 5-8 (kind 6 only); serial: kind 6's serial number.

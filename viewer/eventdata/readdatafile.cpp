@@ -73,6 +73,13 @@ ReadResult failure(const vb::Error& e, bool reported)
 
 }  // namespace
 
+QString fileTypeText(const QByteArray& header)
+{
+    QByteArray shown = header;
+    shown.replace('\0', "");
+    return textcodec::fromCp1252(shown);
+}
+
 int keepChannelGroup(int currentGroup)
 {
     return currentGroup;
@@ -142,9 +149,7 @@ ReadResult readDatafile(const QString& fileName, const ChannelGroupChooser& choo
     r.outcome = ReadOutcome::refused;
     if (header.startsWith("fLaC"))
         return r;  // recognised, but this program does not load it
-    QByteArray shown = header;
-    shown.replace('\0', "");
-    ui::message(QStringLiteral("bad filetype: ") + textcodec::fromCp1252(shown));
+    ui::message(QStringLiteral("bad filetype: ") + fileTypeText(header));
     r.reported = true;
     return r;
 }

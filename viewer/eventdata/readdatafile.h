@@ -43,6 +43,9 @@ using ChannelGroupChooser = std::function<int(int currentGroup)>;
 // Keeps the current group; used when no chooser was given.
 int keepChannelGroup(int currentGroup);
 
+// A file's first eight bytes as the message "bad filetype: " shows them: Windows-1252, NULs dropped.
+QString fileTypeText(const QByteArray& header);
+
 // Reads fileName into eventData. Messages go through ui::message: "bad filetype: " + the 8 header bytes,
 // "readdatafile " + error number + CR LF + its text for a broken event file, "readDatafile: no such
 // nSecPerChannelIndex" for a raw file's bad registration length. Sets the busy pointer after the group choice.

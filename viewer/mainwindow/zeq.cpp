@@ -77,10 +77,8 @@ QAction* separator(QMenu* menu, const char* name)
 bool commandAvailable(const QObject* control)
 {
     static const QStringList missing = {
-        QStringLiteral("mSavePicture"), QStringLiteral("mSavePictureZoomed"), QStringLiteral("mPrint"),
-        QStringLiteral("mDumpToPrinter"), QStringLiteral("print_butt"), QStringLiteral("mextra"),
+        QStringLiteral("mPrint"), QStringLiteral("mDumpToPrinter"), QStringLiteral("print_butt"),
         QStringLiteral("viewXgraphButton"), QStringLiteral("toolboxButton"), QStringLiteral("frqButt"),
-        QStringLiteral("dbgmnu_print2ascii"), QStringLiteral("dbgmnu_c2ascii"),
     };
     return !missing.contains(control->objectName());
 }
@@ -137,6 +135,8 @@ void zeq::buildMenus()
     connect(mOpen, &QAction::triggered, this, &zeq::mOpen_Click);
     mSavePicture = item(mFile, "mSavePicture", "&Save whole sample as picture...");
     mSavePictureZoomed = item(mFile, "mSavePictureZoomed", "&Save zoomed part of sample as picture...");
+    connect(mSavePicture, &QAction::triggered, this, &zeq::mSavePicture_Click);
+    connect(mSavePictureZoomed, &QAction::triggered, this, &zeq::mSavePictureZoomed_Click);
     mSeparator1 = separator(mFile, "mSeparator1");
     mPrint = item(mFile, "mPrint", "&Print...");
     mPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -180,11 +180,16 @@ void zeq::buildMenus()
     mextra = named(bar->addMenu(QStringLiteral("&Extra")), "mextra");
     mextra->menuAction()->setEnabled(false);
     mPlay = item(mextra, "mPlay", "Play");
+    connect(mPlay, &QAction::triggered, this, &zeq::mPlay_Click);
     copy_to_clipboard = named(mextra->addMenu(QStringLiteral("Copy to clipboard")), "copy_to_clipboard");
     for (int i = 0; i < 4; ++i) {
         ch[i] = copy_to_clipboard->addAction(QStringLiteral("ch%1").arg(i));
         ch[i]->setObjectName(QStringLiteral("ch%1").arg(i));
     }
+    connect(ch[0], &QAction::triggered, this, &zeq::ch0_Click);
+    connect(ch[1], &QAction::triggered, this, &zeq::ch1_Click);
+    connect(ch[2], &QAction::triggered, this, &zeq::ch2_Click);
+    connect(ch[3], &QAction::triggered, this, &zeq::ch3_Click);
 
     mHelp = named(bar->addMenu(QStringLiteral("&Help")), "mHelp");
     mAbout = item(mHelp, "mAbout", "&About");
@@ -193,8 +198,8 @@ void zeq::buildMenus()
     debugmenu = named(bar->addMenu(QStringLiteral("debug")), "debugmenu");
     dbgmnu_print2ascii = item(debugmenu, "dbgmnu_print2ascii", "convert_to_ascii");
     dbgmnu_c2ascii = item(debugmenu, "dbgmnu_c2ascii", "read channel to ascii file");
-    enableCommand(dbgmnu_print2ascii, true);
-    enableCommand(dbgmnu_c2ascii, true);
+    connect(dbgmnu_print2ascii, &QAction::triggered, this, &zeq::dbgmnu_print2ascii_Click);
+    connect(dbgmnu_c2ascii, &QAction::triggered, this, &zeq::dbgmnu_c2ascii_Click);
 }
 
 void zeq::buildPanels(QWidget* inner)

@@ -4,6 +4,7 @@
 // sample information row, the channel band and the channel strips, laid out by Form_Resize.
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -56,6 +57,26 @@ public:
     void frqButt_Click();
     void toolboxButton_Click();
     void viewXgraphButton_Click();
+
+    // Extra menu: a channel to the clipboard as text, or played as sound through "tmp.wav".
+    void ch0_Click();
+    void ch1_Click();
+    void ch2_Click();
+    void ch3_Click();
+    void copyChannelToClipboard(int channel);
+    void mPlay_Click();
+
+    // File menu: the strips, or the window from the sample panel down, as bitmap files.
+    void mSavePicture_Click();
+    void mSavePictureZoomed_Click();
+    void saveGraphPicture(bool zoomed);
+    // The zoomed picture: the sample panel, the channel band and the visible strips, rendered off-screen.
+    QImage zoomedPicture();
+
+    // Debug menu (shown only in a debug build; the handlers exist in every build).
+    void dbgmnu_print2ascii_Click();
+    void dbgmnu_c2ascii_Click();
+    static QString sampleDumpPath();  // the program folder's "debug_ascii_data.txt"
 
     // Cursor and reference mark. Positions are pixels of the strip; buttons 1 left, 2 right, 4 middle; key
     // codes 45/96 set the reference, 46/110 remove it, 38/40 step the cursor, 33/34 page the zoomed view.

@@ -5,6 +5,7 @@
 #include "viewer/analysis/analysiswindows.h"
 #include "viewer/mainwindow/extrainfo.h"
 #include "viewer/mainwindow/select_channels.h"
+#include "viewer/mainwindow/select_play_channel.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/ppvzx/ppvzxwindows.h"
 #include "viewer/printing/printingwindows.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -89,6 +91,20 @@ void setSelectChannelsTexts()
     captionSelectChannels(w);
 }
 
+void setPlayChannelTexts()
+{
+    select_play_channel& w = Form<select_play_channel>::get();
+    language_::beginSection(QStringLiteral("option"));
+    caption(w.ok, text("ok"));
+    caption(w.cancel, text("cancel"));
+    language_::nextSection(QStringLiteral("zeq"));
+    const QString channel = text("channel");
+    for (std::size_t i = 1; i <= 4; ++i)
+        caption(w.Option1[i], channel + QStringLiteral(" %1").arg(i));  // 1-4 whatever the channel group
+    language_::nextSection(QStringLiteral("play"));
+    caption(static_cast<QWidget*>(&w), text("title"));
+}
+
 void setExtraInfoTexts()
 {
     extrainfo& w = Form<extrainfo>::get();
@@ -113,6 +129,7 @@ void registerWindows()
     printingWindows::registerWindows();
     language_::registerWindow(language_::Window::main, &setMainTexts);
     language_::registerWindow(language_::Window::selectChannels, &setSelectChannelsTexts);
+    language_::registerWindow(language_::Window::playChannel, &setPlayChannelTexts);
     language_::registerWindow(language_::Window::extraInfo, &setExtraInfoTexts);
 
     ViewerHooks hooks;

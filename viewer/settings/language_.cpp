@@ -13,9 +13,11 @@ struct Registration {
     std::function<void()> reload;
 };
 
-std::array<Registration, 10>& registry()
+constexpr std::size_t windowCount = std::size_t(Window::playChannel) + 1;
+
+std::array<Registration, windowCount>& registry()
 {
-    static std::array<Registration, 10> windows;
+    static std::array<Registration, windowCount> windows;
     return windows;
 }
 
@@ -34,6 +36,7 @@ void run(Window window)
 
 void setMainTexts() { run(Window::main); }
 void setSelectChannelsTexts() { run(Window::selectChannels); }
+void setPlayChannelTexts() { run(Window::playChannel); }
 void setOptionsTexts() { run(Window::options); }
 void setExtraGraphTexts() { run(Window::extraGraph); }
 void setPreviewTexts() { run(Window::preview); }

@@ -59,8 +59,8 @@ TEST_F(MainWindowTest, MenuStatesBeforeAndAfterALoad)
         bool before, after;
     } items[] = {
         {"mOpen", main.mOpen, true, true},
-        {"mSavePicture", main.mSavePicture, false, false},
-        {"mSavePictureZoomed", main.mSavePictureZoomed, false, false},
+        {"mSavePicture", main.mSavePicture, false, true},
+        {"mSavePictureZoomed", main.mSavePictureZoomed, false, true},
         {"mPrint", main.mPrint, false, false},
         {"mExit", main.mExit, true, true},
         {"mToolbar", main.mToolbar, true, true},
@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, MenuStatesBeforeAndAfterALoad)
         {"mOptions", main.mOptions, true, true},
         {"mInsertRef", main.mInsertRef, false, false},
         {"mRemoveRef", main.mRemoveRef, false, false},
-        {"mextra", main.mextra->menuAction(), false, false},  // play and clipboard are not built yet
+        {"mextra", main.mextra->menuAction(), false, true},
         {"mAbout", main.mAbout, true, true},
     };
     auto check = [&](bool loaded) {

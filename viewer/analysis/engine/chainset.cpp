@@ -1,0 +1,11 @@
+#include "viewer/analysis/engine/chainset.h"
+
+namespace toolbox_ {
+
+ChainSet::ChainSet()
+{
+    for (int c = 0; c < 4; ++c)
+        chains[std::size_t(c)].inCh = QString::number(c + 1);
+}
+
+}  // namespace toolbox_

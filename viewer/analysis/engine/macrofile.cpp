@@ -1,0 +1,103 @@
+#include "viewer/analysis/engine/macrofile.h"
+
+#include "platform/profile.h"
+#include "platform/ui.h"
+#include "platform/vb.h"
+#include "viewer/analysis/engine/token.h"
+#include "viewer/analysis/engine/toolbox_.h"
+#include "viewer/eventdata/global.h"
+#include "viewer/settings/ini.h"
+
+#include <QDir>
+#include <filesystem>
+#include <system_error>
+
+namespace toolbox_ {
+
+namespace {
+
+const QString mainSection = QStringLiteral("main");
+const QString opSection = QStringLiteral("op");
+const QString versionKey = QStringLiteral("version");
+
+// A name that stays one file inside the macro folder.
+bool fileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+QString macroPath(const QString& name)
+{
+    return Global::macroDir + QLatin1Char('/') + name;
+}
+
+MacroWrite failed(const QString& why)
+{
+    return {MacroWrite::Status::failed, toolboxText(QStringLiteral("macroNotWritten")) + QStringLiteral("\r\n") + why};
+}
+
+}  // namespace
+
+QStringList macroNames()
+{
+    return QDir(Global::macroDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+MacroWrite writeMacro(const QString& name, const ChainSet& chains)
+{
+    if (!fileName(name))
+        return {MacroWrite::Status::refused,
+                toolboxText(QStringLiteral("badMacroName")) + QStringLiteral("\r\n\"") + name + QLatin1Char('"')};
+    std::error_code ec;
+    std::filesystem::create_directories(Global::macroDir.toStdString(), ec);
+    if (ec)
+        return failed(Global::macroDir + QStringLiteral(": ") + QString::fromStdString(ec.message()));
+
+    QString error;
+    const bool written = profile::writeChanges(
+        macroPath(name),
+        [&](profile::ProfileText& text) {
+            text.setValue(mainSection, versionKey, QStringLiteral("1"));
+            for (int c = 0; c < 4; ++c) {
+                QString value;
+                for (const ChainEntry& e : chains.chains[std::size_t(c)].entries)
+                    value += e.token + QLatin1Char(',');
+                text.setValue(opSection, QString::number(c), value);
+            }
+        },
+        &error);
+    return written ? MacroWrite{} : failed(error);
+}
+
+QString loadedEntryText(const QString& token)
+{
+    const QStringList fields = tokenFields(token);
+    const std::optional<int> op = opcodeOf(fields.front());
+    if (!op)
+        return token;
+    QString text = operatorCaption(*op);
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        text += QLatin1Char(' ') + fields[i];
+    return text;
+}
+
+std::array<ChainEntries, 4> readMacro(const QString& name)
+{
+    std::array<ChainEntries, 4> chains;
+    const QString file = fileName(name) ? macroPath(name) : QString();
+    if (file.isEmpty() || vb::val(profile::readString(file, mainSection, versionKey, QStringLiteral("0"))) != 1) {
+        ui::message(toolboxText(QStringLiteral("versionError")));
+        return chains;
+    }
+    for (int c = 0; c < 4; ++c) {
+        // Read whole: a long chain is never cut inside its last token.
+        QString rest = profile::readString(file, opSection, QString::number(c), QString());
+        QString element;
+        while (extraGraph_::extractCommaElem(rest, element))
+            chains[std::size_t(c)].push_back({loadedEntryText(element), element});
+    }
+    return chains;
+}
+
+}  // namespace toolbox_
