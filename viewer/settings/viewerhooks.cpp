@@ -40,4 +40,11 @@ void setToolboxButtonText(const QString& caption)
         installed().setToolboxButtonText(caption);
 }
 
+std::optional<SpectrumMarkers> spectrumMarkers()
+{
+    if (installed().spectrumMarkers)
+        return installed().spectrumMarkers();
+    return std::nullopt;
+}
+
 }  // namespace viewerhooks
