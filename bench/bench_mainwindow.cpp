@@ -3,7 +3,8 @@
 // window shows, not what the record holds: 4 x 1,000,000 samples against 4 x 10,000, goal a ratio of at most
 // 1.5. Both records last 31.25 s (32 kHz against 320 Hz), so both show the same time axis and only the number
 // of samples differs. Opening a 4 x 1,000,000 event up to its first paint against reading the file alone: goal
-// at most 1.5; the share of the info panels' texts and, within them, of the channel measures is printed beside it.
+// at most 1.5; the share of the info panels' texts and, within them, of the channel measures is printed beside it
+// (the reader measures the samples while it reads them, so the panels only look the measures up).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

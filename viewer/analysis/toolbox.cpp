@@ -116,11 +116,23 @@ void toolbox::Form_Load()
 
 void toolbox::init()
 {
-    originalSamples = eventData.samples;
+    // The previous event's copy goes at once: a long record would otherwise be held twice until the next run.
+    originalSamples = std::vector<float>();
+    originalDue_ = true;
+}
+
+const std::vector<float>& toolbox::keepOriginalSamples()
+{
+    if (originalDue_) {
+        originalSamples = eventData.samples;
+        originalDue_ = false;
+    }
+    return originalSamples;
 }
 
 void toolbox::Form_Activate()
 {
+    keepOriginalSamples();
     if (!newEventLoaded)
         return;
     newEventLoaded = false;
@@ -141,7 +153,9 @@ void toolbox::Form_Activate()
 
 void toolbox::Form_Unload()
 {
-    changeSamples([this](std::vector<float>& samples) { samples = originalSamples; });
+    // Without a copy nothing has changed the samples since the load: there is nothing to put back.
+    if (!originalDue_)
+        changeSamples([this](std::vector<float>& samples) { samples = originalSamples; });
     viewerhooks::setToolboxButtonText(
         ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"), QStringLiteral("toolbox")));
     options_::settings().setChannelStates(savedChannelOn);

@@ -1,6 +1,7 @@
 #pragma once
-// The operator toolbox: one operator chain per display channel, run over the event's samples. While it is
-// loaded it keeps the untouched samples, from which every run starts; closing it puts them back.
+// The operator toolbox: one operator chain per display channel, run over the event's samples. It keeps the
+// untouched samples, from which every run starts, and closing it puts them back; the copy is made when the
+// toolbox first needs it (shown, or about to run), not at every load.
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -21,8 +22,12 @@ public:
 
     // Set by the event loader after every load: the next activation sets the source controls up again.
     bool newEventLoaded = false;
-    // Keeps a copy of the event's samples as the untouched source of every run.
+    // A new event is on show: its samples are the untouched source of the next runs. Only notes it; the copy
+    // follows in keepOriginalSamples.
     void init();
+    // Makes the copy of the samples as read, once per event, and gives it. Until then the samples are those
+    // of the file (only a run changes them, and a run takes the copy first).
+    const std::vector<float>& keepOriginalSamples();
     std::vector<float> originalSamples;
     int currentChain = 0;
     std::array<int, 4> savedChannelOn{};
@@ -51,4 +56,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool originalDue_ = false;  // the event's samples are not copied yet
 };

@@ -356,6 +356,10 @@ void zeq::buildStripArea(QWidget* inner)
     VScroll1->setPageStep(333);
     VScroll1->hide();
     connect(VScroll1, &QScrollBar::valueChanged, this, &zeq::VScroll1_Change);
+    // The wheel over the strips and the time scale scrolls the zoomed view.
+    for (ChannelStrip* strip : graph)
+        strip->wheel = [this](int angle) { wheelOverStrips(angle); };
+    scaleWin->wheel = [this](int angle) { wheelOverStrips(angle); };
     Win->hide();
     channelTxtBg->hide();
     sampleText->hide();
