@@ -517,9 +517,16 @@ TEST_F(SimulatorTest, PacesRequestAndReplyAtTheWireSpeed) {
     // byte at a time, not at once after a pause.
     const double wireMs = (frame.size() + reply.size()) * 10 * 1000.0 / 9600;
     EXPECT_GE(elapsed, wireMs - 2);
-    const QList<sim::RecordedFrame> frames = simulator->frames();
+    // The simulator notes the last byte's time just after writing it: wait for the note.
+    QList<sim::RecordedFrame> frames = simulator->frames();
+    for (QElapsedTimer limit; frames.size() == 1 && frames[0].replyDone == 0;) {
+        if (!limit.isValid())
+            limit.start();
+        ASSERT_LT(limit.elapsed(), 120000);
+        ::poll(nullptr, 0, 1);
+        frames = simulator->frames();
+    }
     ASSERT_EQ(frames.size(), 1);
-    ASSERT_GT(frames[0].replyDone, 0);
     EXPECT_GE(1000 * (frames[0].replyDone - frames[0].time), reply.size() * 10 * 1000.0 / 9600 - 2);
 }
 
