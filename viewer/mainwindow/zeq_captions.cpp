@@ -136,6 +136,8 @@ void registerWindows()
     hooks.setMainWindowTexts = [](bool showToolboxResult) { Form<zeq>::get().setMainWindowTexts(showToolboxResult); };
     hooks.Form_Resize = [] { Form<zeq>::get().Form_Resize(); };
     hooks.setToolboxButtonText = [](const QString& text) { Form<zeq>::get().toolboxButton->setText(text); };
+    hooks.mPrint_Click = [] { Form<zeq>::get().mPrint_Click(); };
+    hooks.printEnabled = [] { return Form<zeq>::get().mPrint->isEnabled(); };
     setViewerHooks(std::move(hooks));
 }
 

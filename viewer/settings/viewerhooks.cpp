@@ -40,4 +40,15 @@ void setToolboxButtonText(const QString& caption)
         installed().setToolboxButtonText(caption);
 }
 
+void mPrint_Click()
+{
+    if (installed().mPrint_Click)
+        installed().mPrint_Click();
+}
+
+bool printEnabled()
+{
+    return installed().printEnabled && installed().printEnabled();
+}
+
 }  // namespace viewerhooks
