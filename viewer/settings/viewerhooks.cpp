@@ -51,4 +51,11 @@ bool printEnabled()
     return installed().printEnabled && installed().printEnabled();
 }
 
+std::optional<SpectrumMarkers> spectrumMarkers()
+{
+    if (installed().spectrumMarkers)
+        return installed().spectrumMarkers();
+    return std::nullopt;
+}
+
 }  // namespace viewerhooks

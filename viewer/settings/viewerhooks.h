@@ -4,6 +4,14 @@
 // nothing. Later windows add their entries here.
 #include <QString>
 #include <functional>
+#include <optional>
+
+// The main window's cursor line and reference line in the strip of its first active channel: their vertical
+// positions in twips, whether or not they are visible.
+struct SpectrumMarkers {
+    double cursorTwips = 0;
+    double refTwips = 0;
+};
 
 struct ViewerHooks {
     std::function<void(bool showToolboxResult)> setMainWindowTexts;  // zeq.setMainWindowTexts
@@ -11,6 +19,7 @@ struct ViewerHooks {
     std::function<void(const QString& caption)> setToolboxButtonText;  // the main window's toolbox button
     std::function<void()> mPrint_Click;  // zeq.mPrint_Click: File > Print, the print-options dialog
     std::function<bool()> printEnabled;  // whether File > Print (zeq.mPrint) is enabled
+    std::function<std::optional<SpectrumMarkers>()> spectrumMarkers;   // the span a spectrum is computed over
 };
 void setViewerHooks(ViewerHooks hooks);
 const ViewerHooks& viewerHooks();
@@ -22,5 +31,6 @@ void Form_Resize();
 void setToolboxButtonText(const QString& caption);
 void mPrint_Click();
 bool printEnabled();  // false while no main window says otherwise
+std::optional<SpectrumMarkers> spectrumMarkers();  // none without a main window
 
 }  // namespace viewerhooks
