@@ -140,6 +140,8 @@ void registerWindows()
     hooks.setMainWindowTexts = [](bool showToolboxResult) { Form<zeq>::get().setMainWindowTexts(showToolboxResult); };
     hooks.Form_Resize = [] { Form<zeq>::get().Form_Resize(); };
     hooks.setToolboxButtonText = [](const QString& text) { Form<zeq>::get().toolboxButton->setText(text); };
+    hooks.mPrint_Click = [] { Form<zeq>::get().mPrint_Click(); };
+    hooks.printEnabled = [] { return Form<zeq>::get().mPrint->isEnabled(); };
     hooks.spectrumMarkers = []() -> std::optional<SpectrumMarkers> {
         const ChannelStrip* strip = Form<zeq>::get().graph[std::size_t(graph::firstactivechannel(options_::settings()))];
         if (!strip)

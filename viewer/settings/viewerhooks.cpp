@@ -40,6 +40,17 @@ void setToolboxButtonText(const QString& caption)
         installed().setToolboxButtonText(caption);
 }
 
+void mPrint_Click()
+{
+    if (installed().mPrint_Click)
+        installed().mPrint_Click();
+}
+
+bool printEnabled()
+{
+    return installed().printEnabled && installed().printEnabled();
+}
+
 std::optional<SpectrumMarkers> spectrumMarkers()
 {
     if (installed().spectrumMarkers)
