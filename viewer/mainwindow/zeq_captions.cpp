@@ -3,6 +3,7 @@
 #include "viewer/mainwindow/zeq_.h"
 
 #include "viewer/analysis/analysiswindows.h"
+#include "viewer/analysis/toolbox.h"
 #include "viewer/mainwindow/extrainfo.h"
 #include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/select_play_channel.h"
@@ -136,6 +137,10 @@ void registerWindows()
     hooks.setMainWindowTexts = [](bool showToolboxResult) { Form<zeq>::get().setMainWindowTexts(showToolboxResult); };
     hooks.Form_Resize = [] { Form<zeq>::get().Form_Resize(); };
     hooks.setToolboxButtonText = [](const QString& text) { Form<zeq>::get().toolboxButton->setText(text); };
+    hooks.toolboxVisible = [] {
+        const toolbox* t = Form<toolbox>::ifLoaded();
+        return t && t->isVisible();
+    };
     setViewerHooks(std::move(hooks));
 }
 

@@ -40,4 +40,9 @@ void setToolboxButtonText(const QString& caption)
         installed().setToolboxButtonText(caption);
 }
 
+bool toolboxVisible()
+{
+    return installed().toolboxVisible && installed().toolboxVisible();
+}
+
 }  // namespace viewerhooks

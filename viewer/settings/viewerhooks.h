@@ -9,6 +9,7 @@ struct ViewerHooks {
     std::function<void(bool showToolboxResult)> setMainWindowTexts;  // zeq.setMainWindowTexts
     std::function<void()> Form_Resize;  // zeq.Form_Resize: lays the main window out again and redraws the event
     std::function<void(const QString& caption)> setToolboxButtonText;  // the main window's toolbox button
+    std::function<bool()> toolboxVisible;  // the toolbox window is shown (one never opened is not)
 };
 void setViewerHooks(ViewerHooks hooks);
 const ViewerHooks& viewerHooks();
@@ -18,5 +19,6 @@ namespace viewerhooks {
 void setMainWindowTexts(bool showToolboxResult);
 void Form_Resize();
 void setToolboxButtonText(const QString& caption);
+bool toolboxVisible();  // false without a main window
 
 }  // namespace viewerhooks
