@@ -50,8 +50,7 @@ extraGraph::extraGraph()
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
-    setMinimumSize(int(std::ceil(double(extraGraphMinWidth) / screenmetrics::twipsPerPixelX())),
-                   int(std::ceil(double(extraGraphMinHeight) / screenmetrics::twipsPerPixelY())));
+    setMinimumHeight(int(std::ceil(double(extraGraphMinHeight) / screenmetrics::twipsPerPixelY())));
 
     ppvzxFrame = named(new QGroupBox(QStringLiteral("PPV/ZX plot (DIN 4150)"), this), QStringLiteral("ppvzxFrame"));
     diagramView = new DiagramView(diagram, ppvzxFrame);
@@ -94,6 +93,7 @@ void extraGraph::Form_Load()
     s.extraGraphIniPath = paths::programFile(QStringLiteral("extraGraph.ini"));
     s.ppvzxIniPath = paths::programFile(QStringLiteral("PPVZX.ini"));
     language_::setExtraGraphTexts();
+    fitMinimumWidth();  // before the stored size is applied
     extraGraph_::readPPVZXini();
     nPeaks->setCurrentIndex(0);
     ui::setBusy(false);
@@ -109,6 +109,7 @@ void extraGraph::Form_Activate()
     for (int ch = 0; ch < 4; ++ch)
         channelOn[ch]->setText(QString::number(ch + 1 + 4 * (eventData.channelGroup - 1)) + QLatin1Char(' ') +
                                ini::languageText(QStringLiteral("on")));
+    fitMinimumWidth();  // the boxes' new captions
 }
 
 void extraGraph::updateExtraGraph()
@@ -130,7 +131,7 @@ void extraGraph::updateExtraGraph()
     Form_Resize();
 }
 
-void extraGraph::fitBottomRow()
+int extraGraph::fitBottomRow()
 {
     // Each control as large as its caption needs; the channel boxes alike, in a row of equal steps.
     int boxWidth = 0;
@@ -140,18 +141,37 @@ void extraGraph::fitBottomRow()
         box->resize(boxWidth, box->sizeHint().height());
     nPeaksLabel->resize(nPeaksLabel->sizeHint());
     lstandard->resize(lstandard->sizeHint());
-    nPeaks->resize(std::max(52, nPeaks->sizeHint().width()), nPeaks->sizeHint().height());
-    ppvzxStandard->resize(std::clamp(ppvzxStandard->sizeHint().width(), 100, 160), ppvzxStandard->sizeHint().height());
-    ok->resize(std::max(72, ok->sizeHint().width()), ok->sizeHint().height());
+    nPeaks->resize(std::max(48, nPeaks->sizeHint().width()), nPeaks->sizeHint().height());
+    // The standard list as wide as its longest name with room for its arrow, within bounds.
+    int longest = 0;
+    const QFontMetrics metrics(ppvzxStandard->font());
+    for (int i = 0; i < ppvzxStandard->count(); ++i)
+        longest = std::max(longest, metrics.horizontalAdvance(ppvzxStandard->itemText(i)));
+    ppvzxStandard->resize(std::clamp(longest + 36, 80, 130), ppvzxStandard->sizeHint().height());
+    ok->resize(std::max(64, ok->sizeHint().width()), ok->sizeHint().height());
     Command1->resize(Command1->sizeHint());
+    // The row's width in pixels with the gaps of the layout: the boxes and the peak choice from the left, the
+    // print button after them, the standard and OK from the right.
+    return 8 + 4 * boxWidth + 8 + nPeaksLabel->width() + nPeaks->width() + 15 + Command1->width() + 15 +
+           lstandard->width() + 15 + ppvzxStandard->width() + 15 + ok->width() + 7;
+}
+
+void extraGraph::fitMinimumWidth()
+{
+    // Never narrower than the smallest size, nor than the bottom row, whose captions come from the language
+    // file: nothing in the row covers anything else.
+    setMinimumWidth(std::max(int(std::ceil(double(extraGraphMinWidth) / screenmetrics::twipsPerPixelX())), fitBottomRow()));
 }
 
 void extraGraph::Form_Resize()
 {
     if (mainGlobals.suspendResize || peaksNotReady)
         return;
-    // The smallest size is the window's minimum size, which the window system keeps.
-    fitBottomRow();
+    // A change of language may need a wider bottom row: a window that grows for it was laid out by its resize.
+    const int before = QDialog::width();
+    fitMinimumWidth();
+    if (QDialog::width() != before)
+        return;
     const double px = screenmetrics::twipsPerPixelX(), py = screenmetrics::twipsPerPixelY();
     // Lengths in twips, as the layout's numbers are; the controls stand on whole pixels.
     const auto left = [px](const QWidget* w) { return w->x() * px; };
@@ -171,8 +191,8 @@ void extraGraph::Form_Resize()
     place(nPeaks, left(nPeaksLabel) + width(nPeaksLabel), top(nPeaksLabel) - 3 * py);
     place(ppvzxStandard, left(ok) - 15 * px - width(ppvzxStandard), top(nPeaks));
     place(lstandard, left(ppvzxStandard) - width(lstandard) - 15 * px, top(ppvzxStandard));
-    // The print button has its place in the row too: left of the standard's caption.
-    place(Command1, left(lstandard) - 15 * px - width(Command1), top(ok));
+    // The print button has its place in the row too: after the peak choice.
+    place(Command1, left(nPeaks) + width(nPeaks) + 15 * px, top(ok));
 
     ppvzxFrame->setGeometry(8, 8, int(std::nearbyint((W - 24 * px) / px)), int(std::nearbyint((H - height(ok) - 22 * py) / py)));
     sens->resize(sensFrame->width() - sens->x(), sensFrame->height() - sens->y());

@@ -62,7 +62,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void fitBottomRow();
+    int fitBottomRow();  // sizes the bottom row's controls; the row's width in pixels
+    void fitMinimumWidth();
 };
 
 // The window's smallest size, twips.

@@ -111,7 +111,7 @@ TEST_F(PpvzxTest, WithoutFilesTheDefaultsHoldAndNothingIsSelected)
     EXPECT_EQ(w.diagram.yUnit.text, "mm/s");
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const int width = 8600 <= area.width() * 15 ? 573 : area.width();
-    EXPECT_EQ(w.geometry().width(), width);
+    EXPECT_EQ(w.geometry().width(), std::max(width, w.minimumWidth()));  // never narrower than its bottom row
     EXPECT_EQ(w.geometry().topLeft(), QPoint(8600 <= area.width() * 15 ? 8 : 0, 8));
     w.ok_Click();  // saves the geometry, no standard name
     EXPECT_EQ(ini::iniReadFrom(path("extraGraph.ini"), "general", "standard", "none"), "none");
