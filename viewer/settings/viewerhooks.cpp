@@ -45,4 +45,11 @@ bool toolboxVisible()
     return installed().toolboxVisible && installed().toolboxVisible();
 }
 
+std::optional<SpectrumMarkers> spectrumMarkers()
+{
+    if (installed().spectrumMarkers)
+        return installed().spectrumMarkers();
+    return std::nullopt;
+}
+
 }  // namespace viewerhooks

@@ -4,12 +4,21 @@
 // nothing. Later windows add their entries here.
 #include <QString>
 #include <functional>
+#include <optional>
+
+// The main window's cursor line and reference line in the strip of its first active channel: their vertical
+// positions in twips, whether or not they are visible.
+struct SpectrumMarkers {
+    double cursorTwips = 0;
+    double refTwips = 0;
+};
 
 struct ViewerHooks {
     std::function<void(bool showToolboxResult)> setMainWindowTexts;  // zeq.setMainWindowTexts
     std::function<void()> Form_Resize;  // zeq.Form_Resize: lays the main window out again and redraws the event
     std::function<void(const QString& caption)> setToolboxButtonText;  // the main window's toolbox button
     std::function<bool()> toolboxVisible;  // the toolbox window is shown (one never opened is not)
+    std::function<std::optional<SpectrumMarkers>()> spectrumMarkers;   // the span a spectrum is computed over
 };
 void setViewerHooks(ViewerHooks hooks);
 const ViewerHooks& viewerHooks();
@@ -20,5 +29,6 @@ void setMainWindowTexts(bool showToolboxResult);
 void Form_Resize();
 void setToolboxButtonText(const QString& caption);
 bool toolboxVisible();  // false without a main window
+std::optional<SpectrumMarkers> spectrumMarkers();  // none without a main window
 
 }  // namespace viewerhooks
