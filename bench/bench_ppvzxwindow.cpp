@@ -7,14 +7,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
 
+#include "bench/viewerhome.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/ppvzx/diagramview.h"
@@ -58,17 +57,12 @@ void loadEvent(std::int32_t n)
 }
 
 struct Window {
-    QTemporaryDir home;
+    benchhome::ViewerHome home;
 
     Window()
     {
-        qputenv("TELLURIX_HOME", home.path().toLocal8Bit());
-        qputenv("TELLURIX_CONFIG_HOME", home.path().toLocal8Bit());
-        QDir(home.path()).mkpath(QStringLiteral("language"));
-        const QDir languages(QString::fromStdString((sourceDir / "language").string()));
-        for (const QString& name : languages.entryList({QStringLiteral("*.txt")}, QDir::Files))
-            QFile::copy(languages.filePath(name), home.filePath(QStringLiteral("language/") + name));
-        QFile::copy(QString::fromStdString((sourceDir / "viewer/ppvzx/PPVZX.ini").string()), home.filePath(QStringLiteral("PPVZX.ini")));
+        QFile::copy(QString::fromStdString((sourceDir / "viewer/ppvzx/PPVZX.ini").string()),
+                    home.home.filePath(QStringLiteral("PPVZX.ini")));
         // The question before collecting every peak of a long record is answered Yes.
         ui::setBackend(std::make_shared<ui::ScriptedBackend>());
         ini::setLanguageFile(QStringLiteral("english.txt"));
