@@ -78,7 +78,6 @@ bool commandAvailable(const QObject* control)
 {
     static const QStringList missing = {
         QStringLiteral("mPrint"), QStringLiteral("mDumpToPrinter"), QStringLiteral("print_butt"),
-        QStringLiteral("viewXgraphButton"),
     };
     return !missing.contains(control->objectName());
 }

@@ -51,6 +51,11 @@ bool printEnabled()
     return installed().printEnabled && installed().printEnabled();
 }
 
+bool toolboxVisible()
+{
+    return installed().toolboxVisible && installed().toolboxVisible();
+}
+
 std::optional<SpectrumMarkers> spectrumMarkers()
 {
     if (installed().spectrumMarkers)
