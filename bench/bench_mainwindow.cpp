@@ -17,6 +17,7 @@
 
 #include "bench/eventfiles.h"
 #include "bench/viewerhome.h"
+#include "bench/widgetmain.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/readdatafile.h"
@@ -41,13 +42,11 @@ QString makeEventFile(const QTemporaryDir& dir, int n, std::int16_t frq)
     return path;
 }
 
-struct Viewer : benchhome::ViewerHome {
+struct Viewer : benchfiles::ViewerHome {
     QString small, large;
 
     Viewer()
     {
-        // Messages ("Large data set") are answered at once.
-        ui::setBackend(std::make_shared<ui::ScriptedBackend>());
         small = makeEventFile(home, 10'000, 320);
         large = makeEventFile(home, 1'000'000, 32000);
         zeq& main = Form<zeq>::get();
@@ -130,11 +129,5 @@ BENCHMARK(BM_OpenToFirstPaintAgainstReading)->UseManualTime()->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    forms::unloadAll();
-    return 0;
+    return benchfiles::runWidgetBenchmarks(argc, argv, &forms::unloadAll);
 }

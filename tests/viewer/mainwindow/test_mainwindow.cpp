@@ -83,10 +83,11 @@ TEST_F(MainWindowTest, MenuStatesBeforeAndAfterALoad)
         EXPECT_FALSE(main.mCursor->isChecked());
         EXPECT_FALSE(main.mDumpToPrinter->isVisible());
         EXPECT_FALSE(main.debugmenu->menuAction()->isVisible());
-        // The PPV/ZX and toolbox windows and printing are not built yet: no empty window opens.
-        for (QPushButton* b : {main.viewXgraphButton, main.toolboxButton, main.print_butt})
-            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-        EXPECT_TRUE(main.frqButt->isEnabled());  // it says itself when the markers are missing
+        // Printing is not built yet: no empty window opens. The toolbox and PPV/ZX open at any time; FRQ says
+        // itself when the markers are missing.
+        EXPECT_FALSE(main.print_butt->isEnabled());
+        for (QPushButton* b : {main.viewXgraphButton, main.toolboxButton, main.frqButt})
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_TRUE(main.print_butt->isHidden());
     };
     check(false);
