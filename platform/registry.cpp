@@ -359,7 +359,10 @@ long save(Store& s)
             for (const auto& c : r.subkeys)
                 writeKey(out, QLatin1String(rootNames[i].name) + QLatin1Char('\\') + c->name, *c);
     }
-    if (!atomicfile::write(resolvedPath(s), out.toUtf8())) {
+    // A fresh account has no config folder yet: the store's first write makes it.
+    const QString path = resolvedPath(s);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!atomicfile::write(path, out.toUtf8())) {
         s.loaded = false;  // the change did not reach the file: read the file again on the next call
         return WriteFault;
     }

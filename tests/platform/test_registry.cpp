@@ -118,6 +118,17 @@ TEST_F(RegistryStore, ChangesMadeOnDiskAreSeenAndAFailedWriteIsReported)
     EXPECT_EQ(createKey(HKEY_CLASSES_ROOT, ".x", &key), WriteFault);
 }
 
+// A fresh account has no config folder: the first write makes it instead of failing every write.
+TEST_F(RegistryStore, FirstWriteMakesTheStoresFolder)
+{
+    setStorePath(path("config/Tellurix/registry.reg"));
+    Handle key = 0;
+    ASSERT_EQ(createKey(HKEY_CLASSES_ROOT, ".tellurix", &key), Success);
+    EXPECT_EQ(setString(key, "", "tellurix File"), Success);
+    closeKey(key);
+    EXPECT_TRUE(QFile::exists(path("config/Tellurix/registry.reg")));
+}
+
 // Keys nest at most 512 levels. A file with keys nested tens of thousands deep (hand-made or damaged) must not
 // take the program down: those keys are left out with one message, the rest of the store reads as before, and
 // no change is written over the file while it holds them.
