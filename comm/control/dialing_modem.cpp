@@ -106,7 +106,7 @@ void Dialing::modemPath()
     if (cancelCheck())
         return;
     if (main)
-        main->PortBaudRate = BaudRate;  // Settings = rate & ",n,8,1"
+        main->session().PortBaudRate = BaudRate;  // Settings = rate & ",n,8,1"
 
     wait_seconds(1);
     bool open = false;
@@ -117,7 +117,7 @@ void Dialing::modemPath()
             const int number = portText.mid(3).toInt();
             portText = QString::number(number);
             if (main)
-                main->CommPort = std::int16_t(number);
+                main->session().CommPort = std::int16_t(number);
         }
         open = openPort(*device, portText);
     } else {

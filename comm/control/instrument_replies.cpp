@@ -108,9 +108,9 @@ QString batteryText(double volts)
 int batteryBarValue(double volts)
 {
     if (volts < 1.5)
-        return 150;
+        return BatteryBarEmpty;
     if (volts >= 3.0)
-        return 300;
+        return BatteryBarFull;
     return int(std::nearbyint(100.0 * volts));
 }
 
@@ -207,13 +207,21 @@ QByteArray thresholdsRequest(const std::array<float, 4>& thresholds)
     return "1" + QByteArray::fromStdString(bytes).toHex().toUpper();
 }
 
-ShownThreshold shownThreshold(int channel, float value, const QString& offText, const QString& micOffText)
+float storedThreshold(int channel, float value)
 {
     if (channel == 3 && value > 1000.5f)
-        return {micOffText, 1001.0f};
+        return 1001.0f;
+    return value > 0.5f ? value : 0.0f;
+}
+
+ShownThreshold shownThreshold(int channel, float value, const QString& offText, const QString& micOffText)
+{
+    const float stored = storedThreshold(channel, value);
+    if (channel == 3 && value > 1000.5f)
+        return {micOffText, stored};
     if (value > 0.5f)
-        return {vb::cstrSingle(value), value};
-    return {offText, 0.0f};
+        return {vb::cstrSingle(value), stored};
+    return {offText, stored};
 }
 
 }  // namespace instrument_replies

@@ -21,7 +21,7 @@ void mainform::refresh_inst_list_Click()
 
 void mainform::read_registration_list()
 {
-    Timer2->stop();  // the worker sends nothing meanwhile
+    session_->Timer2->stop();  // the worker sends nothing meanwhile
     set_mouse_pointer(11);
     inst_event_list->clear();
     registration_list::reset();
@@ -31,13 +31,13 @@ void mainform::read_registration_list()
     set_mouse_pointer(0);
     // The worker runs only while connected: a modem that went down during the read stays down.
     if (prot::state.Connected)
-        Timer2->start();
+        session_->Timer2->start();
     finishModemDown();
 }
 
 void mainform::ReadInstrRegs()
 {
-    const QScopedValueRollback<bool> reading(readingRegistrations, true);
+    const QScopedValueRollback<bool> reading(session_->ReadingRegistrations, true);
     auto fail = [this] { ui::message(eInstListRead, QCoreApplication::applicationName()); };
 
     std::int16_t start = 0;

@@ -29,7 +29,7 @@ protected:
             return;
         auto line = std::make_unique<ModemPtyPort>(*simulator->modem());
         port = line.get();
-        main->MSComm1 = std::move(line);
+        main->session().MSComm1 = std::move(line);
         prot::setPort(port);
         writeModemStore(19200);
         InstrDBase::instance().setPhoneNumber("5551234");
@@ -74,7 +74,7 @@ protected:
             if (tick)
                 tick();
         };
-        QTest::mouseClick(main->contact_butt, Qt::LeftButton);
+        QTest::mouseClick(controls().contact_butt, Qt::LeftButton);
         prot::state.LinkKind = linkKind;  // before Timer1 serves the request
         const bool over = waitFor([this] { return dialingSeen && !Dialing::current() && !main->busy(); }, ms);
         onTick = tick;
@@ -83,7 +83,7 @@ protected:
     bool modemConnect()
     {
         return attempt() && waitFor([this] {
-                   return main->ConnectedState && main->inst_event_list->count() > 0 && main->SettingsReadMask == 2
+                   return main->session().ConnectedState && controls().inst_event_list->count() > 0 && main->session().SettingsReadMask == 2
                           && !main->busy();
                });
     }

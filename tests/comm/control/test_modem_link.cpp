@@ -23,8 +23,8 @@ protected:
     }
     bool windowNotConnected() const
     {
-        return !main->ConnectedState && !prot::state.Connected && !port->isOpen() && !main->Timer2->isActive()
-               && main->contact_butt->text() == "Connect";
+        return !main->session().ConnectedState && !prot::state.Connected && !port->isOpen() && !main->session().Timer2->isActive()
+               && controls().contact_butt->text() == "Connect";
     }
 };
 
@@ -84,8 +84,8 @@ TEST_F(ModemLink, DialsThroughTheModemWakesTheInstrumentAndConnects)
         EXPECT_TRUE(f.answered);
     }
     EXPECT_EQ(main->windowTitle(), "Tellurix-PC: connected to instrument 1234");
-    EXPECT_EQ(main->contact_butt->text(), "Disconnect");
-    EXPECT_EQ(main->batt_volt->text(), "2.90 V");
+    EXPECT_EQ(controls().contact_butt->text(), "Disconnect");
+    EXPECT_EQ(controls().batt_volt->text(), "2.90 V");
     EXPECT_EQ(rows(), expectedRows());
 
     const QByteArray log = debugLog();
@@ -292,7 +292,7 @@ TEST_F(ModemLink, CarrierLostDuringAllToPcEndsTheLinkOnce)
     // Yes to replacing the earlier file; Cancel when the blocks stop coming.
     script->answers = {ui::Answer::Yes, ui::Answer::Cancel};
     modem().dropCarrierAfter(2, 5);  // in the middle of the first event's blocks
-    QTest::mouseClick(main->transfer_butt[0], Qt::LeftButton);
+    QTest::mouseClick(controls().transfer_butt[0], Qt::LeftButton);
 
     EXPECT_EQ(messageTexts(), QStringList({"The file " + first + " exists! Overwrite?", "Modem has shut down!",
                                            "Data transfer error, try again ?", "Transfer error, no file created.",
@@ -306,7 +306,7 @@ TEST_F(ModemLink, CarrierLostDuringAllToPcEndsTheLinkOnce)
     // Nothing starts the worker again while not connected.
     const int framesBefore = int(frames().size());
     QTest::qWait(1500);
-    EXPECT_FALSE(main->Timer2->isActive());
+    EXPECT_FALSE(main->session().Timer2->isActive());
     EXPECT_EQ(frames().size(), framesBefore);
     EXPECT_EQ(script->messages.size(), 6);
 }
@@ -319,5 +319,5 @@ TEST_F(ModemLink, CarrierLostWhileIdleEndsTheLinkOnce)
     EXPECT_EQ(messageTexts(), QStringList{"Modem has shut down!"});
     QTest::qWait(1500);
     EXPECT_EQ(script->messages.size(), 1);
-    EXPECT_FALSE(main->Timer2->isActive());
+    EXPECT_FALSE(main->session().Timer2->isActive());
 }

@@ -38,7 +38,7 @@ protected:
         main->load_language();
         auto port = std::make_unique<FakeSerialIo>();
         fake = port.get();
-        main->MSComm1 = std::move(port);
+        main->session().MSComm1 = std::move(port);
         prot::setPort(fake);
         fake->open("fake", 57600);
         // The instrument: each list request answered from `instrument`, keyed by its payload.
@@ -61,11 +61,12 @@ protected:
     QStringList rows() const
     {
         QStringList r;
-        for (int i = 0; i < main->inst_event_list->count(); ++i)
-            r << main->inst_event_list->item(i)->text();
+        for (int i = 0; i < controls().inst_event_list->count(); ++i)
+            r << controls().inst_event_list->item(i)->text();
         return r;
     }
 
+    MainControls controls() const { return MainControls(*main); }
     std::unique_ptr<mainform> main;
     FakeSerialIo* fake = nullptr;
     QHash<QByteArray, QByteArray> instrument;
@@ -101,7 +102,7 @@ TEST_F(RegistrationRead, RequestsFollowTheLastIndexReceived)
         requests.clear();
         main->refresh_inst_list_Click();
         EXPECT_EQ(requests, c.requests);
-        EXPECT_EQ(main->inst_event_list->count(), c.rows);
+        EXPECT_EQ(controls().inst_event_list->count(), c.rows);
         EXPECT_EQ(RegistrationList.size(), std::size_t(c.rows + 1)) << "one entry per row after the placeholder";
         EXPECT_TRUE(script->messages.isEmpty());
         EXPECT_FALSE(main->busy());
@@ -114,7 +115,7 @@ TEST_F(RegistrationRead, ABlockWithoutEveryRecordItCountsIsAReadError)
     instrument = {{"FFF04", block({9, 8, 7, 6})}, {"0060A", block({5, 4}, 3)}};
     main->refresh_inst_list_Click();
     EXPECT_EQ(requests, (QList<QByteArray>{"FFF04", "0060A"})) << "the read stops at the error";
-    EXPECT_EQ(main->inst_event_list->count(), 4) << "the rows already listed stay";
+    EXPECT_EQ(controls().inst_event_list->count(), 4) << "the rows already listed stay";
     ASSERT_EQ(script->messages.size(), 1);
     EXPECT_EQ(script->messages[0].text,
               "Error reading file list. To view the complete list click the refresh button.");
@@ -124,7 +125,7 @@ TEST_F(RegistrationRead, ABlockWithoutEveryRecordItCountsIsAReadError)
     requests.clear();
     main->refresh_inst_list_Click();
     EXPECT_EQ(requests, QList<QByteArray>{"FFF04"});
-    EXPECT_EQ(main->inst_event_list->count(), 0);
+    EXPECT_EQ(controls().inst_event_list->count(), 0);
     EXPECT_EQ(script->messages.size(), 2);
 }
 
@@ -137,7 +138,7 @@ TEST_F(RegistrationRead, CancelWhileABlockIsAwaitedListsNothingOfIt)
     };
     main->refresh_inst_list_Click();
     EXPECT_EQ(requests, (QList<QByteArray>{"FFF04", "0060A", "0060A"})) << "the same request once more";
-    EXPECT_EQ(main->inst_event_list->count(), 4);
+    EXPECT_EQ(controls().inst_event_list->count(), 4);
     EXPECT_TRUE(script->messages.isEmpty());
     EXPECT_FALSE(main->findChild<dlgReadRegs*>()->isVisible());
 }
@@ -145,7 +146,7 @@ TEST_F(RegistrationRead, CancelWhileABlockIsAwaitedListsNothingOfIt)
 TEST_F(RegistrationRead, TransferableRowsEnableTheTransferButtons)
 {
     // Rows: event 104, histogram 103, REG ON 102 (the block helper's statuses by index).
-    auto& buttons = main->transfer_butt;
+    const auto buttons = controls().transfer_butt;
     instrument = {{"FFF04", block({2})}};
     main->refresh_inst_list_Click();
     EXPECT_FALSE(buttons[0]->isEnabled()) << "a REG ON entry transfers nothing";
@@ -164,9 +165,9 @@ TEST_F(RegistrationRead, TransferableRowsEnableTheTransferButtons)
     } cases[] = {{{2}, false, false}, {{1}, false, true}, {{0, 2}, false, true}, {{1}, true, false}};
     for (const auto& c : cases) {
         main->transfer->TransferBusy = c.transferBusy;
-        main->inst_event_list->clearSelection();
+        controls().inst_event_list->clearSelection();
         for (int row : c.selected)
-            main->inst_event_list->item(row)->setSelected(true);
+            controls().inst_event_list->item(row)->setSelected(true);
         EXPECT_EQ(buttons[2]->isEnabled(), c.marked) << "rows " << c.selected.size() << " busy " << c.transferBusy;
     }
 }
