@@ -4,6 +4,7 @@
 
 #include "viewer/analysis/analysiswindows.h"
 #include "viewer/mainwindow/extrainfo.h"
+#include "viewer/mainwindow/graphdraw.h"
 #include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/select_play_channel.h"
 #include "viewer/mainwindow/zeq.h"
@@ -136,6 +137,9 @@ void registerWindows()
     hooks.setMainWindowTexts = [](bool showToolboxResult) { Form<zeq>::get().setMainWindowTexts(showToolboxResult); };
     hooks.Form_Resize = [] { Form<zeq>::get().Form_Resize(); };
     hooks.setToolboxButtonText = [](const QString& text) { Form<zeq>::get().toolboxButton->setText(text); };
+    hooks.printView = [] { return Form<zeq>::get().printView(); };
+    hooks.setTimeAxisFormat = &graph::setTimeAxisFormat;
+    hooks.set_sample_texts = [](double step, QString& text) { Form<zeq>::get().set_sample_texts(step, text); };
     setViewerHooks(std::move(hooks));
 }
 

@@ -67,6 +67,9 @@ void preview_form::Form_Activate()
 void preview_form::close_Click()
 {
     close();
+    // The dialog under the window becomes active again, with what its activation does.
+    if (preview* dialog = Form<preview>::ifLoaded())
+        dialog->Form_Activate();
 }
 
 bool preview_form::event(QEvent* e)

@@ -40,4 +40,21 @@ void setToolboxButtonText(const QString& caption)
         installed().setToolboxButtonText(caption);
 }
 
+PrintView printView()
+{
+    return installed().printView ? installed().printView() : PrintView();
+}
+
+void setTimeAxisFormat(double& step, QString& format, bool forPrinting)
+{
+    if (installed().setTimeAxisFormat)
+        installed().setTimeAxisFormat(step, format, forPrinting);
+}
+
+void set_sample_texts(double step, QString& text)
+{
+    if (installed().set_sample_texts)
+        installed().set_sample_texts(step, text);
+}
+
 }  // namespace viewerhooks

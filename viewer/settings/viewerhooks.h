@@ -5,10 +5,18 @@
 #include <QString>
 #include <functional>
 
+#include "viewer/settings/printview.h"
+
 struct ViewerHooks {
     std::function<void(bool showToolboxResult)> setMainWindowTexts;  // zeq.setMainWindowTexts
     std::function<void()> Form_Resize;  // zeq.Form_Resize: lays the main window out again and redraws the event
     std::function<void(const QString& caption)> setToolboxButtonText;  // the main window's toolbox button
+    // For the page renderer: the main window's texts, view and marks; graph.setTimeAxisFormat (the label step
+    // and format for the visible span, on paper for the zoomed span only when the print choices ask for it);
+    // zeq.set_sample_texts (the sample information's values for a time step).
+    std::function<PrintView()> printView;
+    std::function<void(double& step, QString& format, bool forPrinting)> setTimeAxisFormat;
+    std::function<void(double step, QString& text)> set_sample_texts;
 };
 void setViewerHooks(ViewerHooks hooks);
 const ViewerHooks& viewerHooks();
@@ -18,5 +26,9 @@ namespace viewerhooks {
 void setMainWindowTexts(bool showToolboxResult);
 void Form_Resize();
 void setToolboxButtonText(const QString& caption);
+PrintView printView();  // an empty view without a main window
+// Without a main window the step stays 0 and the text empty.
+void setTimeAxisFormat(double& step, QString& format, bool forPrinting);
+void set_sample_texts(double step, QString& text);
 
 }  // namespace viewerhooks

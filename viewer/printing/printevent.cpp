@@ -1,0 +1,126 @@
+// The page renderer: document set-up, the header, and the dispatch to the page bodies; the spectra page.
+#include "viewer/printing/print_to_vs.h"
+
+#include "platform/printdevice.h"
+#include "platform/vb.h"
+#include "viewer/analysis/frqform.h"
+#include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/global.h"
+#include "viewer/printing/printpositions.h"
+#include "viewer/printing/waveformpage.h"
+#include "viewer/settings/forms.h"
+#include "viewer/settings/ini.h"
+#include "viewer/settings/mainglobals.h"
+#include "viewer/settings/viewerhooks.h"
+
+#include <QDate>
+#include <QLabel>
+
+namespace print_to_vs {
+
+namespace {
+
+const QString X = QStringLiteral("X");
+
+// The event's date and time as the spectra page's event line shows it: "ddd d mmm yyyy hh:mm:ss". The year
+// byte counts from 1900 above 80, else from 2000; the century byte is not used. A date the calendar does not
+// have is printed as its numbers, day, month and year.
+QString eventDateText()
+{
+    const auto& when = eventData.eventDateTime;
+    const int year = when[dtYear] + (when[dtYear] > 80 ? 1900 : 2000);
+    const QString time = vb::format(when[dtHour], QStringLiteral("00")) + QLatin1Char(':') +
+                         vb::format(when[dtMinute], QStringLiteral("00")) + QLatin1Char(':') +
+                         vb::format(when[dtSecond], QStringLiteral("00"));
+    const QDate d(year, when[dtMonth], when[dtDay]);
+    if (!d.isValid())
+        return QStringLiteral("%1 %2 %3 ").arg(when[dtDay]).arg(when[dtMonth]).arg(year) + time;
+    const QDateTime at(d, QTime(0, 0));
+    return vb::formatDateTime(at, QStringLiteral("ddd")) + QLatin1Char(' ') + QString::number(when[dtDay]) +
+           QLatin1Char(' ') + vb::formatDateTime(at, QStringLiteral("mmm ")) + QString::number(year) +
+           QLatin1Char(' ') + time;
+}
+
+// The spectra of the spectrum window, with the caption line and the event line beside the version line.
+void printSpectraPage(PrintDevice& dev, const PrintChoices& choices, std::int32_t left, std::int32_t top,
+                      std::int32_t versionY)
+{
+    frqForm* spectra = Form<frqForm>::ifLoaded();
+    // A hidden spectrum window, or no spectrum offered because every channel is off: the header alone.
+    if (!spectra || !spectra->isVisible() || (!choices.fft_all && choices.fft_sel < 0)) {
+        dev.EndDoc();
+        return;
+    }
+    dev.penWidth(choices.bold ? choices.penUnit : 0);
+    (void)top;
+
+    ini::setIniReadFile(ini::state().languageFilePath);
+    ini::setIniReadSection(QStringLiteral("preview"));
+    const QString caption = spectra->selected->text() + QStringLiteral(" (") + ini::languageText(QStringLiteral("interval")) +
+                            QStringLiteral(": ") + vb::format(spectra->startTime, QStringLiteral("0.000")) +
+                            QStringLiteral("s - ") + vb::format(spectra->endTime, QStringLiteral("0.000")) +
+                            QStringLiteral("s)");
+    const double captionHeight = dev.TextHeight(caption);
+    dev.TextBox(caption, left, versionY, dev.TextWidth(caption), captionHeight);
+
+    ini::setIniReadSection(QStringLiteral("zeq"));
+    const QString separator = QStringLiteral(",   ");
+    const QString event = ini::languageText(QStringLiteral("instrumentSN")) + QLatin1Char(' ') +
+                          QString::number(eventData.serialNo) + separator +
+                          ini::languageText(QStringLiteral("eventNumber")) + QLatin1Char(' ') +
+                          QString::number(eventData.eventNo) + separator + ini::languageText(QStringLiteral("DateTime")) +
+                          QLatin1Char(' ') + eventDateText();
+    dev.TextBox(event, left, versionY + captionHeight, dev.TextWidth(event), dev.TextHeight(event));
+    dev.EndDoc();
+}
+
+}  // namespace
+
+void printEvent(PrintDevice& dev, const PrintChoices& choices, const PrintDevice& measures, std::int32_t& left,
+                std::int32_t& right, std::int32_t& top, std::int32_t& bottom)
+{
+    const MainWindowGlobals& g = mainGlobals;
+    const PrintView view = viewerhooks::printView();
+    dev.Orientation(choices.fftPrint ? 1 : 0);
+    dev.ColorMode(1);
+    dev.StartDoc();
+
+    // The header: company (bold), supplement and free text in boxes over the left half, cut at the header's
+    // bottom; its top edge as far below the paper's edge as the left margin is from the left edge.
+    const double headerWidth = dev.PageWidth() / 2.0 - 2.0 * left;
+    const double headerBottom = top - 1.15 * dev.TextHeight(X);
+    std::int32_t y = left;
+    dev.FontBold(true);
+    dev.TextBox(g.infoCompany, left, y, headerWidth, headerBottom - y);
+    dev.FontBold(false);
+    y = position(left + 1.1 * dev.TextHeight(X));
+    dev.TextBox(g.infoSupplement, left, y, headerWidth, headerBottom - y);
+    y = position(left + 2.2 * dev.TextHeight(X));
+    dev.TextBox(g.infoFree, left, y, headerWidth, headerBottom - y);
+    // The body starts two lines below the whole free text, also where the box cut it.
+    dev.CalcText(g.infoFree, headerWidth);
+    y = position(y + dev.TextHei() + 2 * dev.TextHeight(X));
+
+    // The version, right-aligned against the right margin just below the bottom margin.
+    const QString version = QStringLiteral("version ") + Global::versionText;
+    const std::int32_t versionX = position(dev.PageWidth() - right - dev.TextWidth(version));
+    const std::int32_t versionY = position(dev.PageHeight() - bottom + 3.0 * choices.gapUnit);
+    const std::int32_t versionX2 = position(versionX + 1.1 * dev.TextWidth(version));
+    const std::int32_t versionY2 = position(versionY + 1.1 * dev.TextHeight(version));
+    dev.TextBox(version, versionX, versionY, versionX2 - versionX, versionY2 - versionY);
+
+    // The cursor readout: always on a spectra page, on a waveform page when it is shown and asked for.
+    if (choices.fftPrint ||
+        (view.deltaShown && choices.cursor && choices.layout != PageLayout::only_ppv_zx)) {
+        dev.TextBox(view.deltaText, left, y, 10000, 10000);
+        y = position(y + 2 * dev.TextHeight(X));
+    }
+    top = y;
+
+    if (choices.fftPrint)
+        printSpectraPage(dev, choices, left, top, versionY);
+    else
+        printWaveformPage(dev, choices, measures, view, left, right, top, bottom);
+}
+
+}  // namespace print_to_vs
