@@ -48,7 +48,7 @@ public:
 
     int pageWidth() const;   // whole page, twips, following the orientation
     int pageHeight() const;
-    int marginLeft() const;
+    int marginLeft() const;  // 1080 twips (3/4 inch) each unless the printer dialog changes them
     int marginRight() const;
     int marginTop() const;
     int marginBottom() const;

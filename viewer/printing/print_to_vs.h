@@ -4,6 +4,7 @@
 // block, optional PPV/ZX box, one column per printed channel). What it prints comes from the print choices,
 // the main window (through ViewerHooks::printView), the spectrum and PPV/ZX windows and the loaded event.
 // Lengths are the device's twips. A device that fails raises vb::Error to the caller.
+#include <QString>
 #include <cstdint>
 
 #include "viewer/settings/printchoices.h"
@@ -35,5 +36,10 @@ void printChannelWaveform(PrintDevice& dev, const PrintChoices& choices, const P
 // print-options dialog's device, on which the PPV/ZX diagram measures its texts.
 void printEvent(PrintDevice& dev, const PrintChoices& choices, const PrintDevice& measures, std::int32_t& left,
                 std::int32_t& right, std::int32_t& top, std::int32_t& bottom);
+
+// The spectra page's event line: instrument, event number and the event's date and time as "ddd d mmm yyyy
+// hh:mm:ss", in the language file's words. The year byte counts from 1900 above 80, else from 2000; a date
+// the calendar does not have is printed as its numbers, day, month and year.
+QString eventLine();
 
 }  // namespace print_to_vs

@@ -22,25 +22,6 @@ namespace {
 
 const QString X = QStringLiteral("X");
 
-// The event's date and time as the spectra page's event line shows it: "ddd d mmm yyyy hh:mm:ss". The year
-// byte counts from 1900 above 80, else from 2000; the century byte is not used. A date the calendar does not
-// have is printed as its numbers, day, month and year.
-QString eventDateText()
-{
-    const auto& when = eventData.eventDateTime;
-    const int year = when[dtYear] + (when[dtYear] > 80 ? 1900 : 2000);
-    const QString time = vb::format(when[dtHour], QStringLiteral("00")) + QLatin1Char(':') +
-                         vb::format(when[dtMinute], QStringLiteral("00")) + QLatin1Char(':') +
-                         vb::format(when[dtSecond], QStringLiteral("00"));
-    const QDate d(year, when[dtMonth], when[dtDay]);
-    if (!d.isValid())
-        return QStringLiteral("%1 %2 %3 ").arg(when[dtDay]).arg(when[dtMonth]).arg(year) + time;
-    const QDateTime at(d, QTime(0, 0));
-    return vb::formatDateTime(at, QStringLiteral("ddd")) + QLatin1Char(' ') + QString::number(when[dtDay]) +
-           QLatin1Char(' ') + vb::formatDateTime(at, QStringLiteral("mmm ")) + QString::number(year) +
-           QLatin1Char(' ') + time;
-}
-
 // The spectra of the spectrum window, with the caption line and the event line beside the version line.
 void printSpectraPage(PrintDevice& dev, const PrintChoices& choices, std::int32_t left, std::int32_t top,
                       std::int32_t versionY)
@@ -63,18 +44,38 @@ void printSpectraPage(PrintDevice& dev, const PrintChoices& choices, std::int32_
     const double captionHeight = dev.TextHeight(caption);
     dev.TextBox(caption, left, versionY, dev.TextWidth(caption), captionHeight);
 
-    ini::setIniReadSection(QStringLiteral("zeq"));
-    const QString separator = QStringLiteral(",   ");
-    const QString event = ini::languageText(QStringLiteral("instrumentSN")) + QLatin1Char(' ') +
-                          QString::number(eventData.serialNo) + separator +
-                          ini::languageText(QStringLiteral("eventNumber")) + QLatin1Char(' ') +
-                          QString::number(eventData.eventNo) + separator + ini::languageText(QStringLiteral("DateTime")) +
-                          QLatin1Char(' ') + eventDateText();
+    const QString event = eventLine();
     dev.TextBox(event, left, versionY + captionHeight, dev.TextWidth(event), dev.TextHeight(event));
     dev.EndDoc();
 }
 
 }  // namespace
+
+QString eventLine()
+{
+    ini::setIniReadFile(ini::state().languageFilePath);
+    ini::setIniReadSection(QStringLiteral("zeq"));
+    const auto& when = eventData.eventDateTime;
+    const int year = when[dtYear] + (when[dtYear] > 80 ? 1900 : 2000);
+    const QString time = vb::format(when[dtHour], QStringLiteral("00")) + QLatin1Char(':') +
+                         vb::format(when[dtMinute], QStringLiteral("00")) + QLatin1Char(':') +
+                         vb::format(when[dtSecond], QStringLiteral("00"));
+    const QDate d(year, when[dtMonth], when[dtDay]);
+    QString date;
+    if (d.isValid()) {
+        const QDateTime at(d, QTime(0, 0));
+        date = vb::formatDateTime(at, QStringLiteral("ddd")) + QLatin1Char(' ') + QString::number(when[dtDay]) +
+               QLatin1Char(' ') + vb::formatDateTime(at, QStringLiteral("mmm ")) + QString::number(year) +
+               QLatin1Char(' ') + time;
+    } else {
+        date = QStringLiteral("%1 %2 %3 ").arg(when[dtDay]).arg(when[dtMonth]).arg(year) + time;
+    }
+    const QString separator = QStringLiteral(",   ");
+    return ini::languageText(QStringLiteral("instrumentSN")) + QLatin1Char(' ') + QString::number(eventData.serialNo) +
+           separator + ini::languageText(QStringLiteral("eventNumber")) + QLatin1Char(' ') +
+           QString::number(eventData.eventNo) + separator + ini::languageText(QStringLiteral("DateTime")) +
+           QLatin1Char(' ') + date;
+}
 
 void printEvent(PrintDevice& dev, const PrintChoices& choices, const PrintDevice& measures, std::int32_t& left,
                 std::int32_t& right, std::int32_t& top, std::int32_t& bottom)
