@@ -43,9 +43,9 @@ constexpr int frameTop = 60;
 constexpr int frameHeight = preview::buttonTop - 2 * frameTop;
 constexpr int rowHeight = 540;
 constexpr int firstRow = 240;
-constexpr int pictureLeft = 120, pictureWidth = 330, pictureHeight = 450;
-constexpr int optionLeft = 510, optionWidth = 1560;
-constexpr int rightColumn = 2130, rightWidth = 1920;
+constexpr int pictureLeft = 90, pictureWidth = 270, pictureHeight = 450;
+constexpr int optionLeft = 390, optionWidth = 1680;
+constexpr int rightColumn = 2100, rightWidth = 2010;
 
 }  // namespace
 
@@ -54,6 +54,10 @@ preview::preview()
     setObjectName(QStringLiteral("preview"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(twips::toPixels(clientWidth), twips::toPixels(clientHeight));
+    // The small dialog font of its size, so that every caption fits its place.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
 
     Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
     Frame1->setGeometry(pixels(frameLeft, frameTop, frameWidth, frameHeight));
@@ -66,7 +70,7 @@ preview::preview()
         render::LayoutSketch kind;
     } layouts[] = {
         {samplesOnly, Picture1, "samplesOnly", "Picture1", "Samples", render::LayoutSketch::samplesOnly},
-        {samplesAndInfo, Picture2, "samplesAndInfo", "Picture2", "Samples and PPV/ZX", render::LayoutSketch::samplesAndInfo},
+        {samplesAndInfo, Picture2, "samplesAndInfo", "Picture2", "Samples, PPV/ZX", render::LayoutSketch::samplesAndInfo},
         {only_ppv_zx, Picture4, "only_ppv_zx", "Picture4", "PPV/ZX", render::LayoutSketch::onlyPpvZx},
     };
     int row = 0;
@@ -81,7 +85,7 @@ preview::preview()
     channel->setGeometry(pixels(rightColumn, 180, rightWidth, 720));
     for (int i = 0; i < 4; ++i) {
         channelOn[i] = named(new ChannelBox(QString::number(i + 1), channel), QStringLiteral("channelOn(%1)").arg(i));
-        channelOn[i]->setGeometry(pixels(120 + i * 450, 300, 420, 330));
+        channelOn[i]->setGeometry(pixels(120 + i * 465, 300, 435, 330));
         channelOn[i]->setValue(1);
         connect(channelOn[i], &QCheckBox::clicked, this, [this, i] { channelOn_Click(i); });
     }
