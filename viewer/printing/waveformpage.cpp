@@ -71,11 +71,31 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
     const std::int32_t userLabelRight = position(middle + dev.TextWidth(QString(14, QLatin1Char('X'))));
     const double gap = lineHeight / 4;
 
+    // The label step of the printed span, and the sample information's values for it.
+    const double nSec = eventData.nSecPerChannel;
+    double step = 0;
+    QString format;
+    viewerhooks::setTimeAxisFormat(step, format, true);
+    if (!(step > 0)) {
+        // Without a main window the whole record is the printed span.
+        const render::TimeAxis axis = render::timeAxisFor(nSec);
+        step = axis.step;
+        format = axis.format;
+    }
+    QString sampleValues;
+    viewerhooks::set_sample_texts(step, sampleValues);
+
     // Info block: the sample information's labels, and the user information's labels and values, framed
-    // across the printable width; the sample information's values come with the time axis.
+    // across the printable width; the sample information's values come with the time axis. The block is as
+    // tall as the labels, at least five lines, and also as tall as the values where a value wraps in its
+    // column, so that no value runs into the channels' titles.
     const double sampleWidth = labelRight - left - 2 * pen;
+    const double valueWidth = middle - labelRight - 2 * pen;
     dev.CalcText(view.sampleText, sampleWidth);
-    const std::int32_t blockBottom = position(top + std::max(dev.TextHei(), 5 * lineHeight) + 2 * gap);
+    double blockHeight = std::max(dev.TextHei(), 5 * lineHeight);
+    dev.CalcText(sampleValues, valueWidth);
+    blockHeight = std::max(blockHeight, dev.TextHei());
+    const std::int32_t blockBottom = position(top + blockHeight + 2 * gap);
     dev.PenColor(0);
     dev.DrawLine(left, top, pageWidth - right, top);
     dev.DrawLine(left, blockBottom, pageWidth - right, blockBottom);
@@ -160,22 +180,10 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
     dev.TextBox(seconds, left + (x0 - left) / 2.0 - secondsWidth / 2, bandsTop - dev.TextHeight(seconds),
                 1.1 * secondsWidth, 0);
 
-    // Time axis: the label step for the printed span, the sample information's values for it, then the lines.
-    const double nSec = eventData.nSecPerChannel;
+    // Time axis: the sample information's values, then the lines.
     const double viewStart = choices.printzoom ? view.viewStart * nSec : 0;
     const double zoom = choices.printzoom ? view.zoomFactor : 1;
-    double step = 0;
-    QString format;
-    viewerhooks::setTimeAxisFormat(step, format, true);
-    if (!(step > 0)) {
-        // Without a main window the whole record is the printed span.
-        const render::TimeAxis axis = render::timeAxisFor(nSec);
-        step = axis.step;
-        format = axis.format;
-    }
-    QString sampleValues;
-    viewerhooks::set_sample_texts(step, sampleValues);
-    dev.TextBox(sampleValues, labelRight + pen, top + gap, middle - labelRight - 2 * pen, 0);
+    dev.TextBox(sampleValues, labelRight + pen, top + gap, valueWidth, 0);
 
     // The marks, as parts of the strip, on the printed bands.
     const double H = bandsBottom - bandsTop;

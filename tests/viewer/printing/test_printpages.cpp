@@ -265,6 +265,25 @@ TEST_F(PageTest, InfoBlockColumnsTitlesAndScales)
     }
 }
 
+TEST_F(PageTest, ValuesThatWrapInTheirColumnMakeTheBlockTaller)
+{
+    loadEvent(40, 8, 1, [](int, int) { return 0.f; });
+    PrintView view;
+    view.sampleText = "Serial\r\nEvent\r\nDate\r\nLength\r\nVector max\r\nTimescale";
+    // The value column is 5950 - 3120 - 2 x 20 = 2790 wide: 23 characters. The date line wraps once, so
+    // seven lines of values stand beside six labels.
+    setView(view, 2, "#0", "1234\r\n56\r\nSun 14 Mar 2021 09:05:07 UTC\r\n8 s / 2 kHz\r\n1.2 mm/s at 0.1 s\r\n2 s/div");
+    LoggedDevice dev;
+    render(dev, choices());
+    const double blockBottom = 2088 + 7 * 240 + 120;
+    EXPECT_TRUE(hasLine(dev, 1080, blockBottom, 10820, blockBottom));
+    // Without wrapping the six labels decide.
+    setView(view, 2, "#0", "1234\r\n56\r\ndate\r\nlength\r\nmax\r\n2 s/div");
+    LoggedDevice unwrapped;
+    render(unwrapped, choices());
+    EXPECT_TRUE(hasLine(unwrapped, 1080, 2088 + 6 * 240 + 120, 10820, 2088 + 6 * 240 + 120));
+}
+
 TEST_F(PageTest, WithoutAPrintedChannelThePageEndsAfterTheInfoBlock)
 {
     loadEvent(40, 8, 1, [](int, int) { return 0.f; });
@@ -371,10 +390,12 @@ TEST_P(TimeLineTest, LinesLabelsAndMarks)
             lines.push_back(l.numbers[1]);
     EXPECT_EQ(lines, c.lines);
     // Each label sits on its line.
-    for (const DeviceCall& b : dev.named("TextBox"))
-        if (c.labels.contains(b.text) && b.numbers[0] < 1800 && b.flags.isEmpty())
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](double y) { return std::fabs(b.numbers[1] + 120 - y) <= 0.5; }))
-                << b.line.toStdString();
+    for (const DeviceCall& b : dev.named("TextBox")) {
+        if (!c.labels.contains(b.text) || b.numbers[0] >= 1800 || !b.flags.isEmpty())
+            continue;
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](double y) { return std::fabs(b.numbers[1] + 120 - y) <= 0.5; }))
+            << b.line.toStdString();
+    }
 
     const bool refPrinted = c.cursor && c.refY > bandsTop && c.refY < bandsBottom;
     EXPECT_EQ(hasLine(dev, 1800, c.refY, 10820, c.refY), refPrinted);

@@ -1,0 +1,237 @@
+// Whole printouts through the print-to-file entry, as Print makes them: a fixture event opened by the main
+// window's loader, the dialog's choices per layout, a real PDF read back with poppler. Texts land where the
+// page renderer put them, time labels stand in one column at even steps, and each trace's ink lies inside its
+// column. The PDFs and their pictures go to TELLURIX_SCREENSHOTS as page-<layout>.pdf and .png when it is set.
+#include "../mainwindow/mainwindowfixture.h"
+#include "printtools.h"
+
+#include "platform/vberror.h"
+#include "viewer/eventdata/global.h"
+#include "viewer/mainwindow/channelstrip.h"
+#include "viewer/printing/preview.h"
+#include "viewer/printing/printout.h"
+#include "viewer/settings/dialogs/channelbox.h"
+#include "viewer/settings/mainglobals.h"
+#include "viewer/settings/options_.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+class PrintPdfTest : public MainWindowTest {
+protected:
+    // 4 s at 2000 Hz, half a second before the trigger: damped sines of different sizes, one per channel.
+    zeq& openFixtureEvent()
+    {
+        fixtures::EventFileSpec spec = event(8000, 2000, [](int ch, int i) -> std::int16_t {
+            const double t = i / 2000.0 - 0.5;
+            if (t < 0)
+                return std::int16_t(std::lround(40 * std::sin(i * 0.37 + ch)));
+            const double amplitude[] = {1200, 900, 600, 3000}, frequency[] = {12.5, 20, 31.25, 50};
+            return std::int16_t(std::lround(amplitude[ch] * std::exp(-1.2 * t) *
+                                            std::sin(2 * std::numbers::pi * frequency[ch] * t)));
+        });
+        spec.pretrigSamples = 1000;
+        spec.seconds = 4;
+        spec.channelSens = {0.01f, 0.01f, 0.01f, 0.01f};
+        spec.info[0] = "Harbour works";
+        spec.info[1] = "Piling";
+        spec.info[2] = "Quay 4";
+        spec.info[3] = "J. Berg";
+        spec.info[4] = "Sheet pile 12";
+        spec.info[5] = "Tellurix Vibration Services";
+        spec.info[6] = "Monitoring report 7";
+        spec.info[7] = "Measured for the harbour authority.\r\nSecond line of the free text.";
+        zeq& main = showViewer();
+        main.resize(900, 680);
+        QTest::qWait(20);
+        main.loadEventFile(writeEvent("harbour.tellurix", spec));
+        QTest::qWait(20);
+        return main;
+    }
+    static void keep(const QString& pdf, const QString& layout)
+    {
+        const QString folder = screenshotFolder();
+        if (folder.isEmpty())
+            return;
+        QFile::remove(folder + "/page-" + layout + ".pdf");
+        QFile::copy(pdf, folder + "/page-" + layout + ".pdf");
+        pdfPage(pdf, 100).save(folder + "/page-" + layout + ".png");
+    }
+};
+
+QList<PrintItem> textItems(const PrintDevice& device)
+{
+    QList<PrintItem> items;
+    for (int i = 0; i < device.itemCount(); ++i)
+        if (device.item(i).kind == PrintItem::Kind::Text)
+            items << device.item(i);
+    return items;
+}
+
+// Every printed line's first word in the PDF at the device's position / 20, within a point.
+void expectTextsWhereRecorded(const PrintDevice& device, const QList<PdfWord>& words)
+{
+    for (const PrintItem& item : textItems(device)) {
+        if (item.text.startsWith(' '))
+            continue;
+        SCOPED_TRACE(item.text.toStdString() + " at " + std::to_string(item.rect.left()) + ", " +
+                     std::to_string(item.rect.top()));
+        const QString first = item.text.split(' ', Qt::SkipEmptyParts).first();
+        const bool found = std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {
+            return w.text.normalized(QString::NormalizationForm_KC).startsWith(first) && std::abs(w.box.left() - item.rect.left() / 20) < 1 &&
+                   std::abs(w.box.top() - item.rect.top() / 20) < 1;
+        });
+        EXPECT_TRUE(found);
+    }
+}
+
+struct PageCase {
+    const char* layout;
+    PageLayout page;
+    std::array<int, 4> channels;
+    bool bold = false, cursor = false, zoomed = false;
+};
+
+TEST_F(PrintPdfTest, WaveformPagesPerLayout)
+{
+    zeq& main = openFixtureEvent();
+    const PageCase cases[] = {
+        {"samplesOnly-1", PageLayout::samplesOnly, {1, 0, 0, 0}},
+        {"samplesOnly-4", PageLayout::samplesOnly, {1, 1, 1, 1}},
+        {"samplesOnly-bold", PageLayout::samplesOnly, {1, 1, 0, 1}, true},
+        {"samplesOnly-cursor", PageLayout::samplesOnly, {1, 1, 1, 1}, false, true},
+        {"samplesOnly-zoomed", PageLayout::samplesOnly, {1, 0, 1, 0}, false, true, true},
+        {"samplesAndInfo", PageLayout::samplesAndInfo, {1, 1, 0, 0}},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.layout);
+        if (c.cursor) {
+            // The cursor at a row, the reference there, then the cursor further down, as a user sets them.
+            main.graph_MouseDown(0, 1, 0, 10, 90);
+            main.graph_KeyDown(0, 45, 0);
+            main.graph_MouseMove(0, 1, 0, 10, 170);
+        }
+        if (c.zoomed) {
+            main.zoomfaktorCombo->setCurrentIndex(2);
+            main.zoomfaktorCombo_Click();
+            main.VScroll1->setValue(main.VScroll1->maximum() / 3);
+            main.graph_MouseMove(0, 1, 0, 10, 60 - main.graph[0]->y());
+        }
+        preview& p = Form<preview>::get();
+        (c.page == PageLayout::samplesAndInfo ? p.samplesAndInfo : p.samplesOnly)->setChecked(true);
+        for (int i = 0; i < 4; ++i)
+            p.channelOn[i]->setValue(c.channels[std::size_t(i)]);
+        p.bold->setChecked(c.bold);
+        p.cursor->setChecked(c.cursor);
+        p.printzoom->setChecked(c.zoomed);
+        const QString pdf = path(QString("page-%1.pdf").arg(c.layout));
+        printing::printToPdf(pdf);
+        keep(pdf, c.layout);
+
+        ASSERT_EQ(pdfInfo(pdf).value("Pages"), "1");
+        const QList<PdfWord> words = pdfWords(pdf);
+        const PrintDevice& vp = p.vp;
+        expectTextsWhereRecorded(vp, words);
+
+        // The header's company at (left, left), the version right-aligned at the right margin, just below the
+        // bottom margin, and the channels' titles.
+        const double left = p.leftMargin;
+        auto word = [&](const QString& text) {
+            const auto it = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+            return it == words.end() ? QRectF() : it->box;
+        };
+        ASSERT_EQ(mainGlobals.infoCompany, "Tellurix Vibration Services");
+        EXPECT_NEAR(word("Tellurix").left(), left / 20, 1);
+        EXPECT_NEAR(word("Tellurix").top(), left / 20, 1);
+        EXPECT_FALSE(word("authority.").isNull());
+        const QString version = "version " + Global::versionText;
+        EXPECT_NEAR(word(Global::versionText).right(), (vp.PageWidth() - p.rightMargin) / 20.0, 1);
+        EXPECT_NEAR(word("version").top(), (vp.PageHeight() - p.bottomMargin + 3 * p.gapUnit) / 20.0, 1);
+        EXPECT_FALSE(word("[s]").isNull());
+
+        // Time labels: one column left of the channels, downwards at one step apart.
+        const double x0 = left + vp.TextWidth("+00.00");
+        QList<QRectF> labels;
+        for (const PdfWord& w : words) {
+            bool number = false;
+            w.text.toDouble(&number);
+            // Not the cursor's or the reference's label, which start at the column's left.
+            const bool markLabel = std::abs(w.box.left() - (left + p.penUnit) / 20) < 0.5;
+            if (number && !markLabel && w.box.right() < x0 / 20 && w.box.top() > word("[s]").bottom())
+                labels << w.box;
+        }
+        ASSERT_GE(labels.size(), 3);
+        for (qsizetype i = 1; i < labels.size(); ++i) {
+            EXPECT_NEAR(labels[i].center().x(), labels[0].center().x(), 1);
+            EXPECT_GT(labels[i].top(), labels[i - 1].top());
+            if (i > 1 && !c.cursor) {
+                EXPECT_NEAR(labels[i].top() - labels[i - 1].top(), labels[1].top() - labels[0].top(), 1);
+            }
+        }
+
+        // Each trace: its points inside its column, and ink on the page where they are.
+        const double infoRight = c.page == PageLayout::samplesAndInfo ? std::nearbyint(vp.PageWidth() * 2.0 / 3 - p.rightMargin)
+                                                                      : vp.PageWidth() - p.rightMargin;
+        int n = 0;
+        for (int v : c.channels)
+            n += v == 1 ? 1 : 0;
+        const double w = std::nearbyint((infoRight - std::nearbyint(x0) + 1) / n);
+        const QImage page = pdfPage(pdf, 72);
+        int traces = 0;
+        for (int i = 0; i < vp.itemCount(); ++i) {
+            const PrintItem item = vp.item(i);
+            // Frame and grid lines are single segments; a trace is one polyline down its column.
+            if (item.kind != PrintItem::Kind::Lines || item.points.size() < 3)
+                continue;
+            SCOPED_TRACE(traces);
+            const double columnLeft = std::nearbyint(x0) + traces * w + 1, columnRight = columnLeft + w - 2;
+            int inked = 0, checked = 0;
+            for (qsizetype k = 0; k < item.points.size(); ++k) {
+                const QPointF pt = item.points[k];
+                ASSERT_GE(pt.x(), columnLeft) << k << " of " << item.points.size() << " at " << pt.y();
+                ASSERT_LE(pt.x(), columnRight) << k << " of " << item.points.size() << " at " << pt.y();
+                if (k % 97 != 0)
+                    continue;
+                ++checked;
+                const int px = int(pt.x() / 20), py = int(pt.y() / 20);
+                bool ink = false;
+                for (int dx = -1; dx <= 1 && !ink; ++dx)
+                    for (int dy = -1; dy <= 1 && !ink; ++dy)
+                        ink = isInk(page.pixel(std::clamp(px + dx, 0, page.width() - 1), std::clamp(py + dy, 0, page.height() - 1)));
+                inked += ink ? 1 : 0;
+            }
+            EXPECT_EQ(inked, checked);
+            ++traces;
+        }
+        EXPECT_EQ(traces, n);
+    }
+}
+
+TEST_F(PrintPdfTest, APdfThatCannotBeWrittenLeavesNoFile)
+{
+    openFixtureEvent();
+    writeFile(path("regular"), "a file, not a folder");
+    preview& p = Form<preview>::get();
+    const QString name = p.vp.deviceName(), file = p.vp.secondText();
+    try {
+        printing::printToPdf(path("regular/page.pdf"));
+        ADD_FAILURE() << "printed into a file under a regular file";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), vb::errPathFileAccess);
+        EXPECT_TRUE(e.description().contains("regular")) << e.description().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("regular/page.pdf")));
+    EXPECT_EQ(readFile(path("regular")), "a file, not a folder");
+    // The device prints where it printed before.
+    EXPECT_EQ(p.vp.deviceName(), name);
+    EXPECT_EQ(p.vp.secondText(), file);
+}
+
+}  // namespace
