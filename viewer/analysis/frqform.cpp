@@ -1,7 +1,17 @@
 #include "viewer/analysis/frqform.h"
 
 #include "platform/twips.h"
+#include "platform/ui.h"
+#include "platform/vb.h"
+#include "viewer/analysis/bitmapsave.h"
+#include "viewer/analysis/engine/spectrumrun.h"
 #include "viewer/analysis/frqpreform.h"
+#include "viewer/analysis/graph4711.h"
+#include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/global.h"
+#include "viewer/settings/options_.h"
+#include "viewer/settings/viewerhooks.h"
+#include "viewer/settings/withorwithoutanalysis.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
@@ -47,8 +57,11 @@ frqForm::frqForm()
         maxFrq[i] = named(new QComboBox(panel), QStringLiteral("maxFrq(%1)").arg(i));
         maxFrq[i]->addItems({QStringLiteral("500"), QStringLiteral("200"), QStringLiteral("100"), QStringLiteral("50"),
                              QStringLiteral("20")});
-        grid->addWidget(maxFrqL[i], i / 2 * 2, i % 2);
-        grid->addWidget(maxFrq[i], i / 2 * 2 + 1, i % 2);
+        fgraph[i] = named(new graph4711(panel), QStringLiteral("fgraph(%1)").arg(i));
+        grid->addWidget(fgraph[i], i / 2 * 3, i % 2);
+        grid->addWidget(maxFrqL[i], i / 2 * 3 + 1, i % 2);
+        grid->addWidget(maxFrq[i], i / 2 * 3 + 2, i % 2);
+        grid->setRowStretch(i / 2 * 3, 1);
     }
     layout->addWidget(panel, 1);
     auto* row = new QHBoxLayout;
@@ -62,11 +75,11 @@ frqForm::frqForm()
     for (QWidget* w : std::initializer_list<QWidget*>{selected, logx, logy, back, boll, print, save})
         row->addWidget(w);
     layout->addLayout(row);
-    // The spectra themselves, their printout and the picture come with the spectrum computation.
-    boll->setEnabled(false);
+    // The printout comes with the spectrum page.
     print->setEnabled(false);
-    save->setEnabled(false);
     connect(back, &QPushButton::clicked, this, &frqForm::back_Click);
+    connect(boll, &QPushButton::clicked, this, &frqForm::boll_Click);
+    connect(save, &QPushButton::clicked, this, &frqForm::save_Click);
 }
 
 void frqForm::Form_Load()
@@ -104,6 +117,7 @@ void frqForm::Form_Activate()
     window_ = mainGlobals.fftSettings.fftwindow;
     spectrum = mainGlobals.fftSettings.fftspectra;
     setupFrqGraph();
+    boll_Click();
 }
 
 void frqForm::Form_Resize()
@@ -112,6 +126,67 @@ void frqForm::Form_Resize()
         return;
     window_ = mainGlobals.fftSettings.fftwindow;
     spectrum = mainGlobals.fftSettings.fftspectra;
+    boll_Click();
+}
+
+void frqForm::boll_Click()
+{
+    ui::BusyPointer busy;
+    spectrum::RunInputs in;
+    if (const std::optional<SpectrumMarkers> markers = viewerhooks::spectrumMarkers())
+        in.span = spectrum::sampleSpan(markers->cursorTwips, markers->refTwips, twips::perPixel,
+                                       eventData.nSamplesPerChannel, eventData.nPoints);
+    in.dt = eventData.dt;
+    in.window = window_;
+    in.spectrumType = spectrum;
+    in.generation = eventData.samplesGeneration;
+    in.channelOff = eventData.channelOff;
+    in.samples = [](int ch) { return eventData.channel(ch); };
+    const OptionSettings& options = options_::settings();
+    for (int c = 0; c < 4; ++c) {
+        spectrum::AxisChoice& axes = in.axes[std::size_t(c)];
+        axes.logx = logx->isChecked();
+        axes.logy = logy->isChecked();
+        axes.maxFrequency = vb::val(maxFrq[std::size_t(c)]->currentText());
+        // The normalize mode has no effect on the spectra; a manual scale without a chosen value is automatic.
+        const int index = options.channel[std::size_t(c)].manualScaleFrq;
+        if (options.scaleMode(c) == graph::ScaleMode::manual && index >= 0 && index < Global::preferredCount)
+            axes.manualTop = Global::preferredValues[std::size_t(index)];
+    }
+    const spectrum::SpectrumRun run = spectrum::runSpectra(in, keptLines_);
+    startTime = run.startTime;
+    endTime = run.endTime;
+
+    for (int c = 0; c < 4; ++c) {
+        const spectrum::ChannelOutcome& outcome = run.channels[std::size_t(c)];
+        if (!outcome.newFailure())
+            continue;
+        const QString text =
+            outcome.lines->status == spectrum::LinesStatus::fftFailed
+                ? QStringLiteral("ch %1 couldn't perform FFT").arg(c)
+                : QStringLiteral("ch %1 ").arg(c) + ini::languageTextFrom(ini::state().languageFilePath,
+                                                                          QStringLiteral("frq"),
+                                                                          QStringLiteral("spanTooShort"));
+        ui::message(text, WithOrWithoutAnalysis::editionTitle());
+    }
+    for (int c = 0; c < 4; ++c) {
+        const spectrum::ChannelOutcome& outcome = run.channels[std::size_t(c)];
+        if (!outcome.plotted())
+            continue;
+        const spectrum::PlotData& plot = outcome.plot;
+        graph4711& g = *fgraph[std::size_t(c)];
+        g.bounds(plot.xmin, plot.ymax, plot.xmax, plot.ymin);
+        g.data(*plot.x, *plot.y);
+        g.xLabel(plot.xTicks, plot.xLog ? 1 : 0);
+        g.yLabel(plot.yTicks, plot.yLog ? 1 : 0);
+        g.ch(plot.ch);
+        g.invalidate();
+    }
+}
+
+void frqForm::save_Click()
+{
+    bitmapsave::saveMollis(grab().toImage());
 }
 
 void frqForm::setupFrqGraph()
@@ -120,6 +195,15 @@ void frqForm::setupFrqGraph()
     const QString key = window_ == 0 ? QStringLiteral("rect") : window_ == 1 ? QStringLiteral("geo") : QStringLiteral("hanning");
     selected->setText(kind + QLatin1Char(' ') +
                       ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("frqpre"), key));
+    for (int c = 0; c < 4; ++c) {
+        const int code = mainGlobals.showToolboxResult ? mainGlobals.toolboxUnit[std::size_t(c)]
+                                                       : eventData.chInfo[std::size_t(c)].unit;
+        const QString unit = Global::unitText(code);
+        fgraph[std::size_t(c)]->yUnit(spectrum == 0   ? unit + QStringLiteral("   RMS")
+                                      : spectrum == 1 ? QStringLiteral("(") + unit + QStringLiteral(")^2 / Hz")
+                                                      : QStringLiteral("(") + unit + QStringLiteral(")^2 * s / Hz"));
+        fgraph[std::size_t(c)]->xUnit(QStringLiteral("Hz"));
+    }
 }
 
 void frqForm::update_fft_init_data()

@@ -2,7 +2,10 @@
 // below it call; and the main window's own caption routines and edition title.
 #include "viewer/mainwindow/zeq_.h"
 
+#include "platform/twips.h"
 #include "viewer/analysis/analysiswindows.h"
+#include "viewer/eventdata/channelscale.h"
+#include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/extrainfo.h"
 #include "viewer/mainwindow/graphdraw.h"
 #include "viewer/mainwindow/select_channels.h"
@@ -16,6 +19,7 @@
 #include "viewer/settings/dialogs/settingsdialogs.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/language_.h"
+#include "viewer/settings/options_.h"
 #include "viewer/settings/viewerhooks.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 
@@ -140,6 +144,12 @@ void registerWindows()
     hooks.printView = [] { return Form<zeq>::get().printView(); };
     hooks.setTimeAxisFormat = &graph::setTimeAxisFormat;
     hooks.set_sample_texts = [](double step, QString& text) { Form<zeq>::get().set_sample_texts(step, text); };
+    hooks.spectrumMarkers = []() -> std::optional<SpectrumMarkers> {
+        const ChannelStrip* strip = Form<zeq>::get().graph[std::size_t(graph::firstactivechannel(options_::settings()))];
+        if (!strip)
+            return std::nullopt;
+        return SpectrumMarkers{strip->xCursor.line.y1() * twips::perPixel, strip->refCursor.line.y1() * twips::perPixel};
+    };
     setViewerHooks(std::move(hooks));
 }
 

@@ -57,4 +57,11 @@ void set_sample_texts(double step, QString& text)
         installed().set_sample_texts(step, text);
 }
 
+std::optional<SpectrumMarkers> spectrumMarkers()
+{
+    if (installed().spectrumMarkers)
+        return installed().spectrumMarkers();
+    return std::nullopt;
+}
+
 }  // namespace viewerhooks

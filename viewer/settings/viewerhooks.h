@@ -4,13 +4,22 @@
 // nothing. Later windows add their entries here.
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "viewer/settings/printview.h"
+
+// The main window's cursor line and reference line in the strip of its first active channel: their vertical
+// positions in twips, whether or not they are visible.
+struct SpectrumMarkers {
+    double cursorTwips = 0;
+    double refTwips = 0;
+};
 
 struct ViewerHooks {
     std::function<void(bool showToolboxResult)> setMainWindowTexts;  // zeq.setMainWindowTexts
     std::function<void()> Form_Resize;  // zeq.Form_Resize: lays the main window out again and redraws the event
     std::function<void(const QString& caption)> setToolboxButtonText;  // the main window's toolbox button
+    std::function<std::optional<SpectrumMarkers>()> spectrumMarkers;   // the span a spectrum is computed over
     // For the page renderer: the main window's texts, view and marks; graph.setTimeAxisFormat (the label step
     // and format for the visible span, on paper for the zoomed span only when the print choices ask for it);
     // zeq.set_sample_texts (the sample information's values for a time step).
@@ -26,6 +35,7 @@ namespace viewerhooks {
 void setMainWindowTexts(bool showToolboxResult);
 void Form_Resize();
 void setToolboxButtonText(const QString& caption);
+std::optional<SpectrumMarkers> spectrumMarkers();  // none without a main window
 PrintView printView();  // an empty view without a main window
 // Without a main window the step stays 0 and the text empty.
 void setTimeAxisFormat(double& step, QString& format, bool forPrinting);

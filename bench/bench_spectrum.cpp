@@ -1,0 +1,139 @@
+// bench-libs: tlx_viewer_analysis_engine tlx_viewer_render
+// The spectrum window's costs that grow with the data, each as a ratio measured in one run:
+// - spectra of four channels of 2^20 samples (window, transform, lines, scaling and axes, nothing kept) against
+//   the four FFTW executions alone, per window (counter "ratio", goal at most 1.5);
+// - a repaint of a plot of 131,072 lines against one of 1,024 lines at the same size with the data unchanged,
+//   as while the crosshair is dragged (counter "ratio", goal at most 2).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <fftw3.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "viewer/analysis/engine/spectrumrun.h"
+#include "viewer/render/plotpainter.h"
+#include "viewer/render/plotpicture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+constexpr int length = 1 << 20;
+
+std::vector<float> recording()
+{
+    std::vector<float> s(std::size_t(4) * length);
+    for (int ch = 0; ch < 4; ++ch)
+        for (int i = 0; i < length; ++i)
+            s[std::size_t(ch) * length + std::size_t(i)] =
+                float((1 + ch) * std::sin(i * 0.0123 * (ch + 1)) + 0.1 * std::sin(i * 0.77));
+    return s;
+}
+
+void SpectraAgainstTransforms(benchmark::State& state)
+{
+    const std::vector<float> samples = recording();
+    spectrum::RunInputs in;
+    in.span = {0, length - 1};
+    in.dt = 1.0 / 4096;
+    in.window = int(state.range(0));
+    in.spectrumType = 1;
+    in.samples = [&](int ch) { return std::span<const float>(samples).subspan(std::size_t(ch) * length, length); };
+
+    double* real = fftw_alloc_real(length);
+    fftw_complex* complex = fftw_alloc_complex(length / 2 + 1);
+    fftw_plan plan = fftw_plan_dft_r2c_1d(length, real, complex, FFTW_ESTIMATE);
+    for (int i = 0; i < length; ++i)
+        real[i] = samples[std::size_t(i)];
+
+    double spectra = 0, transforms = 0;
+    for (auto _ : state) {
+        spectrum::KeptLines nothingKept;
+        auto start = Clock::now();
+        const spectrum::SpectrumRun run = spectrum::runSpectra(in, nothingKept);
+        benchmark::DoNotOptimize(run.channels[3].plot.y->data());
+        spectra += seconds(start);
+
+        start = Clock::now();
+        for (int ch = 0; ch < 4; ++ch)
+            fftw_execute(plan);
+        benchmark::DoNotOptimize(complex[1][0]);
+        transforms += seconds(start);
+    }
+    state.counters["ratio"] = spectra / transforms;
+    fftw_destroy_plan(plan);
+    fftw_free(real);
+    fftw_free(complex);
+}
+BENCHMARK(SpectraAgainstTransforms)->Arg(0)->Arg(1)->Arg(2)->ArgName("window")->Unit(benchmark::kMillisecond);
+
+struct KeptPlot {
+    std::vector<plot::PlotPoint> points;
+    plot::PlotLayout layout = plot::plotLayout(600, 300);
+    plot::Curve curve;
+    plot::PlotPicture picture;
+
+    // The same noisy spectrum (a peak at 50 Hz on a floor) over 0..1000 Hz, every `step`-th of its 131,072 lines.
+    explicit KeptPlot(int step)
+    {
+        unsigned s = 1;
+        for (int i = 0; i < 131072; ++i) {
+            s = s * 1103515245u + 12345u;
+            const double f = i * 1000.0 / 131072;
+            const double noise = double((s >> 8) & 0xffff) / 65536.0;
+            if (i % step == 0)
+                points.push_back({f, 1 + noise + 7 * std::exp(-std::pow((f - 50) / 3, 2))});
+        }
+        picture.bounds = {0, 10, 500, 0};
+        picture.xTicks = std::vector<double>{0, 100, 200, 300, 400, 500};
+        picture.yTicks = std::vector<double>{0, 2, 4, 6, 8, 10};
+        picture.xUnit = "Hz";
+        picture.title = "mm/s   RMS    1    max at 50.0 Hz";
+        curve = plot::buildCurve(points, {picture.bounds, layout.W, layout.H});
+        picture.hasData = true;
+        picture.curve = &curve;
+    }
+    void repaint(QImage& image) const
+    {
+        QPainter painter(&image);
+        plot::PlotPainter screen(painter, layout);
+        plot::drawPlot(picture, layout, screen);
+    }
+};
+
+void RepaintLargeAgainstSmall(benchmark::State& state)
+{
+    int argc = 1;
+    char name[] = "bench_spectrum";
+    char* argv[] = {name};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const KeptPlot large(1), small(128);
+    QImage image(600, 300, QImage::Format_RGB32);
+    double largeTime = 0, smallTime = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        large.repaint(image);
+        largeTime += seconds(start);
+        start = Clock::now();
+        small.repaint(image);
+        smallTime += seconds(start);
+    }
+    state.counters["ratio"] = largeTime / smallTime;
+}
+BENCHMARK(RepaintLargeAgainstSmall)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,123 @@
+#pragma once
+// The x/y plot control of the spectrum window: one curve with bounds, ticks on linear or logarithmic axes, unit
+// texts, a title line naming the channel and the frequency of the curve's peak, red grid lines, a crosshair
+// that a left-button press or drag shows at the curve point of the pixel column under the mouse, and a small
+// button that saves the control's picture. Its public members, in their order: ch, data, bounds, xLabel,
+// yLabel, xUnit, yUnit, invalidate. The members only store; nothing is drawn until invalidate.
+//
+// The picture is viewer/render's plot routine; invalidate with a print device (plotdevice.h) draws it onto
+// the device too. The curve's runs and the crosshair's column lookup are built once per data, bounds and size.
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+#include "platform/vberror.h"
+#include "viewer/render/plotcurve.h"
+#include "viewer/render/plotpicture.h"
+
+class QLabel;
+class QPushButton;
+
+class graph4711 : public QWidget {
+    Q_OBJECT
+public:
+    explicit graph4711(QWidget* parent = nullptr);
+
+    // The channel shown in the title, 0-based; rounded to a whole number.
+    void ch(double value);
+    // The curve: point i = (x(i), y(i)). Arrays of different lengths, or empty ones, raise vb::Error 4711 and
+    // change nothing. peakX becomes the x of the first largest y, whatever its sign.
+    void data(std::span<const double> x, std::span<const double> y);
+    template <class X, class Y>
+        requires(std::is_arithmetic_v<typename X::value_type> && std::is_arithmetic_v<typename Y::value_type>)
+    void data(const X& x, const Y& y)
+    {
+        data(std::vector<double>(x.begin(), x.end()), std::vector<double>(y.begin(), y.end()));
+    }
+    void data(const std::vector<double>& x, const std::vector<double>& y)
+    {
+        data(std::span<const double>(x), std::span<const double>(y));
+    }
+    void bounds(double xmin, double ymax, double xmax, double ymin);
+    // Tick values in real units (not log10); isLog nonzero makes the axis logarithmic.
+    void xLabel(std::span<const double> ticks, int isLog);
+    void yLabel(std::span<const double> ticks, int isLog);
+    void xUnit(const QString& text);
+    void yUnit(const QString& text);
+    // Redraws the control on the screen.
+    void invalidate();
+    // Redraws it on the screen and draws the same onto a device, the control's top-left corner at (x, y) of the
+    // device, at tx x ty device units per pixel of the control.
+    void invalidate(plot::PlotCanvas& device, const plot::DevicePlacement& at);
+
+    // The crosshair's handlers; button 1 is the left button, X and Y pixels of the plot area.
+    void bg_MouseDown(int button, int shift, double X, double Y);
+    void bg_MouseMove(int button, int shift, double X, double Y);
+    // Saves the control's picture as "mollis.bmp" in the home folder.
+    void save_Click();
+
+    // State, for the windows that print and for tests.
+    double peakX() const { return peakX_; }
+    bool hasData() const { return hasData_; }
+    int channel() const { return ch_; }
+    double crossX() const { return crossX_; }
+    double crossY() const { return crossY_; }
+    bool crosshairVisible() const { return crossVisible_; }
+    int hCursorRow() const { return hRow_; }
+    double vCursorColumn() const { return vColumn_; }
+    const std::vector<std::int32_t>& columnPoint() const { return curve_.columnPoint; }
+    const plot::Curve& curve() const { return curve_; }
+    const QImage& picture() const { return picture_; }
+    plot::PlotLayout plotLayout() const { return plot::plotLayout(width(), height()); }
+    // The curve's rebuilds so far: a repaint with the same data, bounds and size builds nothing.
+    int curveBuilds() const { return curveBuilds_; }
+
+    QWidget* bg;
+    QLabel* xl;
+    QLabel* yl;
+    QPushButton* save;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void draw(plot::PlotCanvas* device, const plot::DevicePlacement& at);
+    void keepCurve(const plot::PlotLayout& layout);
+    plot::PlotMapping mapping(const plot::PlotLayout& layout) const;
+
+    plot::Bounds bounds_;
+    std::vector<plot::PlotPoint> plotPoints_;
+    std::optional<std::vector<double>> xTickValues_, yTickValues_;
+    QString xUnit_, yUnit_;
+    std::int16_t xLogAxis_ = 0, yLogAxis_ = 0;
+    bool hasData_ = false;
+    int ch_ = 0;
+    double peakX_ = 0;
+    double crossX_ = 0, crossY_ = 0;
+
+    // The curve as built for a data generation, bounds and plot-area size.
+    plot::Curve curve_;
+    struct CurveKey {
+        std::uint64_t data = 0;
+        double xmin = 0, ymax = 0, xmax = 0, ymin = 0;
+        int W = -1, H = -1;
+        friend bool operator==(const CurveKey&, const CurveKey&) = default;
+    };
+    std::optional<CurveKey> curveKey_;
+    std::uint64_t dataGeneration_ = 0;
+    int curveBuilds_ = 0;
+    plot::PlotMapping shownMapping_;  // of the picture on the screen
+
+    QImage picture_;
+    // The crosshair: its lines in pixels of the plot area, and the mouse handler's state.
+    bool crossVisible_ = false;
+    int hRow_ = 0;
+    double vColumn_ = 0;
+    bool mouseBusy_ = false;
+    int lastX_ = 0, lastY_ = 0;
+};
