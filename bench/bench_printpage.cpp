@@ -17,10 +17,9 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <numbers>
 
-#include "platform/ui.h"
+#include "bench/viewerhome.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/printing/preview.h"
@@ -41,19 +40,6 @@ double seconds(Clock::time_point from)
 }
 
 constexpr int samplesPerChannel = 150'000;
-
-// The language files: beside the built programs, else in the source tree the build folder sits in.
-QString languageSource()
-{
-    const QString app = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {
-        app + QStringLiteral("/../bin/language"), app + QStringLiteral("/../../language"),
-        QString::fromStdString((std::filesystem::path(__FILE__).parent_path().parent_path() / "language").string())};
-    for (const QString& folder : candidates)
-        if (QFile::exists(folder + QStringLiteral("/english.txt")))
-            return folder;
-    qFatal("bench_printpage: no language files found beside the build");
-}
 
 // A smooth recording of 37.5 s at 4 kHz: a few slow swings per channel.
 void loadEvent()
@@ -83,13 +69,7 @@ struct Printout {
 
     Printout()
     {
-        qputenv("TELLURIX_HOME", home.path().toLocal8Bit());
-        qputenv("TELLURIX_CONFIG_HOME", home.path().toLocal8Bit());
-        const QDir source(languageSource());
-        QDir(home.path()).mkpath(QStringLiteral("language"));
-        for (const QString& name : source.entryList({QStringLiteral("*.txt")}, QDir::Files))
-            QFile::copy(source.filePath(name), home.filePath(QStringLiteral("language/") + name));
-        ui::setBackend(std::make_shared<ui::ScriptedBackend>());
+        benchhome::makeViewerHome(home);
         Global::globalInit();
         ini::setLanguageFile(QStringLiteral("english.txt"));
         mainGlobals.ampDivisions = 7;

@@ -25,22 +25,7 @@ TEST_F(MainWindowScreenshots, EventAtFullViewAndZoomed)
     if (folder.isEmpty())
         GTEST_SKIP() << "set TELLURIX_SCREENSHOTS to a folder to write the pictures";
 
-    // 4 s at 2000 Hz, half a second before the trigger: a damped sine per channel starting at the trigger.
-    fixtures::EventFileSpec spec = event(8000, 2000, [](int ch, int i) -> std::int16_t {
-        const double t = i / 2000.0 - 0.5;
-        if (t < 0)
-            return std::int16_t(std::lround(40 * std::sin(i * 0.37 + ch)));
-        const double amplitude[] = {1200, 900, 600, 3000}, frequency[] = {12.5, 20, 31.25, 50};
-        return std::int16_t(std::lround(amplitude[ch] * std::exp(-1.2 * t) *
-                                        std::sin(2 * std::numbers::pi * frequency[ch] * t)));
-    });
-    spec.pretrigSamples = 1000;
-    spec.channelSens = {0.01f, 0.01f, 0.01f, 0.01f};
-    spec.info[0] = "Harbour works";
-    spec.info[1] = "Piling";
-    spec.info[2] = "Quay 4, north corner";
-    spec.info[3] = "J. Berg";
-    spec.info[4] = "Sheet pile 12 of 40";
+    const fixtures::EventFileSpec spec = dampedSinesEvent();
     zeq& main = showViewer();
     main.resize(900, 680);
     QTest::qWait(20);

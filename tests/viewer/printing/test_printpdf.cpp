@@ -26,25 +26,10 @@ namespace {
 
 class PrintPdfTest : public MainWindowTest {
 protected:
-    // 4 s at 2000 Hz, half a second before the trigger: damped sines of different sizes, one per channel.
+    // The damped sines, with the header's company, supplement and free text too.
     zeq& openFixtureEvent()
     {
-        fixtures::EventFileSpec spec = event(8000, 2000, [](int ch, int i) -> std::int16_t {
-            const double t = i / 2000.0 - 0.5;
-            if (t < 0)
-                return std::int16_t(std::lround(40 * std::sin(i * 0.37 + ch)));
-            const double amplitude[] = {1200, 900, 600, 3000}, frequency[] = {12.5, 20, 31.25, 50};
-            return std::int16_t(std::lround(amplitude[ch] * std::exp(-1.2 * t) *
-                                            std::sin(2 * std::numbers::pi * frequency[ch] * t)));
-        });
-        spec.pretrigSamples = 1000;
-        spec.seconds = 4;
-        spec.channelSens = {0.01f, 0.01f, 0.01f, 0.01f};
-        spec.info[0] = "Harbour works";
-        spec.info[1] = "Piling";
-        spec.info[2] = "Quay 4";
-        spec.info[3] = "J. Berg";
-        spec.info[4] = "Sheet pile 12";
+        fixtures::EventFileSpec spec = dampedSinesEvent();
         spec.info[5] = "Tellurix Vibration Services";
         spec.info[6] = "Monitoring report 7";
         spec.info[7] = "Measured for the harbour authority.\r\nSecond line of the free text.";
