@@ -133,6 +133,24 @@ TEST_F(PageTest, HeaderVersionLineAndCursorReadout)
     }
 }
 
+TEST_F(PageTest, ASecondCallClipsTheHeaderAtTheTopTheFirstWroteBack)
+{
+    loadEvent(20, 8, 1, [](int, int) { return 0.f; });
+    mainGlobals.infoCompany = "Company";
+    mainGlobals.infoFree = "free";
+    LoggedDevice dev;
+    prepare(dev);
+    std::int32_t left = 1080, right = 1080, top = 1080 + 1540, bottom = 1080;
+    print_to_vs::printEvent(*dev, choices(), *dev, left, right, top, bottom);
+    EXPECT_EQ(top, 1608 + 240 + 480);
+    dev.clear();
+    // The header's bottom is now 2328 - 276 = 2052 instead of 2344.
+    print_to_vs::printEvent(*dev, choices(), *dev, left, right, top, bottom);
+    expectBox(dev, "Company", {1080, 1080, 11900 / 2 - 2160, 2052 - 1080});
+    expectBox(dev, "free", {1080, 1608, 11900 / 2 - 2160, 2052 - 1608});
+    EXPECT_EQ(top, 1608 + 240 + 480);
+}
+
 TEST_F(PageTest, SpectraPrintWithoutPlotsEndsAfterTheHeader)
 {
     loadEvent(20, 8, 1, [](int, int) { return 0.f; });

@@ -8,6 +8,7 @@
 #include "platform/vberror.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/mainwindow/channelstrip.h"
+#include "viewer/mainwindow/textpanel.h"
 #include "viewer/printing/preview.h"
 #include "viewer/printing/printout.h"
 #include "viewer/settings/dialogs/channelbox.h"
@@ -15,6 +16,8 @@
 #include "viewer/settings/options_.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QRadioButton>
@@ -197,6 +200,39 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
         }
         EXPECT_EQ(traces, n);
     }
+}
+
+TEST_F(PrintPdfTest, MainWindowViewForThePrintout)
+{
+    zeq& main = openFixtureEvent();
+    main.zoomfaktorCombo->setCurrentIndex(2);
+    main.zoomfaktorCombo_Click();
+    main.VScroll1->setValue(main.VScroll1->maximum() / 2);
+    main.graph_MouseDown(0, 1, 0, 10, 40 - main.graph[0]->y());
+    main.graph_KeyDown(0, 45, 0);
+    main.graph_MouseMove(0, 1, 0, 10, 100 - main.graph[0]->y());
+    const PrintView v = main.printView();
+    EXPECT_EQ(v.zoomFactor, 4);
+    // The zoomed strips show a quarter of the record from where the scroll bar stands.
+    EXPECT_NEAR(v.visibleTo - v.visibleFrom, 0.25, 1e-9);
+    EXPECT_GT(v.visibleFrom, 0.3);
+    EXPECT_NEAR(v.viewStart, v.visibleFrom, 0.01);
+    // The marks as parts of the strip: where the lines are, over the strip's rows.
+    const ChannelStrip* strip = main.graph[0];
+    EXPECT_TRUE(v.refShown && v.cursorShown && v.deltaShown);
+    EXPECT_DOUBLE_EQ(v.refAt * strip->height(), strip->refCursor.line.y1());
+    EXPECT_DOUBLE_EQ(v.cursorAt * strip->height(), strip->xCursor.line.y1());
+    EXPECT_GT(v.cursorAt, v.refAt);
+    EXPECT_NEAR(v.cursorColumn[0] * strip->width(), strip->yCursor.line.x1(), 1e-3);
+    EXPECT_EQ(v.cursorValueText[0], strip->yLabel->text());
+    EXPECT_EQ(v.cursorText, main.xLabel->text());
+    EXPECT_EQ(v.refText, main.refLabel->text());
+    EXPECT_EQ(v.deltaText, main.deltaLabel->text());
+    EXPECT_EQ(v.sampleText, main.sampleText->text());
+    EXPECT_EQ(v.userTexts[2], "Quay 4, north corner");
+    EXPECT_EQ(v.userLabels[0], main.clientLabel->text());
+    EXPECT_EQ(v.channelText[3], main.channelText[3]->text());
+    EXPECT_EQ(v.channelTextValue[1], main.channelTextValue[1]->text());
 }
 
 TEST_F(PrintPdfTest, APdfThatCannotBeWrittenLeavesNoFile)
