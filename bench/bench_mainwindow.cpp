@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
@@ -39,14 +40,13 @@ QString makeEventFile(const QTemporaryDir& dir, int n, std::int16_t frq)
     return path;
 }
 
-struct Viewer {
-    QTemporaryDir home;
+struct Viewer : benchhome::ViewerHome {
     QString small, large;
 
     Viewer()
     {
         // Messages ("Large data set") are answered at once.
-        benchhome::makeViewerHome(home);
+        ui::setBackend(std::make_shared<ui::ScriptedBackend>());
         small = makeEventFile(home, 10'000, 320);
         large = makeEventFile(home, 1'000'000, 32000);
         zeq& main = Form<zeq>::get();

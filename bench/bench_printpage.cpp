@@ -20,6 +20,7 @@
 #include <numbers>
 
 #include "bench/viewerhome.h"
+#include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/printing/preview.h"
@@ -64,12 +65,10 @@ void loadEvent()
     commitEvent(h, std::move(s), fileTellurix);
 }
 
-struct Printout {
-    QTemporaryDir home;
-
+struct Printout : benchhome::ViewerHome {
     Printout()
     {
-        benchhome::makeViewerHome(home);
+        ui::setBackend(std::make_shared<ui::ScriptedBackend>());
         Global::globalInit();
         ini::setLanguageFile(QStringLiteral("english.txt"));
         mainGlobals.ampDivisions = 7;

@@ -1,16 +1,12 @@
 #pragma once
-// A program folder for the viewer's benchmarks: TELLURIX_HOME and TELLURIX_CONFIG_HOME point at a temporary
-// folder that holds the language files, and messages are answered at once.
+// A program folder for the viewer's window benchmarks: TELLURIX_HOME in a temporary folder with the language
+// files copied in, so that the windows caption themselves as in the program.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <filesystem>
-#include <memory>
-
-#include "platform/ui.h"
 
 namespace benchhome {
 
@@ -27,15 +23,18 @@ inline QString languageSource()
     qFatal("no language files found beside the build");
 }
 
-inline void makeViewerHome(const QTemporaryDir& home)
-{
-    qputenv("TELLURIX_HOME", home.path().toLocal8Bit());
-    qputenv("TELLURIX_CONFIG_HOME", home.path().toLocal8Bit());
-    const QDir source(languageSource());
-    QDir(home.path()).mkpath(QStringLiteral("language"));
-    for (const QString& name : source.entryList({QStringLiteral("*.txt")}, QDir::Files))
-        QFile::copy(source.filePath(name), home.filePath(QStringLiteral("language/") + name));
-    ui::setBackend(std::make_shared<ui::ScriptedBackend>());
-}
+struct ViewerHome {
+    QTemporaryDir home;
+
+    ViewerHome()
+    {
+        qputenv("TELLURIX_HOME", home.path().toLocal8Bit());
+        qputenv("TELLURIX_CONFIG_HOME", home.path().toLocal8Bit());
+        const QDir source(languageSource());
+        QDir(home.path()).mkpath(QStringLiteral("language"));
+        for (const QString& name : source.entryList({QStringLiteral("*.txt")}, QDir::Files))
+            QFile::copy(source.filePath(name), home.filePath(QStringLiteral("language/") + name));
+    }
+};
 
 }  // namespace benchhome
