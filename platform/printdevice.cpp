@@ -18,7 +18,6 @@
 namespace {
 
 constexpr double twipsPerPoint = 20.0;
-constexpr double defaultMargin = 54;  // points
 
 std::optional<QStringList>& testPrinters()
 {
@@ -57,9 +56,6 @@ PrintDevice::PrintDevice() : printer_(std::make_unique<QPrinter>(QPrinter::HighR
 {
     // The document's origin is the paper's corner, not the printable area's.
     printer_->setFullPage(true);
-    // Three quarters of an inch all round: the page renderer prints the version and the spectra's caption
-    // lines inside the bottom margin, which the printer's own few points would push off the paper.
-    printer_->setPageMargins(QMarginsF(defaultMargin, defaultMargin, defaultMargin, defaultMargin), QPageLayout::Point);
     if (!testPrinters()) {
         const QString name = QPrinterInfo::defaultPrinterName();
         if (!name.isEmpty())
@@ -138,6 +134,12 @@ int PrintDevice::pageWidth() const
 int PrintDevice::pageHeight() const
 {
     return twipsOf(printer_->pageLayout().fullRect(QPageLayout::Point).height());
+}
+
+void PrintDevice::setMargins(int left, int top, int right, int bottom)
+{
+    printer_->setPageMargins(QMarginsF(left / twipsPerPoint, top / twipsPerPoint, right / twipsPerPoint, bottom / twipsPerPoint),
+                             QPageLayout::Point);
 }
 
 int PrintDevice::marginLeft() const

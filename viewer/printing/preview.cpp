@@ -52,6 +52,7 @@ constexpr int rightColumn = 2100, rightWidth = 2010;
 preview::preview()
 {
     setObjectName(QStringLiteral("preview"));
+    vp.setMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(twips::toPixels(clientWidth), twips::toPixels(clientHeight));
     // The small dialog font of its size, so that every caption fits its place.

@@ -73,6 +73,9 @@ public:
     void samplesAndInfo_Click();
     void cancel_Click();
 
+    // The margins of a printout, twips: three quarters of an inch all round, as the page renderer prints the
+    // version and the spectra's caption lines inside the bottom margin.
+    static constexpr int pageMargin = 1080;
     // The inner size in twips, and the buttons' size, row and columns.
     static constexpr int clientWidth = 4305;
     static constexpr int clientHeight = 2550;

@@ -16,6 +16,7 @@
 preview_form::preview_form()
 {
     setObjectName(QStringLiteral("preview_form"));
+    vp.setMargins(preview::pageMargin, preview::pageMargin, preview::pageMargin, preview::pageMargin);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     print_butt = new QPushButton(QStringLiteral("Print"), this);
     print_butt->setObjectName(QStringLiteral("print_butt"));

@@ -71,6 +71,7 @@ PrintChoices PageTest::choices(std::array<int, 4> channels)
 void PageTest::prepare(LoggedDevice& dev)
 {
     dev->printer().setPageSize(QPageSize(QPageSize::A4));
+    dev->setMargins(margin, margin, margin, margin);
     dev->useFixedMetrics(cw, lh);
 }
 

@@ -64,6 +64,9 @@ TEST_F(PrintOptionsTest, FixedSizeAndPlaces)
     EXPECT_EQ(p.Command2->geometry(), QRect(103, 136, 82, 26));
     EXPECT_EQ(p.cancel->geometry(), QRect(199, 136, 82, 26));
     EXPECT_TRUE(p.print->isDefault());
+    // Three quarters of an inch all round, the top with the header's room.
+    EXPECT_EQ(std::vector<int>({p.leftMargin, p.rightMargin, p.topMargin, p.bottomMargin}),
+              std::vector<int>({1080, 1080, 1080 + 1540, 1080}));
     // Both frames at the top, 4140 twips wide, one over the other, clear of the buttons.
     EXPECT_EQ(p.Frame1->geometry(), p.Frame2->geometry());
     EXPECT_EQ(p.Frame1->width(), 276);
