@@ -4,6 +4,7 @@
 
 #include "platform/twips.h"
 #include "viewer/analysis/analysiswindows.h"
+#include "viewer/analysis/toolbox.h"
 #include "viewer/eventdata/channelscale.h"
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/extrainfo.h"
@@ -141,6 +142,12 @@ void registerWindows()
     hooks.setMainWindowTexts = [](bool showToolboxResult) { Form<zeq>::get().setMainWindowTexts(showToolboxResult); };
     hooks.Form_Resize = [] { Form<zeq>::get().Form_Resize(); };
     hooks.setToolboxButtonText = [](const QString& text) { Form<zeq>::get().toolboxButton->setText(text); };
+    hooks.mPrint_Click = [] { Form<zeq>::get().mPrint_Click(); };
+    hooks.printEnabled = [] { return Form<zeq>::get().mPrint->isEnabled(); };
+    hooks.toolboxVisible = [] {
+        const toolbox* t = Form<toolbox>::ifLoaded();
+        return t && t->isVisible();
+    };
     hooks.printView = [] { return Form<zeq>::get().printView(); };
     hooks.setTimeAxisFormat = &graph::setTimeAxisFormat;
     hooks.set_sample_texts = [](double step, QString& text) { Form<zeq>::get().set_sample_texts(step, text); };

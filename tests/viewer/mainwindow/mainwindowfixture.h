@@ -31,9 +31,8 @@ public:
         return spec;
     }
 
-    // 4 s at 2000 Hz, half a second before the trigger: a damped sine per channel starting at the trigger, of
-    // different sizes and frequencies, and a harbour site's user information.
-    static fixtures::EventFileSpec dampedSinesEvent()
+    // 4 s at 2000 Hz, half a second before the trigger: a damped sine per channel starting at the trigger.
+    static fixtures::EventFileSpec dampedSines()
     {
         fixtures::EventFileSpec spec = event(8000, 2000, [](int ch, int i) -> std::int16_t {
             const double t = i / 2000.0 - 0.5;
@@ -44,13 +43,7 @@ public:
                                             std::sin(2 * std::numbers::pi * frequency[ch] * t)));
         });
         spec.pretrigSamples = 1000;
-        spec.seconds = 4;
         spec.channelSens = {0.01f, 0.01f, 0.01f, 0.01f};
-        spec.info[0] = "Harbour works";
-        spec.info[1] = "Piling";
-        spec.info[2] = "Quay 4, north corner";
-        spec.info[3] = "J. Berg";
-        spec.info[4] = "Sheet pile 12 of 40";
         return spec;
     }
 

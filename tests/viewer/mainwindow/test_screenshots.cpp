@@ -6,14 +6,14 @@
 #include "viewer/mainwindow/extrainfo.h"
 #include "viewer/mainwindow/select_channels.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <cmath>
-#include <numbers>
+#include <QWheelEvent>
 
 namespace {
 
@@ -25,7 +25,12 @@ TEST_F(MainWindowScreenshots, EventAtFullViewAndZoomed)
     if (folder.isEmpty())
         GTEST_SKIP() << "set TELLURIX_SCREENSHOTS to a folder to write the pictures";
 
-    const fixtures::EventFileSpec spec = dampedSinesEvent();
+    fixtures::EventFileSpec spec = dampedSines();
+    spec.info[0] = "Harbour works";
+    spec.info[1] = "Piling";
+    spec.info[2] = "Quay 4, north corner";
+    spec.info[3] = "J. Berg";
+    spec.info[4] = "Sheet pile 12 of 40";
     zeq& main = showViewer();
     main.resize(900, 680);
     QTest::qWait(20);
@@ -35,7 +40,11 @@ TEST_F(MainWindowScreenshots, EventAtFullViewAndZoomed)
 
     main.zoomfaktorCombo->setCurrentIndex(2);
     emit main.zoomfaktorCombo->activated(2);
-    main.VScroll1->setValue(150);
+    // Fifteen notches of the wheel down the record: fifteen small steps of the scroll bar.
+    QWheelEvent wheel(QPointF(10, 10), main.graph[1]->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -15 * 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(main.graph[1], &wheel);
+    ASSERT_EQ(main.VScroll1->value(), 150);
     QTest::mouseClick(main.graph[0], Qt::LeftButton, {}, QPoint(10, 120 - main.graph[0]->y()));
     QTest::keyClick(main.graph[0], Qt::Key_Insert);
     main.graph_MouseMove(0, 1, 0, 10, 200 - main.graph[0]->y());

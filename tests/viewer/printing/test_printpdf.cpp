@@ -29,10 +29,16 @@ namespace {
 
 class PrintPdfTest : public MainWindowTest {
 protected:
-    // The damped sines, with the header's company, supplement and free text too.
+    // The damped sines with a harbour site's user information, and the header's company, supplement and free text.
     zeq& openFixtureEvent()
     {
-        fixtures::EventFileSpec spec = dampedSinesEvent();
+        fixtures::EventFileSpec spec = dampedSines();
+        spec.seconds = 4;
+        spec.info[0] = "Harbour works";
+        spec.info[1] = "Piling";
+        spec.info[2] = "Quay 4, north corner";
+        spec.info[3] = "J. Berg";
+        spec.info[4] = "Sheet pile 12 of 40";
         spec.info[5] = "Tellurix Vibration Services";
         spec.info[6] = "Monitoring report 7";
         spec.info[7] = "Measured for the harbour authority.\r\nSecond line of the free text.";
