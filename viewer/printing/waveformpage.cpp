@@ -5,6 +5,7 @@
 #include "platform/vb.h"
 #include "viewer/analysis/toolbox.h"
 #include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/global.h"
 #include "viewer/printing/print_to_vs.h"
 #include "viewer/printing/printpositions.h"
 #include "viewer/render/printdashedline.h"
@@ -59,7 +60,6 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
                        const PrintView& view, std::int32_t left, std::int32_t right, std::int32_t top,
                        std::int32_t bottom)
 {
-    (void)measures;
     const double lineHeight = dev.TextHeight(X);
     const std::int32_t pageWidth = dev.PageWidth();
     const std::int32_t pageHeight = dev.PageHeight();
@@ -85,8 +85,8 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
     QString sampleValues;
     viewerhooks::set_sample_texts(step, sampleValues);
 
-    // Info block: the sample information's labels, and the user information's labels and values, framed
-    // across the printable width; the sample information's values come with the time axis. The block is as
+    // Info block: the sample information's labels and values, and the user information's labels and values,
+    // framed across the printable width. The block is as
     // tall as the labels, at least five lines, and also as tall as the values where a value wraps in its
     // column, so that no value runs into the channels' titles.
     const double sampleWidth = labelRight - left - 2 * pen;
@@ -105,8 +105,18 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
     dev.TextBox(view.sampleText, left + pen, top + gap, sampleWidth, 0);
     dev.TextBox(joined(view.userLabels), middle, top + gap, userLabelRight - middle, 0);
     dev.TextBox(joined(view.userTexts), userLabelRight, top + gap, pageWidth - right - userLabelRight, 0);
+    // The values beside their labels on every layout, the PPV/ZX page's too, which has no time axis.
+    dev.TextBox(sampleValues, labelRight + pen, top + gap, valueWidth, 0);
 
-    if (choices.layout == PageLayout::only_ppv_zx) {
+    if (choices.layout == PageLayout::samplesAndInfo) {
+        // A box right of the channel columns, square unless the page's bottom cuts it.
+        const double L = left + infoRight, T = blockBottom + bottom, R = pageWidth - right;
+        const double B = Global::vmin(T + (R - L), double(pageHeight - bottom));
+        printPpvzxDiagram(dev, choices, measures, QRectF(QPointF(L, T), QPointF(R, B)));
+    } else if (choices.layout == PageLayout::only_ppv_zx) {
+        // The diagram alone, below the info block; no channel columns.
+        printPpvzxDiagram(dev, choices, measures,
+                          QRectF(QPointF(left, blockBottom + bottom), QPointF(pageWidth - right, pageHeight - 2.0 * bottom)));
         dev.EndDoc();
         return;
     }
@@ -180,10 +190,9 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
     dev.TextBox(seconds, left + (x0 - left) / 2.0 - secondsWidth / 2, bandsTop - dev.TextHeight(seconds),
                 1.1 * secondsWidth, 0);
 
-    // Time axis: the sample information's values, then the lines.
+    // Time axis.
     const double viewStart = choices.printzoom ? view.viewStart * nSec : 0;
     const double zoom = choices.printzoom ? view.zoomFactor : 1;
-    dev.TextBox(sampleValues, labelRight + pen, top + gap, valueWidth, 0);
 
     // The marks, as parts of the strip, on the printed bands.
     const double H = bandsBottom - bandsTop;

@@ -5,6 +5,7 @@
 
 #include "viewer/analysis/frqform.h"
 #include "viewer/analysis/toolbox.h"
+#include "viewer/ppvzx/extragraph.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/printing/print_to_vs.h"
@@ -310,8 +311,56 @@ TEST_F(PageTest, WithoutAPrintedChannelThePageEndsAfterTheInfoBlock)
     setView(view);
     LoggedDevice dev;
     render(dev, choices({0, 2, 2, 0}));
-    EXPECT_EQ(callsAfter(dev, "\r\n\r\n\r\n\r\n"), QStringList({"EndDoc"}));
+    // The block with its values, then the end.
+    EXPECT_EQ(callsAfter(dev, "values"), QStringList({"EndDoc"}));
     EXPECT_TRUE(dev.textBoxes("[s]").empty());
+}
+
+TEST_F(PageTest, PpvzxBoxAndPage)
+{
+    QFile::copy(QStringLiteral(TELLURIX_SOURCE_DIR "/viewer/ppvzx/PPVZX.ini"), path("PPVZX.ini"));
+    loadEvent(400, 1, 0.1, [](int ch, int i) { return float((ch + 1) * std::sin(i * 0.3)); });
+    const QString tall = QString("line\r\n").repeated(39) + "line";  // forty lines
+    const struct {
+        const char* what;
+        PageLayout layout;
+        QString sampleText;
+        QRectF area;  // where the diagram goes
+        bool columns;
+    } cases[] = {
+        // Samples and info: from left + info right = 1080 + 6853, below the block by a bottom margin, to the right
+        // margin; square.
+        {"a square box right of the columns", PageLayout::samplesAndInfo, "",
+         QRectF(QPointF(7933, 3408 + 1080), QPointF(10820, 3408 + 1080 + 2887)), true},
+        // A block of forty lines: the box would reach 15 twips below the bottom margin and is cut there.
+        {"a box the page's bottom cuts", PageLayout::samplesAndInfo, tall,
+         QRectF(QPointF(7933, 2088 + 40 * 240 + 120 + 1080), QPointF(10820, 15760)), true},
+        // The diagram alone: across the printable width, from a bottom margin below the block to two above the
+        // paper's bottom.
+        {"the PPV/ZX page", PageLayout::only_ppv_zx, "",
+         QRectF(QPointF(1080, 3408 + 1080), QPointF(10820, 16840 - 2160)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrintView view;
+        view.sampleText = c.sampleText;
+        setView(view);
+        PrintChoices ch = choices({1, 1, 0, 0});
+        ch.layout = c.layout;
+        LoggedDevice dev;
+        render(dev, ch);
+        const extraGraph& window = Form<extraGraph>::get();
+        EXPECT_EQ(window.diagram.ppvzxOuter, c.area);
+        // The diagram's plot area stands inside the rectangle: its frame is drawn there.
+        bool framed = false;
+        for (const DeviceCall& r : dev.named("DrawRectangle"))
+            framed = framed || c.area.contains(QPointF(r.numbers[0], r.numbers[1]));
+        EXPECT_TRUE(framed);
+        EXPECT_EQ(!dev.textBoxes("[s]").empty(), c.columns);
+        // The sample information's values beside their labels on every layout.
+        expectBox(dev, "values", {3140, 2148, 5950 - 3120 - 40, 0});
+        EXPECT_EQ(dev.drawing().back().name, "EndDoc");
+    }
 }
 
 TEST_F(PageTest, OperatorListsOfTheToolboxResultUnderTheColumns)

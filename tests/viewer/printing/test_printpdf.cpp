@@ -9,6 +9,7 @@
 #include "viewer/eventdata/global.h"
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/textpanel.h"
+#include "viewer/ppvzx/extragraph.h"
 #include "viewer/printing/preview.h"
 #include "viewer/printing/printout.h"
 #include "viewer/settings/dialogs/channelbox.h"
@@ -42,6 +43,7 @@ protected:
         spec.info[5] = "Tellurix Vibration Services";
         spec.info[6] = "Monitoring report 7";
         spec.info[7] = "Measured for the harbour authority.\r\nSecond line of the free text.";
+        QFile::copy(QStringLiteral(TELLURIX_SOURCE_DIR "/viewer/ppvzx/PPVZX.ini"), path("PPVZX.ini"));
         zeq& main = showViewer();
         main.resize(900, 680);
         QTest::qWait(20);
@@ -69,18 +71,25 @@ QList<PrintItem> textItems(const PrintDevice& device)
     return items;
 }
 
-// Every printed line's first word in the PDF at the device's position / 20, within a point.
-void expectTextsWhereRecorded(const PrintDevice& device, const QList<PdfWord>& words)
+// Every printed line's first word in the PDF at the device's position / 20, within a point. Words printed
+// close together (a diagram's markers, its axis numbers) may come back from the PDF as one: then the word that
+// begins there holds it.
+// The PPV/ZX diagram's own texts (in `diagram`, twips) are its tests' business.
+void expectTextsWhereRecorded(const PrintDevice& device, const QList<PdfWord>& words, const QRectF& diagram = {})
 {
     for (const PrintItem& item : textItems(device)) {
-        if (item.text.startsWith(' '))
+        if (item.text.startsWith(' ') || diagram.adjusted(-900, -400, 0, 400).contains(item.rect.topLeft()))
             continue;
         SCOPED_TRACE(item.text.toStdString() + " at " + std::to_string(item.rect.left()) + ", " +
                      std::to_string(item.rect.top()));
         const QString first = item.text.split(' ', Qt::SkipEmptyParts).first();
+        const double x = item.rect.left() / 20, y = item.rect.top() / 20;
         const bool found = std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {
-            return w.text.normalized(QString::NormalizationForm_KC).startsWith(first) && std::abs(w.box.left() - item.rect.left() / 20) < 1 &&
-                   std::abs(w.box.top() - item.rect.top() / 20) < 1;
+            const QString text = w.text.normalized(QString::NormalizationForm_KC);
+            if (std::abs(w.box.top() - y) >= 1)
+                return false;
+            return (text.startsWith(first) && std::abs(w.box.left() - x) < 1) ||
+                   (text.contains(first) && w.box.left() - 1 < x && x < w.box.right());
         });
         EXPECT_TRUE(found);
     }
@@ -132,7 +141,8 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
         ASSERT_EQ(pdfInfo(pdf).value("Pages"), "1");
         const QList<PdfWord> words = pdfWords(pdf);
         const PrintDevice& vp = p.vp;
-        expectTextsWhereRecorded(vp, words);
+        expectTextsWhereRecorded(vp, words,
+                                 c.page == PageLayout::samplesAndInfo ? Form<extraGraph>::get().diagram.ppvzxOuter : QRectF());
 
         // The header's company at (left, left), the version right-aligned at the right margin, just below the
         // bottom margin, and the channels' titles.
@@ -181,8 +191,9 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
         int traces = 0;
         for (int i = 0; i < vp.itemCount(); ++i) {
             const PrintItem item = vp.item(i);
-            // Frame and grid lines are single segments; a trace is one polyline down its column.
-            if (item.kind != PrintItem::Kind::Lines || item.points.size() < 3)
+            // Frame and grid lines are single segments; a trace is one polyline down its column (the PPV/ZX
+            // box's limit lines lie right of the columns).
+            if (item.kind != PrintItem::Kind::Lines || item.points.size() < 3 || item.points[0].x() > infoRight)
                 continue;
             SCOPED_TRACE(traces);
             const double columnLeft = std::nearbyint(x0) + traces * w + 1, columnRight = columnLeft + w - 2;
@@ -205,7 +216,52 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
             ++traces;
         }
         EXPECT_EQ(traces, n);
+
+        // Samples and info: the PPV/ZX diagram in its box right of the columns, its numbers inside it.
+        if (c.page == PageLayout::samplesAndInfo) {
+            const QRectF box = Form<extraGraph>::get().diagram.ppvzxOuter;
+            EXPECT_NEAR(box.left(), p.leftMargin + infoRight, 1e-9);
+            EXPECT_NEAR(box.width(), box.height(), 1e-9);
+            int inside = 0;
+            for (const PdfWord& w : words)
+                inside += QRectF(box.topLeft() / 20, box.bottomRight() / 20).adjusted(-30, -20, 1, 20).contains(w.box) ? 1 : 0;
+            EXPECT_GE(inside, 8);
+        }
     }
+}
+
+TEST_F(PrintPdfTest, PpvzxPage)
+{
+    openFixtureEvent();
+    preview& p = Form<preview>::get();
+    p.only_ppv_zx->setChecked(true);
+    const QString pdf = path("page-only_ppv_zx.pdf");
+    printing::printToPdf(pdf);
+    keep(pdf, "only_ppv_zx");
+    ASSERT_EQ(pdfInfo(pdf).value("Pages"), "1");
+    const QList<PdfWord> words = pdfWords(pdf);
+    const QRectF area = Form<extraGraph>::get().diagram.ppvzxOuter;
+    expectTextsWhereRecorded(p.vp, words, area);
+    // The diagram below the info block across the printable width; its axis numbers in one row under the plot
+    // and one column left of it.
+    EXPECT_EQ(area.left(), p.leftMargin);
+    EXPECT_EQ(area.right(), p.vp.PageWidth() - p.rightMargin);
+    EXPECT_EQ(area.bottom(), p.vp.PageHeight() - 2 * p.bottomMargin);
+    QList<QRectF> numbers;
+    for (const PdfWord& w : words) {
+        bool number = false;
+        w.text.toDouble(&number);
+        if (number && w.box.top() > area.top() / 20)
+            numbers << w.box;
+    }
+    EXPECT_GE(numbers.size(), 8);
+    for (const QRectF& b : numbers)
+        EXPECT_TRUE(QRectF(area.topLeft() / 20, area.bottomRight() / 20).adjusted(-1, -10, 1, 20).contains(b))
+            << b.x() << ", " << b.y();
+    // The info block's values beside their labels, the time step too, though the page has no time axis.
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "s/div"; }));
+    // No channel columns.
+    EXPECT_FALSE(std::any_of(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "[s]"; }));
 }
 
 TEST_F(PrintPdfTest, MainWindowViewForThePrintout)
