@@ -13,9 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
-#include <filesystem>
 
 #include "bench/eventfiles.h"
+#include "bench/viewerhome.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/readdatafile.h"
@@ -40,31 +40,11 @@ QString makeEventFile(const QTemporaryDir& dir, int n, std::int16_t frq)
     return path;
 }
 
-// The language files: beside the built programs, else in the source tree the build folder sits in.
-QString languageSource()
-{
-    const QString app = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {
-        app + QStringLiteral("/../bin/language"), app + QStringLiteral("/../../language"),
-        QString::fromStdString((std::filesystem::path(__FILE__).parent_path().parent_path() / "language").string())};
-    for (const QString& folder : candidates)
-        if (QFile::exists(folder + QStringLiteral("/english.txt")))
-            return folder;
-    qFatal("bench_mainwindow: no language files found beside the build");
-}
-
-struct Viewer {
-    QTemporaryDir home;
+struct Viewer : benchhome::ViewerHome {
     QString small, large;
 
     Viewer()
     {
-        qputenv("TELLURIX_HOME", home.path().toLocal8Bit());
-        qputenv("TELLURIX_CONFIG_HOME", home.path().toLocal8Bit());
-        const QDir source(languageSource());
-        QDir(home.path()).mkpath(QStringLiteral("language"));
-        for (const QString& name : source.entryList({QStringLiteral("*.txt")}, QDir::Files))
-            QFile::copy(source.filePath(name), home.filePath(QStringLiteral("language/") + name));
         // Messages ("Large data set") are answered at once.
         ui::setBackend(std::make_shared<ui::ScriptedBackend>());
         small = makeEventFile(home, 10'000, 320);

@@ -1,9 +1,11 @@
-// bench-libs: tlx_viewer_analysis_engine tlx_viewer_render
+// bench-libs: tlx_viewer_analysis_engine tlx_viewer_render tlx_viewer_analysis
 // The spectrum window's costs that grow with the data, each as a ratio measured in one run:
 // - spectra of four channels of 2^20 samples (window, transform, lines, scaling and axes), computed afresh as
 //   after new samples, against the four FFTW executions alone, per window (counter "ratio", goal at most 1.5);
 // - a repaint of a plot of 131,072 lines against one of 1,024 lines at the same size with the data unchanged,
-//   as while the crosshair is dragged (counter "ratio", goal at most 2).
+//   as while the crosshair is dragged (counter "ratio", goal at most 2);
+// - the spectrum window resized ten times at alternating sizes over a span of 4 x 2^20 samples, starting with
+//   nothing kept, against one computation with nothing kept (counter "ratio", goal at most 3).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -16,9 +18,18 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/viewerhome.h"
+#include "platform/ui.h"
 #include "viewer/analysis/engine/spectrumrun.h"
+#include "viewer/analysis/frqform.h"
+#include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/samplechange.h"
 #include "viewer/render/plotpainter.h"
 #include "viewer/render/plotpicture.h"
+#include "viewer/settings/forms.h"
+#include "viewer/settings/viewerhooks.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -134,6 +145,65 @@ void RepaintLargeAgainstSmall(benchmark::State& state)
     state.counters["ratio"] = largeTime / smallTime;
 }
 BENCHMARK(RepaintLargeAgainstSmall)->Unit(benchmark::kMillisecond);
+
+// The spectrum window over a whole event of 4 x 2^20 samples, shown offscreen.
+struct SpectrumWindow {
+    benchhome::ViewerHome home;
+
+    SpectrumWindow()
+    {
+        ui::setBackend(std::make_shared<ui::ScriptedBackend>());
+        ViewerHooks hooks;
+        // The cursor on the first row, the reference below the last: every sample.
+        hooks.spectrumMarkers = [] { return std::optional<SpectrumMarkers>(SpectrumMarkers{0, 1024 * 15}); };
+        setViewerHooks(hooks);
+        eventData.nSamplesPerChannel = length;
+        eventData.dt = 1.0 / 4096;
+        eventData.nPoints = 1024;
+        changeSamples([](std::vector<float>& s) { s = recording(); });
+        frqForm& form = Form<frqForm>::get();
+        form.show();
+        QApplication::processEvents();
+    }
+    ~SpectrumWindow()
+    {
+        forms::unloadAll();
+        setViewerHooks({});
+        ui::setBackend(nullptr);
+    }
+    // Nothing kept: the samples' generation moves on, as after an edit.
+    static void forgetLines()
+    {
+        changeSamples([](std::vector<float>&) {});
+    }
+};
+
+void ResizeBurstAgainstOneRun(benchmark::State& state)
+{
+    int argc = 1;
+    char name[] = "bench_spectrum";
+    char* argv[] = {name};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const SpectrumWindow window;
+    frqForm& form = Form<frqForm>::get();
+    const QSize sizes[2] = {{800, 600}, {900, 650}};
+    double burst = 0, once = 0;
+    for (auto _ : state) {
+        SpectrumWindow::forgetLines();
+        auto start = Clock::now();
+        for (int i = 0; i < 10; ++i)
+            form.resize(sizes[i % 2]);
+        burst += seconds(start);
+
+        SpectrumWindow::forgetLines();
+        start = Clock::now();
+        form.boll_Click();
+        once += seconds(start);
+    }
+    state.counters["ratio"] = burst / once;
+}
+BENCHMARK(ResizeBurstAgainstOneRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

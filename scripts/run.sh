@@ -19,6 +19,8 @@ cp -r "$TELLURIX_BIN/language" "$TELLURIX_HOME/"
 # The viewer opens a sample event: the simulator's signals saved by TellurixPC's event writer.
 export TELLURIX_SAMPLE_EVENT=$TELLURIX_HOME/sample.tellurix
 "$TELLURIX_BIN/tellurix-sample-event" "$TELLURIX_SAMPLE_EVENT" >/dev/null
+# Saved event files open in the viewer, by a double click in TellurixPC's saved-file list or in a file manager.
+"$TELLURIX_BIN/tellurix-associate" "$TELLURIX_BIN/TellurixEvent"
 
 # A sample instrument database: the simulated instrument, serial number 1234, with its files in a folder of
 # its own below the default data folder. An existing database is kept.

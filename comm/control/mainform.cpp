@@ -548,11 +548,10 @@ void mainform::load_language()
     }
     refresh_inst_list->setText(mainText("bRefresh", "Refresh"));
 
-    unitName = QStringList{QString(QChar(0xB5)) + QLatin1Char('m'),
-                           "mm", "mm/s", "ips", "m/s2", "g", "Pa", "kPa", "MPa", "psi", "dBA", "N", "kN", "mV",
-                           "Volt", "EU", "Pas", "Pa/s", "in", "undef"};
-    sensorKindName = QStringList{"Off", "Geo", "CCS", "GeoDC", "AC"};
-    standardName = QStringList{"US", "SE", "NO", "DIN", "INTNTL"};
+    const AsciiNameTables names = asciiexport::nameTables();
+    unitName = names.unitName;
+    sensorKindName = names.sensorKindName;
+    standardName = names.standardName;
 }
 
 void mainform::set_debug(bool flag)

@@ -12,6 +12,7 @@
 // buttons run the transfer start. Both reach the window through the host interfaces it implements.
 #include "comm/control/registrationlist.h"
 #include "comm/instruments/shared_language_muck.h"
+#include "comm/transfer/fileassociation.h"
 #include "comm/transfer/savedfilelist.h"
 #include "comm/transfer/transferhost.h"
 #include "platform/serialio.h"
@@ -150,6 +151,20 @@ public:
     void refresh_file_list();                // lists the saved files of the folder again
     QString Dir1Path() const;
 
+    // ---- File-type registration: available to an installer step; the program itself never calls them ----
+    bool SetRegistryValue(registry::Handle root, const QString& subKey, const QString& valueName, const QString& value)
+    {
+        return fileassociation::SetRegistryValue(root, subKey, valueName, value);
+    }
+    bool CreateFileAssociation(const QString& extension, const QString& commandLine)
+    {
+        return fileassociation::CreateFileAssociation(extension, commandLine);
+    }
+    void associate(const QString& extension, const QString& className, const QString& programPath)
+    {
+        fileassociation::associate(extension, className, programPath);
+    }
+
     // ---- Menus ----
     void mabout_Click();
     void mExit_Click();
@@ -265,6 +280,7 @@ private:
     void makeInstrumentCurrent(const QString& serialText) override;
     QString currentDataPath() override;
     void setInstrumentSerialText(const QString& serialText) override;
+    AsciiNameTables asciiNameTables() const override;  // pointerBusy() above serves the saved-file list too
 
     void fitHeight();
     // The not-connected state after a modem-down ending, once no job with the instrument runs any more.

@@ -131,3 +131,8 @@ void mainform::setInstrumentSerialText(const QString& serialText)
 {
     InstrumentSerialText = serialText;
 }
+
+AsciiNameTables mainform::asciiNameTables() const
+{
+    return {unitName, sensorKindName, standardName};
+}

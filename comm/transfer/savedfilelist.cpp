@@ -4,12 +4,16 @@
 #include "comm/link/pathutil.h"
 #include "comm/transfer/eventformat/eventheader.h"
 #include "comm/transfer/eventformat/histogram.h"
+#include "comm/transfer/listprint.h"
 #include "platform/binaryfields.h"
+#include "platform/printdevice.h"
+#include "platform/printerdialog.h"
 #include "platform/settingsstore.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
 #include "platform/vb.h"
+#include "platform/vberror.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,23 +68,21 @@ std::optional<ListedHeader> readListedHeader(const QString& path)
         return std::nullopt;
     const QByteArray bytes = file.read(eventfile::headerSize);
     file.close();
-    if (bytes.size() < eventfile::headerSize)
+    const auto e =
+        eventfile::parseHeader(binaryfields::asBytes(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+    if (!e)
         return std::nullopt;
-    const auto b = binaryfields::asBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     ListedHeader h;
-    h.serial = *binaryfields::i16le(b, 12);
-    h.eventId = *binaryfields::i32le(b, 26);
-    h.dateKey = std::int32_t(*binaryfields::i16le(b, 30)) * 10000 + *binaryfields::u8(b, 32) * 100
-                + *binaryfields::u8(b, 33);
-    h.timeKey = *binaryfields::u8(b, 34) * 10000 + *binaryfields::u8(b, 35) * 100 + *binaryfields::u8(b, 36);
+    h.serial = e->instrumentSerialNo;
+    h.eventId = e->eventId;
+    h.dateKey = std::int32_t(e->eventYear) * 10000 + e->eventMonth * 100 + e->eventDay;
+    h.timeKey = e->eventHour * 10000 + e->eventMinute * 100 + e->eventSecond;
     for (std::size_t c = 0; c < 4; ++c) {
-        const double channel = *binaryfields::f32le(b, 62 + 4 * c);
-        const double sensor = *binaryfields::f32le(b, 78 + 4 * c);
-        const double code = *binaryfields::i16le(b, 102 + 2 * c);
+        const double sensor = e->sensorSensitivity[c];
         // A zero sensor sensitivity makes the peak undefined: the file is not listed.
         if (sensor == 0)
             return std::nullopt;
-        h.peak[c] = code * channel / sensor;
+        h.peak[c] = double(e->peakCodes[c]) * double(e->channelSensitivity[c]) / sensor;
         if (!std::isfinite(h.peak[c]))
             return std::nullopt;
     }
@@ -113,11 +115,15 @@ SavedFileList::SavedFileList(const Controls& controls, SavedFileHost& host, QObj
             head->installEventFilter(this);
     connect(c_.cboInstruments, &QComboBox::activated, this, [this] { cboInstruments_Click(); });
     connect(c_.btnEditInstruments, &QPushButton::clicked, this, [this] { btnEditInstruments_Click(); });
+    connect(c_.ascii_butt, &QPushButton::clicked, this, [this] { ascii_butt_Click(); });
+    connect(c_.print_list_butt, &QPushButton::clicked, this, [this] { print_list_butt_Click(); });
     c_.filename_text->setVisible(false);
     c_.filename_text->setReadOnly(true);
     c_.ascii_butt->setEnabled(false);
     c_.print_list_butt->setEnabled(false);
 }
+
+SavedFileList::~SavedFileList() = default;
 
 // ---- The folder ----
 
@@ -492,5 +498,48 @@ void SavedFileList::btnEditInstruments_Click()
         const QString folder = host_.currentDataPath();
         if (QFileInfo(folder).isDir())
             setDir1Path(folder);
+    }
+}
+
+// ---- The ASCII export ----
+
+void SavedFileList::ascii_butt_Click()
+{
+    if (host_.pointerBusy() || c_.file_event_list->currentRow() < 0)
+        return;
+    const QString path = selectedPath();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const QString target = ui::getSaveFileName(QStringLiteral("Convert tellurix file to:"),
+                                               asciiexport::proposedName(path),
+                                               QStringLiteral("Ascii File (*.txt);;All Files (*)"));
+    if (target.isEmpty())
+        return;  // cancelled
+    const QString failure = asciiexport::exportEventFile(path, target, host_.asciiNameTables());
+    if (!failure.isEmpty())
+        ui::message(QStringLiteral("Convert error ") + failure);
+}
+
+// ---- Printing the list ----
+
+void SavedFileList::print_list_butt_Click()
+{
+    if (host_.pointerBusy() || c_.file_event_list->currentRow() < 0)
+        return;
+    if (!printer_)
+        printer_ = std::make_unique<PrintDevice>();
+    if (!ui::choosePrinter(*printer_, QStringLiteral("Print"), ui::printerNoSelection | ui::printerNoPageNumbers))
+        return;  // cancelled
+    QStringList rows;
+    for (int row = 0; row < c_.file_event_list->count(); ++row) {
+        const int record = db.list_index(row);
+        const QString path =
+            record >= 0 && std::size_t(record) < SavedFilePaths.size() ? SavedFilePaths[std::size_t(record)] : QString();
+        rows << c_.file_event_list->item(row)->text() + QStringLiteral("       ") + path;
+    }
+    try {
+        listprint::printList(*printer_, rows);
+    } catch (const vb::Error&) {
+        ui::message(QStringLiteral("Error printing document."));
     }
 }

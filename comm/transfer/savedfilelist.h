@@ -1,9 +1,10 @@
 #pragma once
 // The saved files of a data folder, on the main window's PC side: the folder scan (restarted, never nested,
 // when the folder changes during it), one row per event file and histogram file, sorting by a column head,
-// the full path in a small box under the pointer, opening a file through the shell by double click, and the
-// instrument choice that moves the folder. The main window owns the controls and answers through
+// the full path in a small box under the pointer, opening a file through the shell by double click, the ASCII
+// export of the selected event file, printing the list, and the instrument choice that moves the folder. The main window owns the controls and answers through
 // SavedFileHost; this object owns the scan's results.
+#include "comm/transfer/asciiexport.h"
 #include "comm/transfer/listdb.h"
 
 #include <QComboBox>
@@ -16,7 +17,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class PrintDevice;
 
 // Key of a saved file: what "New to PC" compares with a registration of the instrument.
 struct SavedFileKey {
@@ -37,6 +41,9 @@ public:
     virtual void makeInstrumentCurrent(const QString& serialText) = 0;
     virtual QString currentDataPath() = 0;  // data folder of the current instrument
     virtual void setInstrumentSerialText(const QString& serialText) = 0;
+    // The hourglass: while the window works with the instrument, the export and the printing return at once.
+    virtual bool pointerBusy() const = 0;
+    virtual AsciiNameTables asciiNameTables() const = 0;  // filled with the window's texts
 };
 
 class SavedFileList : public QObject {
@@ -53,6 +60,7 @@ public:
     };
 
     SavedFileList(const Controls& controls, SavedFileHost& host, QObject* parent = nullptr);
+    ~SavedFileList() override;
 
     // Results of the last scan.
     std::int16_t RefreshState = 0;  // 0 idle, 1 a scan runs, 2 the folder changed: the scan starts again
@@ -80,6 +88,10 @@ public:
     void file_event_list_MouseUp();
     void cboInstruments_Click();
     void btnEditInstruments_Click();
+    // Exports the selected row's event file as text, to a file the save dialog confirms.
+    void ascii_butt_Click();
+    // Prints every row with its file's path on the printer the print dialog confirms. A row must be selected.
+    void print_list_butt_Click();
 
     // The link went up or down: while connected, the folder and the instrument cannot be changed (files would
     // land in another instrument's folder under this one's serial number).
@@ -104,6 +116,8 @@ private:
 
     Controls c_;
     SavedFileHost& host_;
+    // The list's printer: the one last chosen in the print dialog prints the next list too.
+    std::unique_ptr<PrintDevice> printer_;
     QString dirPath_;
     bool scanning_ = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/vb.h"
 #include "viewer/analysis/bitmapsave.h"
 #include "viewer/analysis/engine/spectrumrun.h"
+#include "viewer/analysis/frqlayout.h"
 #include "viewer/analysis/frqpreform.h"
 #include "viewer/analysis/graph4711.h"
 #include "viewer/eventdata/eventdata.h"
@@ -17,18 +18,18 @@
 #include "viewer/settings/language_.h"
 #include "viewer/settings/mainglobals.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 bool frqFormOpen = false;
@@ -44,41 +45,66 @@ int toPixels(double t)
 {
     return int(std::nearbyint(t / twips::perPixel));
 }
+
+// The designed places, in pixels of the window: the caption and the print and save buttons at the top, where
+// the layout leaves them; the panel below them; the bottom row, whose tops the layout sets.
+constexpr QRect selectedPlace(8, 8, 180, 17);
+constexpr QRect printPlace(196, 4, 72, 25);
+constexpr QRect savePlace(272, 4, 24, 25);
+constexpr QPoint panelPlace(0, 33);
+constexpr int bottomRowHeight = 25;
+constexpr int bollLeft = 8, backLeft = 88, logxLeft = 172, logyLeft = 236;
+// The caption and combo below each plot, twips.
+constexpr frqlayout::RowSizes rowSizes{1800, 315, 900, 315};
+// The smallest window: 4500 x 3000 twips.
+constexpr QSize minimumWindow(300, 200);
+
+QRect pixels(const frqlayout::Box& b)
+{
+    return QRect(toPixels(b.left), toPixels(b.top), toPixels(b.width), toPixels(b.height));
+}
 }  // namespace
 
 frqForm::frqForm()
 {
     setObjectName(QStringLiteral("frqForm"));
-    auto* layout = new QVBoxLayout(this);
+    setMinimumSize(minimumWindow);
+    // No layout manager: Form_Resize places the controls.
     panel = named(new QFrame(this), QStringLiteral("panel"));
-    auto* grid = new QGridLayout(panel);
-    for (int i = 0; i < 4; ++i) {
-        maxFrqL[i] = named(new QLabel(QStringLiteral("max frq"), panel), QStringLiteral("maxFrqL(%1)").arg(i));
-        maxFrq[i] = named(new QComboBox(panel), QStringLiteral("maxFrq(%1)").arg(i));
+    panel->move(panelPlace);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const QString index = QStringLiteral("(%1)").arg(i);
+        fgraph[i] = named(new graph4711(panel), QStringLiteral("fgraph") + index);
+        maxFrqL[i] = named(new QLabel(QStringLiteral("max frq"), panel), QStringLiteral("maxFrqL") + index);
+        maxFrq[i] = named(new QComboBox(panel), QStringLiteral("maxFrq") + index);
         maxFrq[i]->addItems({QStringLiteral("500"), QStringLiteral("200"), QStringLiteral("100"), QStringLiteral("50"),
                              QStringLiteral("20")});
-        fgraph[i] = named(new graph4711(panel), QStringLiteral("fgraph(%1)").arg(i));
-        grid->addWidget(fgraph[i], i / 2 * 3, i % 2);
-        grid->addWidget(maxFrqL[i], i / 2 * 3 + 1, i % 2);
-        grid->addWidget(maxFrq[i], i / 2 * 3 + 2, i % 2);
-        grid->setRowStretch(i / 2 * 3, 1);
+        maxFrqL[i]->resize(toPixels(rowSizes.captionWidth), toPixels(rowSizes.captionHeight));
+        maxFrqL[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        maxFrq[i]->resize(toPixels(rowSizes.comboWidth), toPixels(rowSizes.comboHeight));
     }
-    layout->addWidget(panel, 1);
-    auto* row = new QHBoxLayout;
-    selected = named(new QLabel(panel), QStringLiteral("selected"));
+    selected = named(new QLabel(this), QStringLiteral("selected"));
+    selected->setGeometry(selectedPlace);
+    print = named(new QPushButton(QStringLiteral("Print"), this), QStringLiteral("print"));
+    print->setGeometry(printPlace);
+    save = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("save"));
+    save->setGeometry(savePlace);
+    boll = named(new QPushButton(QStringLiteral("Repaint"), this), QStringLiteral("boll"));
+    back = named(new QPushButton(QStringLiteral("Back"), this), QStringLiteral("back"));
     logx = named(new QCheckBox(QStringLiteral("log x"), this), QStringLiteral("logx"));
     logy = named(new QCheckBox(QStringLiteral("log y"), this), QStringLiteral("logy"));
-    back = named(new QPushButton(QStringLiteral("Back"), this), QStringLiteral("back"));
-    boll = named(new QPushButton(QStringLiteral("Repaint"), this), QStringLiteral("boll"));
-    print = named(new QPushButton(QStringLiteral("Print"), this), QStringLiteral("print"));
-    save = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("save"));
-    for (QWidget* w : std::initializer_list<QWidget*>{selected, logx, logy, back, boll, print, save})
-        row->addWidget(w);
-    layout->addLayout(row);
-    // The printout comes with the spectrum page.
-    print->setEnabled(false);
+    boll->resize(76, bottomRowHeight);
+    back->resize(76, bottomRowHeight);
+    logx->resize(60, bottomRowHeight);
+    logy->resize(60, bottomRowHeight);
+    boll->move(bollLeft, 0);
+    back->move(backLeft, 0);
+    logx->move(logxLeft, 0);
+    logy->move(logyLeft, 0);
+    // The combos and log boxes act at the next computation; they have no handlers of their own.
     connect(back, &QPushButton::clicked, this, &frqForm::back_Click);
     connect(boll, &QPushButton::clicked, this, &frqForm::boll_Click);
+    connect(print, &QPushButton::clicked, this, &frqForm::print_Click);
     connect(save, &QPushButton::clicked, this, &frqForm::save_Click);
 }
 
@@ -122,11 +148,33 @@ void frqForm::Form_Activate()
 
 void frqForm::Form_Resize()
 {
-    if (mainGlobals.suspendResize)
+    // A minimised window keeps its layout for when it is shown again.
+    if (mainGlobals.suspendResize || isMinimized())
         return;
     window_ = mainGlobals.fftSettings.fftwindow;
     spectrum = mainGlobals.fftSettings.fftspectra;
+    // The minimum size is the window's own (setMinimumSize): the window system never makes it smaller.
+
+    const int rowTop = height() - boll->height();
+    boll->move(boll->x(), rowTop);
+    back->move(back->x(), rowTop);
+    logx->move(logx->x(), rowTop);
+    logy->move(logy->x(), logx->y());
+    panel->resize(width(), std::max(0, height() - boll->height() - panel->y()));
+
+    const frqlayout::PanelLayout grid =
+        frqlayout::panelLayout(panel->width(), panel->height(), rowSizes, twips::perPixel, twips::perPixel);
+    for (std::size_t i = 0; i < 4; ++i) {
+        fgraph[i]->setGeometry(pixels(grid.plot[i]));
+        maxFrqL[i]->setGeometry(pixels(grid.caption[i]));
+        maxFrq[i]->setGeometry(pixels(grid.combo[i]));
+    }
     boll_Click();
+}
+
+void frqForm::resize()
+{
+    Form_Resize();
 }
 
 void frqForm::boll_Click()
@@ -176,7 +224,13 @@ void frqForm::boll_Click()
         const spectrum::PlotData& plot = outcome.plot;
         graph4711& g = *fgraph[std::size_t(c)];
         g.bounds(plot.xmin, plot.ymax, plot.xmax, plot.ymin);
-        g.data(*plot.x, *plot.y);
+        // The curve a plot already holds is not handed over again: the lines are shared and never change, so
+        // a resize or a repaint from kept lines only lays the same points out anew.
+        ShownCurve& shown = shownCurves_[std::size_t(c)];
+        if (shown.x != plot.x || shown.y != plot.y) {
+            g.data(*plot.x, *plot.y);
+            shown = {plot.x, plot.y};
+        }
         g.xLabel(plot.xTicks, plot.xLog ? 1 : 0);
         g.yLabel(plot.yTicks, plot.yLog ? 1 : 0);
         g.ch(plot.ch);
@@ -231,10 +285,41 @@ void frqForm::back_Click()
     close();
 }
 
+void frqForm::print_Click()
+{
+    viewerhooks::spectrumPrint();
+}
+
 bool frqForm::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
-        Form_Activate();
+    switch (e->type()) {
+    case QEvent::Show:
+        // Shown by the program (not restored by the window system): the window is activated now, whether or not
+        // the window system also makes it the active one.
+        if (!e->spontaneous()) {
+            activatedByShow_ = true;
+            Form_Activate();
+        }
+        break;
+    case QEvent::WindowActivate:
+        // Back from one of its own message boxes the window is not newly active: computing again would bring
+        // the same message back without end.
+        if (!activatedByShow_ && !lostToMessage_)
+            Form_Activate();
+        activatedByShow_ = lostToMessage_ = false;
+        break;
+    case QEvent::WindowDeactivate:
+        activatedByShow_ = false;
+        lostToMessage_ = qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr;
+        break;
+    case QEvent::WindowStateChange:
+        // Resizes while minimised were left alone: restored, the window is laid out for the size it has.
+        if ((static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) && !isMinimized())
+            Form_Resize();
+        break;
+    default:
+        break;
+    }
     return QWidget::event(e);
 }
 

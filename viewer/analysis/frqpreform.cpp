@@ -45,8 +45,6 @@ frqPreForm::frqPreForm()
     buttons->addWidget(back);
     buttons->addWidget(next);
     layout->addLayout(buttons);
-    // Next leads to the spectra, which come with the spectrum computation.
-    next->setEnabled(false);
     connect(back, &QPushButton::clicked, this, &frqPreForm::back_Click);
     connect(next, &QPushButton::clicked, this, &frqPreForm::next_Click);
 }

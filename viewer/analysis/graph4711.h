@@ -68,6 +68,8 @@ public:
     double peakX() const { return peakX_; }
     bool hasData() const { return hasData_; }
     int channel() const { return ch_; }
+    const QString& xUnitText() const { return xUnit_; }
+    const QString& yUnitText() const { return yUnit_; }
     double crossX() const { return crossX_; }
     double crossY() const { return crossY_; }
     bool crosshairVisible() const { return crossVisible_; }

@@ -78,7 +78,7 @@ bool commandAvailable(const QObject* control)
 {
     static const QStringList missing = {
         QStringLiteral("mPrint"), QStringLiteral("mDumpToPrinter"), QStringLiteral("print_butt"),
-        QStringLiteral("viewXgraphButton"), QStringLiteral("toolboxButton"), QStringLiteral("frqButt"),
+        QStringLiteral("viewXgraphButton"), QStringLiteral("toolboxButton"),
     };
     return !missing.contains(control->objectName());
 }

@@ -136,7 +136,7 @@ void registerWindows()
     language_::registerWindow(language_::Window::playChannel, &setPlayChannelTexts);
     language_::registerWindow(language_::Window::extraInfo, &setExtraInfoTexts);
 
-    ViewerHooks hooks;
+    ViewerHooks hooks = viewerHooks();  // keeping the entry the printing windows installed
     hooks.setMainWindowTexts = [](bool showToolboxResult) { Form<zeq>::get().setMainWindowTexts(showToolboxResult); };
     hooks.Form_Resize = [] { Form<zeq>::get().Form_Resize(); };
     hooks.setToolboxButtonText = [](const QString& text) { Form<zeq>::get().toolboxButton->setText(text); };

@@ -55,6 +55,7 @@ void registerWindows()
         language_::setPreviewFormTexts();
         Form<preview_form>::unload();
     });
+    installSpectrumPrint();
 }
 
 }  // namespace printingWindows

@@ -47,4 +47,10 @@ std::optional<SpectrumMarkers> spectrumMarkers()
     return std::nullopt;
 }
 
+void spectrumPrint()
+{
+    if (installed().spectrumPrint)
+        installed().spectrumPrint();
+}
+
 }  // namespace viewerhooks

@@ -1,7 +1,8 @@
 #pragma once
-// What the windows below the main window call in it. The main window installs these at start-up (the way the
-// communication program's link gets its LinkHooks); until then, and in a program without it, the calls do
-// nothing. Later windows add their entries here.
+// What the windows below the main window call in it and in the printing windows. The main window installs these
+// at start-up (the way the communication program's link gets its LinkHooks), the printing windows their own
+// entry beside them; until then, and in a program without them, the calls do nothing. Later windows add their
+// entries here.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -18,6 +19,9 @@ struct ViewerHooks {
     std::function<void()> Form_Resize;  // zeq.Form_Resize: lays the main window out again and redraws the event
     std::function<void(const QString& caption)> setToolboxButtonText;  // the main window's toolbox button
     std::function<std::optional<SpectrumMarkers>()> spectrumMarkers;   // the span a spectrum is computed over
+    // The print-options dialog set up for a printout of the spectrum window and shown modally; installed by the
+    // printing windows.
+    std::function<void()> spectrumPrint;
 };
 void setViewerHooks(ViewerHooks hooks);
 const ViewerHooks& viewerHooks();
@@ -28,5 +32,6 @@ void setMainWindowTexts(bool showToolboxResult);
 void Form_Resize();
 void setToolboxButtonText(const QString& caption);
 std::optional<SpectrumMarkers> spectrumMarkers();  // none without a main window
+void spectrumPrint();
 
 }  // namespace viewerhooks

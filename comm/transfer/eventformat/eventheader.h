@@ -3,6 +3,8 @@
 // the user-information texts. Texts are fixed-width bytes in the Windows code page, never QString.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 namespace eventfile {
@@ -76,5 +78,11 @@ namespace eventfile {
 std::string packHeader(const EventHeader& header);
 // The 410 text bytes in field order.
 std::string packUserInfo(const EventUserInfoBlock& info);
+
+// The reverse of the two above, from the same field list: the header from the first 170 bytes, the texts from
+// the 410 bytes of the text block. nullopt when fewer bytes are given. The values come back as stored; nothing
+// is checked against the rest of the file.
+std::optional<EventHeader> parseHeader(std::span<const std::uint8_t> bytes);
+std::optional<EventUserInfoBlock> parseUserInfo(std::span<const std::uint8_t> bytes);
 
 }  // namespace eventfile

@@ -4,7 +4,7 @@
 #include "eventfixtures.h"
 #include "platform/settingsstore.h"
 #include "platform/shell.h"
-#include "transferfixture.h"
+#include "savedlistfixture.h"
 
 #include <QFile>
 #include <QTest>
@@ -36,20 +36,12 @@ EventHeader headerOf(const EventFile& e, std::int32_t n)
 
 }  // namespace
 
-class SavedFiles : public TestHome {
+class SavedFiles : public SavedListHome {
 protected:
-    void SetUp() override
-    {
-        TestHome::SetUp();
-        ASSERT_TRUE(data.isValid());
-        prot::resetLinkState();
-        list = std::make_unique<SavedFileList>(panel.controls, host);
-    }
     void TearDown() override
     {
-        list.reset();
         shell::setLauncher({});
-        TestHome::TearDown();
+        SavedListHome::TearDown();
     }
 
     void writeEvent(const QString& folder, const EventFile& e)
@@ -87,11 +79,6 @@ protected:
             out << panel.controls.file_event_list->item(r)->text();
         return out;
     }
-
-    QTemporaryDir data;
-    TestHost host;
-    PcPanel panel;
-    std::unique_ptr<SavedFileList> list;
 };
 
 namespace {

@@ -79,6 +79,8 @@ public:
         return current > 0 ? instruments[std::size_t(current - 1)].folder : QString();
     }
     void setInstrumentSerialText(const QString& serialText) override { serial = serialText; }
+    AsciiNameTables names = asciiexport::nameTables();
+    AsciiNameTables asciiNameTables() const override { return names; }
 };
 
 // The saved-file panel of the main window, as real widgets.

@@ -80,9 +80,10 @@ TEST_F(MainWindowTest, MenuStatesBeforeAndAfterALoad)
         EXPECT_FALSE(main.mCursor->isChecked());
         EXPECT_FALSE(main.mDumpToPrinter->isVisible());
         EXPECT_FALSE(main.debugmenu->menuAction()->isVisible());
-        // The PPV/ZX, toolbox and spectrum windows and printing are not built yet: no empty window opens.
-        for (QPushButton* b : {main.viewXgraphButton, main.toolboxButton, main.frqButt, main.print_butt})
+        // The PPV/ZX and toolbox windows and printing are not built yet: no empty window opens.
+        for (QPushButton* b : {main.viewXgraphButton, main.toolboxButton, main.print_butt})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_TRUE(main.frqButt->isEnabled());  // it says itself when the markers are missing
         EXPECT_TRUE(main.print_butt->isHidden());
     };
     check(false);

@@ -1,0 +1,37 @@
+// The spectrum window's print button: it lies below this library, so it reaches the print-options dialog through
+// the viewer's hooks.
+#include "viewer/printing/preview.h"
+#include "viewer/printing/printingwindows.h"
+#include "viewer/settings/forms.h"
+#include "viewer/settings/viewerhooks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+
+namespace printingWindows {
+
+void showSpectrumPrint()
+{
+    preview& p = Form<preview>::get();
+    p.Frame1->hide();
+    p.Frame2->show();
+    p.fftPrint = true;
+    p.fft_all->setEnabled(true);
+    p.fft_all->setChecked(false);
+    p.fft_sel->setEnabled(true);
+    // Selecting the option runs its click handling, as it does for a waveform print.
+    p.samplesOnly->setChecked(true);
+    p.samplesOnly_Click();
+    p.exec();
+}
+
+void installSpectrumPrint()
+{
+    ViewerHooks hooks = viewerHooks();
+    hooks.spectrumPrint = &showSpectrumPrint;
+    setViewerHooks(std::move(hooks));
+}
+
+}  // namespace printingWindows
