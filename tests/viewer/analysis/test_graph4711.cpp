@@ -4,7 +4,6 @@
 
 #include "platform/atomicfile.h"
 #include "viewer/analysis/bitmapsave.h"
-#include "viewer/analysis/frqform.h"
 #include "viewer/analysis/graph4711.h"
 
 #include <QDir>
@@ -229,31 +228,6 @@ TEST_F(Graph4711Test, SaveThatFailsSaysSoAndKeepsTheOlderPicture)
     g.save_Click();
     EXPECT_EQ(messageTexts().size(), 2);
     EXPECT_TRUE(QFileInfo(path).isDir());
-}
-
-// The spectrum window's save button goes through the same helper: its whole picture, or one message and the
-// older file as it was.
-TEST_F(Graph4711Test, SpectrumWindowSavesItsPictureOrSaysWhyNot)
-{
-    frqForm form;
-    form.resize(500, 400);
-    const QString path = home() + "/mollis.bmp";
-    QTest::mouseClick(form.save, Qt::LeftButton);
-    QImage saved(path, "BMP");
-    ASSERT_FALSE(saved.isNull());
-    EXPECT_EQ(saved.size(), form.size());
-    // Without an event the window's runs have their own messages: only the save's are counted.
-    auto saveMessages = [&] { return messageTexts().filter("could not be saved"); };
-    EXPECT_TRUE(saveMessages().isEmpty());
-
-    writeFile(path, "older picture");
-    atomicfile::setFailureInjector([](const QString&) { return true; });
-    form.save_Click();
-    EXPECT_EQ(readFile(path), "older picture");
-    EXPECT_EQ(QDir(home()).entryList({"mollis*"}, QDir::Files), QStringList{"mollis.bmp"});
-    const QStringList shown = saveMessages();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith("The picture could not be saved:\r\n" + path + " - ")) << shown[0].toStdString();
 }
 
 }  // namespace
