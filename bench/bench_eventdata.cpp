@@ -1,6 +1,7 @@
 // bench-libs: tlx_viewer_eventdata
 // Reading a long event (4 x 1,000,000 samples) against a plain read of the same file, the memory the read
-// adds at its peak, and the display decimation of 1,000,000 samples into 1,000 rows.
+// adds at its peak, and the display decimation of 1,000,000 samples into 1,000 rows. The read produces the
+// samples and measures them on the way (block summary, channel extremes, the info panels' measures).
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>

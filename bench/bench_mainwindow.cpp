@@ -3,7 +3,8 @@
 // window shows, not what the record holds: 4 x 1,000,000 samples against 4 x 10,000, goal a ratio of at most
 // 1.5. Both records last 31.25 s (32 kHz against 320 Hz), so both show the same time axis and only the number
 // of samples differs. Opening a 4 x 1,000,000 event up to its first paint against reading the file alone: goal
-// at most 1.5; the share of the info panels' texts and, within them, of the channel measures is printed beside it.
+// at most 1.5; the share of the info panels' texts and, within them, of the channel measures is printed beside it
+// (the reader measures the samples while it reads them, so the panels only look the measures up).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 #include "bench/eventfiles.h"
 #include "bench/viewerhome.h"
+#include "bench/widgetmain.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/readdatafile.h"
@@ -40,13 +42,11 @@ QString makeEventFile(const QTemporaryDir& dir, int n, std::int16_t frq)
     return path;
 }
 
-struct Viewer : benchhome::ViewerHome {
+struct Viewer : benchfiles::ViewerHome {
     QString small, large;
 
     Viewer()
     {
-        // Messages ("Large data set") are answered at once.
-        ui::setBackend(std::make_shared<ui::ScriptedBackend>());
         small = makeEventFile(home, 10'000, 320);
         large = makeEventFile(home, 1'000'000, 32000);
         zeq& main = Form<zeq>::get();
@@ -129,11 +129,5 @@ BENCHMARK(BM_OpenToFirstPaintAgainstReading)->UseManualTime()->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    forms::unloadAll();
-    return 0;
+    return benchfiles::runWidgetBenchmarks(argc, argv, &forms::unloadAll);
 }

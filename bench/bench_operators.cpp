@@ -1,17 +1,29 @@
-// bench-libs: tlx_viewer_analysis_engine
+// bench-libs: tlx_viewer_mainwindow
 // A run of the toolbox's chains over a long event (4 x 1,000,000 samples in mm/s), every chain low pass 20 Hz,
 // high pass 2 Hz, integrate, diff and comfort (DIN) with its interpolated peak, against one plain pass that
-// reads and writes each sample once.
+// reads and writes each sample once. And the toolbox's Show on the same chains over a loaded event of that size,
+// up to the main window's repaint, against the run alone: goal at most 1.25, since the window adds one set of
+// panel texts and one redraw, nothing per operator.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QCheckBox>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 
+#include "bench/eventfiles.h"
+#include "bench/viewerhome.h"
+#include "bench/widgetmain.h"
 #include "platform/ui.h"
 #include "viewer/analysis/engine/runchains.h"
+#include "viewer/analysis/toolbox.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/samplechange.h"
+#include "viewer/mainwindow/zeq.h"
+#include "viewer/settings/forms.h"
 
 namespace {
 
@@ -85,6 +97,72 @@ void BM_RunChains(benchmark::State& state)
 }
 BENCHMARK(BM_RunChains)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+void BM_ShowAgainstRunChains(benchmark::State& state)
+{
+    static benchfiles::ViewerHome home;
+    const QString event = home.home.filePath(QStringLiteral("long.tellurix"));
+    benchfiles::writeEventFile(event, kSamples, 32000, 0.01f);  // channels 1-3 in mm/s
+    QDir(home.home.path()).mkpath(QStringLiteral("macro"));
+    {
+        QFile macro(home.home.filePath(QStringLiteral("macro/long chains")));
+        macro.open(QIODevice::WriteOnly);
+        macro.write("[main]\r\nversion=1\r\n[op]\r\n");
+        for (int c = 0; c < 4; ++c)
+            macro.write(QByteArray::number(c) + "=2 20,3 2,0,1,4,\r\n");
+    }
+    zeq& main = Form<zeq>::get();
+    main.show();
+    main.resize(1000, 750);
+    QApplication::processEvents();
+    main.loadEventFile(event);
+    main.toolboxButton_Click();
+    QApplication::processEvents();
+    // The chains as the user sets them up: the macro chosen, chain 4 fed from channel 3 (the fourth channel is
+    // a pressure, which the chain's diff cannot take after its integrate), every interpolated peak asked for.
+    toolbox& t = Form<toolbox>::get();
+    t.macroList->setCurrentIndex(t.macroList->findText(QStringLiteral("long chains")));
+    t.macroList_Click();
+    t.inCh[3]->setCurrentIndex(2);
+    for (QCheckBox* box : t.intOn)
+        box->setChecked(true);
+    const toolbox_::ChainSet chains = t.chainSet();
+    auto& script = static_cast<ui::ScriptedBackend&>(ui::backend());
+    script.messages.clear();  // the load's "Large data set"
+
+    // The fastest of several runs of each: the machine is shared, and the slow runs measure the neighbours.
+    double runBest = 1e9, showBest = 1e9;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        if (!toolbox_::runChains(chains, t.keepOriginalSamples()))
+            state.SkipWithError("the chains did not run");
+        runBest = std::min(runBest, secondsSince(start));
+        start = Clock::now();
+        t.showButt_Click();
+        main.repaint();
+        const double show = secondsSince(start);
+        showBest = std::min(showBest, show);
+        state.SetIterationTime(show);
+    }
+    if (!script.messages.isEmpty())
+        state.SkipWithError(script.messages.front().text.toStdString().c_str());
+    if (!mainGlobals.showToolboxResult)
+        state.SkipWithError("the main window does not show the result");
+    state.counters["ms_run_chains"] = runBest * 1e3;
+    state.counters["ms_show"] = showBest * 1e3;
+    state.counters["ratio_show_to_run"] = showBest / runBest;  // goal: at most 1.25
+}
+BENCHMARK(BM_ShowAgainstRunChains)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return benchfiles::runWidgetBenchmarks(argc, argv, &forms::unloadAll);
+}

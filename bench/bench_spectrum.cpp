@@ -148,7 +148,7 @@ BENCHMARK(RepaintLargeAgainstSmall)->Unit(benchmark::kMillisecond);
 
 // The spectrum window over a whole event of 4 x 2^20 samples, shown offscreen.
 struct SpectrumWindow {
-    benchhome::ViewerHome home;
+    benchfiles::ViewerHome home;
 
     SpectrumWindow()
     {

@@ -1,14 +1,18 @@
 #pragma once
-// A program folder for the viewer's window benchmarks: TELLURIX_HOME in a temporary folder with the language
-// files copied in, so that the windows caption themselves as in the program.
+// A program folder for the viewer's benchmarks: a temporary folder named by TELLURIX_HOME and
+// TELLURIX_CONFIG_HOME, with the language files copied in, and a scripted ui that answers every message at once.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <memory>
 
-namespace benchhome {
+#include "platform/ui.h"
+
+namespace benchfiles {
 
 // The language files: beside the built programs, else in the source tree the build folder sits in.
 inline QString languageSource()
@@ -34,7 +38,9 @@ struct ViewerHome {
         QDir(home.path()).mkpath(QStringLiteral("language"));
         for (const QString& name : source.entryList({QStringLiteral("*.txt")}, QDir::Files))
             QFile::copy(source.filePath(name), home.filePath(QStringLiteral("language/") + name));
+        // Messages ("Large data set") are answered at once.
+        ui::setBackend(std::make_shared<ui::ScriptedBackend>());
     }
 };
 
-}  // namespace benchhome
+}  // namespace benchfiles

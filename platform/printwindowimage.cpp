@@ -3,6 +3,8 @@
 #include "platform/printdevice.h"
 #include "platform/printjob.h"
 #include "platform/twips.h"
+#include "platform/ui.h"
+#include "platform/vberror.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -21,4 +23,27 @@ void printWindowImage(QWidget& window, PrintDevice& device)
     job.painter().setRenderHint(QPainter::SmoothPixmapTransform);
     job.painter().drawPixmap(QRectF(inside.topLeft(), size), image, QRectF(image.rect()));
     job.commit();
+}
+
+bool printWindowOnDefaultPrinter(QWidget& window)
+{
+    PrintDevice device;
+    // A printer the system does not list is no printer: without one the device would print to no file.
+    const QString name = device.deviceName();
+    bool listed = false;
+    for (int i = 0; i < device.deviceCount() && !listed; ++i)
+        listed = !name.isEmpty() && device.deviceNameAt(i) == name;
+    if (!listed) {
+        ui::message(QStringLiteral("There is no default printer: the window was not printed."), {}, ui::Icon::Exclamation);
+        return false;
+    }
+    device.setPreview(false);
+    try {
+        printWindowImage(window, device);
+    } catch (const vb::Error& e) {
+        ui::message(QStringLiteral("The window could not be printed on \"%1\":\r\n%2").arg(name, e.description()), {},
+                    ui::Icon::Exclamation);
+        return false;
+    }
+    return true;
 }

@@ -8,3 +8,7 @@ class QWidget;
 // larger, at the top-left margin corner. vb::Error when it cannot be printed (no printer and no file, a file
 // that cannot be written).
 void printWindowImage(QWidget& window, PrintDevice& device);
+
+// The image on the system's default printer, as a window's print button prints it. Without a default printer,
+// or when printing fails, a message box says so and nothing is printed; true when the page went out.
+bool printWindowOnDefaultPrinter(QWidget& window);

@@ -1,5 +1,6 @@
 #include "platform/regionalnumbers.h"
 
+#include "platform/vb.h"
 #include "platform/vbdecimal.h"
 
 #include <QVarLengthArray>
@@ -97,6 +98,15 @@ QString RegionalNumbers::cstrSingle(float value) const
     QString out;
     appendDefaultText(out, double(value), 7);
     return out;
+}
+
+QString RegionalNumbers::format(double value, const QString& picture) const
+{
+    QString text = vb::format(value, picture);
+    // The pictures print no group separator, so a point in the text is the decimal one.
+    if (decimalPoint_ != QStringLiteral("."))
+        text.replace(QLatin1Char('.'), decimalPoint_);
+    return text;
 }
 
 void RegionalNumbers::appendCstrSingle(QString& out, float value) const

@@ -21,6 +21,8 @@ public:
     // CStr with the regional decimal separator: 15 (Single: 7) significant digits, no trailing zeros.
     QString cstr(double value) const;
     QString cstrSingle(float value) const;
+    // A format picture ("#0.###") as vb::format reads it, with the regional decimal separator.
+    QString format(double value, const QString& picture) const;
 
     // The same, appended: a long text grows without a temporary per number.
     void appendFormatNumber(QString& out, double value, int decimals) const;

@@ -91,6 +91,11 @@ bool Backend::runPrinterDialog(QPrintDialog&)
     return false;
 }
 
+QString Backend::prompt(const TextPrompt&)
+{
+    return {};
+}
+
 void setBackend(std::shared_ptr<Backend> backend)
 {
     installed() = std::move(backend);
@@ -136,6 +141,11 @@ QString getOpenFileName(const QString& caption, const QString& folder, const QSt
 QString getSaveFileName(const QString& caption, const QString& folder, const QString& filter)
 {
     return backend().chooseFile(FileDialog{true, caption, folder, filter});
+}
+
+QString prompt(const QString& text, const QString& title, const QString& proposed)
+{
+    return backend().prompt(TextPrompt{text, title, proposed});
 }
 
 void terminate(int exitCode)
@@ -224,6 +234,12 @@ QString ScriptedBackend::chooseFile(const FileDialog& d)
 {
     fileDialogs.append(d);
     return files.isEmpty() ? QString() : files.takeFirst();
+}
+
+QString ScriptedBackend::prompt(const TextPrompt& p)
+{
+    prompts.append(p);
+    return typed.isEmpty() ? QString() : typed.takeFirst();
 }
 
 void ScriptedBackend::doEvents(int maxWaitMs)

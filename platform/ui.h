@@ -1,7 +1,7 @@
 #pragma once
 // The seam between the programs and the desktop: letting window events run, message boxes, questions,
-// file dialogs, the busy pointer and ending the program. Windows call these; tests install a scripted backend
-// so nothing ever blocks on a dialog.
+// text prompts, file dialogs, the busy pointer and ending the program. Windows call these; tests install a
+// scripted backend so nothing ever blocks on a dialog.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,6 +23,13 @@ struct Message {
     Buttons buttons = Buttons::Ok;
 };
 
+// A prompt for one line of text: what to type, the box's title and the text it starts with.
+struct TextPrompt {
+    QString text;
+    QString title;
+    QString proposed;
+};
+
 struct FileDialog {
     bool save = false;
     QString caption;
@@ -35,6 +42,8 @@ public:
     virtual ~Backend() = default;
     virtual Answer show(const Message& message) = 0;
     virtual QString chooseFile(const FileDialog& dialog) = 0;  // empty = cancelled
+    // The text typed, as typed; Cancel gives the empty text. A backend that shows no prompts cancels.
+    virtual QString prompt(const TextPrompt& prompt);
     virtual void doEvents(int maxWaitMs) = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void terminate(int exitCode) = 0;
@@ -62,6 +71,8 @@ Answer ask(const QString& text, const QString& title = {}, Buttons buttons = But
            Icon icon = Icon::Question);
 QString getOpenFileName(const QString& caption, const QString& folder, const QString& filter);
 QString getSaveFileName(const QString& caption, const QString& folder, const QString& filter);
+// Asks for one line of text, proposing `proposed`; empty when cancelled (or when nothing was typed).
+QString prompt(const QString& text, const QString& title, const QString& proposed = {});
 [[noreturn]] void terminate(int exitCode);  // the backend ends the program; tests throw ui::Terminated instead
 
 struct Terminated {
@@ -84,8 +95,8 @@ private:
 };
 
 // The backend of a program without windows: events run, the busy pointer is the application's override cursor
-// (when it has a screen), messages go to the log and are answered as closing the box would, no file is chosen,
-// and terminate ends the process.
+// (when it has a screen), messages go to the log and are answered as closing the box would, no file is chosen
+// and no text typed, and terminate ends the process.
 class HeadlessBackend : public Backend {
 public:
     Answer show(const Message& message) override;
@@ -110,6 +121,7 @@ class ScriptedBackend : public Backend {
 public:
     Answer show(const Message& message) override;
     QString chooseFile(const FileDialog& dialog) override;
+    QString prompt(const TextPrompt& prompt) override;
     void doEvents(int maxWaitMs) override;
     void setBusy(bool busy) override { busy_ = busy; }
     void terminate(int exitCode) override;
@@ -120,6 +132,8 @@ public:
     Answer defaultAnswer = Answer::Yes;  // Ok for Buttons::Ok
     QStringList files;                   // answers to file dialogs, front first; empty = cancelled
     QList<FileDialog> fileDialogs;
+    QStringList typed;  // answers to text prompts, front first, as typed; none left = cancelled
+    QList<TextPrompt> prompts;
     std::function<void(const Message&)> onShow;  // optional: act while a message is "open"
     // Answers to printer dialogs, front first. Each gets the dialog as built (its title, options and printer)
     // to look at and to pick a printer or file on, as a user would, and returns true to accept it

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 
@@ -75,6 +76,24 @@ public:
         QWidget* parent = QApplication::activeWindow();
         return d.save ? QFileDialog::getSaveFileName(parent, d.caption, d.folder, d.filter)
                       : QFileDialog::getOpenFileName(parent, d.caption, d.folder, d.filter);
+    }
+
+    QString prompt(const TextPrompt& p) override
+    {
+        if (!haveWidgets())
+            return {};
+        // As over a message box: the arrow while the prompt asks, the hourglass back after it.
+        const bool wasBusy = cursorSet();
+        if (wasBusy)
+            setBusy(false);
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(p.title.isEmpty() ? QCoreApplication::applicationName() : p.title);
+        dialog.setLabelText(p.text);
+        dialog.setTextValue(p.proposed);
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        if (wasBusy)
+            setBusy(true);
+        return accepted ? dialog.textValue() : QString();
     }
 
     bool runPrinterDialog(QPrintDialog& dialog) override

@@ -94,6 +94,16 @@ TEST(RegionalNumbers, DefaultTextUsesTheRegionalDecimalSeparator)
     EXPECT_EQ(german.cstr(0.1), "0,1");
 }
 
+TEST(RegionalNumbers, FormatPicturesUseTheRegionalDecimalSeparator)
+{
+    const vb::RegionalNumbers c{QLocale::c()};
+    const vb::RegionalNumbers german{QLocale(QLocale::German, QLocale::Germany)};
+    EXPECT_EQ(c.format(0.1, "#0.###"), "0.1");
+    EXPECT_EQ(german.format(0.04, "#0.###"), "0,04");
+    EXPECT_EQ(german.format(10, "#0.###"), "10");  // no point without decimals
+    EXPECT_EQ(german.format(12345.6789, "#0.###"), "12345,679");  // never grouped
+}
+
 TEST(RegionalNumbers, TheDefaultLocaleIsTakenWhenTheObjectIsMade)
 {
     const QLocale saved;

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <ctime>
@@ -56,6 +57,42 @@ TEST_F(UiTest, FileDialogsAndOnShow)
     ui::BusyPointer busy;
     ui::message("busy?");
     EXPECT_EQ(seen, 1);
+}
+
+TEST_F(UiTest, TextPromptsAreScriptedAndShownAsTheDesktopsInputBox)
+{
+    script->typed = {"Bridge A"};
+    EXPECT_EQ(ui::prompt("Name?", "Save", "Macro1"), "Bridge A");
+    EXPECT_EQ(ui::prompt("Name?", "Save", "Macro1"), "");  // nothing scripted: cancelled
+    ASSERT_EQ(script->prompts.size(), 2);
+    EXPECT_EQ(script->prompts[0].text, "Name?");
+    EXPECT_EQ(script->prompts[0].title, "Save");
+    EXPECT_EQ(script->prompts[0].proposed, "Macro1");
+
+    ui::setBackend(nullptr);
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        bool checked = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            checked = box->labelText() == "Name?" && box->windowTitle() == "Save" && box->textValue() == "Macro1" &&
+                      QApplication::overrideCursor() == nullptr;
+            box->setTextValue("Quay 4");
+            accept ? box->accept() : box->reject();
+        });
+        poll.start();
+        ui::BusyPointer busy;  // the prompt asks under the arrow and leaves the hourglass as it found it
+        EXPECT_EQ(ui::prompt("Name?", "Save", "Macro1"), accept ? "Quay 4" : "");
+        EXPECT_TRUE(checked);
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    }
+    ui::setBusy(false);
+    ui::setBackend(std::shared_ptr<ui::Backend>(&*script, [](ui::Backend*) {}));
 }
 
 TEST_F(UiTest, TerminateThrowsInTests)

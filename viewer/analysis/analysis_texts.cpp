@@ -1,5 +1,7 @@
 // The caption routines of the toolbox, the spectrum window and its set-up page.
 #include "viewer/analysis/analysiswindows.h"
+#include "viewer/analysis/engine/token.h"
+#include "viewer/analysis/engine/toolbox_.h"
 #include "viewer/analysis/frqform.h"
 #include "viewer/analysis/frqpreform.h"
 #include "viewer/analysis/toolbox.h"
@@ -29,10 +31,8 @@ void setToolboxTexts()
     caption(w.showButt, text("show"));
     caption(w.delete_, text("delete"));
     caption(w.opFrame, text("operators"));
-    static const char* const opKeys[8] = {"integrate",  "diff",         "lowPass",   "hiPass",
-                                          "comfortDin", "comfortScand", "resultant", "swedishStandard"};
-    for (int i = 0; i < 8; ++i)
-        caption(w.opButt[i], text(opKeys[i]));
+    for (int op = 0; op < toolbox_::opcodeCount; ++op)
+        caption(w.opButt[std::size_t(op)], toolbox_::operatorCaption(op));
     caption(w.interpolate, text("interpolate"));
     language_::nextSection(QStringLiteral("zeq"));
     caption(w.print, text("mPrint"));

@@ -1,8 +1,8 @@
 #include "viewer/analysis/toolbox.h"
 
 #include "platform/ui.h"
+#include "viewer/analysis/engine/macrofile.h"
 #include "viewer/eventdata/eventdata.h"
-#include "viewer/eventdata/global.h"
 #include "viewer/eventdata/samplechange.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +32,7 @@ QString indexed(const char* name, int i)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
 }
+const QStringList sourceChannels{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
 }  // namespace
 
 toolbox::toolbox()
@@ -59,13 +59,17 @@ toolbox::toolbox()
     auto* inf = new QHBoxLayout(interpolate);
     for (int i = 0; i < 4; ++i) {
         inCh[i] = named(new QComboBox(sourceFrame), indexed("inCh", i));
-        inCh[i]->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+        inCh[i]->addItems(sourceChannels);
         inCh[i]->setCurrentIndex(i);
         channelOn[i] = named(new QCheckBox(sourceFrame), indexed("channelOn", i));
         sf->addWidget(channelOn[i], 0, i);
         sf->addWidget(inCh[i], 1, i);
         connect(channelOn[i], &QCheckBox::clicked, this, [this, i] { channelOn_Click(i); });
         opGrid[i] = named(new QListWidget(appliedOpFrame), indexed("opGrid", i));
+        opGrid[i]->setSelectionMode(QAbstractItemView::SingleSelection);
+        opGrid[i]->setMinimumWidth(150);
+        opGrid[i]->installEventFilter(this);
+        connect(opGrid[i], &QListWidget::itemDoubleClicked, this, [this, i] { opGrid_DblClick(i); });
         opInt[i] = named(new QListWidget(appliedOpFrame), indexed("opInt", i));
         opInt[i]->hide();
         af->addWidget(opGrid[i]);
@@ -74,6 +78,7 @@ toolbox::toolbox()
     }
     layout->addWidget(sourceFrame, 1, 0, 1, 2);
     layout->addWidget(appliedOpFrame, 2, 0, 1, 2);
+    layout->setRowStretch(2, 1);
 
     opFrame = named(new QGroupBox(QStringLiteral("Operators"), this), QStringLiteral("opFrame"));
     auto* of = new QGridLayout(opFrame);
@@ -82,6 +87,7 @@ toolbox::toolbox()
     for (int op = 0; op < 8; ++op) {
         opButt[op] = named(new QPushButton(QString::fromLatin1(designCaptions[op]), opFrame), indexed("opButt", op));
         of->addWidget(opButt[op], op / 4, op % 4);
+        connect(opButt[op], &QPushButton::clicked, this, [this, op] { opButt_Click(op); });
     }
     layout->addWidget(opFrame, 3, 0, 1, 2);
     layout->addWidget(interpolate, 4, 0);
@@ -95,13 +101,12 @@ toolbox::toolbox()
     buttons->addWidget(print);
     layout->addLayout(buttons, 4, 1);
 
-    // The operators, the chain runner, the macros and the printout come with the signal analysis; until then
-    // nothing here offers to run.
-    for (QPushButton* b : opButt)
-        b->setEnabled(false);
-    for (QPushButton* b : {new_, save, showButt, delete_, print})
-        b->setEnabled(false);
-    macroList->setEnabled(false);
+    connect(macroList, &QComboBox::activated, this, [this] { macroList_Click(); });
+    connect(new_, &QPushButton::clicked, this, &toolbox::new_Click);
+    connect(save, &QPushButton::clicked, this, &toolbox::save_Click);
+    connect(showButt, &QPushButton::clicked, this, &toolbox::showButt_Click);
+    connect(delete_, &QPushButton::clicked, this, &toolbox::delete_Click);
+    connect(print, &QPushButton::clicked, this, &toolbox::print_Click);
 }
 
 void toolbox::Form_Load()
@@ -111,16 +116,31 @@ void toolbox::Form_Load()
     init();
     currentChain = 0;
     macroList->clear();
-    macroList->addItems(QDir(Global::macroDir).entryList(QDir::Files, QDir::Unsorted));
+    macroList->addItems(toolbox_::macroNames());
+    macroList->setCurrentIndex(-1);
+    // The same command as File > Print, offered as the main window offers it (it keeps this button in step).
+    print->setEnabled(viewerhooks::printEnabled());
 }
 
 void toolbox::init()
 {
-    originalSamples = eventData.samples;
+    // The previous event's copy goes at once: a long record would otherwise be held twice until the next run.
+    originalSamples = std::vector<float>();
+    originalDue_ = true;
+}
+
+const std::vector<float>& toolbox::keepOriginalSamples()
+{
+    if (originalDue_) {
+        originalSamples = eventData.samples;
+        originalDue_ = false;
+    }
+    return originalSamples;
 }
 
 void toolbox::Form_Activate()
 {
+    keepOriginalSamples();
     if (!newEventLoaded)
         return;
     newEventLoaded = false;
@@ -128,33 +148,49 @@ void toolbox::Form_Activate()
     for (int i = 0; i < 4; ++i) {
         savedChannelOn[i] = store.channelOnValue(i);
         inCh[i]->clear();
-        inCh[i]->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+        inCh[i]->addItems(sourceChannels);
         inCh[i]->setCurrentIndex(i);
-        // A box that changes here goes through the rule of a click, one after the other.
-        const bool on = store.channelOnValue(i) != 0;
-        if (channelOn[i]->isChecked() != on) {
-            channelOn[i]->setChecked(on);
-            channelOn_Click(i);
-        }
     }
+    setChannelBoxes(savedChannelOn);
+}
+
+void toolbox::setChannelBoxes(const std::array<int, 4>& switches)
+{
+    bool changed = false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const bool on = switches[i] != 0;  // any non-zero switch (also a grayed one) counts as on
+        changed = changed || channelOn[i]->isChecked() != on;
+        channelOn[i]->setChecked(on);
+    }
+    // What a click on a changed box would have chosen.
+    if (changed)
+        currentChain = toolbox_::firstEnabledChannel();
 }
 
 void toolbox::Form_Unload()
 {
-    changeSamples([this](std::vector<float>& samples) { samples = originalSamples; });
+    // Without a copy nothing has changed the samples since the load: there is nothing to put back.
+    if (!originalDue_)
+        changeSamples([this](std::vector<float>& samples) { samples = originalSamples; });
+    viewerhooks::setMainWindowTexts(false);
     viewerhooks::setToolboxButtonText(
         ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"), QStringLiteral("toolbox")));
     options_::settings().setChannelStates(savedChannelOn);
     viewerhooks::Form_Resize();
 }
 
-int toolbox::firstEnabledChannel() const
+namespace toolbox_ {
+
+int firstEnabledChannel()
 {
+    const toolbox& w = Form<toolbox>::get();
     for (int i = 0; i < 4; ++i)
-        if (channelOn[i]->isChecked())
+        if (w.channelOn[std::size_t(i)]->isChecked())
             return i;
     return 0;
 }
+
+}  // namespace toolbox_
 
 void toolbox::channelOn_Click(int i)
 {
@@ -164,13 +200,23 @@ void toolbox::channelOn_Click(int i)
             other = other || (j != i && channelOn[j]->isChecked());
         if (!other) {
             channelOn[i]->setChecked(true);
-            currentChain = firstEnabledChannel();
+            currentChain = toolbox_::firstEnabledChannel();
             ui::message(ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("option"),
                                               QStringLiteral("errChannelOn")));
             return;
         }
     }
-    currentChain = firstEnabledChannel();
+    currentChain = toolbox_::firstEnabledChannel();
+}
+
+void toolbox::opGrid_GotFocus(int i)
+{
+    currentChain = i;
+}
+
+void toolbox::print_Click()
+{
+    viewerhooks::mPrint_Click();
 }
 
 bool toolbox::event(QEvent* e)
@@ -178,6 +224,15 @@ bool toolbox::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
         Form_Activate();
     return QWidget::event(e);
+}
+
+bool toolbox::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        for (int i = 0; i < 4; ++i)
+            if (watched == opGrid[std::size_t(i)])
+                opGrid_GotFocus(i);
+    return QWidget::eventFilter(watched, e);
 }
 
 void toolbox::closeEvent(QCloseEvent* e)

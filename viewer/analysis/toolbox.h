@@ -1,9 +1,15 @@
 #pragma once
-// The operator toolbox: one operator chain per display channel, run over the event's samples. While it is
-// loaded it keeps the untouched samples, from which every run starts; closing it puts them back.
+// The operator toolbox: one operator chain per display channel, run over the event's samples. It keeps the
+// untouched samples, from which every run starts, and closing it puts them back; the copy is made when the
+// toolbox first needs it (shown, or about to run), not at every load.
+//
+// Each chain is held twice, position by position: the texts shown in opGrid(i) and the operator tokens in the
+// hidden opInt(i). Every insertion, edit and deletion changes both at the same position.
 #include <QWidget>
 #include <array>
 #include <vector>
+
+#include "viewer/analysis/engine/chainset.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,11 +27,25 @@ public:
 
     // Set by the event loader after every load: the next activation sets the source controls up again.
     bool newEventLoaded = false;
-    // Keeps a copy of the event's samples as the untouched source of every run.
+    // A new event is on show: its samples are the untouched source of the next runs. Only notes it; the copy
+    // follows in keepOriginalSamples.
     void init();
+    // Makes the copy of the samples as read, once per event, and gives it. Until then the samples are those
+    // of the file (only a run changes them, and a run takes the copy first).
+    const std::vector<float>& keepOriginalSamples();
     std::vector<float> originalSamples;
-    int currentChain = 0;
+    int currentChain = 0;  // the chain that receives operator entries and from which Delete removes
     std::array<int, 4> savedChannelOn{};
+
+    // The group number the next resultant receives: raised by each resultant added and by each macro loaded
+    // (above the groups it holds), never lowered while the program runs.
+    static inline int resultantGroupNumber = 0;
+    // The dialogs' answers, preset with their sentinels before a dialog is shown: the resultant's channels
+    // (0..3: 1 for an input, else 0; 4: the output channel 1..4) and a filter's corner frequency in Hz.
+    static constexpr int noRoles = -1;
+    static constexpr int noFrequency = -4711;
+    static inline std::array<int, 5> resultantRoles{noRoles, 0, 0, 0, 0};
+    static inline int selectedFrequency = noFrequency;
 
     QGroupBox* sourceFrame;
     std::array<QComboBox*, 4> inCh{};
@@ -46,9 +66,44 @@ public:
     QPushButton* print;
 
     void channelOn_Click(int i);
-    int firstEnabledChannel() const;
+    void opGrid_GotFocus(int i);
+    void opButt_Click(int op);
+    void opGrid_DblClick(int i);
+    void delete_Click();
+    void new_Click();
+    void print_Click();
+    void save_Click();
+    void macroList_Click();
+    // Runs the chains over the kept samples and shows the result in the main window.
+    void showButt_Click();
+
+    // Where a new entry of chain goes: right behind the selected entry, or at the end when none is selected.
+    int insertPosition(int chain) const;
+    // The selected entry of chain, -1 for none; selecting -1 clears the selection.
+    int selectedEntry(int chain) const;
+    void selectEntry(int chain, int position);
+    // The chains as the lists and boxes hold them.
+    toolbox_::ChainSet chainSet() const;
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool originalDue_ = false;  // the event's samples are not copied yet
+    void insertEntry(int chain, int position, const toolbox_::ChainEntry& entry);
+    void replaceEntry(int chain, int position, const toolbox_::ChainEntry& entry);
+    void removeEntry(int chain, int position);
+    void clearChains();
+    void addResultant();
+    // The channel boxes take the given switches as one set: no click rule runs between two boxes.
+    void setChannelBoxes(const std::array<int, 4>& switches);
 };
+
+namespace toolbox_ {
+
+// The lowest chain whose channelOn box is checked; 0 when none is.
+int firstEnabledChannel();
+
+}  // namespace toolbox_

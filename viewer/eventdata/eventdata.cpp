@@ -9,6 +9,7 @@
 
 #include "viewer/eventdata/global.h"
 #include "viewer/eventdata/samplechange.h"
+#include "viewer/eventdata/sampleproducer.h"
 
 EventData eventData;
 
@@ -52,10 +53,11 @@ void applyChannelUnitRules(ChannelInfo& c)
     }
 }
 
-void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, std::int32_t kind)
+namespace {
+
+// What every successful load does once the samples are in.
+void completeLoad(std::int32_t kind)
 {
-    static_cast<EventHeaderValues&>(eventData) = header;
-    changeSamples([&](std::vector<float>& current) { current = std::move(samples); });
     eventData.dataLoaded = true;
     for (int ch = 0; ch < 4; ++ch) {
         eventData.channelOff[ch] = eventData.chInfo[ch].sensorKind == 0;
@@ -63,4 +65,21 @@ void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, 
             eventData.chInfo[ch].unit = Global::unitUndef;
     }
     eventData.fileType = kind;
+}
+
+}  // namespace
+
+void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, std::int32_t kind)
+{
+    static_cast<EventHeaderValues&>(eventData) = header;
+    changeSamples([&](std::vector<float>& current) { current = std::move(samples); });
+    completeLoad(kind);
+}
+
+void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, MeasuredSamples&& measured,
+                 std::int32_t kind)
+{
+    static_cast<EventHeaderValues&>(eventData) = header;
+    changeSamples(std::move(samples), std::move(measured));
+    completeLoad(kind);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "viewer/eventdata/minmaxsummary.h"
+#include "viewer/eventdata/sampleloops.h"
 
 struct ChannelInfo {
     std::uint8_t sensorKind = 0;  // index into Global::sensorKindName; 0 = channel off
@@ -72,6 +73,9 @@ struct EventData : EventHeaderValues {
     // Block extremes of the samples for every decimation, built for samplesGeneration when long rows first
     // need them; changeSamples drops them.
     MinMaxSummary summary;
+    // The info panels' measures of samplesGeneration (sampleData::panelMeasures), found where the samples
+    // were produced or when the panels first ask; changeSamples drops them.
+    sampleLoops::KeptMeasures measures;
 
     double vectorSumPeakTime = 0;  // seconds from the trigger (sampleData::peakVectorSum)
     friend bool operator==(const EventData&, const EventData&) = default;
@@ -102,6 +106,10 @@ int channelBoxValue(int ch);
 // dataLoaded, the channel extremes, channelOff, unit 19 for channels without sensor, fileType.
 // The samples are moved in (channel-major, 4 * header.nSamplesPerChannel values).
 void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, std::int32_t kind);
+// The same with what the reader measured on the samples while it produced them, which is not measured again.
+struct MeasuredSamples;
+void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, MeasuredSamples&& measured,
+                 std::int32_t kind);
 
 // A zeroed array for count sample values, as the readers fill it. A long array is backed by large pages
 // where the system offers them: reading a long event then costs a handful of page faults, not thousands.

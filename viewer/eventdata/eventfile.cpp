@@ -134,21 +134,6 @@ TellurixLayout parseTellurixHeader(std::span<const std::uint8_t> b, std::int64_t
     return out;
 }
 
-void convertFrames(const TellurixLayout& layout, const std::uint8_t* p, std::size_t count, std::size_t firstFrame,
-                   float* samples)
-{
-    const std::size_t n = std::size_t(layout.header.nSamplesPerChannel);
-    for (int ch = 0; ch < 4; ++ch) {
-        const double factor = layout.factor[ch];
-        const std::uint8_t* src = p + 2 * ch;
-        float* dst = samples + std::size_t(ch) * n + firstFrame;
-        for (std::size_t i = 0; i < count; ++i, src += 8) {
-            const std::int16_t code = std::int16_t(std::uint16_t(src[0]) | std::uint16_t(src[1]) << 8);
-            dst[i] = float(code * factor);
-        }
-    }
-}
-
 UserInfoTexts parseUserInfo(std::span<const std::uint8_t, tellurixTextBlockSize> t)
 {
     UserInfoTexts out;
@@ -167,7 +152,9 @@ ParsedEvent parseTellurixFile(std::span<const std::uint8_t> b, const EventHeader
     out.header = layout.header;
     const std::size_t n = std::size_t(layout.header.nSamplesPerChannel);
     out.samples = newSampleArray(4 * n);
-    convertFrames(layout, b.data() + layout.dataOffset, n, 0, out.samples.data());
+    SampleProducer producer(layout.factor, n, out.samples.data());
+    producer.convert(b.data() + layout.dataOffset, n);
+    out.measured = producer.finish();
     out.userInfo = parseUserInfo(b.subspan(std::size_t(layout.textOffset)).first<tellurixTextBlockSize>());
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/readdatafile.h"
+#include "viewer/eventdata/sampleproducer.h"
 
 namespace graph {
 
@@ -13,6 +14,7 @@ struct ParsedEvent {
     EventHeaderValues header;  // starts as a copy of the current values: fields the format lacks stay
     std::vector<float> samples;  // channel-major, 4 * header.nSamplesPerChannel
     UserInfoTexts userInfo;
+    MeasuredSamples measured;  // what was found on the samples while they were produced
 };
 
 // Reads a whole event file held in memory. Every offset and count is checked against the bytes present
@@ -33,9 +35,6 @@ inline constexpr std::size_t tellurixTextBlockSize = 410;
 // samples and the text block lie inside a file of fileSize bytes.
 TellurixLayout parseTellurixHeader(std::span<const std::uint8_t> header, std::int64_t fileSize,
                                    const EventHeaderValues& current);
-// Converts whole frames (four interleaved codes) starting at frame firstFrame into the channel-major array.
-void convertFrames(const TellurixLayout& layout, const std::uint8_t* frames, std::size_t count,
-                   std::size_t firstFrame, float* samples);
 // The user-information block (tellurixTextBlockSize bytes).
 UserInfoTexts parseUserInfo(std::span<const std::uint8_t, tellurixTextBlockSize> block);
 

@@ -62,14 +62,24 @@ void setGraphMaxMinY()
         return;
     }
     sampleLoops::clearUpperVectorState();
-    ev.overallMin = ev.overallMax = ev.sample(0, 0);
+    ExtremeIndices at;
     for (int ch = 0; ch < 4; ++ch) {
-        const auto x = ev.channel(ch);
-        const auto [loAt, hiAt] = firstExtremes(x);
-        ev.chMin[ch] = x[loAt];
-        ev.chMax[ch] = x[hiAt];
-        ev.chMinIndex[ch] = std::int32_t(loAt);
-        ev.chMaxIndex[ch] = std::int32_t(hiAt);
+        const auto [loAt, hiAt] = firstExtremes(ev.channel(ch));
+        at.minAt[std::size_t(ch)] = std::int32_t(loAt);
+        at.maxAt[std::size_t(ch)] = std::int32_t(hiAt);
+    }
+    setGraphMaxMinY(at);
+}
+
+void setGraphMaxMinY(const ExtremeIndices& at)
+{
+    EventData& ev = eventData;
+    ev.overallMin = ev.overallMax = ev.sample(0, 0);
+    for (std::size_t ch = 0; ch < 4; ++ch) {
+        ev.chMin[ch] = ev.sample(int(ch), at.minAt[ch]);
+        ev.chMax[ch] = ev.sample(int(ch), at.maxAt[ch]);
+        ev.chMinIndex[ch] = at.minAt[ch];
+        ev.chMaxIndex[ch] = at.maxAt[ch];
         if (ev.chMin[ch] < ev.overallMin)
             ev.overallMin = ev.chMin[ch];
         if (ev.chMax[ch] > ev.overallMax)

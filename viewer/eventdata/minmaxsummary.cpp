@@ -9,44 +9,64 @@ constexpr float inf = std::numeric_limits<float>::infinity();
 
 }  // namespace
 
+MinMaxSummary::Level MinMaxSummary::nextLevel(const Level* below, const float* samples, int channels, std::int64_t n)
+{
+    // Each entry folds its 16 values in order, with the comparisons of a plain scan.
+    Level level;
+    level.log2Size = below ? below->log2Size + shift : shift;
+    level.entries = (n + (std::int64_t(1) << level.log2Size) - 1) >> level.log2Size;
+    level.lo.resize(std::size_t(level.entries * channels));
+    level.hi.resize(std::size_t(level.entries * channels));
+    const std::int64_t sourceCount = below ? below->entries : n;
+    for (int ch = 0; ch < channels; ++ch) {
+        const float* sourceLo = below ? below->lo.data() + std::size_t(ch) * std::size_t(below->entries)
+                                      : samples + std::size_t(ch) * std::size_t(n);
+        const float* sourceHi = below ? below->hi.data() + std::size_t(ch) * std::size_t(below->entries) : sourceLo;
+        float* lo = level.lo.data() + std::size_t(ch) * std::size_t(level.entries);
+        float* hi = level.hi.data() + std::size_t(ch) * std::size_t(level.entries);
+        for (std::int64_t e = 0; e < level.entries; ++e) {
+            const std::int64_t from = e << shift;
+            const std::int64_t to = std::min(sourceCount, from + (std::int64_t(1) << shift));
+            float l = inf, h = -inf;
+            for (std::int64_t i = from; i < to; ++i) {
+                l = sourceLo[i] < l ? sourceLo[i] : l;
+                h = sourceHi[i] > h ? sourceHi[i] : h;
+            }
+            lo[e] = l;
+            hi[e] = h;
+        }
+    }
+    return level;
+}
+
 void MinMaxSummary::build(const float* samples, int channels, std::int64_t n, std::uint64_t generation)
 {
     levels_.clear();
     generation_ = generation;
     n_ = n;
     built_ = true;
-    if (n <= 0)
-        return;
     // Level 0 from the samples; each further level from the one below, while a level still has several entries.
-    // Each entry folds its 16 values in order, with the comparisons of a plain scan.
-    for (int log2Size = shift; (std::int64_t(1) << log2Size) < n; log2Size += shift) {
-        Level level;
-        level.log2Size = log2Size;
-        level.entries = (n + (std::int64_t(1) << log2Size) - 1) >> log2Size;
-        level.lo.resize(std::size_t(level.entries * channels));
-        level.hi.resize(std::size_t(level.entries * channels));
-        const Level* below = levels_.empty() ? nullptr : &levels_.back();
-        const std::int64_t sourceCount = below ? below->entries : n;
-        for (int ch = 0; ch < channels; ++ch) {
-            const float* sourceLo = below ? below->lo.data() + std::size_t(ch) * std::size_t(below->entries)
-                                          : samples + std::size_t(ch) * std::size_t(n);
-            const float* sourceHi = below ? below->hi.data() + std::size_t(ch) * std::size_t(below->entries) : sourceLo;
-            float* lo = level.lo.data() + std::size_t(ch) * std::size_t(level.entries);
-            float* hi = level.hi.data() + std::size_t(ch) * std::size_t(level.entries);
-            for (std::int64_t e = 0; e < level.entries; ++e) {
-                const std::int64_t from = e << shift;
-                const std::int64_t to = std::min(sourceCount, from + (std::int64_t(1) << shift));
-                float l = inf, h = -inf;
-                for (std::int64_t i = from; i < to; ++i) {
-                    l = sourceLo[i] < l ? sourceLo[i] : l;
-                    h = sourceHi[i] > h ? sourceHi[i] : h;
-                }
-                lo[e] = l;
-                hi[e] = h;
-            }
-        }
-        levels_.push_back(std::move(level));
-    }
+    for (int log2Size = shift; (std::int64_t(1) << log2Size) < n; log2Size += shift)
+        levels_.push_back(nextLevel(levels_.empty() ? nullptr : &levels_.back(), samples, channels, n));
+}
+
+void MinMaxSummary::build(std::vector<float> firstLo, std::vector<float> firstHi, int channels, std::int64_t n,
+                          std::uint64_t generation)
+{
+    levels_.clear();
+    generation_ = generation;
+    n_ = n;
+    built_ = true;
+    if ((std::int64_t(1) << shift) >= n)
+        return;
+    Level first;
+    first.log2Size = shift;
+    first.entries = (n + (std::int64_t(1) << shift) - 1) >> shift;
+    first.lo = std::move(firstLo);
+    first.hi = std::move(firstHi);
+    levels_.push_back(std::move(first));
+    for (int log2Size = 2 * shift; (std::int64_t(1) << log2Size) < n; log2Size += shift)
+        levels_.push_back(nextLevel(&levels_.back(), nullptr, channels, n));
 }
 
 void MinMaxSummary::Channel::fold(const float* x, std::int64_t first, std::int64_t last, float& mn, float& mx) const

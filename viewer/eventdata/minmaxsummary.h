@@ -1,8 +1,9 @@
 #pragma once
-// Minimum and maximum of every channel over blocks of 16, 256, 4096, ... samples. The display decimation
-// builds it the first time it draws long rows of a generation of the samples (every change of the samples
-// starts a new one, see samplechange.h) and then takes the extremes of a long row from a few blocks instead of
-// from every sample, so a redraw costs what the window shows, not what the record holds.
+// Minimum and maximum of every channel over blocks of 16, 256, 4096, ... samples. The reader of an event file
+// finds its first level while it produces the samples; otherwise the display decimation builds it the first
+// time it draws long rows of a generation of the samples (every change of the samples starts a new one, see
+// samplechange.h). Long rows take their extremes from a few blocks instead of from every sample, so a redraw
+// costs what the window shows, not what the record holds.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -11,6 +12,10 @@ class MinMaxSummary {
 public:
     // samples: channel-major, channels x n values, of the given generation. Keeps no pointer into them.
     void build(const float* samples, int channels, std::int64_t n, std::uint64_t generation);
+    // The same from its first level, found where the samples were produced: per channel (channel-major) the
+    // extremes of every 16 samples in order, (n + 15) / 16 entries, folded as build folds them.
+    void build(std::vector<float> firstLo, std::vector<float> firstHi, int channels, std::int64_t n,
+               std::uint64_t generation);
     void clear() { *this = MinMaxSummary{}; }
     // True when built for this generation of the samples. The length is compared as well, so that samples
     // changed behind the generation's back are never read through blocks of another length.
@@ -44,6 +49,8 @@ private:
         std::vector<float> lo, hi;              // channel-major
         friend bool operator==(const Level&, const Level&) = default;
     };
+    // The level above below (or the first level, from the samples, when below is null).
+    static Level nextLevel(const Level* below, const float* samples, int channels, std::int64_t n);
     std::vector<Level> levels_;
     std::uint64_t generation_ = 0;
     std::int64_t n_ = 0;

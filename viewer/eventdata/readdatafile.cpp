@@ -8,7 +8,6 @@
 #include "platform/vberror.h"
 #include "viewer/eventdata/eventfile.h"
 #include "viewer/eventdata/rawfile.h"
-#include "viewer/eventdata/sampleloops.h"
 
 Q_LOGGING_CATEGORY(lcEventData, "tellurix.viewer.eventdata")
 
@@ -45,16 +44,17 @@ ParsedEvent readTellurixFile(QFile& file, const EventHeaderValues& current)
     const std::size_t n = std::size_t(layout.header.nSamplesPerChannel);
     out.samples = newSampleArray(4 * n);
     std::vector<std::uint8_t> chunk(8 * std::min(n, framesPerChunk));
-    sampleLoops::clearUpperVectorState();
+    SampleProducer producer(layout.factor, n, out.samples.data());
     if (!file.seek(layout.dataOffset))
         pastEnd();
     for (std::size_t done = 0; done < n;) {
         const std::size_t count = std::min(framesPerChunk, n - done);
         if (file.read(reinterpret_cast<char*>(chunk.data()), qint64(8 * count)) != qint64(8 * count))
             pastEnd();
-        convertFrames(layout, chunk.data(), count, done, out.samples.data());
+        producer.convert(chunk.data(), count);
         done += count;
     }
+    out.measured = producer.finish();
     std::array<std::uint8_t, tellurixTextBlockSize> block{};
     readAt(file, layout.textOffset, reinterpret_cast<char*>(block.data()), qint64(block.size()));
     out.userInfo = parseUserInfo(block);
@@ -130,7 +130,7 @@ ReadResult readDatafile(const QString& fileName, const ChannelGroupChooser& choo
     if (header == "TELLURIX") {
         try {
             ParsedEvent ev = readTellurixFile(file, eventData);
-            commitEvent(ev.header, std::move(ev.samples), fileTellurix);
+            commitEvent(ev.header, std::move(ev.samples), std::move(ev.measured), fileTellurix);
             ReadResult r;
             r.outcome = ReadOutcome::loaded;
             r.userInfo = std::move(ev.userInfo);

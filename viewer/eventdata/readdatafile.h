@@ -25,7 +25,8 @@ using UserInfoTexts = std::array<QByteArray, userInfoFieldCount>;
 struct ReadResult {
     ReadOutcome outcome = ReadOutcome::refused;
     // True when the reader has already shown its message; the loader then shows nothing more. A failed raw
-    // file comes back unreported: the loader shows its "file corrupt".
+    // file comes back unreported: the loader shows its "file corrupt". A refused "fLaC" file is unreported
+    // too, and stays unreported: nothing is said about it.
     bool reported = false;
     int errorNumber = 0;      // the runtime error behind a failure (4711 = "file corrupt")
     QString errorText;

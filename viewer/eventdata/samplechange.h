@@ -10,3 +10,9 @@
 
 // change gets eventData.samples: channel-major, 4 x nSamplesPerChannel values afterwards.
 void changeSamples(const std::function<void(std::vector<float>& samples)>& change);
+
+// A reader's new samples (4 x nSamplesPerChannel, channel-major) with what it measured on them while it
+// produced them: the generation moves on as with any change, and the summary, the channel extremes and the
+// panel measures of the new generation are those given rather than measured again.
+struct MeasuredSamples;
+void changeSamples(std::vector<float>&& samples, MeasuredSamples&& measured);

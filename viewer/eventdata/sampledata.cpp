@@ -108,7 +108,9 @@ PanelMeasures panelMeasures()
     for (int ch = 0; ch < 4; ++ch)
         x[std::size_t(ch)] = channelOf(ch).data();
     const std::size_t n = std::size_t(ev.nSamplesPerChannel);
-    const sampleLoops::FourChannels found = sampleLoops::measureFourChannels(x, n);
+    if (!ev.measures.matches(ev.samplesGeneration, std::int64_t(n)))
+        eventData.measures = {sampleLoops::measureFourChannels(x, n), ev.samplesGeneration, std::int64_t(n), true};
+    const sampleLoops::FourChannels& found = ev.measures.values;
     PanelMeasures m;
     for (std::size_t ch = 0; ch < 4; ++ch) {
         const ChannelInfo& info = ev.chInfo[ch];

@@ -16,8 +16,9 @@ double channelDiffPeak(int ch);
 double channelIntegralPeak(int ch);
 
 // channelDiffPeak and channelIntegralPeak of every channel, and peakVectorSum with the vectorSumPeakTime it
-// would set, found together in two walks over the samples rather than one or two for each measure; every value
-// is exactly what those give. Stores nothing.
+// would set; every value is exactly what those give. The walks over the samples behind them are made once
+// per generation of the samples (the reader of an event file makes them while it produces the samples) and
+// kept in eventData.measures; only the channels' factors, dt and pretrig are applied at each call.
 struct PanelMeasures {
     std::array<double, 4> diffPeak{}, integralPeak{};
     double vectorSum = 0, vectorSumPeakTime = 0;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "viewer/eventdata/samplesteps.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -30,6 +32,22 @@ __attribute__((target("avx"))) void zeroUpper()
 }
 #endif
 
+#if defined(__SSE2__)
+// Four samples of each channel from sample at on, turned into four time steps of all four channels:
+// lo[k] holds channels 0 and 1 of step k, hi[k] channels 2 and 3.
+inline void fourSteps(const std::array<const float*, 4>& x, std::size_t at, __m128d (&lo)[4], __m128d (&hi)[4])
+{
+    __m128 r0 = _mm_loadu_ps(x[0] + at), r1 = _mm_loadu_ps(x[1] + at);
+    __m128 r2 = _mm_loadu_ps(x[2] + at), r3 = _mm_loadu_ps(x[3] + at);
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    const __m128 r[4] = {r0, r1, r2, r3};
+    for (int k = 0; k < 4; ++k) {
+        lo[k] = _mm_cvtps_pd(r[k]);
+        hi[k] = _mm_cvtps_pd(_mm_movehl_ps(r[k], r[k]));
+    }
+}
+#endif
+
 }  // namespace
 
 void clearUpperVectorState()
@@ -48,59 +66,42 @@ FourChannels measureFourChannels(const std::array<const float*, 4>& x, std::size
     out.slopeSumsAreNumbers.fill(true);
     if (n == 0)
         return out;
-    std::array<double, 4> sum{}, running{};
-    std::size_t i = 0;  // samples taken so far, in both walks
+    std::array<double, 4> sum{};
+    std::size_t i = 0;  // samples taken so far
+    double best = 0;
+    std::size_t at = 0;
 #if defined(__SSE2__)
     // Channels 0 and 1 in one register, 2 and 3 in the other: four samples of each channel are loaded and
     // turned into four time steps of all four channels.
-    auto steps = [&](std::size_t at, __m128d (&lo)[4], __m128d (&hi)[4]) {
-        __m128 r0 = _mm_loadu_ps(x[0] + at), r1 = _mm_loadu_ps(x[1] + at);
-        __m128 r2 = _mm_loadu_ps(x[2] + at), r3 = _mm_loadu_ps(x[3] + at);
-        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-        const __m128 r[4] = {r0, r1, r2, r3};
-        for (int k = 0; k < 4; ++k) {
-            lo[k] = _mm_cvtps_pd(r[k]);
-            hi[k] = _mm_cvtps_pd(_mm_movehl_ps(r[k], r[k]));
-        }
-    };
     const std::size_t whole = n >= 8 ? n & ~std::size_t(3) : 0;
-    const __m128d zero = _mm_setzero_pd(), sign = _mm_set1_pd(-0.0);
+    const __m128d zero = _mm_setzero_pd();
     if (whole > 0) {
-        // First walk: the sums for the means and, once four steps are in, the slope sums ending at each step.
-        __m128d s01 = zero, s23 = zero, m01 = zero, m23 = zero, bad01 = zero, bad23 = zero;
-        __m128d w01[3] = {zero, zero, zero}, w23[3] = {zero, zero, zero};  // the three steps before
+        // The sums for the means, the slope sums ending at each step once four steps are in, and the vector
+        // sums with the first sample of the largest.
+        __m128d s01 = zero, s23 = zero, top = zero, topAt = zero;
+        sampleSteps::Slopes slopes;
         for (; i < whole; i += 4) {
             __m128d lo[4], hi[4];
-            steps(i, lo, hi);
+            fourSteps(x, i, lo, hi);
             for (int k = 0; k < 4; ++k) {
                 s01 = _mm_add_pd(s01, lo[k]);
                 s23 = _mm_add_pd(s23, hi[k]);
-                if (i + std::size_t(k) >= 3) {
-                    const __m128d d01 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(w01[2], lo[k]), w01[0]), w01[1]);
-                    const __m128d d23 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(w23[2], hi[k]), w23[0]), w23[1]);
-                    m01 = _mm_max_pd(_mm_andnot_pd(sign, d01), m01);
-                    m23 = _mm_max_pd(_mm_andnot_pd(sign, d23), m23);
-                    bad01 = _mm_or_pd(bad01, _mm_cmpunord_pd(d01, d01));
-                    bad23 = _mm_or_pd(bad23, _mm_cmpunord_pd(d23, d23));
-                }
-                w01[0] = w01[1];
-                w01[1] = w01[2];
-                w01[2] = lo[k];
-                w23[0] = w23[1];
-                w23[1] = w23[2];
-                w23[2] = hi[k];
+                slopes.step(lo[k], hi[k], i + std::size_t(k) >= 3);
+                sampleSteps::largerSquareSum(lo[k], hi[k], double(i + std::size_t(k)), top, topAt);
             }
         }
         _mm_storeu_pd(&sum[0], s01);
         _mm_storeu_pd(&sum[2], s23);
-        _mm_storeu_pd(&out.largestSlopeSum[0], m01);
-        _mm_storeu_pd(&out.largestSlopeSum[2], m23);
-        const int bad = _mm_movemask_pd(bad01) | (_mm_movemask_pd(bad23) << 2);
+        _mm_storeu_pd(&out.largestSlopeSum[0], slopes.largest01[0]);
+        _mm_storeu_pd(&out.largestSlopeSum[2], slopes.largest23[0]);
+        const int bad = _mm_movemask_pd(slopes.notNumber01) | (_mm_movemask_pd(slopes.notNumber23) << 2);
         for (int c = 0; c < 4; ++c)
             out.slopeSumsAreNumbers[std::size_t(c)] = (bad & (1 << c)) == 0;
+        best = _mm_cvtsd_f64(top);
+        at = std::size_t(_mm_cvtsd_f64(topAt));
     }
 #endif
-    // The rest of the first walk one sample at a time: the slope sums not yet taken end at samples i on.
+    // The rest one sample at a time: the slope sums not yet taken end at samples i on.
     for (std::size_t c = 0; c < 4; ++c) {
         for (std::size_t k = i; k < n; ++k)
             sum[c] += x[c][k];
@@ -111,50 +112,7 @@ FourChannels measureFourChannels(const std::array<const float*, 4>& x, std::size
             out.slopeSumsAreNumbers[c] = out.slopeSumsAreNumbers[c] && !std::isnan(s);
         }
     }
-    std::array<double, 4> mean{};
-    for (std::size_t c = 0; c < 4; ++c)
-        mean[c] = sum[c] / double(n);
-
-    // Second walk: the running integrals, and the vector sums with the first sample of the largest.
-    i = 0;
-    double best = 0;
-    std::size_t at = 0;
-#if defined(__SSE2__)
-    if (whole > 0) {
-        const __m128d mean01 = _mm_loadu_pd(&mean[0]), mean23 = _mm_loadu_pd(&mean[2]);
-        __m128d r01 = zero, r23 = zero, p01 = zero, p23 = zero, top = zero, topAt = zero;
-        // running < 0 ? -running : running, then peak > that ? peak : that, as Global::maxAbs takes them.
-        auto magnitude = [&](__m128d r) { return _mm_xor_pd(r, _mm_and_pd(_mm_cmplt_pd(r, zero), sign)); };
-        for (; i < whole; i += 4) {
-            __m128d lo[4], hi[4];
-            steps(i, lo, hi);
-            for (int k = 0; k < 4; ++k) {
-                r01 = _mm_add_pd(r01, _mm_sub_pd(lo[k], mean01));
-                r23 = _mm_add_pd(r23, _mm_sub_pd(hi[k], mean23));
-                p01 = _mm_max_pd(p01, magnitude(r01));
-                p23 = _mm_max_pd(p23, magnitude(r23));
-                // x0^2 + x1^2, then + x2^2; a strictly larger sum moves the maximum and its sample.
-                const __m128d l2 = _mm_mul_pd(lo[k], lo[k]), h2 = _mm_mul_pd(hi[k], hi[k]);
-                const __m128d q = _mm_add_sd(_mm_add_sd(l2, _mm_unpackhi_pd(l2, l2)), h2);
-                const __m128d larger = _mm_cmpgt_sd(q, top);
-                top = _mm_max_sd(q, top);
-                topAt = _mm_or_pd(_mm_and_pd(larger, _mm_set_sd(double(i + std::size_t(k)))), _mm_andnot_pd(larger, topAt));
-            }
-        }
-        _mm_storeu_pd(&running[0], r01);
-        _mm_storeu_pd(&running[2], r23);
-        _mm_storeu_pd(&out.integralPeak[0], p01);
-        _mm_storeu_pd(&out.integralPeak[2], p23);
-        best = _mm_cvtsd_f64(top);
-        at = std::size_t(_mm_cvtsd_f64(topAt));
-    }
-#endif
     for (; i < n; ++i) {
-        for (std::size_t c = 0; c < 4; ++c) {
-            running[c] += x[c][i] - mean[c];
-            const double r = running[c] < 0 ? -running[c] : running[c];
-            out.integralPeak[c] = out.integralPeak[c] > r ? out.integralPeak[c] : r;
-        }
         const double q = squareSum(x[0], x[1], x[2], i);
         if (q > best) {
             best = q;
@@ -163,7 +121,51 @@ FourChannels measureFourChannels(const std::array<const float*, 4>& x, std::size
     }
     out.largestSquareSum = best;
     out.largestSquareSumAt = at;
+    std::array<double, 4> mean{};
+    for (std::size_t c = 0; c < 4; ++c)
+        mean[c] = sum[c] / double(n);
+    out.integralPeak = runningIntegralPeaks(x, n, mean);
     return out;
+}
+
+std::array<double, 4> runningIntegralPeaks(const std::array<const float*, 4>& x, std::size_t n,
+                                           const std::array<double, 4>& mean)
+{
+    clearUpperVectorState();
+    std::array<double, 4> running{}, peak{};
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const std::size_t whole = n >= 8 ? n & ~std::size_t(3) : 0;
+    if (whole > 0) {
+        const __m128d zero = _mm_setzero_pd(), sign = _mm_set1_pd(-0.0);
+        const __m128d mean01 = _mm_loadu_pd(&mean[0]), mean23 = _mm_loadu_pd(&mean[2]);
+        __m128d r01 = zero, r23 = zero, p01 = zero, p23 = zero;
+        // running < 0 ? -running : running, then peak > that ? peak : that, as Global::maxAbs takes them.
+        auto magnitude = [&](__m128d r) { return _mm_xor_pd(r, _mm_and_pd(_mm_cmplt_pd(r, zero), sign)); };
+        for (; i < whole; i += 4) {
+            __m128d lo[4], hi[4];
+            fourSteps(x, i, lo, hi);
+            for (int k = 0; k < 4; ++k) {
+                r01 = _mm_add_pd(r01, _mm_sub_pd(lo[k], mean01));
+                r23 = _mm_add_pd(r23, _mm_sub_pd(hi[k], mean23));
+                p01 = _mm_max_pd(p01, magnitude(r01));
+                p23 = _mm_max_pd(p23, magnitude(r23));
+            }
+        }
+        _mm_storeu_pd(&running[0], r01);
+        _mm_storeu_pd(&running[2], r23);
+        _mm_storeu_pd(&peak[0], p01);
+        _mm_storeu_pd(&peak[2], p23);
+    }
+#endif
+    for (; i < n; ++i) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            running[c] += x[c][i] - mean[c];
+            const double r = running[c] < 0 ? -running[c] : running[c];
+            peak[c] = peak[c] > r ? peak[c] : r;
+        }
+    }
+    return peak;
 }
 
 }  // namespace sampleLoops

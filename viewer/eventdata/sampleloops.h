@@ -1,10 +1,11 @@
 #pragma once
-// The loop over every sample behind the info panels' channel measures. The panels measure every channel of
-// every event that is opened, a large share of opening a long record, so the loop takes all four channels in
+// The loops over every sample behind the info panels' channel measures. The panels measure every channel of
+// every event that is opened, a large share of opening a long record, so the loops take all four channels in
 // two walks and two channels per vector register. It returns exactly what the plain loops in sample order
 // return; where that holds only for samples that are numbers, it says so and leaves the rest to the caller.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace sampleLoops {
 
@@ -25,7 +26,27 @@ struct FourChannels {
     std::array<double, 4> integralPeak{};
     double largestSquareSum = 0;
     std::size_t largestSquareSumAt = 0;
+    friend bool operator==(const FourChannels&, const FourChannels&) = default;
 };
 FourChannels measureFourChannels(const std::array<const float*, 4>& x, std::size_t n);
+
+// The measures of one generation of the samples, kept with the event until the samples change (and for a
+// record of that length only, so samples changed behind the generation's back are never measured by another's).
+struct KeptMeasures {
+    FourChannels values;
+    std::uint64_t generation = 0;
+    std::int64_t n = 0;
+    bool known = false;
+    bool matches(std::uint64_t currentGeneration, std::int64_t count) const
+    {
+        return known && generation == currentGeneration && n == count;
+    }
+    friend bool operator==(const KeptMeasures&, const KeptMeasures&) = default;
+};
+
+// The second walk alone: per channel the peak magnitude of the running sum of x(i) - mean, taken in sample
+// order from 0 on, as measureFourChannels finds it (mean: the channel's sum in sample order divided by n).
+std::array<double, 4> runningIntegralPeaks(const std::array<const float*, 4>& x, std::size_t n,
+                                           const std::array<double, 4>& mean);
 
 }  // namespace sampleLoops

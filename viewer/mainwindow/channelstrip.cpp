@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -126,4 +127,14 @@ void ChannelStrip::keyPressEvent(QKeyEvent* event)
         return;
     }
     keyDown(index_, code, shiftCode(event->modifiers()));
+}
+
+void ChannelStrip::wheelEvent(QWheelEvent* event)
+{
+    if (!wheel) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    wheel(event->angleDelta().y());
+    event->accept();
 }

@@ -39,6 +39,8 @@ public:
     // with the key codes of the strip keys (45 Insert, 46 Delete, 38/40 arrows, 33/34 page keys, 96/110 keypad).
     std::function<void(int, int, int, double, double)> mouseDown, mouseMove;
     std::function<void(int, int, int)> keyDown;
+    // The wheel turned over the strip: angle in eighths of a degree, positive away from the user.
+    std::function<void(int)> wheel;
 
     static int keyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 
@@ -47,6 +49,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void updateLine(const Line& line);

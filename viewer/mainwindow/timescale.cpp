@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "viewer/render/channelpanel.h"
 
@@ -23,4 +24,14 @@ void TimeScale::paintEvent(QPaintEvent* event)
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
     render::drawTimeLabels(p, rect(), labels_, event->rect().top(), event->rect().bottom());
+}
+
+void TimeScale::wheelEvent(QWheelEvent* event)
+{
+    if (!wheel) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    wheel(event->angleDelta().y());
+    event->accept();
 }

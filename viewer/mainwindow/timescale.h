@@ -4,6 +4,7 @@
 // only the labels inside the exposed part are drawn.
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "viewer/render/timeaxis.h"
@@ -16,9 +17,12 @@ public:
     using Label = render::TimeLabel;
     void setLabels(std::vector<Label> labels);
     const std::vector<Label>& labels() const { return labels_; }
+    // The wheel turned over the scale: angle in eighths of a degree, positive away from the user.
+    std::function<void(int)> wheel;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     std::vector<Label> labels_;

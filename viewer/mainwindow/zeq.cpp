@@ -78,7 +78,6 @@ bool commandAvailable(const QObject* control)
 {
     static const QStringList missing = {
         QStringLiteral("mPrint"), QStringLiteral("mDumpToPrinter"), QStringLiteral("print_butt"),
-        QStringLiteral("viewXgraphButton"), QStringLiteral("toolboxButton"),
     };
     return !missing.contains(control->objectName());
 }
@@ -142,6 +141,11 @@ void zeq::buildMenus()
     mPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     mPrint->setEnabled(false);
     connect(mPrint, &QAction::triggered, this, &zeq::mPrint_Click);
+    // The toolbox's print button offers the same command: it is enabled exactly when this item is.
+    connect(mPrint, &QAction::enabledChanged, this, [](bool enabled) {
+        if (toolbox* t = Form<toolbox>::ifLoaded())
+            t->print->setEnabled(enabled);
+    });
     mDumpToPrinter = item(mFile, "mDumpToPrinter", "&Dump window to printer");
     mDumpToPrinter->setVisible(false);
     mDumpToPrinter->setEnabled(false);
@@ -356,6 +360,10 @@ void zeq::buildStripArea(QWidget* inner)
     VScroll1->setPageStep(333);
     VScroll1->hide();
     connect(VScroll1, &QScrollBar::valueChanged, this, &zeq::VScroll1_Change);
+    // The wheel over the strips and the time scale scrolls the zoomed view.
+    for (ChannelStrip* strip : graph)
+        strip->wheel = [this](int angle) { wheelOverStrips(angle); };
+    scaleWin->wheel = [this](int angle) { wheelOverStrips(angle); };
     Win->hide();
     channelTxtBg->hide();
     sampleText->hide();

@@ -2,8 +2,11 @@
 // The main viewer window `zeq`: the program starts by loading it and ends when it closes. Until an event is
 // opened it shows the start picture with the welcome text over its whole inner area; then the toolbar row, the
 // sample information row, the channel band and the channel strips, laid out by Form_Resize.
+#include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QMainWindow>
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -209,11 +212,26 @@ private:
     void askToCopyPreviousInfo();
     void afterFailedLoad();
     void placeStripsForScroll();
+    // The wheel turned over the strips or the time scale, angle in eighths of a degree (positive: away from
+    // the user); scrolls while zoomed.
+    void wheelOverStrips(int angle);
     void setReference();
     void hideReference();
     void stepView(int direction);
     void moveCursor(int index, double y);
-    class PanelLabels;
+    // The panels' label texts of one language file, each looked up once: they change only with the language,
+    // which the options switch by naming another file.
+    class PanelLabels {
+    public:
+        void useLanguage(const QString& languageFile);
+        // The text of a key of section "zeq" (read file and section already set to it).
+        const QString& operator()(const char* key);
+
+    private:
+        QString languageFile_;
+        QHash<QByteArray, QString> texts_;
+    };
+    PanelLabels panelLabels_;
     QString channelLabels(int ch, PanelLabels& L) const;
     // measures: those of the recorded channels (sampleData::panelMeasures).
     QString channelValues(int ch, const sampleData::PanelMeasures& measures) const;
@@ -224,6 +242,7 @@ private:
     double vectorSumPeak_ = 0;
     double vectorSumTime_ = 0;
     bool mouseMoveBusy_ = false;
+    int wheelTurned_ = 0;  // wheel turn not yet a whole notch, in eighths of a degree
     // Cursor and reference rows of the last drawing, kept for the next layout whichever strips are on.
     double cursorY_ = 0;
     double refY_ = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/twips.h"
 #include "viewer/analysis/analysiswindows.h"
+#include "viewer/analysis/toolbox.h"
 #include "viewer/eventdata/channelscale.h"
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/extrainfo.h"
@@ -140,6 +141,12 @@ void registerWindows()
     hooks.setMainWindowTexts = [](bool showToolboxResult) { Form<zeq>::get().setMainWindowTexts(showToolboxResult); };
     hooks.Form_Resize = [] { Form<zeq>::get().Form_Resize(); };
     hooks.setToolboxButtonText = [](const QString& text) { Form<zeq>::get().toolboxButton->setText(text); };
+    hooks.mPrint_Click = [] { Form<zeq>::get().mPrint_Click(); };
+    hooks.printEnabled = [] { return Form<zeq>::get().mPrint->isEnabled(); };
+    hooks.toolboxVisible = [] {
+        const toolbox* t = Form<toolbox>::ifLoaded();
+        return t && t->isVisible();
+    };
     hooks.spectrumMarkers = []() -> std::optional<SpectrumMarkers> {
         const ChannelStrip* strip = Form<zeq>::get().graph[std::size_t(graph::firstactivechannel(options_::settings()))];
         if (!strip)

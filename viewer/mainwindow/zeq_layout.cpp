@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -248,4 +249,18 @@ void zeq::placeStripsForScroll()
         strip->move(strip->x(), scaleWin->y());
         strip->yLabel->move(strip->yLabel->x(), Win->height() - strip->yLabel->height() - strip->y());
     }
+}
+
+void zeq::wheelOverStrips(int angle)
+{
+    // Every notch of the wheel is one small step of the scroll bar, as its arrows move it; a finer wheel adds
+    // up to notches. Turning it away from the user goes towards the start of the record.
+    if (VScroll1->isHidden())
+        return;
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    wheelTurned_ += angle;
+    const int notches = wheelTurned_ / notch;
+    wheelTurned_ -= notches * notch;
+    if (notches != 0)
+        VScroll1->setValue(VScroll1->value() - notches * VScroll1->singleStep());
 }

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -69,7 +70,9 @@ void zeq::loadEventFile(const QString& path)
         // Nothing of the file was taken: the window goes on showing the last event that loaded, and no user
         // information is ever written into a file that did not load.
         ui::setBusy(false);
-        if (!result.reported)
+        // A failure the reader did not report is "file corrupt". A refused file is the reader's to tell: a
+        // file of no known kind was, a kind it recognises but does not load is refused without a word.
+        if (result.outcome == graph::ReadOutcome::failed && !result.reported)
             ui::message(QStringLiteral("file corrupt"));
         afterFailedLoad();
         return;
@@ -93,6 +96,9 @@ void zeq::loadEventFile(const QString& path)
         on[std::size_t(i)] = eventData.channelOff[std::size_t(i)] ? 0 : 1;
     }
     store.setChannelStates(on);
+    // A new record is shown from its start, also while zoomed: the old position could show an empty stretch
+    // with the trigger out of sight. The zoom stays.
+    VScroll1->setValue(0);
     Form_Resize();
     zeq_::hideStartPicture();
 

@@ -14,7 +14,6 @@
 #include "viewer/settings/options_.h"
 
 #include <QComboBox>
-#include <QHash>
 #include <QDate>
 #include <QLocale>
 #include <algorithm>
@@ -42,27 +41,28 @@ void readFromMainSection()
 
 }  // namespace
 
-// The label texts of one rebuild of the panels: each key is looked up in the language files once, though the
-// four channel panels share most of them.
-class zeq::PanelLabels {
-public:
-    const QString& operator()(const char* key)
-    {
-        const auto found = texts_.constFind(key);
-        if (found != texts_.constEnd())
-            return *found;
-        return *texts_.insert(key, ini::languageText(QString::fromLatin1(key)));
-    }
+void zeq::PanelLabels::useLanguage(const QString& languageFile)
+{
+    if (languageFile == languageFile_)
+        return;
+    languageFile_ = languageFile;
+    texts_.clear();
+}
 
-private:
-    QHash<QByteArray, QString> texts_;
-};
+const QString& zeq::PanelLabels::operator()(const char* key)
+{
+    const auto found = texts_.constFind(key);
+    if (found != texts_.constEnd())
+        return *found;
+    return *texts_.insert(key, ini::languageText(QString::fromLatin1(key)));
+}
 
 void zeq::setMainWindowTexts(bool showToolbox)
 {
     mainGlobals.showToolboxResult = showToolbox;
     readFromMainSection();
-    PanelLabels L;
+    PanelLabels& L = panelLabels_;
+    L.useLanguage(ini::state().languageFilePath);
 
     vectorSumShown_ = false;
     const OptionSettings& store = options_::settings();

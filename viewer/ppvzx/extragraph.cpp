@@ -1,91 +1,83 @@
 #include "viewer/ppvzx/extragraph.h"
 
 #include "platform/paths.h"
+#include "platform/printwindowimage.h"
+#include "platform/screenmetrics.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
+#include "viewer/ppvzx/diagramview.h"
 #include "viewer/ppvzx/extragraph_.h"
+#include "viewer/ppvzx/peaks.h"
 #include "viewer/ppvzx/ppvzxfile.h"
 #include "viewer/settings/dialogs/channelbox.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
 #include "viewer/settings/mainglobals.h"
+#include "viewer/settings/options_.h"
+#include "viewer/settings/viewerhooks.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEvent>
+#include <QFontMetricsF>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QShowEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace {
+
 template <class W>
 W* named(W* w, const QString& name)
 {
     w->setObjectName(name);
     return w;
 }
+
+constexpr int unitMmPerS = 2;
+constexpr int unitIps = 3;
+
 }  // namespace
 
 extraGraph::extraGraph()
 {
     setObjectName(QStringLiteral("extraGraph"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    ppvzxFrame = named(new QGroupBox(QStringLiteral("PPV/ZX plot (DIN 4150)"), this), QStringLiteral("ppvzxFrame"));
-    auto* pf = new QGridLayout(ppvzxFrame);
-    ppvzxOuter = named(new QFrame(ppvzxFrame), QStringLiteral("ppvzxOuter"));
-    ppvzxOuter->setFrameShape(QFrame::StyledPanel);
-    ppvzxInner = named(new QFrame(ppvzxOuter), QStringLiteral("ppvzxInner"));
-    yUnitLabel = named(new QLabel(QStringLiteral("velocity"), ppvzxFrame), QStringLiteral("yUnitLabel"));
-    yUnit = named(new QLabel(QStringLiteral("mm/s"), ppvzxFrame), QStringLiteral("yUnit"));
-    xUnitLabel = named(new QLabel(QStringLiteral("frequency"), ppvzxFrame), QStringLiteral("xUnitLabel"));
-    xUnit = named(new QLabel(QStringLiteral("Hz"), ppvzxFrame), QStringLiteral("xUnit"));
-    pf->addWidget(yUnitLabel, 0, 0);
-    pf->addWidget(yUnit, 1, 0);
-    pf->addWidget(ppvzxOuter, 0, 1, 3, 1);
-    pf->addWidget(xUnitLabel, 3, 1, Qt::AlignHCenter);
-    pf->addWidget(xUnit, 4, 1, Qt::AlignHCenter);
-    pf->setColumnStretch(1, 1);
-    pf->setRowStretch(2, 1);
-    top->addWidget(ppvzxFrame, 3);
-    sensFrame = named(new QGroupBox(QStringLiteral("Sensor test (not implemented yet)"), this), QStringLiteral("sensFrame"));
-    auto* sf = new QVBoxLayout(sensFrame);
-    sens = named(new QFrame(sensFrame), QStringLiteral("sens"));
-    sf->addWidget(sens);
-    top->addWidget(sensFrame, 1);
-    layout->addLayout(top, 1);
+    // The window's small type: the bottom row fits its smallest width, and a number fits below a tick.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    setMinimumHeight(int(std::ceil(double(extraGraphMinHeight) / screenmetrics::twipsPerPixelY())));
 
-    auto* bottom = new QHBoxLayout;
+    ppvzxFrame = named(new QGroupBox(QStringLiteral("PPV/ZX plot (DIN 4150)"), this), QStringLiteral("ppvzxFrame"));
+    diagramView = new DiagramView(diagram, ppvzxFrame);
+    sensFrame = named(new QGroupBox(QStringLiteral("Sensor test (not implemented yet)"), this), QStringLiteral("sensFrame"));
+    sensFrame->setGeometry(8, 8, 161, 113);
+    sens = named(new QFrame(sensFrame), QStringLiteral("sens"));
+    sens->move(8, 16);
+    sensFrame->hide();
+
     for (int ch = 0; ch < 4; ++ch) {
         channelOn[ch] = named(new ChannelBox(QStringLiteral("&%1 On").arg(ch + 1), this), QStringLiteral("channelOn(%1)").arg(ch));
         channelOn[ch]->setEnabled(false);  // which channels can be plotted is known once the peaks are collected
-        bottom->addWidget(channelOn[ch]);
+        connect(channelOn[ch], &QCheckBox::clicked, this, [this, ch] { channelOn_Click(ch); });
     }
     nPeaksLabel = named(new QLabel(QStringLiteral("nr of peaks"), this), QStringLiteral("nPeaksLabel"));
     nPeaks = named(new QComboBox(this), QStringLiteral("nPeaks"));
     nPeaks->addItems({QStringLiteral("16"), QStringLiteral("all")});
-    bottom->addWidget(nPeaksLabel);
-    bottom->addWidget(nPeaks);
-    bottom->addStretch();
     lstandard = named(new QLabel(QStringLiteral("std"), this), QStringLiteral("lstandard"));
     ppvzxStandard = named(new QComboBox(this), QStringLiteral("ppvzxStandard"));
     ppvzxStandard->setPlaceholderText(QStringLiteral("select standard"));
-    bottom->addWidget(lstandard);
-    bottom->addWidget(ppvzxStandard);
     Command1 = named(new QPushButton(QStringLiteral("Dump to printer"), this), QStringLiteral("Command1"));
-    Command1->setEnabled(false);  // printing the window comes with the diagram drawing
-    Command1->hide();
     ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("ok"));
-    bottom->addWidget(ok);
-    layout->addLayout(bottom);
+    ok->setDefault(true);
 
     connect(ok, &QPushButton::clicked, this, &extraGraph::ok_Click);
+    connect(Command1, &QPushButton::clicked, this, &extraGraph::Command1_Click);
+    connect(nPeaks, &QComboBox::activated, this, &extraGraph::nPeaks_Click);
     connect(ppvzxStandard, &QComboBox::activated, this, &extraGraph::ppvzxStandard_Click);
     // The model follows the list's selection, whoever makes it: the diagram reads the selected standard there.
     connect(ppvzxStandard, &QComboBox::currentIndexChanged, this,
@@ -101,6 +93,7 @@ void extraGraph::Form_Load()
     s.extraGraphIniPath = paths::programFile(QStringLiteral("extraGraph.ini"));
     s.ppvzxIniPath = paths::programFile(QStringLiteral("PPVZX.ini"));
     language_::setExtraGraphTexts();
+    fitMinimumWidth();  // before the stored size is applied
     extraGraph_::readPPVZXini();
     nPeaks->setCurrentIndex(0);
     ui::setBusy(false);
@@ -110,25 +103,123 @@ void extraGraph::Form_Load()
 
 void extraGraph::Form_Activate()
 {
-    // updateExtraGraph (extraGraph_::collectPeaks, then the redraw) comes here with the diagram.
+    updateExtraGraph();
     ini::setIniReadFile(ini::state().languageFilePath);
     ini::setIniReadSection(QStringLiteral("extragraph"));
     for (int ch = 0; ch < 4; ++ch)
         channelOn[ch]->setText(QString::number(ch + 1 + 4 * (eventData.channelGroup - 1)) + QLatin1Char(' ') +
                                ini::languageText(QStringLiteral("on")));
+    fitMinimumWidth();  // the boxes' new captions
+}
+
+void extraGraph::updateExtraGraph()
+{
+    // Velocity channels can be plotted: in the toolbox's result units while the toolbox shows, else as recorded.
+    const bool toolboxResult = viewerhooks::toolboxVisible();
+    const OptionSettings& options = options_::settings();
+    for (int ch = 0; ch < 4; ++ch) {
+        const int unit = toolboxResult ? mainGlobals.toolboxUnit[std::size_t(ch)] : eventData.chInfo[std::size_t(ch)].unit;
+        const bool plottable = unit == unitMmPerS || unit == unitIps;
+        channelOn[ch]->setEnabled(plottable);
+        // Set silently: the redraw below comes once, and only when the collection runs.
+        channelOn[ch]->setValue(!plottable ? 0 : options.channel[std::size_t(ch)].on == 1 ? 1 : 2);
+    }
+    const bool all = nPeaks->currentIndex() == nPeaks->count() - 1;
+    if (!extraGraph_::collectPeaks(extraGraph_::PeakCount::fromEntry(nPeaks->currentText(), all)))
+        return;
+    peaksNotReady = false;
+    Form_Resize();
+}
+
+int extraGraph::fitBottomRow()
+{
+    // Each control as large as its caption needs; the channel boxes alike, in a row of equal steps.
+    int boxWidth = 0;
+    for (ChannelBox* box : channelOn)
+        boxWidth = std::max(boxWidth, box->sizeHint().width());
+    for (ChannelBox* box : channelOn)
+        box->resize(boxWidth, box->sizeHint().height());
+    nPeaksLabel->resize(nPeaksLabel->sizeHint());
+    lstandard->resize(lstandard->sizeHint());
+    nPeaks->resize(std::max(48, nPeaks->sizeHint().width()), nPeaks->sizeHint().height());
+    // The standard list as wide as its longest name with room for its arrow, within bounds.
+    int longest = 0;
+    const QFontMetrics metrics(ppvzxStandard->font());
+    for (int i = 0; i < ppvzxStandard->count(); ++i)
+        longest = std::max(longest, metrics.horizontalAdvance(ppvzxStandard->itemText(i)));
+    ppvzxStandard->resize(std::clamp(longest + 36, 80, 130), ppvzxStandard->sizeHint().height());
+    ok->resize(std::max(64, ok->sizeHint().width()), ok->sizeHint().height());
+    Command1->resize(Command1->sizeHint());
+    // The row's width in pixels with the gaps of the layout: the boxes and the peak choice from the left, the
+    // print button after them, the standard and OK from the right.
+    return 8 + 4 * boxWidth + 8 + nPeaksLabel->width() + nPeaks->width() + 15 + Command1->width() + 15 +
+           lstandard->width() + 15 + ppvzxStandard->width() + 15 + ok->width() + 7;
+}
+
+void extraGraph::fitMinimumWidth()
+{
+    // Never narrower than the smallest size, nor than the bottom row, whose captions come from the language
+    // file: nothing in the row covers anything else.
+    setMinimumWidth(std::max(int(std::ceil(double(extraGraphMinWidth) / screenmetrics::twipsPerPixelX())), fitBottomRow()));
 }
 
 void extraGraph::Form_Resize()
 {
     if (mainGlobals.suspendResize || peaksNotReady)
         return;
+    // A change of language may need a wider bottom row: a window that grows for it was laid out by its resize.
+    const int before = QDialog::width();
+    fitMinimumWidth();
+    if (QDialog::width() != before)
+        return;
+    const double px = screenmetrics::twipsPerPixelX(), py = screenmetrics::twipsPerPixelY();
+    // Lengths in twips, as the layout's numbers are; the controls stand on whole pixels.
+    const auto left = [px](const QWidget* w) { return w->x() * px; };
+    const auto top = [py](const QWidget* w) { return w->y() * py; };
+    const auto width = [px](const QWidget* w) { return w->width() * px; };
+    const auto height = [py](const QWidget* w) { return w->height() * py; };
+    const auto place = [px, py](QWidget* w, double x, double y) {
+        w->move(int(std::nearbyint(x / px)), int(std::nearbyint(y / py)));
+    };
+    const double W = QDialog::width() * px, H = QDialog::height() * py;
+
+    place(ok, W - width(ok) - 7 * px, H - height(ok) - 7 * py);
+    place(channelOn[0], 8 * px, H - height(channelOn[0]) - 8 * py);
+    for (int i = 1; i < 4; ++i)
+        place(channelOn[i], left(channelOn[0]) + i * width(channelOn[0]), top(channelOn[0]));
+    place(nPeaksLabel, left(channelOn[3]) + width(channelOn[3]) + 8 * px, top(channelOn[0]) + 1 * py);
+    place(nPeaks, left(nPeaksLabel) + width(nPeaksLabel), top(nPeaksLabel) - 3 * py);
+    place(ppvzxStandard, left(ok) - 15 * px - width(ppvzxStandard), top(nPeaks));
+    place(lstandard, left(ppvzxStandard) - width(lstandard) - 15 * px, top(ppvzxStandard));
+    // The print button has its place in the row too: after the peak choice.
+    place(Command1, left(nPeaks) + width(nPeaks) + 15 * px, top(ok));
+
+    ppvzxFrame->setGeometry(8, 8, int(std::nearbyint((W - 24 * px) / px)), int(std::nearbyint((H - height(ok) - 22 * py) / py)));
+    sens->resize(sensFrame->width() - sens->x(), sensFrame->height() - sens->y());
+    diagramView->setGeometry(ppvzxFrame->rect());
+    diagram.ppvzxOuter = QRectF(120, 480, width(ppvzxFrame) - 16 * px, height(ppvzxFrame) - 480 - 15 * py);
+
+    extraGraph_::drawPPVZX(false);
+}
+
+void extraGraph::channelOn_Click(int)
+{
+    Form_Resize();
+}
+
+void extraGraph::nPeaks_Click()
+{
+    if (peaksNotReady)
+        return;
+    const ui::BusyPointer busy;
+    updateExtraGraph();
 }
 
 void extraGraph::ppvzxStandard_Click()
 {
     if (extraGraphLoading)
         return;
-    yUnit->setText(extraGraph_::selectedStandard().unit);
+    diagram.yUnit.text = extraGraph_::selectedStandard().unit;
     Form_Resize();
 }
 
@@ -139,11 +230,39 @@ void extraGraph::ok_Click()
     hide();
 }
 
-bool extraGraph::event(QEvent* e)
+void extraGraph::Command1_Click()
 {
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
+    const ui::BusyPointer busy;
+    printWindowOnDefaultPrinter(*this);
+}
+
+extraGraph_::DiagramSource extraGraph::diagramSource() const
+{
+    extraGraph_::DiagramSource source;
+    for (int ch = 0; ch < 4; ++ch)
+        source.channelOn[std::size_t(ch)] = channelOn[ch]->value();
+    source.px = screenmetrics::twipsPerPixelX();
+    source.py = screenmetrics::twipsPerPixelY();
+    // A label as large as its text in the diagram's type, on whole pixels.
+    const QFontMetricsF metrics(diagramView->font());
+    source.labelSize = [metrics, px = source.px, py = source.py](const QString& text) {
+        return QSizeF(std::ceil(metrics.horizontalAdvance(text)) * px, std::ceil(metrics.height()) * py);
+    };
+    return source;
+}
+
+void extraGraph::diagramDrawn()
+{
+    diagramView->update();
+}
+
+void extraGraph::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Activation is each showing by the program. The window system's activations (after a message box of this
+    // window closes, for one) are not: the slow-collection question would come back after its own answer.
+    if (!e->spontaneous())
         Form_Activate();
-    return QDialog::event(e);
 }
 
 void extraGraph::closeEvent(QCloseEvent* e)

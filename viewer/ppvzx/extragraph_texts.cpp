@@ -21,10 +21,10 @@ void setExtraGraphTexts()
     caption(w.sensFrame, text("sensor"));
     caption(w.ppvzxFrame, text("ppvzx"));
     caption(w.ok, text("ok"));
-    caption(w.yUnitLabel, text("velocity"));
-    w.yUnitLabel->setProperty("tag", text("velocityShort"));
-    caption(w.xUnitLabel, text("frequency"));
-    w.xUnitLabel->setProperty("tag", text("frequencyShort"));
+    w.diagram.yUnitLabel.text = text("velocity");
+    w.diagram.yUnitLabel.tag = text("velocityShort");
+    w.diagram.xUnitLabel.text = text("frequency");
+    w.diagram.xUnitLabel.tag = text("frequencyShort");
     caption(w.nPeaksLabel, text("nPeaks"));
     w.nPeaks->setItemText(w.nPeaks->count() - 1, text("all"));
     caption(w.lstandard, text("standard"));

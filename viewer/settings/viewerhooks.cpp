@@ -40,6 +40,22 @@ void setToolboxButtonText(const QString& caption)
         installed().setToolboxButtonText(caption);
 }
 
+void mPrint_Click()
+{
+    if (installed().mPrint_Click)
+        installed().mPrint_Click();
+}
+
+bool printEnabled()
+{
+    return installed().printEnabled && installed().printEnabled();
+}
+
+bool toolboxVisible()
+{
+    return installed().toolboxVisible && installed().toolboxVisible();
+}
+
 std::optional<SpectrumMarkers> spectrumMarkers()
 {
     if (installed().spectrumMarkers)

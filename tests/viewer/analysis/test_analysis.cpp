@@ -4,7 +4,9 @@
 #include "viewer/analysis/frqform.h"
 #include "viewer/analysis/frqpreform.h"
 #include "viewer/analysis/toolbox.h"
+#include "filebuilders.h"
 #include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/samplechange.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/settings/dialogs/options.h"
@@ -35,10 +37,11 @@ TEST_F(AnalysisTest, ToolboxKeepsTheSamplesAndPutsThemBackWithTheChannelSwitches
     eventData.samples = {1, 2, 3, 4, 5, 6, 7, 8};
     toolbox& t = Form<toolbox>::get();
     EXPECT_TRUE(t.newEventLoaded);
-    EXPECT_EQ(t.originalSamples, eventData.samples);
+    EXPECT_TRUE(t.originalSamples.empty());  // no copy before the toolbox needs one
 
     options_::settings().setChannelStates({1, 0, 2, 0});
     t.Form_Activate();
+    EXPECT_EQ(t.originalSamples, eventData.samples);
     EXPECT_FALSE(t.newEventLoaded);
     EXPECT_TRUE(t.channelOn[0]->isChecked());
     EXPECT_FALSE(t.channelOn[1]->isChecked());
@@ -54,6 +57,40 @@ TEST_F(AnalysisTest, ToolboxKeepsTheSamplesAndPutsThemBackWithTheChannelSwitches
     EXPECT_EQ(options_::settings().channelOnValue(1), 0);
     EXPECT_EQ(Form<zeq>::get().toolboxButton->text(), "Toolbox");
     EXPECT_TRUE(script->messages.isEmpty());
+}
+
+TEST_F(AnalysisTest, ToolboxCopiesTheSamplesOfAnEventOnlyWhenItNeedsThem)
+{
+    // Every load tells the toolbox; the copy of a long record is made when the toolbox is shown, once.
+    zeq& main = Form<zeq>::get();
+    fixtures::EventFileSpec spec;
+    writeFile(path("a.tellurix"), fixtures::eventFile(spec));
+    main.loadEventFile(path("a.tellurix"));
+    toolbox& t = Form<toolbox>::get();
+    EXPECT_TRUE(t.originalSamples.empty());
+
+    // Closed without a copy: nothing ran, the samples and what was measured on them stay.
+    const std::uint64_t generation = eventData.samplesGeneration;
+    t.Form_Unload();
+    EXPECT_EQ(eventData.samplesGeneration, generation);
+
+    const std::vector<float> asRead = eventData.samples;
+    t.show();
+    EXPECT_EQ(t.originalSamples, asRead);
+    const float* copy = t.originalSamples.data();
+    t.Form_Activate();
+    EXPECT_EQ(t.originalSamples.data(), copy);  // made once
+    changeSamples([](std::vector<float>& s) { std::fill(s.begin(), s.end(), 9.0f); });  // a run's result
+    EXPECT_EQ(t.keepOriginalSamples(), asRead);
+    t.Form_Unload();
+    EXPECT_EQ(eventData.samples, asRead);
+
+    // The next event drops the copy of the last one.
+    spec.frames = {{7, 7, 7, 7}, {8, 8, 8, 8}};
+    writeFile(path("b.tellurix"), fixtures::eventFile(spec));
+    main.loadEventFile(path("b.tellurix"));
+    EXPECT_TRUE(t.originalSamples.empty());
+    EXPECT_EQ(t.keepOriginalSamples(), eventData.samples);
 }
 
 TEST_F(AnalysisTest, SetUpPageClampsAndPreselectsTheSpectrumChoices)

@@ -9,7 +9,9 @@
 #include "viewer/settings/forms.h"
 
 #include <QTest>
+#include <cmath>
 #include <functional>
+#include <numbers>
 
 class MainWindowTest : public ViewerTest {
 public:
@@ -26,6 +28,22 @@ public:
         for (int i = 0; i < n; ++i)
             for (int ch = 0; ch < 4; ++ch)
                 spec.frames[std::size_t(i)][std::size_t(ch)] = code(ch, i);
+        return spec;
+    }
+
+    // 4 s at 2000 Hz, half a second before the trigger: a damped sine per channel starting at the trigger.
+    static fixtures::EventFileSpec dampedSines()
+    {
+        fixtures::EventFileSpec spec = event(8000, 2000, [](int ch, int i) -> std::int16_t {
+            const double t = i / 2000.0 - 0.5;
+            if (t < 0)
+                return std::int16_t(std::lround(40 * std::sin(i * 0.37 + ch)));
+            const double amplitude[] = {1200, 900, 600, 3000}, frequency[] = {12.5, 20, 31.25, 50};
+            return std::int16_t(std::lround(amplitude[ch] * std::exp(-1.2 * t) *
+                                            std::sin(2 * std::numbers::pi * frequency[ch] * t)));
+        });
+        spec.pretrigSamples = 1000;
+        spec.channelSens = {0.01f, 0.01f, 0.01f, 0.01f};
         return spec;
     }
 

@@ -27,6 +27,7 @@
 #include "viewer/settings/options_.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace {
 
@@ -80,10 +83,11 @@ TEST_F(MainWindowTest, MenuStatesBeforeAndAfterALoad)
         EXPECT_FALSE(main.mCursor->isChecked());
         EXPECT_FALSE(main.mDumpToPrinter->isVisible());
         EXPECT_FALSE(main.debugmenu->menuAction()->isVisible());
-        // The PPV/ZX and toolbox windows and printing are not built yet: no empty window opens.
-        for (QPushButton* b : {main.viewXgraphButton, main.toolboxButton, main.print_butt})
-            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-        EXPECT_TRUE(main.frqButt->isEnabled());  // it says itself when the markers are missing
+        // Printing is not built yet: no empty window opens. The toolbox and PPV/ZX open at any time; FRQ says
+        // itself when the markers are missing.
+        EXPECT_FALSE(main.print_butt->isEnabled());
+        for (QPushButton* b : {main.viewXgraphButton, main.toolboxButton, main.frqButt})
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_TRUE(main.print_butt->isHidden());
     };
     check(false);
@@ -157,6 +161,9 @@ TEST_F(MainWindowTest, AFileThatFailsToLoadLeavesTheShownEventAndTouchesNoFile)
     writeFile(text, "hello world, this is no event");
     const QString raw = path("ZEQ00001.005");
     writeFile(raw, fixtures::kind5File({}).left(300));
+    // A kind of file recognised by its first bytes but not loaded: refused without a word.
+    const QString flac = path("sound.tellurix");
+    writeFile(flac, QByteArray("fLaC").append(goodBytes.mid(4)));
 
     // With nothing shown yet, a failure brings the welcome screen back.
     zeq& main = showViewer();
@@ -167,6 +174,10 @@ TEST_F(MainWindowTest, AFileThatFailsToLoadLeavesTheShownEventAndTouchesNoFile)
     EXPECT_TRUE(main.welcomeLabel->isVisible());
     EXPECT_FALSE(main.loadingLabel->isVisible());
     EXPECT_FALSE(main.mCursor->isEnabled());
+    script->messages.clear();
+    main.loadEventFile(flac);
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_TRUE(main.welcomeLabel->isVisible());
 
     main.loadEventFile(a);
     ASSERT_EQ(mainGlobals.eventFilePath, a);
@@ -174,19 +185,20 @@ TEST_F(MainWindowTest, AFileThatFailsToLoadLeavesTheShownEventAndTouchesNoFile)
     const QString panel = main.channelTextValue[0]->text();
     const struct {
         QString file;
-        QString message;
+        QStringList messages;
     } failures[] = {
-        {cut, "readdatafile 62\r\nInput past end of file"},
-        {text, "bad filetype: hello wo"},
-        {raw, "file corrupt"},
-        {path("missing.tellurix"), "file corrupt"},
+        {cut, {"readdatafile 62\r\nInput past end of file"}},
+        {text, {"bad filetype: hello wo"}},
+        {raw, {"file corrupt"}},
+        {path("missing.tellurix"), {"file corrupt"}},
+        {flac, {}},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.file.toStdString());
         script->messages.clear();
         const QByteArray before = readFile(f.file);
         main.loadEventFile(f.file);
-        EXPECT_EQ(messageTexts(), QStringList{f.message});
+        EXPECT_EQ(messageTexts(), f.messages);
         EXPECT_EQ(mainGlobals.eventFilePath, a);
         EXPECT_EQ(eventData.nSamplesPerChannel, 600);
         EXPECT_EQ(main.channelTextValue[0]->text(), panel);
@@ -268,6 +280,46 @@ TEST_F(MainWindowTest, PanelsShowTheEventAsAWholeAndEachChannel)
     } levels[] = {{1, 6, "94"}, {1, 7, "154"}, {1, 9, "171"}, {0, 6, "undef"}, {5, 2, "undef"}};
     for (const auto& l : levels)
         EXPECT_EQ(zeq::pressureToDbText(l.value, l.unit), l.db) << l.value << " " << int(l.unit);
+}
+
+// The events the tests of this window open, by the test that opens them.
+std::vector<std::pair<const char*, fixtures::EventFileSpec>> fixtureEvents();
+
+TEST_F(MainWindowTest, PanelTextsOfEveryFixtureEventAreThoseOfItsSamples)
+{
+    // The reader measures the samples while it reads them; the panels must show what the walks over the
+    // finished samples give (a change of the samples measures them that way).
+    zeq& main = showViewer();
+    auto texts = [&] {
+        QStringList all{main.sampleText->text(), main.sampleTextValue->text()};
+        for (int ch = 0; ch < 4; ++ch)
+            all << main.channelText[ch]->text() << main.channelTextValue[ch]->text();
+        return all;
+    };
+    for (const auto& [name, spec] : fixtureEvents()) {
+        SCOPED_TRACE(name);
+        main.loadEventFile(writeEvent("f.tellurix", spec));
+        ASSERT_EQ(mainGlobals.eventFilePath, path("f.tellurix"));
+        const QStringList read = texts();
+        changeSamples([](std::vector<float>&) {});
+        main.setMainWindowTexts(false);
+        EXPECT_EQ(texts(), read);
+    }
+}
+
+TEST_F(MainWindowTest, PanelLabelsFollowTheLanguage)
+{
+    writeLanguage("test.txt", "[zeq]\r\nchannel=Kanal\r\npeak=Spitze\r\n");
+    zeq& main = showViewer();
+    main.loadEventFile(writeEvent("l.tellurix", fixtures::EventFileSpec{}));
+    EXPECT_TRUE(main.channelText[0]->text().startsWith("Channel\r\nInput\r\n"));
+    ini::setLanguageFile("test.txt");
+    main.setMainWindowTexts(false);
+    EXPECT_TRUE(main.channelText[0]->text().startsWith("Kanal\r\nInput\r\n"));  // English where it has no text
+    EXPECT_TRUE(main.channelText[0]->text().contains("\r\nSpitze\r\n"));
+    ini::setLanguageFile("english.txt");
+    main.setMainWindowTexts(false);
+    EXPECT_TRUE(main.channelText[0]->text().startsWith("Channel\r\n"));
 }
 
 TEST_F(MainWindowTest, LargeDataSetWarningAboveOneHundredAndFiftyThousandSamples)
@@ -549,6 +601,70 @@ TEST_F(MainWindowTest, ZoomStretchesTheStripsAndScrollingMovesThemAsTheyAre)
     EXPECT_FALSE(main.VScroll1->isVisible());
     main.graph_KeyDown(0, 34, 0);
     EXPECT_EQ(main.graph[0]->y(), 0);
+}
+
+TEST_F(MainWindowTest, AnEventOpenedWhileZoomedIsShownFromItsStart)
+{
+    zeq& main = showViewer();
+    main.loadEventFile(writeEvent("a.tellurix", event(4000, 1000, [](int, int i) { return std::int16_t(i % 100); })));
+    setStripAreaHeight(main, 400);
+    main.zoomfaktorCombo->setCurrentIndex(2);
+    emit main.zoomfaktorCombo->activated(2);
+    main.VScroll1->setValue(999);
+    ASSERT_EQ(main.graph[0]->y(), -1199);
+
+    // A file that does not load changes nothing, the view neither.
+    main.loadEventFile(path("missing.tellurix"));
+    EXPECT_EQ(main.VScroll1->value(), 999);
+    EXPECT_EQ(main.graph[0]->y(), -1199);
+
+    main.loadEventFile(writeEvent("b.tellurix", event(2000, 1000, [](int, int i) { return std::int16_t(i % 30); })));
+    EXPECT_EQ(mainGlobals.zoomFactor, 4);
+    EXPECT_EQ(main.zoomfaktorCombo->currentText(), "4");
+    EXPECT_TRUE(main.VScroll1->isVisible());
+    EXPECT_EQ(main.VScroll1->value(), 0);
+    EXPECT_EQ(main.scaleWin->y(), 0);
+    for (ChannelStrip* strip : main.graph) {
+        EXPECT_EQ(strip->y(), 0);
+        EXPECT_EQ(strip->yLabel->y(), 400 - strip->yLabel->height());
+    }
+    EXPECT_EQ(main.graph[0]->height(), 1600);
+    EXPECT_EQ(eventData.nPoints, 1600);
+}
+
+TEST_F(MainWindowTest, TheWheelOverTheZoomedStripsScrollsBySmallSteps)
+{
+    zeq& main = showViewer();
+    main.loadEventFile(writeEvent("w.tellurix", event(4000, 1000, [](int, int i) { return std::int16_t(i % 100); })));
+    setStripAreaHeight(main, 400);
+    // angle: eighths of a degree, 120 to a notch; negative turns the wheel towards the user (down the record).
+    auto wheel = [&](QWidget* over, int angle) {
+        QWheelEvent e(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &e);
+    };
+    wheel(main.graph[0], -120);  // not zoomed: nothing to scroll
+    EXPECT_EQ(main.VScroll1->value(), 0);
+    EXPECT_EQ(main.graph[0]->y(), 0);
+
+    main.zoomfaktorCombo->setCurrentIndex(2);
+    emit main.zoomfaktorCombo->activated(2);
+    const struct {
+        int strip;  // -1: over the time scale
+        int angle;
+        int value;
+    } turns[] = {
+        {0, -120, 10}, {2, -360, 40}, {-1, -120, 50}, {1, 120, 40}, {3, -60, 40}, {3, -60, 50}, {0, 2400, 0},
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(testing::Message() << t.strip << " " << t.angle);
+        wheel(t.strip < 0 ? static_cast<QWidget*>(main.scaleWin) : main.graph[std::size_t(t.strip)], t.angle);
+        EXPECT_EQ(main.VScroll1->value(), t.value);
+        EXPECT_EQ(main.graph[0]->y(), int(std::nearbyint(-t.value / 1000.0 * 1200)));  // moved as the bar moves them
+    }
+    main.VScroll1->setValue(995);
+    wheel(main.graph[0], -120);
+    EXPECT_EQ(main.VScroll1->value(), 999);
 }
 
 TEST_F(MainWindowTest, HiddenPanelsAndChannelsGiveTheirSpaceToTheStrips)
@@ -870,6 +986,42 @@ TEST_F(MainWindowTest, StripsThatCannotBeDrawnAreReportedOncePerEventAndTheProgr
     main.client->setText("kept");
     closeViewer();
     EXPECT_EQ(readFile(other).mid(170 + 8 * 500, 5), QByteArray("kept", 5));
+}
+
+
+std::vector<std::pair<const char*, fixtures::EventFileSpec>> fixtureEvents()
+{
+    using T = MainWindowTest;
+    std::vector<std::pair<const char*, fixtures::EventFileSpec>> all;
+    fixtures::EventFileSpec panel;
+    panel.units = {2, 2, 2, 6};
+    all.emplace_back("panels", panel);
+    panel.kinds = {1, 1, 1, 0};
+    panel.units = {2, 2, 3, 6};
+    all.emplace_back("panels, channel 4 off", panel);
+    panel.kinds = {1, 9, 1, 1};
+    all.emplace_back("panels, unknown sensor", panel);
+    all.emplace_back("menus", T::event(400, 1000, [](int, int i) { return std::int16_t(i % 7); }));
+    all.emplace_back("open a", T::event(300, 1000, [](int ch, int i) { return std::int16_t(ch * i); }));
+    all.emplace_back("open b", T::event(500, 1000, [](int, int i) { return std::int16_t(-i); }));
+    all.emplace_back("failures", T::event(600, 1000, [](int, int i) { return std::int16_t(i % 50); }));
+    all.emplace_back("large data", T::event(150001, 2000, [](int, int i) { return std::int16_t(i & 1023); }));
+    all.emplace_back("user info", T::event(100, 1000, [](int, int i) { return std::int16_t(i); }));
+    all.emplace_back("more", T::event(50, 1000, [](int, int) { return std::int16_t(1); }));
+    all.emplace_back("zoom", T::event(4000, 1000, [](int ch, int i) { return std::int16_t((i % 100) * (ch + 1)); }));
+    all.emplace_back("hidden panels", T::event(2000, 1000, [](int, int i) { return std::int16_t(i % 300); }));
+    all.emplace_back("cursor", cursorEvent());
+    all.emplace_back("colours", T::event(1000, 1000, [](int ch, int) -> std::int16_t {
+        return ch == 1 ? 3 : (ch == 2 ? -3 : 0);
+    }));
+    all.emplace_back("spike", T::event(200000, 2000, [](int ch, int i) -> std::int16_t {
+        return ch == 0 ? (i == 123457 ? 100 : 0) : (ch == 1 ? 150 : 0);
+    }));
+    all.emplace_back("panel size", T::event(4000, 1000, [](int ch, int i) {
+        return std::int16_t(((i * 37) % 200 - 100) * (ch + 1));
+    }));
+    all.emplace_back("screenshot", T::dampedSines());
+    return all;
 }
 
 }  // namespace

@@ -6,14 +6,14 @@
 #include "viewer/mainwindow/extrainfo.h"
 #include "viewer/mainwindow/select_channels.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <cmath>
-#include <numbers>
+#include <QWheelEvent>
 
 namespace {
 
@@ -25,17 +25,7 @@ TEST_F(MainWindowScreenshots, EventAtFullViewAndZoomed)
     if (folder.isEmpty())
         GTEST_SKIP() << "set TELLURIX_SCREENSHOTS to a folder to write the pictures";
 
-    // 4 s at 2000 Hz, half a second before the trigger: a damped sine per channel starting at the trigger.
-    fixtures::EventFileSpec spec = event(8000, 2000, [](int ch, int i) -> std::int16_t {
-        const double t = i / 2000.0 - 0.5;
-        if (t < 0)
-            return std::int16_t(std::lround(40 * std::sin(i * 0.37 + ch)));
-        const double amplitude[] = {1200, 900, 600, 3000}, frequency[] = {12.5, 20, 31.25, 50};
-        return std::int16_t(std::lround(amplitude[ch] * std::exp(-1.2 * t) *
-                                        std::sin(2 * std::numbers::pi * frequency[ch] * t)));
-    });
-    spec.pretrigSamples = 1000;
-    spec.channelSens = {0.01f, 0.01f, 0.01f, 0.01f};
+    fixtures::EventFileSpec spec = dampedSines();
     spec.info[0] = "Harbour works";
     spec.info[1] = "Piling";
     spec.info[2] = "Quay 4, north corner";
@@ -50,7 +40,11 @@ TEST_F(MainWindowScreenshots, EventAtFullViewAndZoomed)
 
     main.zoomfaktorCombo->setCurrentIndex(2);
     emit main.zoomfaktorCombo->activated(2);
-    main.VScroll1->setValue(150);
+    // Fifteen notches of the wheel down the record: fifteen small steps of the scroll bar.
+    QWheelEvent wheel(QPointF(10, 10), main.graph[1]->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -15 * 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(main.graph[1], &wheel);
+    ASSERT_EQ(main.VScroll1->value(), 150);
     QTest::mouseClick(main.graph[0], Qt::LeftButton, {}, QPoint(10, 120 - main.graph[0]->y()));
     QTest::keyClick(main.graph[0], Qt::Key_Insert);
     main.graph_MouseMove(0, 1, 0, 10, 200 - main.graph[0]->y());

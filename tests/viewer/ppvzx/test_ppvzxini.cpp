@@ -70,7 +70,7 @@ TEST_F(PpvzxTest, ReadsStandardsInFileOrderWithUnitsScalesAndLimitLines)
     EXPECT_EQ(w.ppvzxStandard->itemText(0), "DIN");
     EXPECT_EQ(w.ppvzxStandard->itemText(2), "CH");
     EXPECT_EQ(w.ppvzxStandard->currentIndex(), 1);       // the default stored standard "US"
-    EXPECT_EQ(w.yUnit->text(), "ips");
+    EXPECT_EQ(w.diagram.yUnit.text, "ips");
 
     ASSERT_EQ(s.ppvzxStandards.size(), 3u);
     const auto& din = s.ppvzxStandards[0];
@@ -108,10 +108,10 @@ TEST_F(PpvzxTest, WithoutFilesTheDefaultsHoldAndNothingIsSelected)
     // Nothing to select: the diagram works with the neutral standard.
     EXPECT_EQ(extraGraph_::state().selectedStandard, -1);
     EXPECT_EQ(&extraGraph_::selectedStandard(), &extraGraph_::neutralStandard());
-    EXPECT_EQ(w.yUnit->text(), "mm/s");
+    EXPECT_EQ(w.diagram.yUnit.text, "mm/s");
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const int width = 8600 <= area.width() * 15 ? 573 : area.width();
-    EXPECT_EQ(w.geometry().width(), width);
+    EXPECT_EQ(w.geometry().width(), std::max(width, w.minimumWidth()));  // never narrower than its bottom row
     EXPECT_EQ(w.geometry().topLeft(), QPoint(8600 <= area.width() * 15 ? 8 : 0, 8));
     w.ok_Click();  // saves the geometry, no standard name
     EXPECT_EQ(ini::iniReadFrom(path("extraGraph.ini"), "general", "standard", "none"), "none");
@@ -125,14 +125,14 @@ TEST_F(PpvzxTest, TooWideWindowTakesTheWorkAreaWidth)
     writeFile(path("extraGraph.ini"), "[general]\r\nsizeWidth=" + QByteArray::number(area.width() * 15 + 15) +
                                           "\r\nsizeLeft=3000\r\nsizeTop=450\r\nsizeHeight=3000\r\n");
     const QRect g = load().geometry();
-    EXPECT_EQ(g, QRect(0, 30, area.width(), 200));
+    EXPECT_EQ(g, QRect(0, 30, area.width(), 283));  // 3000 twips high is below the window's smallest height
 }
 
 TEST_F(PpvzxTest, CaptionsSetTagsAndOnlyTheLastPeakChoice)
 {
     extraGraph& w = load();
-    EXPECT_EQ(w.yUnitLabel->property("tag").toString(), "PPV");
-    EXPECT_EQ(w.xUnitLabel->property("tag").toString(), "ZX");
+    EXPECT_EQ(w.diagram.yUnitLabel.tag, "PPV");
+    EXPECT_EQ(w.diagram.xUnitLabel.tag, "ZX");
     EXPECT_EQ(w.nPeaks->count(), 2);
     EXPECT_EQ(w.nPeaks->itemText(0), "16");
     EXPECT_EQ(w.nPeaks->itemText(1), "all");
@@ -274,7 +274,7 @@ TEST_F(PpvzxTest, HostileFilesReadByTheRules)
         extraGraph& w = load();
         EXPECT_EQ(w.ppvzxStandard->count(), int(file.ppvzxStandards.size()));
         EXPECT_EQ(extraGraph_::state().ppvzxStandards.size(), file.ppvzxStandards.size());
-        EXPECT_FALSE(w.yUnit->text().isEmpty());
+        EXPECT_FALSE(w.diagram.yUnit.text.isEmpty());
     }
 }
 

@@ -86,7 +86,7 @@ TEST_F(CaptionTest, LanguageWithoutKeysShowsEnglishWithTheFixedParts)
         {f.logy->text(), "log y"},
         {f.maxFrqL[3]->text(), "Max frequency (Hz)"},
         {Form<frqPreForm>::get().filter[2]->text(), "ESD"},
-        {Form<extraGraph>::get().xUnitLabel->property("tag").toString(), "ZX"},
+        {Form<extraGraph>::get().diagram.xUnitLabel.tag, "ZX"},
         {Form<preview_form>::get().windowTitle(), "Preview"},
         {Form<select_channels>::get().text->text(),
          "Only 4 channels can be loaded at one time, select which of those to load."},

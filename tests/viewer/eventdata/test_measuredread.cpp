@@ -1,0 +1,164 @@
+// An event file's samples are measured while they are read: the block summary, the channel extremes and the
+// info panels' measures must be bit for bit those the walks over the finished samples give, whatever the
+// length (chunk edges and the first and last few samples), the factors and the odd values; and a change of
+// the samples measures them again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "filebuilders.h"
+#include "common/testhome.h"
+#include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/eventfile.h"
+#include "viewer/eventdata/global.h"
+#include "viewer/eventdata/graphscale.h"
+#include "viewer/eventdata/readdatafile.h"
+#include "viewer/eventdata/samplechange.h"
+#include "viewer/eventdata/sampledata.h"
+#include "viewer/eventdata/sampleloops.h"
+
+namespace {
+
+::testing::AssertionResult sameBits(double a, double b)
+{
+    if (std::memcmp(&a, &b, sizeof a) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hexfloat << a << " against " << b;
+}
+
+class MeasuredRead : public TestHome {
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        Global::globalInit();
+        saved_ = eventData;
+    }
+    void TearDown() override
+    {
+        eventData = saved_;
+        TestHome::TearDown();
+    }
+    EventData saved_;
+};
+
+// What the reader left beside the samples, against what the walks over the samples find.
+void expectMeasuredAsTheWalksMeasure()
+{
+    EventData& ev = eventData;
+    const std::int32_t n = ev.nSamplesPerChannel;
+    ASSERT_TRUE(ev.measures.matches(ev.samplesGeneration, n));
+    const sampleLoops::FourChannels walked = sampleLoops::measureFourChannels(
+        {ev.channel(0).data(), ev.channel(1).data(), ev.channel(2).data(), ev.channel(3).data()}, std::size_t(n));
+    const sampleLoops::FourChannels& read = ev.measures.values;
+    for (std::size_t ch = 0; ch < 4; ++ch) {
+        SCOPED_TRACE(ch);
+        EXPECT_TRUE(sameBits(read.largestSlopeSum[ch], walked.largestSlopeSum[ch]));
+        EXPECT_EQ(read.slopeSumsAreNumbers[ch], walked.slopeSumsAreNumbers[ch]);
+        EXPECT_TRUE(sameBits(read.integralPeak[ch], walked.integralPeak[ch]));
+    }
+    EXPECT_TRUE(sameBits(read.largestSquareSum, walked.largestSquareSum));
+    EXPECT_EQ(read.largestSquareSumAt, walked.largestSquareSumAt);
+
+    // The panels' values against the sample-by-sample definitions.
+    const sampleData::PanelMeasures panel = sampleData::panelMeasures();
+    for (int ch = 0; ch < 4; ++ch) {
+        SCOPED_TRACE(ch);
+        EXPECT_TRUE(sameBits(panel.diffPeak[std::size_t(ch)], sampleData::channelDiffPeak(ch)));
+        EXPECT_TRUE(sameBits(panel.integralPeak[std::size_t(ch)], sampleData::channelIntegralPeak(ch)));
+    }
+    EXPECT_TRUE(sameBits(panel.vectorSum, sampleData::peakVectorSum()));
+    EXPECT_TRUE(sameBits(panel.vectorSumPeakTime, ev.vectorSumPeakTime));
+
+    MinMaxSummary built;
+    built.build(ev.samples.data(), 4, n, ev.samplesGeneration);
+    EXPECT_TRUE(ev.summary == built);
+
+    const EventData read_ = ev;
+    graph::setGraphMaxMinY();
+    EXPECT_EQ(ev.chMin, read_.chMin);
+    EXPECT_EQ(ev.chMax, read_.chMax);
+    EXPECT_EQ(ev.chMinIndex, read_.chMinIndex);
+    EXPECT_EQ(ev.chMaxIndex, read_.chMaxIndex);
+    EXPECT_EQ(ev.overallMin, read_.overallMin);
+    EXPECT_EQ(ev.overallMax, read_.overallMax);
+    for (std::size_t ch = 0; ch < 4; ++ch) {
+        EXPECT_TRUE(sameBits(ev.chMin[ch], read_.chMin[ch]));  // the sign of a zero extreme too
+        EXPECT_TRUE(sameBits(ev.chMax[ch], read_.chMax[ch]));
+    }
+}
+
+TEST_F(MeasuredRead, SummaryExtremesAndPanelMeasuresAreThoseOfTheFinishedSamples)
+{
+    std::mt19937 random(140);
+    std::uniform_int_distribution<int> code(-32768, 32767);
+    const struct {
+        const char* name;
+        int n;
+        std::array<std::uint8_t, 4> units;
+        std::array<float, 4> channelSens, sensorSens;
+        std::function<std::int16_t(int ch, int i, std::int16_t r)> frame;
+    } records[] = {
+        {"one sample", 1, {2, 2, 2, 6}, {1, 1, 1, 1}, {1, 1, 1, 1}, [](int, int, std::int16_t r) { return r; }},
+        {"three samples", 3, {2, 3, 2, 9}, {1, 1, 1, 1}, {1, 1, 1, 1}, [](int, int, std::int16_t r) { return r; }},
+        {"four samples", 4, {2, 2, 2, 6}, {0.5f, 2, 1, 1}, {1, 1, 3, 1}, [](int, int, std::int16_t r) { return r; }},
+        {"seventeen", 17, {2, 2, 2, 6}, {1, 1, 1, 1}, {1, 1, 1, 1}, [](int, int, std::int16_t r) { return r; }},
+        {"past one chunk", 8192 + 5, {3, 2, 2, 9}, {0.013f, -0.7f, 1e-3f, 2}, {1, 1, 7, 4},
+         [](int, int, std::int16_t r) { return r; }},
+        // Equal extremes far apart (the first one counts), zeros of both signs (a negative factor), flat stretches.
+        {"repeated extremes", 5003, {2, 2, 2, 6}, {1, -1, 1, 1}, {1, 1, 1, 1},
+         [](int ch, int i, std::int16_t) {
+             return std::int16_t(i % 1000 == 999 ? 32767 : i % 777 == 5 ? -32768 : ch == 2 ? 0 : (i / 40) % 3 - 1);
+         }},
+        {"long", 100003, {2, 2, 2, 6}, {0.01f, 0.02f, 0.03f, 0.5f}, {1, 1, 1, 0.25f},
+         [](int ch, int i, std::int16_t r) { return std::int16_t(i % 5000 == 17 * ch ? 30000 : r / 8); }},
+    };
+    for (const auto& record : records) {
+        SCOPED_TRACE(record.name);
+        fixtures::EventFileSpec spec;
+        spec.units = record.units;
+        spec.channelSens = record.channelSens;
+        spec.sensorSens = record.sensorSens;
+        spec.frames.assign(std::size_t(record.n), {});
+        for (int i = 0; i < record.n; ++i)
+            for (int ch = 0; ch < 4; ++ch)
+                spec.frames[std::size_t(i)][std::size_t(ch)] = record.frame(ch, i, std::int16_t(code(random)));
+        const QByteArray bytes = fixtures::eventFile(spec);
+        writeFile(path("m.tellurix"), bytes);
+        ASSERT_TRUE(graph::readDatafile(path("m.tellurix")).loaded());
+        ASSERT_EQ(eventData.nSamplesPerChannel, record.n);
+        expectMeasuredAsTheWalksMeasure();
+
+        // The whole-file parser measures the same.
+        const graph::ParsedEvent parsed = graph::parseTellurixFile(
+            {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}, eventData);
+        EXPECT_EQ(parsed.samples, eventData.samples);
+        EXPECT_TRUE(parsed.measured.measures == eventData.measures.values);
+        EXPECT_EQ(parsed.measured.extremes.minAt, eventData.chMinIndex);
+        EXPECT_EQ(parsed.measured.extremes.maxAt, eventData.chMaxIndex);
+    }
+}
+
+TEST_F(MeasuredRead, AChangeOfTheSamplesIsMeasuredAgain)
+{
+    fixtures::EventFileSpec spec;  // four samples: 1000, -1000, 0, 500 in codes
+    spec.units = {2, 2, 2, 6};
+    writeFile(path("m.tellurix"), fixtures::eventFile(spec));
+    ASSERT_TRUE(graph::readDatafile(path("m.tellurix")).loaded());
+    const double before = sampleData::panelMeasures().vectorSum;
+    const std::uint64_t generation = eventData.samplesGeneration;
+
+    changeSamples([](std::vector<float>& s) { s[3] = 4000; });  // sample 3 of channel 0
+    EXPECT_FALSE(eventData.measures.matches(eventData.samplesGeneration, 4));
+    const sampleData::PanelMeasures after = sampleData::panelMeasures();
+    EXPECT_GT(eventData.samplesGeneration, generation);
+    EXPECT_GT(after.vectorSum, before);
+    EXPECT_TRUE(sameBits(after.vectorSum, sampleData::peakVectorSum()));
+    EXPECT_TRUE(sameBits(after.diffPeak[0], sampleData::channelDiffPeak(0)));
+    EXPECT_TRUE(sameBits(after.integralPeak[0], sampleData::channelIntegralPeak(0)));
+    EXPECT_EQ(eventData.chMax[0], 4000);
+    EXPECT_TRUE(eventData.measures.matches(eventData.samplesGeneration, 4));  // kept for the next asker
+}
+
+}  // namespace

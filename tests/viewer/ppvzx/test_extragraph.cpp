@@ -1,0 +1,387 @@
+// The PPV/ZX window as a user meets it: channel boxes from the units, captions, its smallest size, the layout
+// of its controls, showing it again after OK, the question before a slow collection, hovering over markers,
+// the messages of a drawing, its print button, and pictures of it.
+#include "diagramfixture.h"
+
+#include "platform/screenmetrics.h"
+#include "viewer/analysis/toolbox.h"
+#include "viewer/eventdata/global.h"
+#include "viewer/ppvzx/diagramview.h"
+#include "viewer/settings/dialogs/channelbox.h"
+#include "viewer/settings/mainglobals.h"
+#include "viewer/settings/options_.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolTip>
+#include <cmath>
+#include <random>
+
+namespace {
+
+using namespace ppvzxtest;
+
+const QByteArray sampleStandards = "[general]\r\nxLabels=1,2,5,10,20,50,100,200\r\nyLabels=0.5,1,2,5,10,20,50,100\r\n"
+                                   "[Log]\r\nunit=mm/s\r\nxScale=log\r\nyScale=log\r\nline00=1,4,8,4,40,16,200,16\r\n"
+                                   "line01=1,8,8,8,40,30,200,30\r\n"
+                                   "[Inch]\r\nunit=ips\r\nline00=1,0.25,12,0.25,200,1.5\r\n"
+                                   "[Linear]\r\nunit=mm/s\r\nxScale=lin\r\nyScale=lin\r\nline00=1,12,60,12,200,35\r\n";
+
+// Half cycles of 2 to 250 samples from zero to zero (250 to 2 Hz), with peaks spread evenly on a log scale from 0.3 to 80 mm/s.
+std::vector<float> randomCycles(unsigned seed, int count)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> length(2, 250);
+    std::uniform_real_distribution<double> logPeak(std::log(0.3), std::log(80.0));
+    std::vector<HalfCycle> cycles;
+    for (int k = 0; k < count; ++k)
+        cycles.push_back({float(std::exp(logPeak(rng))), length(rng)});
+    return halfCycles(cycles);
+}
+
+class ExtraGraphTest : public DiagramTest {
+protected:
+    void SetUp() override
+    {
+        DiagramTest::SetUp();
+        writeStandards(sampleStandards);
+    }
+    // Shows the window as the main window's button does, without its modal loop: activation runs.
+    extraGraph& showWindow()
+    {
+        extraGraph& w = Form<extraGraph>::get();
+        w.show();
+        QApplication::processEvents();
+        return w;
+    }
+    int questions()
+    {
+        int n = 0;
+        for (const ui::Message& m : script->messages)
+            n += m.buttons == ui::Buttons::YesNo;
+        return n;
+    }
+};
+
+TEST_F(ExtraGraphTest, ChannelBoxesFollowTheUnitsTheOptionsAndTheToolbox)
+{
+    const struct {
+        const char* name;
+        std::array<std::uint8_t, 4> recorded;
+        std::array<int, 4> optionsOn;
+        bool toolboxShown;
+        std::array<std::uint8_t, 4> toolboxUnits;
+        std::array<int, 4> values;
+        std::array<bool, 4> enabled;
+    } cases[] = {
+        {"three velocity channels and a microphone", {2, 2, 2, 6}, {1, 1, 1, 1}, false, {}, {1, 1, 1, 0}, {true, true, true, false}},
+        {"inch per second plots, a channel switched off is grayed", {3, 2, 2, 2}, {1, 0, 1, 1}, false, {}, {1, 2, 1, 1}, {true, true, true, true}},
+        {"grayed in the options is not ticked", {2, 2, 1, 2}, {2, 1, 1, 0}, false, {}, {2, 1, 0, 2}, {true, true, false, true}},
+        {"the toolbox's units while it shows", {2, 2, 2, 2}, {1, 1, 0, 1}, true, {2, 6, 3, 1}, {1, 0, 2, 0}, {true, false, true, false}},
+        {"a hidden toolbox's units do not count", {2, 6, 2, 2}, {1, 1, 1, 1}, false, {6, 2, 6, 6}, {1, 0, 1, 1}, {true, false, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadEvent({halfCycles({{1, 5}, {2, 5}, {1, 5}})}, c.recorded);
+        for (int ch = 0; ch < 4; ++ch)
+            options_::settings().channel[std::size_t(ch)].on = c.optionsOn[std::size_t(ch)];
+        mainGlobals.toolboxUnit = c.toolboxUnits;
+        if (c.toolboxShown)
+            Form<toolbox>::get().show();
+        else if (Form<toolbox>::loaded())
+            Form<toolbox>::get().hide();
+        extraGraph& w = Form<extraGraph>::get();
+        w.updateExtraGraph();
+        for (int ch = 0; ch < 4; ++ch) {
+            SCOPED_TRACE(ch);
+            EXPECT_EQ(w.channelOn[ch]->value(), c.values[std::size_t(ch)]);
+            EXPECT_EQ(w.channelOn[ch]->isEnabled(), c.enabled[std::size_t(ch)]);
+        }
+        // Every channel is collected whatever its box, and the diagram drawn.
+        EXPECT_FALSE(w.peaksNotReady);
+        EXPECT_EQ(extraGraph_::state().peaks[3].highAmps.size(), 16u);
+    }
+    EXPECT_TRUE(script->messages.isEmpty());
+}
+
+TEST_F(ExtraGraphTest, ChannelBoxesOfTheSecondGroupAreCapturedFiveToEight)
+{
+    writeLanguage("german.txt", "[extragraph]\r\non=Ein\r\n");
+    writeFile(path("zeqz.ini"), "[general]\r\nlanguage=german.txt\r\n");
+    ini::setLanguageFile("german.txt");
+    loadEvent({});
+    Global::globalInit();  // the start-up tables, made once, begin with the first group
+    eventData.channelGroup = 2;
+    extraGraph& w = Form<extraGraph>::get();
+    showWindow();
+    EXPECT_EQ(w.channelOn[0]->text(), "5 Ein");
+    EXPECT_EQ(w.channelOn[3]->text(), "8 Ein");
+    eventData.channelGroup = 1;
+    w.hide();
+    showWindow();
+    EXPECT_EQ(w.channelOn[1]->text(), "2 Ein");
+}
+
+TEST_F(ExtraGraphTest, SmallestSizeAndTheControlsPlaces)
+{
+    // The width of the bottom row with the layout's gaps, in pixels.
+    const auto rowWidth = [](const extraGraph& w) {
+        return 8 + 4 * w.channelOn[0]->width() + 8 + w.nPeaksLabel->width() + w.nPeaks->width() + 15 +
+               w.Command1->width() + 15 + w.lstandard->width() + 15 + w.ppvzxStandard->width() + 15 + w.ok->width() + 7;
+    };
+    // 6000 x 3000 twips: back to 4245 twips high, and 8175 twips wide or as wide as the bottom row needs.
+    extraGraph& w = showWindow();
+    w.resize(400, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(w.height(), 283);
+    EXPECT_EQ(w.width(), std::max(545, rowWidth(w)));
+    const int englishRow = rowWidth(w);
+
+    // Shorter captions need less.
+    writeLanguage("short.txt", "[extragraph]\r\non=\r\nnPeaks=n\r\nstandard=s\r\nok=OK\r\nall=a\r\n");
+    ini::setLanguageFile("short.txt");
+    writeStandards("[general]\r\nxLabels=1,100\r\n[S]\r\n");
+    w.close();
+    QApplication::processEvents();
+    extraGraph& small = showWindow();
+    small.resize(400, 200);
+    QApplication::processEvents();
+    EXPECT_LT(rowWidth(small), englishRow);
+    EXPECT_EQ(small.size(), QSize(std::max(545, rowWidth(small)), 283));
+
+    // Every layout places the controls by the window's numbers, in pixels of 15 twips.
+    for (const QSize size : {QSize(545, 283), QSize(1000, 640)}) {
+        SCOPED_TRACE(size.width());
+        small.resize(size);
+        QApplication::processEvents();
+        const extraGraph& w = small;
+        const int W = w.width(), H = w.height();
+        EXPECT_EQ(w.ok->geometry().bottomRight(), QPoint(W - 8, H - 8));
+        EXPECT_EQ(w.channelOn[0]->pos(), QPoint(8, H - w.channelOn[0]->height() - 8));
+        EXPECT_EQ(w.channelOn[3]->x(), 8 + 3 * w.channelOn[0]->width());
+        EXPECT_EQ(w.nPeaksLabel->pos(), QPoint(w.channelOn[3]->geometry().right() + 9, w.channelOn[0]->y() + 1));
+        EXPECT_EQ(w.nPeaks->pos(), QPoint(w.nPeaksLabel->geometry().right() + 1, w.nPeaksLabel->y() - 3));
+        EXPECT_EQ(w.ppvzxStandard->geometry().right(), w.ok->x() - 16);
+        EXPECT_EQ(w.ppvzxFrame->geometry(), QRect(8, 8, W - 24, H - w.ok->height() - 22));
+        EXPECT_EQ(w.diagram.ppvzxOuter, QRectF(120, 480, (W - 24 - 16) * 15, (H - w.ok->height() - 22 - 15) * 15 - 480));
+        // The diagram's plot area, and room for the y numbers left of it.
+        EXPECT_EQ(w.diagram.ppvzxInner.topLeft(), QPointF(720, 240));
+        EXPECT_EQ(w.diagram.ppvzxInner.size(),
+                  QSizeF(w.diagram.ppvzxOuter.width() - 720 - 240, w.diagram.ppvzxOuter.height() - 240 - 315));
+        // The bottom row fits the smallest window: no control covers another.
+        const QWidget* row[] = {w.channelOn[0], w.channelOn[1], w.channelOn[2], w.channelOn[3], w.nPeaksLabel,
+                                w.nPeaks,       w.Command1,     w.lstandard,    w.ppvzxStandard, w.ok};
+        for (std::size_t a = 0; a + 1 < std::size(row); ++a) {
+            SCOPED_TRACE(row[a]->objectName().toStdString());
+            EXPECT_LE(row[a]->geometry().right(), row[a + 1]->x());
+            EXPECT_GE(row[a]->x(), 0);
+            EXPECT_TRUE(row[a]->isVisible());
+        }
+        EXPECT_FALSE(w.sensFrame->isVisible());
+        EXPECT_EQ(w.sens->size(), QSize(w.sensFrame->width() - 8, w.sensFrame->height() - 16));
+    }
+}
+
+TEST_F(ExtraGraphTest, ShownAgainAfterOkKeepsItsChoicesAndCollectsAnew)
+{
+    loadEvent({halfCycles({{1, 5}, {3, 10}, {1, 5}})});
+    extraGraph& w = showWindow();
+    w.resize(900, 600);
+    w.ppvzxStandard->setCurrentIndex(2);
+    emit w.ppvzxStandard->activated(2);
+    w.nPeaks->setCurrentIndex(1);
+    emit w.nPeaks->activated(1);
+    EXPECT_EQ(extraGraph_::state().peaks[0].highAmps, (std::vector<double>{3}));
+    EXPECT_EQ(w.diagram.yUnit.text, "mm/s");
+
+    w.ok_Click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.peaksNotReady);
+    EXPECT_EQ(ini::iniReadFrom(path("extraGraph.ini"), "general", "standard", ""), "Linear");
+
+    // Another event while the window is hidden: the next showing collects its peaks.
+    loadEvent({halfCycles({{1, 5}, {7, 20}, {2, 4}, {1, 5}})});
+    showWindow();
+    EXPECT_EQ(&Form<extraGraph>::get(), &w);
+    EXPECT_EQ(w.ppvzxStandard->currentText(), "Linear");
+    EXPECT_EQ(w.nPeaks->currentIndex(), 1);
+    EXPECT_EQ(w.size(), QSize(900, 600));
+    EXPECT_EQ(extraGraph_::state().peaks[0].highAmps, (std::vector<double>{7, 2}));
+    EXPECT_FALSE(w.peaksNotReady);
+    EXPECT_EQ(shown(w.diagram.number[0]).size(), 2u);
+
+    // The close box unloads without saving; the next use reads the files again.
+    w.ppvzxStandard->setCurrentIndex(0);
+    w.close();
+    QApplication::processEvents();
+    EXPECT_FALSE(Form<extraGraph>::loaded());
+    EXPECT_EQ(Form<extraGraph>::get().ppvzxStandard->currentText(), "Linear");
+}
+
+TEST_F(ExtraGraphTest, NoToTheSlowCollectionLeavesTheDiagramAndAsksOnce)
+{
+    loadEvent({halfCycles({{1, 5}, {3, 10}, {1, 5}})});
+    extraGraph& w = showWindow();
+    w.nPeaks->setCurrentIndex(1);
+    emit w.nPeaks->activated(1);
+    ASSERT_EQ(shown(w.diagram.number[0]).size(), 1u);
+    const QRectF marker = shown(w.diagram.number[0])[0].box;
+    w.hide();
+
+    // Now a long record: showing asks first, and No keeps what the window shows.
+    std::vector<float> longRecord = halfCycles({{1, 5}, {9, 10}, {4, 10}, {1, 5}});
+    longRecord.resize(150001, 0.0f);
+    loadEvent({longRecord});
+    script->answers = {ui::Answer::No};
+    showWindow();
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(script->messages.last().text, "This operation might be slow. Do you want to continue?");
+    EXPECT_EQ(extraGraph_::state().peaks[0].highAmps, (std::vector<double>{3}));
+    ASSERT_EQ(shown(w.diagram.number[0]).size(), 1u);
+    EXPECT_EQ(shown(w.diagram.number[0])[0].box, marker);
+
+    // The window system activating the window again after the question closed asks nothing.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activate);
+    QApplication::processEvents();
+    EXPECT_EQ(questions(), 1);
+
+    // A resize redraws what there is and never collects.
+    w.resize(w.width() + 50, w.height());
+    QApplication::processEvents();
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(extraGraph_::state().peaks[0].highAmps, (std::vector<double>{3}));
+
+    // Yes at the next showing collects the long record.
+    w.hide();
+    script->answers = {ui::Answer::Yes};
+    showWindow();
+    EXPECT_EQ(questions(), 2);
+    EXPECT_EQ(extraGraph_::state().peaks[0].highAmps, (std::vector<double>{9, 4, 1}));  // zeros end the last one
+}
+
+TEST_F(ExtraGraphTest, FirstShowingRefusedDrawsNothing)
+{
+    std::vector<float> longRecord = halfCycles({{1, 5}, {9, 10}, {4, 10}, {1, 5}});
+    longRecord.resize(150001, 0.0f);
+    loadEvent({longRecord});
+    writeFile(path("extraGraph.ini"), "[general]\r\nstandard=Log\r\n");
+    extraGraph& w = Form<extraGraph>::get();
+    w.nPeaks->setCurrentIndex(1);
+    script->answers = {ui::Answer::No};
+    showWindow();
+    EXPECT_TRUE(w.peaksNotReady);
+    EXPECT_TRUE(w.diagram.yLine.empty());
+    EXPECT_TRUE(w.diagram.ppvzxOuter.isNull());
+    // The peak choice does nothing while no peaks were collected.
+    emit w.nPeaks->activated(1);
+    EXPECT_EQ(questions(), 1);
+}
+
+TEST_F(ExtraGraphTest, HoverTellsTheValuesOfTheLastDrawnMarker)
+{
+    // Channel 1 and channel 3 have a peak at the same point; channel 2 one of 12.34 mm/s at 45.67 Hz.
+    loadEvent({halfCycles({{1, 5}, {20, 25}, {1, 5}}), halfCycles({{1, 5}, {12.34f, 2}, {1, 5}}),
+               halfCycles({{1, 5}, {20, 25}, {1, 5}})});
+    extraGraph& w = showWindow();
+    w.resize(900, 600);
+    QApplication::processEvents();
+    // Hand-placed values in place of the collected ones: only the drawing is under test here.
+    extraGraph_::state().peaks[1] = {{12.34}, {45.67}};
+    w.Form_Resize();
+    const DiagramView& view = *w.diagramView;
+    const auto pixelOf = [&](const extraGraph_::DiagramLabel& m) {
+        const QPointF c = w.diagram.ppvzxOuter.topLeft() + w.diagram.ppvzxInner.topLeft() + m.box.center();
+        return QPoint(int(c.x() / 15), int(c.y() / 15));
+    };
+    ASSERT_EQ(shown(w.diagram.number[2]).size(), 1u);
+    const QPoint shared = pixelOf(shown(w.diagram.number[2])[0]);
+    EXPECT_EQ(pixelOf(shown(w.diagram.number[0])[0]), shared);
+    EXPECT_EQ(view.hoverTextAt(shared), "PPV: 20 ZX: 20");  // channel 3's marker lies over channel 1's
+    EXPECT_EQ(view.hoverTextAt(pixelOf(shown(w.diagram.number[1])[0])), "PPV: 12.3 ZX: 45.7");
+    EXPECT_EQ(view.hoverTextAt(QPoint(2, 2)), "");
+
+    // Through the widget as the mouse asks.
+    QHelpEvent help(QEvent::ToolTip, shared, view.mapToGlobal(shared));
+    QApplication::sendEvent(w.diagramView, &help);
+    EXPECT_EQ(QToolTip::text(), "PPV: 20 ZX: 20");
+
+    // A box switched off hides its markers from the eye and the mouse.
+    w.channelOn[2]->click();
+    EXPECT_EQ(w.channelOn[2]->value(), 0);
+    EXPECT_EQ(view.hoverTextAt(shared), "PPV: 20 ZX: 20");  // now channel 1's
+    EXPECT_TRUE(shown(w.diagram.number[2]).empty());
+}
+
+TEST_F(ExtraGraphTest, EachMessageOnceAPassAndValuesWithoutAPlaceLeftOut)
+{
+    // A zero first y label on a log axis, and a limit line with a negative velocity.
+    writeStandards("[general]\r\nxLabels=1,10,100\r\nyLabels=0,10,100\r\n[S]\r\nline00=1,20,10,-30,100,40\r\n");
+    std::vector<HalfCycle> cycles{{1, 5}};
+    for (int k = 0; k < 40; ++k)
+        cycles.push_back({float(1 + k), 5 + k});
+    cycles.push_back({1, 5});
+    loadEvent({halfCycles(cycles)});
+    extraGraph& w = Form<extraGraph>::get();
+    w.nPeaks->setCurrentIndex(1);
+    showWindow();
+    const QStringList once = {"yLog(0) error", extraGraph_::unplacedOnYAxis()};
+    EXPECT_EQ(messageTexts(), once);
+    EXPECT_TRUE(extraGraph_::unplacedOnXAxis().contains("\"PPVZX.ini\""));
+    EXPECT_TRUE(extraGraph_::unplacedOnXAxis().contains("x axis"));
+    EXPECT_TRUE(extraGraph_::unplacedOnYAxis().contains("y axis"));
+
+    // The line breaks at the point without a place: nothing of it is drawn, since no two neighbours remain.
+    EXPECT_TRUE(w.diagram.limitLines.empty());
+    EXPECT_EQ(shown(w.diagram.number[0]).size(), 40u);
+
+    // Every resize is a pass of its own, with the same messages once.
+    script->messages.clear();
+    w.resize(w.width() + 30, w.height());
+    QApplication::processEvents();
+    EXPECT_EQ(messageTexts(), once);
+}
+
+TEST_F(ExtraGraphTest, PrintButtonWithoutADefaultPrinterSaysSo)
+{
+    extraGraph& w = showWindow();
+    EXPECT_TRUE(w.Command1->isVisible());
+    EXPECT_TRUE(w.Command1->isEnabled());
+    w.Command1->click();
+    ASSERT_EQ(script->messages.size(), 1);
+    EXPECT_EQ(script->messages[0].text, "There is no default printer: the window was not printed.");
+    EXPECT_FALSE(script->busy());
+}
+
+TEST_F(ExtraGraphTest, Screenshots)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set TELLURIX_SCREENSHOTS to a folder to write the pictures";
+    loadEvent({randomCycles(1, 400), randomCycles(2, 300), randomCycles(3, 200), randomCycles(4, 300)}, {2, 2, 3, 6});
+    writeFile(path("extraGraph.ini"), "[general]\r\nstandard=Log\r\nsizeWidth=12000\r\nsizeHeight=8000\r\n");
+    extraGraph& w = Form<extraGraph>::get();
+    w.nPeaks->setCurrentIndex(1);
+    showWindow();
+    QApplication::processEvents();
+    keepWindow(w, "log");
+
+    w.ppvzxStandard->setCurrentIndex(2);
+    emit w.ppvzxStandard->activated(2);
+    QApplication::processEvents();
+    keepWindow(w, "linear");
+
+    w.ppvzxStandard->setCurrentIndex(1);
+    emit w.ppvzxStandard->activated(1);
+    w.nPeaks->setCurrentIndex(0);
+    emit w.nPeaks->activated(0);
+    w.resize(545, 283);
+    QApplication::processEvents();
+    keepWindow(w, "inch-smallest");
+}
+
+}  // namespace

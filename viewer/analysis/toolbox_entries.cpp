@@ -1,0 +1,175 @@
+// The chain lists: entries made by the operator buttons, edited by a double click, deleted, or all emptied.
+#include "viewer/analysis/toolbox.h"
+
+#include "viewer/analysis/chainentry.h"
+#include "viewer/analysis/engine/token.h"
+#include "viewer/analysis/engine/toolbox_.h"
+#include "viewer/analysis/toolboxfrequencyselector.h"
+#include "viewer/analysis/toolboxresultantselection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+
+using toolbox_::ChainEntry;
+
+int toolbox::selectedEntry(int chain) const
+{
+    const QList<QListWidgetItem*> items = opGrid[std::size_t(chain)]->selectedItems();
+    return items.isEmpty() ? -1 : opGrid[std::size_t(chain)]->row(items.front());
+}
+
+void toolbox::selectEntry(int chain, int position)
+{
+    QListWidget* list = opGrid[std::size_t(chain)];
+    if (position < 0) {
+        list->clearSelection();
+        list->setCurrentRow(-1);
+    } else {
+        list->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+int toolbox::insertPosition(int chain) const
+{
+    const int count = opGrid[std::size_t(chain)]->count();
+    const int selected = selectedEntry(chain);
+    return count > 0 && selected < 0 ? count : selected + 1;
+}
+
+void toolbox::insertEntry(int chain, int position, const ChainEntry& entry)
+{
+    // Inserting moves no selection: a selected entry stays selected, wherever it now stands.
+    opGrid[std::size_t(chain)]->insertItem(position, entry.text);
+    opInt[std::size_t(chain)]->insertItem(position, entry.token);
+}
+
+void toolbox::replaceEntry(int chain, int position, const ChainEntry& entry)
+{
+    opGrid[std::size_t(chain)]->item(position)->setText(entry.text);
+    opInt[std::size_t(chain)]->item(position)->setText(entry.token);
+}
+
+void toolbox::removeEntry(int chain, int position)
+{
+    // The selected entry leaves no selection behind when it goes; any other keeps its own.
+    const int selected = selectedEntry(chain);
+    delete opGrid[std::size_t(chain)]->takeItem(position);
+    delete opInt[std::size_t(chain)]->takeItem(position);
+    selectEntry(chain, selected == position ? -1 : selected - (selected > position ? 1 : 0));
+}
+
+void toolbox::clearChains()
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        opGrid[i]->clear();
+        opInt[i]->clear();
+    }
+}
+
+toolbox_::ChainSet toolbox::chainSet() const
+{
+    toolbox_::ChainSet set;
+    for (std::size_t c = 0; c < 4; ++c) {
+        toolbox_::Chain& chain = set.chains[c];
+        for (int p = 0; p < opGrid[c]->count(); ++p)
+            chain.entries.push_back({opGrid[c]->item(p)->text(), opInt[c]->item(p)->text()});
+        chain.inCh = inCh[c]->currentText();
+        chain.channelOn = channelOn[c]->isChecked();
+        chain.intOn = intOn[c]->isChecked();
+    }
+    return set;
+}
+
+void toolbox::opButt_Click(int op)
+{
+    switch (op) {
+    case toolbox_::opLowPass:
+    case toolbox_::opHiPass:
+        selectedFrequency = noFrequency;
+        toolboxFrequencySelector::showModal(toolbox_::toolboxText(QStringLiteral("selectFrq")));
+        if (selectedFrequency == noFrequency)
+            return;
+        insertEntry(currentChain, insertPosition(currentChain), toolbox_::filterEntry(op, selectedFrequency));
+        return;
+    case toolbox_::opResultant:
+        addResultant();
+        return;
+    default:
+        if (op >= 0 && op < toolbox_::opcodeCount)
+            insertEntry(currentChain, insertPosition(currentChain), toolbox_::operatorEntry(op));
+    }
+}
+
+void toolbox::addResultant()
+{
+    resultantRoles[0] = noRoles;
+    toolboxResultantSelection::showModal();
+    if (resultantRoles[0] == noRoles)
+        return;
+    const int n = resultantGroupNumber;
+    // The entries go into the chains the dialog names, not into the current chain.
+    std::array<int, 4> sourceAt{-1, -1, -1, -1};
+    for (int i = 0; i < 4; ++i) {
+        if (resultantRoles[std::size_t(i)] != 1)
+            continue;
+        sourceAt[std::size_t(i)] = insertPosition(i);
+        insertEntry(i, sourceAt[std::size_t(i)], toolbox_::resultantSourceEntry(n));
+    }
+    const int o = resultantRoles[4] - 1;
+    if (o >= 0 && o < 4) {
+        // An output chain that is also an input gets its output entry right behind its own new source entry:
+        // behind the selection it would stand before it, and the chains could never be run.
+        const int at = sourceAt[std::size_t(o)] >= 0 ? sourceAt[std::size_t(o)] + 1 : insertPosition(o);
+        insertEntry(o, at, toolbox_::resultantOutputEntry(n));
+    }
+    resultantGroupNumber = n + 1;
+}
+
+void toolbox::opGrid_DblClick(int i)
+{
+    const int p = selectedEntry(i);
+    if (p < 0)
+        return;
+    const QStringList fields = toolbox_::tokenFields(opInt[std::size_t(i)]->item(p)->text());
+    const std::optional<int> op = toolbox_::opcodeOf(fields.front());
+    if (op != toolbox_::opLowPass && op != toolbox_::opHiPass)
+        return;
+    selectedFrequency = noFrequency;
+    toolboxFrequencySelector::showModal(toolbox_::toolboxText(QStringLiteral("selectFrq")), fields.value(1));
+    if (selectedFrequency == noFrequency)
+        return;
+    replaceEntry(i, p, toolbox_::filterEntry(*op, selectedFrequency));
+}
+
+void toolbox::delete_Click()
+{
+    const int p = selectedEntry(currentChain);
+    if (p < 0)
+        return;
+    const std::optional<toolbox_::ResultantEntry> group =
+        toolbox_::resultantEntry(opInt[std::size_t(currentChain)]->item(p)->text());
+    if (!group) {
+        removeEntry(currentChain, p);
+        selectEntry(currentChain, p - 1);
+        return;
+    }
+    // The whole group goes at once, from every chain: its source entries and its output entry.
+    for (int i = 0; i < 4; ++i) {
+        QListWidget* tokens = opInt[std::size_t(i)];
+        for (int q = 0; q < tokens->count();) {
+            const std::optional<toolbox_::ResultantEntry> e = toolbox_::resultantEntry(tokens->item(q)->text());
+            if (e && e->group == group->group)
+                removeEntry(i, q);
+            else
+                ++q;
+        }
+    }
+    selectEntry(currentChain, -1);
+}
+
+void toolbox::new_Click()
+{
+    clearChains();
+    macroList->setCurrentIndex(-1);  // loads nothing
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Turns an event file's frames into the channel-major samples and measures them on the way, while each piece
+// is still in the cache: the block extremes of the decimation's summary, the channel extremes and the info
+// panels' measures come out of the pass that produces the samples, so opening a long record walks it once
+// more (for the running integrals, which need the mean of the whole record) and no further.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "viewer/eventdata/graphscale.h"
+#include "viewer/eventdata/sampleloops.h"
+
+// What the producer found on the samples it made, bit for bit what MinMaxSummary::build,
+// graph::setGraphMaxMinY and sampleLoops::measureFourChannels find on them.
+struct MeasuredSamples {
+    std::vector<float> blockMin, blockMax;  // the summary's first level (MinMaxSummary::build from it)
+    graph::ExtremeIndices extremes;
+    sampleLoops::FourChannels measures;
+};
+
+class SampleProducer {
+public:
+    // factor: units per code of each channel, such that every code gives a finite single-precision value
+    // (the event file's header guarantees it). samples: the 4 x n channel-major array the frames go into.
+    SampleProducer(const std::array<double, 4>& factor, std::size_t n, float* samples);
+    // The next count frames, four little-endian 16-bit codes each, in file order.
+    void convert(const std::uint8_t* frames, std::size_t count);
+    // Once all n frames are in (n > 0): the running integrals, then what was found.
+    MeasuredSamples finish();
+
+private:
+    std::array<double, 4> factor_;
+    std::size_t n_;
+    std::array<float*, 4> out_;
+    std::size_t done_ = 0;
+    MeasuredSamples found_;
+    // Running state between pieces, held as plain values (vector registers' lanes, low lane first).
+    std::array<double, 4> sum_{};
+    std::array<double, 12> before_{};  // the three frames before as x0 x1 x2 x3 each, oldest first
+    std::array<double, 8> largestSlopeSum_{};  // channels 0-3 of even steps, then of odd steps
+    std::array<double, 2> top_{}, topAt_{};    // two lanes of the largest vector sum and its sample
+    std::array<float, 4> blockMin_{}, blockMax_{};
+};

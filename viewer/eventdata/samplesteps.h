@@ -1,0 +1,62 @@
+#pragma once
+// One time step of the info panels' measures over all four channels, two channels per vector register: lo
+// holds channels 0 and 1 of the step, hi channels 2 and 3, as doubles. Shared by the loops over a whole
+// record (sampleloops) and the pass that produces the samples of an event file (sampleproducer), so that
+// both give the same bits.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+namespace sampleSteps {
+
+// The slope sums and their magnitudes' running maximum, kept in two halves (a step names its half) so that
+// alternate steps need not wait for each other; the maximum is the same whichever way its values are grouped.
+struct Slopes {
+    __m128d before01[3], before23[3];        // the three steps before, oldest first
+    __m128d largest01[2], largest23[2];      // largest |x(i + 2) + x(i + 3) - x(i) - x(i + 1)| of each half
+    __m128d notNumber01, notNumber23;        // all ones in a lane once a sum was not a number
+
+    Slopes()
+    {
+        const __m128d zero = _mm_setzero_pd();
+        for (int k = 0; k < 3; ++k)
+            before01[k] = before23[k] = zero;
+        largest01[0] = largest01[1] = largest23[0] = largest23[1] = notNumber01 = notNumber23 = zero;
+    }
+
+    // The slope sum ending at this step (when three steps came before it), then the step joins the window.
+    // checkNumbers: watch for sums that are not numbers (samples known to be numbers give none).
+    template <bool checkNumbers = true>
+    inline void step(__m128d lo, __m128d hi, bool full, int half = 0)
+    {
+        if (full) {
+            const __m128d sign = _mm_set1_pd(-0.0);
+            const __m128d d01 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(before01[2], lo), before01[0]), before01[1]);
+            const __m128d d23 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(before23[2], hi), before23[0]), before23[1]);
+            largest01[half] = _mm_max_pd(_mm_andnot_pd(sign, d01), largest01[half]);
+            largest23[half] = _mm_max_pd(_mm_andnot_pd(sign, d23), largest23[half]);
+            if constexpr (checkNumbers) {
+                notNumber01 = _mm_or_pd(notNumber01, _mm_cmpunord_pd(d01, d01));
+                notNumber23 = _mm_or_pd(notNumber23, _mm_cmpunord_pd(d23, d23));
+            }
+        }
+        before01[0] = before01[1];
+        before01[1] = before01[2];
+        before01[2] = lo;
+        before23[0] = before23[1];
+        before23[1] = before23[2];
+        before23[2] = hi;
+    }
+};
+
+// x0^2 + x1^2, then + x2^2; a strictly larger sum moves the maximum and its sample (both in the low lane).
+inline void largerSquareSum(__m128d lo, __m128d hi, double at, __m128d& top, __m128d& topAt)
+{
+    const __m128d l2 = _mm_mul_pd(lo, lo), h2 = _mm_mul_pd(hi, hi);
+    const __m128d q = _mm_add_sd(_mm_add_sd(l2, _mm_unpackhi_pd(l2, l2)), h2);
+    const __m128d larger = _mm_cmpgt_sd(q, top);
+    top = _mm_max_sd(q, top);
+    topAt = _mm_or_pd(_mm_and_pd(larger, _mm_set_sd(at)), _mm_andnot_pd(larger, topAt));
+}
+
+}  // namespace sampleSteps
+#endif

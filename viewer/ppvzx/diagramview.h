@@ -1,0 +1,31 @@
+#pragma once
+// The one widget that shows the PPV/ZX diagram: it paints the items the drawing left (titles, ticks, numbers,
+// frame, markers, limit lines) and answers a hover over a marker with the marker's values. It covers the
+// frame that holds the diagram, whose coordinates the items' are. Painting only reads the items.
+#include <QString>
+#include <QWidget>
+
+namespace extraGraph_ {
+struct PpvzxDiagram;
+}
+
+class DiagramView : public QWidget {
+    Q_OBJECT
+public:
+    DiagramView(const extraGraph_::PpvzxDiagram& diagram, QWidget* parent);
+
+    // The hover text of the marker under a point of the widget, the last drawn where markers overlap; empty
+    // over no marker or outside the plot area, which cuts the markers off.
+    QString hoverTextAt(QPoint pos) const;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QRectF toPixels(const QRectF& twips) const;
+    QPointF toPixels(const QPointF& twips) const;
+
+    const extraGraph_::PpvzxDiagram& diagram_;
+    double px_, py_;
+};

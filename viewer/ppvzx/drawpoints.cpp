@@ -1,0 +1,171 @@
+// The last stage of the diagram: the channels' peaks as markers at (frequency, velocity) and the selected
+// standard's limit lines as polylines.
+#include "viewer/ppvzx/drawppvzx.h"
+
+#include "platform/printdevice.h"
+#include "platform/regionalnumbers.h"
+#include "viewer/eventdata/global.h"
+#include "viewer/ppvzx/axismapping.h"
+#include "viewer/ppvzx/extragraph_.h"
+#include "viewer/ppvzx/ppvzxfile.h"
+
+#include <optional>
+
+namespace extraGraph_ {
+
+namespace {
+
+// On paper the points and lines are cut to the plot area, as the window's plot area cuts its own.
+class PlotAreaClip {
+public:
+    PlotAreaClip(PrintDevice* target, const QRectF& area) : target_(target)
+    {
+        if (target_)
+            target_->setClipRect(area.left(), area.top(), area.right(), area.bottom());
+    }
+    ~PlotAreaClip()
+    {
+        if (target_)
+            target_->clearClipRect();
+    }
+    PlotAreaClip(const PlotAreaClip&) = delete;
+    PlotAreaClip& operator=(const PlotAreaClip&) = delete;
+
+private:
+    PrintDevice* target_;
+};
+
+struct Placing {
+    Axis x, y;
+    MessageSink sink;
+    PassMessages& messages;
+
+    std::optional<QPointF> point(double f, double v) const
+    {
+        const std::optional<double> px = xPosition(f, x, sink);
+        const std::optional<double> py = yPosition(v, y, sink);
+        if (!px)
+            messages.add(unplacedOnXAxis());
+        if (!py)
+            messages.add(unplacedOnYAxis());
+        if (!px || !py)
+            return std::nullopt;
+        return QPointF(*px, *py);
+    }
+};
+
+void drawMarkers(int ch, PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target, const DiagramPaper& paper,
+                 const Placing& placing, const QPointF& innerOnPage, const vb::RegionalNumbers& numbers)
+{
+    const State& s = state();
+    const PeakLists& lists = s.peaks[std::size_t(ch)];
+    const double firstX = s.xLabelValues.empty() ? 0 : s.xLabelValues.front();
+    const double lastX = s.xLabelValues.empty() ? 0 : s.xLabelValues.back();
+    const double firstY = s.yLabelValues.empty() ? 0 : s.yLabelValues.front();
+    const bool inMillimetres = selectedStandard().unit == QStringLiteral("mm/s");
+    const QString text = QString::number(ch + 1);
+    const QSizeF size = source.labelSize(text);
+    const QString velocityTag = d.yUnitLabel.tag + QStringLiteral(": ");
+    const QString frequencyTag = QLatin1Char(' ') + d.xUnitLabel.tag + QStringLiteral(": ");
+    const bool onPaper = target && paper.channelOn[std::size_t(ch)] != 0;
+    double w = 0, h = 0;
+    if (onPaper) {
+        w = wholeNumber(target->TextWidth(QStringLiteral("4")));
+        h = wholeNumber(target->TextHeight(QStringLiteral("4")));
+    }
+    std::vector<DiagramLabel>& markers = d.number[std::size_t(ch)];
+    // Lists of unequal length end the channel where the shorter one ends.
+    const std::size_t peaks = std::min(lists.highAmps.size(), lists.highAmpFrqs.size());
+    int k = -1;
+    for (std::size_t i = 0; i < peaks; ++i) {
+        const double a = lists.highAmps[i];
+        const double f = lists.highAmpFrqs[i];
+        // Unfilled slots hold 0 and are never drawn with positive first labels; a value that is not a number
+        // does not compare and is skipped as well.
+        if (!(a > firstY) || !(f > firstX))
+            continue;
+        if (ch == 1 && !(f < lastX))
+            continue;  // only the second channel leaves out peaks beyond the axis end
+        if (++k >= maxMarkers)
+            break;  // only the first drawable peaks, in stored order, get markers
+        if (markers.size() <= std::size_t(k))
+            markers.resize(std::size_t(k) + 1);
+        DiagramLabel& m = markers[std::size_t(k)];
+        m.visible = false;
+        const std::optional<QPointF> p = placing.point(f, a);
+        if (!p)
+            continue;
+        const double x = wholeNumber(p->x());
+        const double y = wholeNumber(p->y());
+        m.text = text;
+        m.box = QRectF(x - size.width() / 2, y - size.height() / 2, size.width(), size.height());
+        const double av = Global::roundToSignificant(inMillimetres ? a : a / 25.4, 3);
+        m.hover = velocityTag + numbers.cstr(av) + frequencyTag + numbers.cstr(Global::roundToSignificant(f, 3));
+        m.visible = true;
+        if (onPaper)
+            target->TextBox(text, innerOnPage.x() + x - w / 2, innerOnPage.y() + y - h / 2, w, 0);
+    }
+}
+
+// The standard's limit lines, not rounded. A line of fewer than two points has no segment and is left out; a
+// point the mapping cannot place breaks its line there.
+void drawLimitLines(PpvzxDiagram& d, PrintDevice* target, const Placing& placing, const QPointF& innerOnPage)
+{
+    d.limitLines.clear();
+    for (const std::vector<PpvzxPoint>& line : selectedStandard().limitLines) {
+        if (line.size() < 2)
+            continue;
+        QPolygonF drawn;
+        std::optional<QPointF> previous;
+        bool continued = false;  // the device's last line ends at the previous point
+        const auto endPart = [&] {
+            if (drawn.size() >= 2)
+                d.limitLines.push_back(drawn);
+            drawn.clear();
+            continued = false;
+        };
+        for (const PpvzxPoint& point : line) {
+            const std::optional<QPointF> p = placing.point(point.x, point.y);
+            if (!p) {
+                endPart();
+                previous.reset();
+                continue;
+            }
+            if (previous) {
+                if (drawn.isEmpty())
+                    drawn << *previous;
+                drawn << *p;
+                if (target && continued) {
+                    target->DrawLine(innerOnPage.x() + p->x(), innerOnPage.y() + p->y());
+                } else if (target) {
+                    target->DrawLine(innerOnPage.x() + previous->x(), innerOnPage.y() + previous->y(),
+                                     innerOnPage.x() + p->x(), innerOnPage.y() + p->y());
+                }
+                continued = true;
+            }
+            previous = p;
+        }
+        endPart();
+    }
+}
+
+}  // namespace
+
+void drawPointsAndLimitLines(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target,
+                             const DiagramPaper& paper, PassMessages& messages)
+{
+    for (std::vector<DiagramLabel>& markers : d.number)
+        for (DiagramLabel& m : markers)
+            m.visible = false;
+
+    const QPointF innerOnPage = d.ppvzxOuter.topLeft() + d.ppvzxInner.topLeft();
+    const PlotAreaClip clip(target, d.ppvzxInnerBorder.translated(innerOnPage));
+    const Placing placing{xAxis(), yAxis(), messages.sink(), messages};
+    const vb::RegionalNumbers numbers;
+    for (int ch = 0; ch < 4; ++ch)
+        if (source.channelOn[std::size_t(ch)] != 0)
+            drawMarkers(ch, d, source, target, paper, placing, innerOnPage, numbers);
+    drawLimitLines(d, target, placing, innerOnPage);
+}
+
+}  // namespace extraGraph_

@@ -1,0 +1,205 @@
+#include "viewer/ppvzx/drawppvzx.h"
+
+#include "platform/printdevice.h"
+#include "platform/regionalnumbers.h"
+#include "viewer/ppvzx/axismapping.h"
+#include "viewer/ppvzx/extragraph.h"
+#include "viewer/ppvzx/extragraph_.h"
+#include "viewer/ppvzx/ppvzxfile.h"
+#include "viewer/settings/forms.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace extraGraph_ {
+
+namespace {
+
+// An element of a growing list, made when the list is shorter.
+template <class T>
+T& element(std::vector<T>& list, std::size_t i)
+{
+    if (list.size() <= i)
+        list.resize(i + 1);
+    return list[i];
+}
+
+void sizeTo(DiagramLabel& label, const DiagramSource& source)
+{
+    label.box.setSize(source.labelSize(label.text));
+}
+
+// The x axis title, centred under the diagram area, and the y axis title at the frame's top left; on paper the
+// y title stands on the area's top edge.
+void drawTitles(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target, const DiagramPaper& paper)
+{
+    const QRectF& outer = d.ppvzxOuter;
+    const double outerLeft = outer.left(), outerTop = outer.top();
+    const PrintDevice* measure = paper.measure ? paper.measure : target;
+
+    sizeTo(d.xUnitLabel, source);
+    sizeTo(d.xUnit, source);
+    d.xUnitLabel.box.moveTop(outer.top() + outer.height());
+    d.xUnit.box.moveTop(d.xUnitLabel.box.top());
+    d.xUnitLabel.box.moveLeft(outer.left() + outer.width() / 2 - (d.xUnitLabel.box.width() + d.xUnit.box.width()) / 2);
+    d.xUnit.box.moveLeft(d.xUnitLabel.box.left() + d.xUnitLabel.box.width() + 8 * source.px);
+    if (target) {
+        const double w = wholeNumber(measure->TextWidth(d.xUnit.text) + target->TextWidth(d.xUnitLabel.text));
+        const double x = outerLeft + outer.width() / 2 - w / 2;
+        target->TextBox(d.xUnitLabel.text, x, d.xUnitLabel.box.top(), w, 0);
+        target->TextBox(d.xUnit.text, x + target->TextWidth(d.xUnitLabel.text) + 8.0 * paper.penUnit, d.xUnit.box.top(),
+                        target->TextWidth(d.xUnit.text), 0);
+    }
+
+    sizeTo(d.yUnitLabel, source);
+    sizeTo(d.yUnit, source);
+    d.yUnitLabel.box.moveTopLeft(QPointF(8 * source.px, 16 * source.py));
+    d.yUnit.box.moveTopLeft(QPointF(d.yUnitLabel.box.left() + d.yUnitLabel.box.width() + 8 * source.px, d.yUnitLabel.box.top()));
+    if (target) {
+        const double w = wholeNumber(1.1 * target->TextWidth(d.yUnitLabel.text));
+        const double h = wholeNumber(target->TextHeight(d.yUnitLabel.text));
+        target->TextBox(d.yUnitLabel.text, outerLeft + d.yUnitLabel.box.left(), outerTop - h, w, 0);
+        target->TextBox(d.yUnit.text, outerLeft + d.yUnitLabel.box.left() + w + 8.0 * paper.penUnit, outerTop - h,
+                        target->TextWidth(d.yUnit.text), 0);
+    }
+}
+
+// The plot area inside the diagram area, and its frame; the axis mapping measures the plot area.
+void drawPlotArea(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target)
+{
+    const QRectF& outer = d.ppvzxOuter;
+    // A page rectangle too small for the plot area gives it no size rather than a negative one.
+    d.ppvzxInner = QRectF(innerLeft, innerTop, std::max(0.0, outer.width() - innerLeft - 16 * source.px),
+                          std::max(0.0, outer.height() - innerTop - 21 * source.py));
+    d.ppvzxInnerBorder.setSize(d.ppvzxInner.size());
+    state().innerWidth = d.ppvzxInner.width();
+    state().innerHeight = d.ppvzxInner.height();
+    if (target) {
+        const QRectF& b = d.ppvzxInnerBorder;
+        const double x = outer.left() + innerLeft + b.left(), y = outer.top() + innerTop + b.top();
+        target->BrushStyle(1);
+        target->DrawRectangle(x, y, x + b.width() - 1, y + b.height() - 1);
+    }
+}
+
+// The ticks and numbers of the x values, below the plot area: yLine and yLabel.
+void drawXAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target, const DiagramPaper& paper,
+               const vb::RegionalNumbers& numbers, PassMessages& messages)
+{
+    const Axis axis = xAxis();
+    const MessageSink sink = messages.sink();
+    const QRectF& outer = d.ppvzxOuter;
+    const QRectF& inner = d.ppvzxInner;
+    const PrintDevice* measure = paper.measure ? paper.measure : target;
+    const std::vector<double>& values = state().xLabelValues;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        DiagramLine& tick = element(d.yLine, i);
+        DiagramLabel& label = element(d.yLabel, i);
+        const std::optional<double> p = xPosition(values[i], axis, sink);
+        if (!p) {
+            tick.visible = label.visible = false;
+            messages.add(unplacedOnXAxis());
+            continue;
+        }
+        const double x1 = inner.left() + *p;
+        const double y1 = inner.top() + inner.height();
+        tick.line = QLineF(x1, y1, x1, y1 + 8 * source.py);
+        tick.visible = true;
+        if (target)
+            target->DrawLine(outer.left() + x1, outer.top() + y1, outer.left() + x1, outer.top() + tick.line.y2());
+
+        label.text = numbers.cstr(values[i]);
+        sizeTo(label, source);
+        label.box.moveTopLeft(QPointF(x1 - label.box.width() / 2, tick.line.y2()));
+        label.visible = true;
+        if (target) {
+            const double w = wholeNumber(measure->TextWidth(label.text));
+            target->TextBox(label.text, outer.left() + x1 - w / 2, outer.top() + label.box.top(), 2 * w, 1);
+        }
+    }
+}
+
+// The ticks and numbers of the y values, left of the plot area: xLine and xLabel. A standard in another unit
+// than mm/s shows the mm/s values divided by 25.0, a round inch-per-second scale.
+void drawYAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target, const vb::RegionalNumbers& numbers,
+               PassMessages& messages)
+{
+    const Axis axis = yAxis();
+    const MessageSink sink = messages.sink();
+    const QRectF& outer = d.ppvzxOuter;
+    const QRectF& inner = d.ppvzxInner;
+    const bool inMillimetres = selectedStandard().unit == QStringLiteral("mm/s");
+    const std::vector<double>& values = state().yLabelValues;
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        DiagramLine& tick = element(d.xLine, j);
+        DiagramLabel& label = element(d.xLabel, j);
+        const std::optional<double> p = yPosition(values[j], axis, sink);
+        if (!p) {
+            tick.visible = label.visible = false;
+            messages.add(unplacedOnYAxis());
+            continue;
+        }
+        const double y1 = inner.top() + *p;
+        tick.line = QLineF(inner.left() - 8 * source.px, y1, inner.left(), y1);
+        tick.visible = true;
+        if (target)
+            target->DrawLine(outer.left() + tick.line.x1(), outer.top() + y1, outer.left() + tick.line.x2(), outer.top() + y1);
+
+        const double x = wholeNumber(tick.line.x1());
+        const double y = wholeNumber(y1);
+        label.text = inMillimetres ? numbers.cstr(values[j]) : numbers.format(values[j] / 25.0, QStringLiteral("#0.###"));
+        sizeTo(label, source);
+        label.box.moveTopLeft(QPointF(x - label.box.width(), y - label.box.height() / 2));
+        label.visible = true;
+        if (target) {
+            const double w = wholeNumber(1.1 * target->TextWidth(label.text));
+            const double h = wholeNumber(target->TextHeight(label.text));
+            target->TextBox(label.text, outer.left() + x - w, outer.top() + y - h / 2, w, 1);
+        }
+    }
+}
+
+}  // namespace
+
+double wholeNumber(double v)
+{
+    return std::nearbyint(v);
+}
+
+QString unplacedOnXAxis()
+{
+    return QStringLiteral("Some frequencies have no place on the x axis and are left out of the diagram. "
+                          "Check the x labels (xLabels) and the limit lines of the selected standard in \"PPVZX.ini\": "
+                          "the first and the last label must differ, and on a logarithmic axis every value must be "
+                          "above 0.");
+}
+
+QString unplacedOnYAxis()
+{
+    return QStringLiteral("Some velocities have no place on the y axis and are left out of the diagram. "
+                          "Check the y labels (yLabels) and the limit lines of the selected standard in \"PPVZX.ini\": "
+                          "the first and the last label must differ, and on a logarithmic axis every value must be "
+                          "above 0.");
+}
+
+void drawDiagram(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target, const DiagramPaper& paper,
+                 PassMessages& messages)
+{
+    const vb::RegionalNumbers numbers;
+    drawTitles(d, source, target, paper);
+    drawPlotArea(d, source, target);
+    drawXAxis(d, source, target, paper, numbers, messages);
+    drawYAxis(d, source, target, numbers, messages);
+    drawPointsAndLimitLines(d, source, target, paper, messages);
+}
+
+void drawPPVZX(bool toPrinter, PrintDevice* target, const DiagramPaper& paper)
+{
+    extraGraph& window = Form<extraGraph>::get();
+    PassMessages messages;
+    drawDiagram(window.diagram, window.diagramSource(), toPrinter ? target : nullptr, paper, messages);
+    window.diagramDrawn();
+    messages.show();
+}
+
+}  // namespace extraGraph_
