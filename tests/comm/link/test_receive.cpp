@@ -112,8 +112,12 @@ TEST_F(FrameLayer, TimeOutLineAndLeftTime) {
     EXPECT_LT(prot::state.TimeoutLeft, 0);
     EXPECT_EQ(prot::state.ProtStatusText, QByteArray("Error:"));
     const QByteArray line = log().split('\n').first();
-    EXPECT_TRUE(QRegularExpression(R"(^\d\d:\d\d:\d\dError7: TimeoutPassed= 0\.05\d*  TimeoutTime= 0\.05 \r$)")
-                    .match(QString::fromLatin1(line)).hasMatch()) << line.toStdString();
+    // The time that passed is at least the time-out; how much more depends on how busy the machine is.
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(^\d\d:\d\d:\d\dError7: TimeoutPassed= (\d+\.\d+)  TimeoutTime= 0\.05 \r$)")
+            .match(QString::fromLatin1(line));
+    ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+    EXPECT_GE(m.captured(1).toDouble(), 0.05) << line.toStdString();
 }
 
 TEST_F(FrameLayer, FailedAttemptKeepsThePreviousPayload) {

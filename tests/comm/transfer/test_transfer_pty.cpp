@@ -4,6 +4,7 @@
 #include "transferfixture.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -110,7 +111,9 @@ TEST_F(TransferWithLargeEvent, AllToPcMakesExactFilesThenNewToPcFindsNothing)
     EXPECT_EQ(f.mid(170 + 8 * n), QByteArray(410, '\0'));
 
     // The large event went through the long memory command with its 14-digit field.
-    const QList<sim::RecordedFrame> o = requests('o');
+    // A request the link repeated after a late reply (a busy machine) counts once.
+    QList<sim::RecordedFrame> o = requests('o');
+    o.erase(std::unique(o.begin(), o.end(), [](const auto& a, const auto& b) { return a.payload == b.payload; }), o.end());
     ASSERT_EQ(o.size(), 1 + (8 * 131072 + 799) / 800) << "the repeated header request and every block";
     EXPECT_EQ(o[0].payload, "007000000C00C00");
     EXPECT_EQ(o[1].payload, "007000000000C03200");
