@@ -2,6 +2,7 @@
 // by mutating them (or random bytes), with a fixed seed so a failure repeats.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,21 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+// With FUZZ_LAST_INPUT naming a file, each input is saved there before it runs: after a crash the file holds
+// the input that caused it, to replay with the program and that file's folder.
+void runOne(const std::vector<std::uint8_t>& input)
+{
+    if (const char* last = std::getenv("FUZZ_LAST_INPUT")) {
+        std::ofstream out(last, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(input.data()), std::streamsize(input.size()));
+    }
+    LLVMFuzzerTestOneInput(input.data(), input.size());
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,7 +46,7 @@ int main(int argc, char** argv)
         }
     }
     for (const auto& s : seeds)
-        LLVMFuzzerTestOneInput(s.data(), s.size());
+        runOne(s);
 
     std::mt19937 rng(20261212);
     for (long run = 0; run < runs; ++run) {
@@ -55,7 +71,7 @@ int main(int argc, char** argv)
             for (auto& b : input)
                 b = static_cast<std::uint8_t>(rng() % 3 == 0 ? "[]=;\r\n\"ab"[rng() % 10] : rng());
         }
-        LLVMFuzzerTestOneInput(input.data(), input.size());
+        runOne(input);
     }
     std::printf("%zu seeds and %ld generated inputs ran clean\n", seeds.size(), runs);
     return 0;

@@ -2,8 +2,10 @@
 
 #include "platform/atomicfile.h"
 #include "platform/paths.h"
+#include "platform/ui.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -25,6 +27,24 @@ struct Key {
     QString name;
     std::vector<Value> values;
     std::vector<std::unique_ptr<Key>> subkeys;  // creation order is enumeration order
+
+    Key() = default;
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+    // Dropping a tree takes no stack per level: the subkeys are handed to a list first.
+    ~Key() { dropSubkeys(); }
+    void dropSubkeys()
+    {
+        std::vector<std::unique_ptr<Key>> pending = std::move(subkeys);
+        subkeys.clear();
+        while (!pending.empty()) {
+            std::unique_ptr<Key> k = std::move(pending.back());
+            pending.pop_back();
+            for (auto& c : k->subkeys)
+                pending.push_back(std::move(c));
+            k->subkeys.clear();
+        }
+    }
 
     Key* child(const QString& n) const
     {
@@ -62,6 +82,10 @@ struct Store {
     qint64 loadedSize = -1;
     bool loadedExists = false;
     Key roots[3];
+    // The file on disk holds keys nested deeper than MaxKeyDepth: they were not read, so writing the tree
+    // back would lose them. Changes are refused until the file changes.
+    bool fileRefused = false;
+    QString refusalShownFor;  // the file state whose refusal was last reported, so it is said once
     // An open handle remembers the key's path, so it stays valid when the file is read again.
     QHash<Handle, QStringList> handles;
     Handle nextHandle = 1;
@@ -135,8 +159,9 @@ void clearRoots(Store& s)
 {
     for (Key& r : s.roots) {
         r.values.clear();
-        r.subkeys.clear();
+        r.dropSubkeys();
     }
+    s.fileRefused = false;
 }
 
 Key* createPath(Key* k, const QStringList& parts)
@@ -168,6 +193,10 @@ void parse(Store& s, const QString& text)
             current = nullptr;
             if (parts.isEmpty())
                 continue;
+            if (parts.size() - 1 > MaxKeyDepth) {
+                s.fileRefused = true;  // this key and its values are not read
+                continue;
+            }
             const QString root = parts.takeFirst();
             for (int i = 0; i < 3; ++i)
                 if (root.compare(QLatin1String(rootNames[i].name), Qt::CaseInsensitive) == 0
@@ -223,9 +252,8 @@ void parse(Store& s, const QString& text)
     }
 }
 
-void writeKey(QString& out, const QString& path, const Key& k)
+void writeValues(QString& out, const Key& k)
 {
-    out += QLatin1Char('[') + path + QLatin1String("]\r\n");
     for (const Value& v : k.values) {
         out += v.name.isEmpty() ? QStringLiteral("@") : quoted(v.name);
         out += QLatin1Char('=');
@@ -254,9 +282,22 @@ void writeKey(QString& out, const QString& path, const Key& k)
         }
         out += QLatin1String("\r\n");
     }
-    out += QLatin1String("\r\n");
-    for (const auto& c : k.subkeys)
-        writeKey(out, path + QLatin1Char('\\') + c->name, *c);
+}
+
+// Writes a key and everything below it, parents before children in creation order. A list of pending keys
+// stands in for recursion, so a deep tree takes no stack per level.
+void writeKey(QString& out, const QString& path, const Key& top)
+{
+    std::vector<std::pair<QString, const Key*>> pending{{path, &top}};
+    while (!pending.empty()) {
+        auto [keyPath, k] = std::move(pending.back());
+        pending.pop_back();
+        out += QLatin1Char('[') + keyPath + QLatin1String("]\r\n");
+        writeValues(out, *k);
+        out += QLatin1String("\r\n");
+        for (auto c = k->subkeys.rbegin(); c != k->subkeys.rend(); ++c)
+            pending.emplace_back(keyPath + QLatin1Char('\\') + (*c)->name, c->get());
+    }
 }
 
 QString resolvedPath(Store& s)
@@ -289,10 +330,26 @@ void refresh(Store& s)
         clearRoots(s);
     s.loaded = true;
     noteFileState(s);
+    if (s.fileRefused) {
+        const QString state = s.loadedPath + QLatin1Char('|') + s.loadedTime.toString(Qt::ISODateWithMs)
+            + QLatin1Char('|') + QString::number(s.loadedSize);
+        if (state != s.refusalShownFor) {
+            s.refusalShownFor = state;
+            ui::message(QStringLiteral("The registry store \"%1\" holds keys nested deeper than %2 levels. They were "
+                                       "not read, and the store is not changed while the file holds them.")
+                            .arg(QDir::toNativeSeparators(s.loadedPath))
+                            .arg(MaxKeyDepth),
+                        QStringLiteral("Registry store"), ui::Icon::Exclamation);
+        }
+    }
 }
 
 long save(Store& s)
 {
+    if (s.fileRefused) {
+        s.loaded = false;  // the change stays unwritten: read the file again on the next call
+        return WriteFault;
+    }
     QString out = QStringLiteral("; Tellurix registry store\r\n\r\n");
     for (int i = 0; i < 3; ++i) {
         const Key& r = s.roots[i];
@@ -302,8 +359,13 @@ long save(Store& s)
             for (const auto& c : r.subkeys)
                 writeKey(out, QLatin1String(rootNames[i].name) + QLatin1Char('\\') + c->name, *c);
     }
-    if (!atomicfile::write(resolvedPath(s), out.toUtf8()))
+    // A fresh account has no config folder yet: the store's first write makes it.
+    const QString path = resolvedPath(s);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!atomicfile::write(path, out.toUtf8())) {
+        s.loaded = false;  // the change did not reach the file: read the file again on the next call
         return WriteFault;
+    }
     noteFileState(s);
     return Success;
 }
@@ -383,6 +445,8 @@ long createKey(Handle root, const QString& subKey, Handle* key)
     if (!base)
         return FileNotFound;
     const QStringList parts = splitPath(subKey);
+    if (handlePath(s, root).size() - 1 + parts.size() > MaxKeyDepth)
+        return InvalidParameter;
     bool existed = true;
     Key* k = base;
     for (const QString& p : parts) {

@@ -28,6 +28,11 @@ constexpr Handle HKEY_LOCAL_MACHINE = 0x80000002u;
 
 constexpr std::uint32_t KEY_READ = 0x20019;
 
+// Keys nest at most this many levels below a root, as in the Windows registry. A store file with deeper keys
+// is read without them and says so once; while it holds them every change answers WriteFault and the file
+// is left as it is. createKey refuses a deeper key with InvalidParameter.
+constexpr int MaxKeyDepth = 512;
+
 // Result codes, with the numbers Windows gives them.
 enum Result : long {
     Success = 0,
@@ -35,6 +40,7 @@ enum Result : long {
     AccessDenied = 5,
     InvalidHandle = 6,
     WriteFault = 29,    // the store file could not be written
+    InvalidParameter = 87,  // a key nested deeper than MaxKeyDepth
     MoreData = 234,     // a buffer was too small for the value
     NoMoreItems = 259,  // enumeration past the last subkey
 };

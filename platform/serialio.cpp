@@ -2,6 +2,8 @@
 
 #include "platform/settingsstore.h"
 
+#include <QSerialPortInfo>
+#include <algorithm>
 #include <QtGlobal>
 
 QString serialDeviceForPort(int portNumber) {
@@ -12,4 +14,18 @@ QString serialDeviceForPort(int portNumber) {
     const QString configured = settings.get(key, QString()).trimmed();
     if (!configured.isEmpty()) return configured;
     return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+}
+
+bool setSerialDeviceForPort(int portNumber, const QString& device) {
+    SettingsStore settings;
+    settings.set(QStringLiteral("ComDevice%1").arg(portNumber), device.trimmed());
+    return settings.sync();
+}
+
+std::vector<SerialDevice> systemSerialDevices() {
+    std::vector<SerialDevice> devices;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        devices.push_back({info.systemLocation(), info.description()});
+    std::sort(devices.begin(), devices.end(), [](const SerialDevice& a, const SerialDevice& b) { return a.device < b.device; });
+    return devices;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class SerialIo {
 public:
@@ -30,6 +31,16 @@ public:
 // The device of "COM<N>": the environment variable TELLURIX_COM<N>, else the setting "ComDevice<N>" of the
 // program settings, else /dev/ttyS<N-1>.
 QString serialDeviceForPort(int portNumber);
+// Stores device as the setting "ComDevice<N>" (an empty device removes the choice: COM<N> is /dev/ttyS<N-1>
+// again). False when the settings could not be written.
+bool setSerialDeviceForPort(int portNumber, const QString& device);
+
+// A serial device the system reports (USB adapters, built-in ports), by its path.
+struct SerialDevice {
+    QString device;       // "/dev/ttyUSB0"
+    QString description;  // "FT232R USB UART"; may be empty
+};
+std::vector<SerialDevice> systemSerialDevices();
 
 // The real port over QSerialPort.
 std::unique_ptr<SerialIo> makeSerialIo();

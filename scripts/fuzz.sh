@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds fuzz/ with clang and libFuzzer and runs each target for the given number of seconds (default 60).
-# scripts/fuzz.sh [seconds] [target-name ...]
+# scripts/fuzz.sh [seconds] [target-name ...]; FUZZ_TIMEOUT (seconds, default 10) is the longest one input may run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,7 +10,13 @@ build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTELLURIX_FUZZ=ON -DTELLURIX_TESTS=OFF -DTELLURIX_BENCH=OFF
 cmake --build "$build" -j "$(nproc)" --target tlx_fuzz
-export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+# Stop at the first fault of any kind, leaks included; an input that runs longer than $timeout seconds is a
+# hang and is saved like a crash.
+timeout=${FUZZ_TIMEOUT:-10}
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   # Only the programs: the folder also holds CMake's own files and folders.
@@ -23,5 +29,6 @@ for t in "${targets[@]}"; do
   seeds=()
   [ -d "fuzz/corpus/$t" ] && seeds=("fuzz/corpus/$t")
   # A crashing input is saved as $build/crashes/<target>-crash-<hash>; replay it with the program and that file.
-  "$build/fuzz/$t" -max_total_time="$seconds" -artifact_prefix="$build/crashes/$t-" "$corpus" "${seeds[@]}"
+  "$build/fuzz/$t" -max_total_time="$seconds" -timeout="$timeout" -print_final_stats=1 \
+    -artifact_prefix="$build/crashes/$t-" "$corpus" "${seeds[@]}"
 done

@@ -9,6 +9,8 @@ namespace sim {
 namespace {
 
 constexpr std::array<float, 4> kChannelSensitivity{0.01f, 0.01f, 0.01f, 0.002f};
+// Sensor sensitivities: 1 for the geophone channels (mm/s), 0.05 for the microphone (Pa).
+constexpr std::array<float, 4> kSensorSensitivity{1.0f, 1.0f, 1.0f, 0.05f};
 
 void put16(QByteArray& b, int at, std::int32_t v) {
     b[at] = static_cast<char>(v & 0xFF);
@@ -82,7 +84,7 @@ QByteArray pageHeader(const Registration& reg, const HeaderInfo& info) {
     const auto peak = peakCodes(reg.codes);
     for (int c = 0; c < 4; ++c) {
         putFloat(h, 38 + 4 * c, kChannelSensitivity[static_cast<std::size_t>(c)]);
-        putFloat(h, 54 + 4 * c, c == 3 ? 0.05f : 1.0f);
+        putFloat(h, 54 + 4 * c, kSensorSensitivity[static_cast<std::size_t>(c)]);
         h[70 + c] = static_cast<char>(1);
         h[74 + c] = static_cast<char>(c == 3 ? 2 : 1);
         put16(h, 78 + 2 * c, c == 3 ? 250 : 315);
@@ -129,10 +131,12 @@ void buildMemory(Registration& reg, const HeaderInfo& info) {
     const QByteArray header = pageHeader(reg, info);
     std::memcpy(reg.memory.data(), header.constData(), PageHeaderSize);
     if (reg.status == StatusEvent) {
+        // The list reports what the event file will show: each channel's peak in the file's units (code times
+        // channel sensitivity over sensor sensitivity; the presentation units are mm/s and Pa, so no further
+        // conversion).
         const auto peak = peakCodes(reg.codes);
-        for (int c = 0; c < 4; ++c)
-            reg.maxima[static_cast<std::size_t>(c)] =
-                std::abs(peak[static_cast<std::size_t>(c)]) * kChannelSensitivity[static_cast<std::size_t>(c)];
+        for (std::size_t c = 0; c < 4; ++c)
+            reg.maxima[c] = float(std::abs(peak[c])) * kChannelSensitivity[c] / kSensorSensitivity[c];
     }
 }
 

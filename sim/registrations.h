@@ -24,7 +24,7 @@ struct Registration {
     std::int16_t eventNumber = 0;
     QDateTime when;                // trigger time
     std::uint8_t status = StatusEvent;
-    std::array<float, 4> maxima{}; // channel maxima (events only)
+    std::array<float, 4> maxima{}; // channel peaks as the event file gives them: mm/s, Pa (events only)
     std::uint32_t samplesPerChannel = 0;
     bool signature = true;         // page header starts "X","P","S",0xAA (n <= 65535 only)
     std::vector<std::int16_t> codes;  // interleaved V, L, T, A; 4n codes (events and histograms)

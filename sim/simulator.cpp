@@ -12,11 +12,13 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <poll.h>
 #include <random>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -137,6 +139,15 @@ struct Simulator::Impl {
     bool linkPlaced = false;
     Clock::time_point started = Clock::now();
 
+    // What the line is doing, for lineBusy() on other threads: input being handled, and when the next piece
+    // of output is due (nanoseconds of Clock; max = nothing scheduled).
+    std::atomic<bool> handling{false};
+    std::atomic<long long> nextDueNs{std::numeric_limits<long long>::max()};
+    // Bytes waiting for the program at lineBusy's last look, and since when (Clock ns) they lie unchanged.
+    mutable std::atomic<int> waitingForProgram{0};
+    mutable std::atomic<long long> waitingSinceNs{0};
+
+
     // Line state (serving thread only).
     QByteArray frame;
     bool collecting = false;
@@ -184,6 +195,10 @@ struct Simulator::Impl {
     void schedule(QByteArray bytes, Clock::time_point from, qint32 rate, bool pace, std::uint64_t frameId);
     void replyWritten(std::uint64_t frameId);
     void flushDue();
+    void noteNextDue() {
+        nextDueNs = output.empty() ? std::numeric_limits<long long>::max()
+                                   : std::chrono::duration_cast<std::chrono::nanoseconds>(output.front().due.time_since_epoch()).count();
+    }
     Simulator* owner = nullptr;
 };
 
@@ -279,6 +294,38 @@ void Simulator::stop() {
 }
 
 QString Simulator::devicePath() const { return d->device; }
+
+namespace {
+
+// Bytes waiting to be read at fd. poll() is asked rather than FIONREAD: it first hands over what the other
+// side wrote and the kernel has not yet moved across the pty, so nothing in transit is missed.
+bool readable(int fd) {
+    if (fd < 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+}  // namespace
+
+bool Simulator::lineBusy() const {
+    if (!d->running) return false;
+    if (d->handling) return true;
+    if (readable(d->master)) return true;  // a request not yet read
+    const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    // Bytes for the program: busy while they are new or being taken. Bytes that have lain there unchanged for
+    // half a second are none the program is reading (its port is closed, or it waits for something else): a
+    // program that waits for a reply takes it within milliseconds, and a machine too busy for that is still
+    // given the half second at real speed.
+    int waiting = 0;
+    if (readable(d->slaveHold) && ::ioctl(d->slaveHold, FIONREAD, &waiting) != 0) waiting = 0;
+    if (d->waitingForProgram.exchange(waiting) != waiting) d->waitingSinceNs = now;
+    if (waiting > 0 && now - d->waitingSinceNs < 500'000'000) return true;
+    // Output that should be on the line already, or a modem event (an answer, a dial result) that is due.
+    if (d->nextDueNs <= now) return true;
+    if (d->modem)
+        if (const auto next = d->modem->nextDue(); next && *next <= Clock::now()) return true;
+    return false;
+}
 QByteArray Simulator::address() const { return d->address(); }
 Modem* Simulator::modem() const { return d->modem.get(); }
 const HeaderInfo& Simulator::headerInfo() const { return d->config.header; }
@@ -311,6 +358,8 @@ void Simulator::Impl::serve() {
             std::uint64_t v;
             [[maybe_unused]] auto n = ::read(wake, &v, sizeof v);
         }
+        // Busy from before the read until the reply is scheduled: the request has left the pty by then.
+        handling = true;
         if (fds[0].revents & POLLIN) {
             const ssize_t n = ::read(master, buf, sizeof buf);
             if (n > 0) feed(buf, n);
@@ -320,6 +369,8 @@ void Simulator::Impl::serve() {
             if (const QByteArray out = modem->due(); !out.isEmpty()) schedule(out, Clock::now(), 0, false, 0);
         }
         flushDue();
+        noteNextDue();
+        handling = false;
     }
 }
 

@@ -101,6 +101,12 @@ public:
     QString start();
     void stop();
     QString devicePath() const;
+    // True while an exchange is under way: a request on its way to the simulator or being answered, output due
+    // but not yet written, or bytes written that the program has not read yet (bytes still crossing the pty
+    // count) unless they have lain there unchanged for half a second: such bytes are none the program is
+    // reading. Output scheduled for later (a delay, a split reply's gap, wire-speed pacing) does not count
+    // until it is due. Meant for the program's thread: each call compares with the one before.
+    bool lineBusy() const;
     QByteArray address() const;  // "9001" + serial padded to four digits
     Modem* modem() const;        // the modem in front of the instrument; nullptr without one
     const HeaderInfo& headerInfo() const;

@@ -2,7 +2,6 @@
 // file opens in the viewer from TellurixPC's saved-file list and from a file manager. VIEWER is the viewer's
 // program; without it, the TellurixEvent beside this program.
 #include "comm/transfer/fileassociation.h"
-#include "platform/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,8 +24,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tellurix-associate: %s is not a program\n", qPrintable(QDir::toNativeSeparators(viewer)));
         return 1;
     }
-    // The registry store lives in the user's config folder, which a fresh account does not have yet.
-    QDir().mkpath(paths::userConfigFolder());
     fileassociation::associate(QStringLiteral(".tellurix"), QStringLiteral("tellurix File"), viewer);
     std::printf("tellurix-associate: event files (.tellurix) open in %s\n", qPrintable(viewer));
     return 0;

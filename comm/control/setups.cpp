@@ -39,6 +39,13 @@ QString text(const char* key, const char* defaultText)
     return get_language_text(QStringLiteral("GeneralSetup"), QLatin1String(key), QLatin1String(defaultText));
 }
 
+// The null-modem list entry: the port and the device it opens ("Direct to Com3 (/dev/ttyUSB0)").
+QString portEntry(int port)
+{
+    return QStringLiteral("Direct to Com") + QString::number(port) + QStringLiteral(" (") + serialDeviceForPort(port)
+        + QLatin1Char(')');
+}
+
 // The modem list entry: the model (cut in the middle when long) padded to 35 characters, then the port.
 QString modemEntry(QString model, const QString& port)
 {
@@ -75,6 +82,8 @@ Setups::Setups()
     setModal(true);
     NullFrame = new QGroupBox(this);
     NullSelList = new QComboBox(NullFrame);
+    NullDeviceLabel = new QLabel(NullFrame);
+    NullDevice = new QComboBox(NullFrame);
     ModemFrame = new QGroupBox(this);
     ModemSel = new QComboBox(ModemFrame);
     ModParms = new QPushButton(ModemFrame);
@@ -94,7 +103,8 @@ Setups::Setups()
     const struct {
         QObject* o;
         const char* name;
-    } names[] = {{NullFrame, "NullFrame"}, {NullSelList, "NullSel"}, {ModemFrame, "ModemFrame"},
+    } names[] = {{NullFrame, "NullFrame"}, {NullSelList, "NullSel"}, {NullDeviceLabel, "NullDeviceLabel"},
+                 {NullDevice, "NullDevice"}, {ModemFrame, "ModemFrame"},
                  {ModemSel, "ModemSel"},   {ModParms, "ModParms"},   {Frame3, "Frame3"},
                  {Label3, "Label3"},       {Text4, "Text4"},         {Label2, "Label2"},
                  {Text6, "Text6"},         {Label1, "Label1"},       {Text1, "Text1"},
@@ -103,8 +113,11 @@ Setups::Setups()
     for (const auto& n : names)
         n.o->setObjectName(QLatin1String(n.name));
 
-    auto* nullLayout = new QVBoxLayout(NullFrame);
-    nullLayout->addWidget(NullSelList);
+    auto* nullLayout = new QGridLayout(NullFrame);
+    nullLayout->addWidget(NullSelList, 0, 0, 1, 2);
+    nullLayout->addWidget(NullDeviceLabel, 1, 0);
+    nullLayout->addWidget(NullDevice, 1, 1);
+    nullLayout->setColumnStretch(1, 1);
     auto* modemLayout = new QHBoxLayout(ModemFrame);
     modemLayout->addWidget(ModemSel, 1);
     modemLayout->addWidget(ModParms);
@@ -136,6 +149,10 @@ Setups::Setups()
         if (!filling_)
             NullSel_Click();
     });
+    connect(NullDevice, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            NullDevice_Click();
+    });
     connect(ModemSel, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)
             ModemSel_Click();
@@ -154,6 +171,7 @@ Setups::Setups()
 void Setups::load_language()
 {
     NullFrame->setTitle(text("fNullmodem", "Nullmodem"));
+    NullDeviceLabel->setText(text("lDevice", "Device"));
     ModemFrame->setTitle(text("fModem", "Modem"));
     ModParms->setText(text("bModemParameters", "Adv. Info"));
     Frame3->setTitle(text("fOptions", "Options"));
@@ -236,15 +254,15 @@ void Setups::Form_Load()
     run(QStringLiteral("Moving window"), [&] { centre(); });
     run(QStringLiteral("Clearing Combos"), [&] {
         NullSelList->clear();
+        NullDevice->clear();
         ModemSel->clear();
         NullSel = std::clamp<std::int16_t>(NullSel, 1, 9);
     });
     run(QStringLiteral("setting up nullmodem combo"), [&] {
-        for (int i = 1; i <= 9; ++i) {
-            NullSelList->addItem(QStringLiteral("Direct to Com") + QString::number(i), i);
-            NullSelList->setItemData(i - 1, serialDeviceForPort(i), Qt::ToolTipRole);
-        }
+        for (int i = 1; i <= 9; ++i)
+            NullSelList->addItem(portEntry(i), i);
         NullSelList->setCurrentIndex(NullSel - 1);
+        fillDevices();
     });
     if (modems::search.ModemSearchLog)
         atomicfile::write(modems::searchLogFile(),
@@ -315,6 +333,52 @@ void Setups::Form_Unload()
 void Setups::NullSel_Click()
 {
     NullSel = std::int16_t(NullSelList->currentIndex() + 1);
+    showPortDevice();
+}
+
+void Setups::fillDevices()
+{
+    const bool wasFilling = filling_;
+    filling_ = true;
+    NullDevice->clear();
+    // The devices the system reports, then those named for a port (a setting or the environment) that it
+    // does not report, such as a pseudo-terminal; the default /dev/ttyS<N-1> of a port only when chosen.
+    for (const SerialDevice& d : systemSerialDevices())
+        NullDevice->addItem(d.description.isEmpty() ? d.device : d.device + QStringLiteral("  ") + d.description,
+                            d.device);
+    for (int port = 1; port <= 9; ++port) {
+        const QString device = serialDeviceForPort(port);
+        const bool named = device != QStringLiteral("/dev/ttyS%1").arg(port - 1);
+        if ((named || port == NullSel) && NullDevice->findData(device) < 0)
+            NullDevice->addItem(device, device);
+    }
+    filling_ = wasFilling;
+    showPortDevice();
+}
+
+void Setups::showPortDevice()
+{
+    const bool wasFilling = filling_;
+    filling_ = true;
+    const QString device = serialDeviceForPort(NullSel);
+    if (NullDevice->findData(device) < 0)
+        NullDevice->addItem(device, device);
+    NullDevice->setCurrentIndex(NullDevice->findData(device));
+    filling_ = wasFilling;
+}
+
+void Setups::NullDevice_Click()
+{
+    const QString device = NullDevice->currentData().toString();
+    if (device.isEmpty() || device == serialDeviceForPort(NullSel))
+        return;
+    if (!setSerialDeviceForPort(NullSel, device)) {
+        ui::message(QStringLiteral("The settings could not be written: ") + SettingsStore().fileName(),
+                    QCoreApplication::applicationName());
+        showPortDevice();
+        return;
+    }
+    NullSelList->setItemText(NullSel - 1, portEntry(NullSel));
 }
 
 void Setups::ModemSel_Click()

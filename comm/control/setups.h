@@ -35,9 +35,12 @@ public:
     void showModal();  // loads the dialog and shows it modally
 
     // Controls. The null-modem list is called NullSelList here (object name "NullSel"), since NullSel is the
-    // chosen port number.
+    // chosen port number. Each entry names the device its port opens; NullDevice chooses that device among
+    // those the system reports and those already named for a port.
     QGroupBox* NullFrame;
     QComboBox* NullSelList;
+    QLabel* NullDeviceLabel;
+    QComboBox* NullDevice;
     QGroupBox* ModemFrame;
     QComboBox* ModemSel;
     QPushButton* ModParms;
@@ -63,6 +66,7 @@ public:
     void ModemSel_Click();
     void ModParms_Click();  // the chosen modem's details
     void NullSel_Click();
+    void NullDevice_Click();  // stores the chosen device for the chosen port; the port number stays
     void SetupExit_Click();
     void Text1_LostFocus();
     void Text4_Change();
@@ -79,6 +83,8 @@ protected:
 private:
     Setups();
     void centre();
+    void fillDevices();          // NullDevice's entries, the current port's device selected
+    void showPortDevice();       // selects the device of port NullSel in NullDevice
 
     QString NoModemText1, NoModemText2, ModemNotFoundText;
     ModemParms* modemParms_ = nullptr;

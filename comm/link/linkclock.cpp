@@ -1,28 +1,73 @@
 #include "comm/link/linkclock.h"
 
-#include <atomic>
 #include <chrono>
+#include <mutex>
 
 namespace linkclock {
 namespace {
-std::atomic<double> g_rate{1.0};
-// Scaled time is accumulated piecewise so a rate change never makes the clock jump backwards.
-double g_baseScaled = 0.0;
-std::chrono::steady_clock::time_point g_baseReal = std::chrono::steady_clock::now();
+
+using Clock = std::chrono::steady_clock;
+
+// Link time is accumulated piecewise: a rate change never makes the clock jump backwards, and each
+// interval between two readings counts at real speed when the line was busy at either end of it.
+struct State {
+    std::mutex m;
+    double rate = 1.0;
+    double scaled = 0.0;
+    Clock::time_point real = Clock::now();
+    bool busy = false;  // the probe's answer at the last reading
+    std::function<bool()> probe;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+// Advances the link time to the present; the caller holds the lock.
+double advance(State& s)
+{
+    const Clock::time_point realNow = Clock::now();
+    const bool busyNow = s.probe && s.probe();
+    const double elapsed = std::chrono::duration<double>(realNow - s.real).count();
+    s.scaled += elapsed * (busyNow || s.busy ? 1.0 : s.rate);
+    s.real = realNow;
+    s.busy = busyNow;
+    return s.scaled;
+}
+
 }  // namespace
 
-double now() {
-    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_baseReal).count();
-    return g_baseScaled + real * g_rate.load();
+double now()
+{
+    State& s = state();
+    std::lock_guard lock(s.m);
+    return advance(s);
 }
 
-void setRate(double rate) {
-    const double current = now();
-    g_baseReal = std::chrono::steady_clock::now();
-    g_baseScaled = current;
-    g_rate = rate > 0 ? rate : 1.0;
+void setRate(double rate)
+{
+    State& s = state();
+    std::lock_guard lock(s.m);
+    advance(s);
+    s.rate = rate > 0 ? rate : 1.0;
 }
 
-double rate() { return g_rate.load(); }
+double rate()
+{
+    State& s = state();
+    std::lock_guard lock(s.m);
+    return s.rate;
+}
+
+void setLineBusyProbe(std::function<bool()> lineBusy)
+{
+    State& s = state();
+    std::lock_guard lock(s.m);
+    advance(s);
+    s.probe = std::move(lineBusy);
+    s.busy = false;
+}
 
 }  // namespace linkclock

@@ -52,14 +52,12 @@ QString keyDateTime(std::int32_t dateKey, std::int32_t timeKey)
     return vb::format(dateKey, QStringLiteral("00000000")) + vb::format(timeKey, QStringLiteral("000000"));
 }
 
-// The fields of an event file's header that the list shows.
-struct ListedHeader {
-    std::int16_t serial = 0;
-    std::int32_t eventId = 0;
-    std::int32_t dateKey = 0;
-    std::int32_t timeKey = 0;
-    std::array<double, 4> peak{};  // V, L, T, A, in the channel's data unit
-};
+QFileSystemModel* folderModel(QTreeView* view)
+{
+    return qobject_cast<QFileSystemModel*>(view->model());
+}
+
+}  // namespace
 
 std::optional<ListedHeader> readListedHeader(const QString& path)
 {
@@ -88,13 +86,6 @@ std::optional<ListedHeader> readListedHeader(const QString& path)
     }
     return h;
 }
-
-QFileSystemModel* folderModel(QTreeView* view)
-{
-    return qobject_cast<QFileSystemModel*>(view->model());
-}
-
-}  // namespace
 
 SavedFileList::SavedFileList(const Controls& controls, SavedFileHost& host, QObject* parent)
     : QObject(parent), c_(controls), host_(host)

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PrintDevice;
@@ -28,6 +29,18 @@ struct SavedFileKey {
     std::int16_t serialNo = 0;
     QString dateTime;  // date key with 8 digits, time key with 6: yyyymmddhhmmss
 };
+
+// The fields of an event file's header that the list shows.
+struct ListedHeader {
+    std::int16_t serial = 0;
+    std::int32_t eventId = 0;
+    std::int32_t dateKey = 0;  // yyyymmdd
+    std::int32_t timeKey = 0;  // hhmmss
+    std::array<double, 4> peak{};  // V, L, T, A, in the channel's data unit
+};
+// Reads the header of the event file at path; nullopt for a file too short for it or whose peaks have no
+// value (a zero sensor sensitivity).
+std::optional<ListedHeader> readListedHeader(const QString& path);
 
 // What the saved-file list needs of the main window and the instrument database.
 class SavedFileHost {

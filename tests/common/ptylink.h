@@ -1,7 +1,9 @@
 #pragma once
 // A link over a real pseudo-terminal: the simulated instrument on the master side, QSerialPort on the slave
 // side at 57600 baud, the link state connected to it, and the link clock ten times faster than real time
-// (T = 1 s waits 0.1 s), so time-outs stay short. Binaries that use it link comm/link and the simulator.
+// while the line is quiet (T = 1 s of silence waits 0.1 s), so time-outs stay short; while a request or its
+// reply is under way it runs at real speed, so a busy machine still meets every reply time-out. Binaries
+// that use it link comm/link and the simulator.
 #include "comm/link/linkclock.h"
 #include "comm/link/prot.h"
 #include "platform/serialio.h"
@@ -34,12 +36,15 @@ protected:
         prot::setPort(port.get());
         prot::state.Connected = true;
         prot::state.InstrAddress = simulator->address();
+        const sim::Simulator* instrument = simulator.get();
+        linkclock::setLineBusyProbe([instrument] { return instrument->lineBusy(); });
         linkclock::setRate(10);
     }
 
     void TearDown() override
     {
         linkclock::setRate(1);
+        linkclock::setLineBusyProbe({});
         prot::setPort(nullptr);
         port.reset();
         simulator.reset();

@@ -117,3 +117,56 @@ TEST_F(RegistryStore, ChangesMadeOnDiskAreSeenAndAFailedWriteIsReported)
     setStorePath(path("folder.reg"));
     EXPECT_EQ(createKey(HKEY_CLASSES_ROOT, ".x", &key), WriteFault);
 }
+
+// A fresh account has no config folder: the first write makes it instead of failing every write.
+TEST_F(RegistryStore, FirstWriteMakesTheStoresFolder)
+{
+    setStorePath(path("config/Tellurix/registry.reg"));
+    Handle key = 0;
+    ASSERT_EQ(createKey(HKEY_CLASSES_ROOT, ".tellurix", &key), Success);
+    EXPECT_EQ(setString(key, "", "tellurix File"), Success);
+    closeKey(key);
+    EXPECT_TRUE(QFile::exists(path("config/Tellurix/registry.reg")));
+}
+
+// Keys nest at most 512 levels. A file with keys nested tens of thousands deep (hand-made or damaged) must not
+// take the program down: those keys are left out with one message, the rest of the store reads as before, and
+// no change is written over the file while it holds them.
+TEST_F(RegistryStore, KeysNestedTooDeepAreRefusedWithAMessageAndTheFileIsKept)
+{
+    QString deep = QStringLiteral("HKEY_CURRENT_USER");
+    for (int i = 0; i < 50000; ++i)
+        deep += QStringLiteral("\\k");
+    QString atLimit = QStringLiteral("HKEY_LOCAL_MACHINE");
+    for (int i = 0; i < MaxKeyDepth; ++i)
+        atLimit += QStringLiteral("\\m");
+    const QByteArray file = "[HKEY_CLASSES_ROOT\\.tellurix]\r\n@=\"Tellurix.Event\"\r\n\r\n[" + deep.toUtf8()
+        + "]\r\n\"v\"=\"lost\"\r\n\r\n[" + atLimit.toUtf8() + "]\r\n\"v\"=\"kept\"\r\n";
+    writeFile(path("registry.reg"), file);
+    script->messages.clear();
+
+    Handle key = 0;
+    ASSERT_EQ(openKey(HKEY_CLASSES_ROOT, ".tellurix", KEY_READ, &key), Success);
+    EXPECT_EQ(stringValue(key, ""), "Tellurix.Event");
+    closeKey(key);
+    ASSERT_EQ(script->messages.size(), 1);
+    EXPECT_TRUE(script->messages[0].text.contains("nested deeper than 512 levels")) << qPrintable(script->messages[0].text);
+    ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, atLimit.mid(int(qstrlen("HKEY_LOCAL_MACHINE\\"))), KEY_READ, &key), Success);
+    EXPECT_EQ(stringValue(key, "v"), "kept");
+    closeKey(key);
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, "k", KEY_READ, &key), FileNotFound);
+
+    EXPECT_EQ(setString(HKEY_CLASSES_ROOT, "x", "y"), WriteFault);
+    EXPECT_EQ(createKey(HKEY_CURRENT_USER, "new", &key), WriteFault);
+    EXPECT_EQ(readFile(path("registry.reg")), file);
+    EXPECT_EQ(script->messages.size(), 1) << "the refusal is said once";
+    EXPECT_EQ(queryValue(HKEY_CLASSES_ROOT, "x", nullptr, nullptr), FileNotFound) << "the refused change is not kept";
+
+    // Once the file is repaired the store is written again; a key deeper than the limit is never made.
+    writeFile(path("registry.reg"), "[HKEY_CURRENT_USER\\a]\r\n");
+    EXPECT_EQ(createKey(HKEY_CURRENT_USER, "a\\b", &key), Success);
+    closeKey(key);
+    EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, atLimit.mid(int(qstrlen("HKEY_LOCAL_MACHINE\\"))) + "\\one", &key),
+              InvalidParameter);
+    EXPECT_TRUE(readFile(path("registry.reg")).contains("[HKEY_CURRENT_USER\\a\\b]"));
+}

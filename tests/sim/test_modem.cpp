@@ -15,7 +15,8 @@ using sim::DialOutcome;
 
 constexpr double TimeScale = 20;  // the modem's delays run twenty times faster than link time
 
-bool eventually(const std::function<bool()>& condition, int ms = 10000) {
+// The limit is reached only through a fault, never by a busy machine.
+bool eventually(const std::function<bool()>& condition, int ms = 120000) {
     QElapsedTimer t;
     t.start();
     while (!condition()) {
@@ -44,7 +45,7 @@ protected:
         port = makeSerialIo();
         ASSERT_TRUE(port->open(device, 19200));
     }
-    // Everything the line brings until `text` has come (or 10 s passed).
+    // Everything the line brings until `text` has come (or the limit of eventually() passed).
     QByteArray until(const QByteArray& text) {
         QByteArray in;
         eventually([&] {
@@ -163,7 +164,7 @@ TEST_F(ModemLine, EachDialOutcome) {
             said += quietly();
         EXPECT_EQ(said, "ATDT123\r" + c.text);
         // The carrier comes a moment after the message, or never.
-        EXPECT_EQ(eventually([&] { return modem()->carrier(); }, c.carrier ? 10000 : 200), c.carrier);
+        EXPECT_EQ(eventually([&] { return modem()->carrier(); }, c.carrier ? 120000 : 200), c.carrier);
         EXPECT_EQ(modem()->online(), c.online);
     }
     // Chatter: more text than a receive buffer holds, none of it a result code.

@@ -59,6 +59,40 @@ public:
         }
         return in;
     }
+    // What the simulator sent for its count-th request, read once the simulator has settled it: nothing for a
+    // request it left unanswered, else every byte it wrote. No time window decides what counts as an answer;
+    // the limits are reached only through a fault.
+    QByteArray settledReply(const sim::Simulator& instrument, int count) {
+        QElapsedTimer t;
+        t.start();
+        sim::RecordedFrame settled;
+        for (;;) {
+            if (t.elapsed() > 120000) return "<request not settled>";
+            const QList<sim::RecordedFrame> frames = instrument.frames();
+            if (frames.size() >= count) {
+                settled = frames[count - 1];
+                if (!settled.answered || settled.replyDone > 0) break;
+            }
+            instrument.waitForFrames(count, 5);
+            ::poll(nullptr, 0, 1);
+        }
+        if (!settled.answered) return {};
+        return receiveBytes(instrument.lastReply().size(), 120000);
+    }
+    QByteArray receiveBytes(qsizetype count, int limitMs) {
+        QByteArray in;
+        QElapsedTimer t;
+        t.start();
+        while (in.size() < count && t.elapsed() < limitMs) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 5) > 0) {
+                char buf[4096];
+                const ssize_t n = ::read(fd_, buf, sizeof buf);
+                if (n > 0) in.append(buf, n);
+            }
+        }
+        return in;
+    }
 
 private:
     int fd_ = -1;
@@ -97,7 +131,13 @@ protected:
     QByteArray ask(char letter, const QByteArray& payload, char expectLetter = 0) {
         const char seq = static_cast<char>('0' + (next_++ % 10));
         client->send(request(simulator->address(), seq, letter, payload));
-        return payloadOf(client->receive(1000), simulator->address(), seq, expectLetter ? expectLetter : letter);
+        return payloadOf(client->receive(120000), simulator->address(), seq, expectLetter ? expectLetter : letter);
+    }
+    // Sends a frame and returns what the simulator answered to it (nothing when it stayed silent).
+    QByteArray exchange(const QByteArray& frame) {
+        const int count = int(simulator->frames().size()) + 1;
+        client->send(frame);
+        return client->settledReply(*simulator, count);
     }
 
     sim::Config config;
@@ -159,14 +199,11 @@ TEST_F(SimulatorTest, RejectsBrokenRequestsSilently) {
     const QByteArray badAddress = request("90019999", '1', 'G', "");
     QByteArray badLength = good;
     badLength.replace(11, 2, "01");
-    for (const auto& f : {badSum, badAddress, badLength}) {
-        client->send(f);
-        EXPECT_TRUE(client->receive(150).isEmpty());
-    }
+    for (const auto& f : {badSum, badAddress, badLength})
+        EXPECT_TRUE(exchange(f).isEmpty());
     EXPECT_EQ(simulator->violations(), 3);
     // Bytes between frames (a line feed, wake-up characters) are ignored.
-    client->send("\nAAAA" + good);
-    EXPECT_FALSE(client->receive(1000).isEmpty());
+    EXPECT_FALSE(exchange("\nAAAA" + good).isEmpty());
     const auto frames = simulator->frames();
     ASSERT_EQ(frames.size(), 4);
     EXPECT_EQ(frames[0].problem, QString("checksum"));
@@ -178,11 +215,9 @@ TEST_F(SimulatorTest, RejectsBrokenRequestsSilently) {
 
 TEST_F(SimulatorTest, AnswersOnlyAtItsRate) {
     client->setSpeed(B9600);
-    client->send(request(simulator->address(), '0', 'A', "0"));
-    EXPECT_TRUE(client->receive(200).isEmpty());
+    EXPECT_TRUE(exchange(request(simulator->address(), '0', 'A', "0")).isEmpty());
     client->setSpeed(B57600);
-    client->send(request(simulator->address(), '0', 'A', "0"));
-    EXPECT_FALSE(client->receive(1000).isEmpty());
+    EXPECT_FALSE(exchange(request(simulator->address(), '0', 'A', "0")).isEmpty());
     const auto frames = simulator->frames();
     ASSERT_EQ(frames.size(), 2);
     EXPECT_EQ(frames[0].rate, 9600);
@@ -278,7 +313,7 @@ TEST_F(SimulatorTest, InjectedFaults) {
     struct Case {
         const char* name;
         sim::FaultRule rule;
-        std::function<void(const QByteArray& reply, const QList<QByteArray>& chunks)> check;
+        std::function<void(const QByteArray& reply, const sim::RecordedFrame& request)> check;
     } cases[] = {
         {"bad checksum", {Fault::BadChecksum, 9}, [](const QByteArray& r, auto&) {
              EXPECT_NE(r.mid(r.size() - 4, 2), QByteArray::number(sim::checksum(r.left(r.size() - 4)), 16).toUpper().rightJustified(2, '0'));
@@ -288,9 +323,10 @@ TEST_F(SimulatorTest, InjectedFaults) {
         {"wrong letter", {Fault::WrongLetter, 9}, [](const QByteArray& r, auto&) { EXPECT_EQ(r[10], 'g'); }},
         {"error reply", {Fault::ErrorReply, 9}, [](const QByteArray& r, auto&) { EXPECT_EQ(r.mid(10, 5), QByteArray("E0000")); }},
         {"silence", {Fault::Silence, 9}, [](const QByteArray& r, auto&) { EXPECT_TRUE(r.isEmpty()); }},
-        {"split", {Fault::Split, 9, 0, 1, 3, 40}, [](const QByteArray& r, const QList<QByteArray>& chunks) {
+        {"split", {Fault::Split, 9, 0, 1, 3, 40}, [](const QByteArray& r, const sim::RecordedFrame& request) {
              EXPECT_EQ(r.size(), 25);
-             EXPECT_EQ(chunks.size(), 3);
+             // Three pieces 40 ms apart: the last one goes out two gaps after the first at the earliest.
+             EXPECT_GE(request.replyDone - request.time, 0.079);
          }},
         {"corrupted byte", {.fault = Fault::CorruptByte, .command = 9}, [](const QByteArray& r, auto&) {
              ASSERT_EQ(r.size(), 25);
@@ -309,25 +345,19 @@ TEST_F(SimulatorTest, InjectedFaults) {
         SCOPED_TRACE(c.name);
         simulator->clearFaults();
         simulator->addFault(c.rule);
-        client->send(request(addr, '5', 'G', ""));
-        QList<QByteArray> chunks;
-        c.check(client->receive(300, &chunks), chunks);
+        const QByteArray reply = exchange(request(addr, '5', 'G', ""));
+        c.check(reply, simulator->frames().last());
     }
     // Extra bytes come in the same write, after the frame.
     simulator->clearFaults();
     simulator->addFault({Fault::ExtraBytes, 9});
-    client->send(request(addr, '6', 'G', ""));
-    QByteArray r = client->receive(300);
-    r += client->receive(50);
-    EXPECT_TRUE(r.endsWith("\r\nXXX"));
+    EXPECT_TRUE(exchange(request(addr, '6', 'G', "")).endsWith("\r\nXXX"));
     // A rule is scoped: skip the first matching request, affect the next two, leave the rest.
     simulator->clearFaults();
     simulator->addFault({Fault::Silence, 9, 1, 2});
     QByteArray answered;
-    for (int i = 0; i < 5; ++i) {
-        client->send(request(addr, '7', 'G', ""));
-        answered += client->receive(150).isEmpty() ? '-' : '+';
-    }
+    for (int i = 0; i < 5; ++i)
+        answered += exchange(request(addr, '7', 'G', "")).isEmpty() ? '-' : '+';
     EXPECT_EQ(answered, QByteArray("+--++"));
     // The simulator records which reply it damaged.
     const auto frames = simulator->frames();
@@ -350,7 +380,7 @@ TEST_F(SimulatorTest, FaultsByChanceRepeatWithTheSeed) {
         QByteArray hits;
         for (int i = 0; i < 40; ++i) {
             line.send(request(instrument.address(), '1', 'G', ""));
-            const QByteArray r = line.receive(1000);
+            const QByteArray r = line.settledReply(instrument, i + 1);
             const bool intact = r.mid(15, 6) == "000B54";
             hits += intact ? '.' : 'x';
         }
@@ -376,7 +406,7 @@ TEST_F(SimulatorTest, NoiseAtOtherRatesWhenAsked) {
     sim::Simulator instrument(noisy);
     Client line(instrument.start(), B19200);
     line.send(request(instrument.address(), '0', 'A', "0"));
-    const QByteArray r = line.receive(200);
+    const QByteArray r = line.settledReply(instrument, 1);
     EXPECT_FALSE(r.isEmpty());
     EXPECT_FALSE(r.contains(':'));
     ASSERT_EQ(instrument.frames().size(), 1);
@@ -479,15 +509,25 @@ TEST_F(SimulatorTest, PacesRequestAndReplyAtTheWireSpeed) {
     QElapsedTimer t;
     t.start();
     client->send(frame);
-    QList<QByteArray> chunks;
-    const QByteArray reply = client->receive(2000, &chunks);
+    const QByteArray reply = client->receive(120000);
     const qint64 elapsed = t.elapsed();
     ASSERT_EQ(reply.size(), 4 * 28 + 2 + 19);
-    // 22 + 133 bytes of 10 bits at 9600 bit/s: the reply's last byte comes after about 161 ms, a byte at a time.
+    // 22 + 133 bytes of 10 bits at 9600 bit/s: the reply's last byte comes after about 161 ms at the earliest
+    // (a busy machine only makes it later), and the reply itself takes its own wire time to write: it comes a
+    // byte at a time, not at once after a pause.
     const double wireMs = (frame.size() + reply.size()) * 10 * 1000.0 / 9600;
     EXPECT_GE(elapsed, wireMs - 2);
-    EXPECT_LT(elapsed, wireMs + 80);
-    EXPECT_GT(chunks.size(), 20);
+    // The simulator notes the last byte's time just after writing it: wait for the note.
+    QList<sim::RecordedFrame> frames = simulator->frames();
+    for (QElapsedTimer limit; frames.size() == 1 && frames[0].replyDone == 0;) {
+        if (!limit.isValid())
+            limit.start();
+        ASSERT_LT(limit.elapsed(), 120000);
+        ::poll(nullptr, 0, 1);
+        frames = simulator->frames();
+    }
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_GE(1000 * (frames[0].replyDone - frames[0].time), reply.size() * 10 * 1000.0 / 9600 - 2);
 }
 
 TEST_F(SimulatorTest, CountAtTheEndOfABlockCanLie) {

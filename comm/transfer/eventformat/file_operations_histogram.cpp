@@ -44,10 +44,17 @@ QByteArray real(double v)
     return localized(vb::cstr(v));
 }
 
+// A raw text field of the header on its line. The bytes come from the instrument as they are: a line end
+// among them would split the line and the reader would take every later value from the wrong line, and a NUL
+// ends the text for some readers. Those bytes are written as "?", every other byte as it is.
 template <std::size_t N>
 QByteArray text(const std::array<char, N>& t)
 {
-    return QByteArray(t.data(), qsizetype(N));
+    QByteArray out(t.data(), qsizetype(N));
+    for (char& c : out)
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = '?';
+    return out;
 }
 
 // The long time pattern without its time-zone token: the file shows local wall-clock time, no zone.

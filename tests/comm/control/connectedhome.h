@@ -1,13 +1,15 @@
 #pragma once
 // The main window started as the program starts it, with COM1 on a real pseudo-terminal where the simulated
 // instrument (serial number 1234) answers, and an instrument database holding that instrument. The link clock
-// runs twenty times faster than real time, so the baud-rate hunt's time-outs stay short; the window's own
-// timers run in real time.
+// runs twenty times faster than real time while the line is quiet, so the baud-rate hunt's time-outs stay
+// short, and at real speed while an exchange is under way, so a busy machine meets every reply time-out; the
+// window's own timers run in real time.
 #include "controlhome.h"
 
 #include "comm/control/dialing.h"
 #include "comm/link/linkclock.h"
 #include "platform/settingsstore.h"
+#include "common/resends.h"
 #include "sim/simulator.h"
 
 #include <QDir>
@@ -32,6 +34,8 @@ protected:
         writeFile(path("Instruments.ini"),
                   ("[1234]\r\nDatapath=" + dataFolder + "/\r\nPosition=Test bench\r\nLeafFolder=No\r\n").toUtf8());
         SettingsStore().set("DBsettings", "1234");  // the instrument of the last run is chosen again
+        const sim::Simulator* instrument = simulator.get();
+        linkclock::setLineBusyProbe([instrument] { return instrument->lineBusy(); });
         linkclock::setRate(linkRate());
         main = std::make_unique<mainform>();
         main->Form_Load();
@@ -51,8 +55,9 @@ protected:
         watch.stop();
         onTick = nullptr;
         main.reset();
-        simulator.reset();
         linkclock::setRate(1);
+        linkclock::setLineBusyProbe({});
+        simulator.reset();
         qputenv("TELLURIX_COM1", oldCom1);
         ControlHome::TearDown();
     }
@@ -95,7 +100,8 @@ protected:
             r << main->inst_event_list->item(i)->text();
         return r;
     }
-    bool waitFor(const std::function<bool()>& condition, int ms = 15000)
+    // A generous limit: only a fault makes a wait last this long, never a busy machine.
+    bool waitFor(const std::function<bool()>& condition, int ms = 120000)
     {
         return QTest::qWaitFor(condition, ms);
     }

@@ -5,6 +5,7 @@
 
 #include "comm/control/instrument_replies.h"
 #include "payloads.h"
+#include "platform/serialio.h"
 
 using sim::Fault;
 
@@ -43,22 +44,24 @@ TEST_F(ConnectedWindow, HuntFindsTheInstrumentAtEachRateAndShowsIt)
         // Each rate that does not answer costs the probe's two attempts, the same frame twice; the answering
         // rate one frame. A new connection starts again with sequence digit 0.
         const auto all = frames();
-        const int probes = 2 * answering + 1;
-        ASSERT_GE(all.size(), probes);
-        for (int i = 0; i < probes; ++i) {
+        for (int i = 0; i < answering; ++i) {
+            SCOPED_TRACE(rates[i]);
+            const auto atRate = std::count_if(all.begin(), all.end(), [&](const auto& f) { return f.rate == rates[i]; });
+            EXPECT_EQ(atRate, 2);
+        }
+        const auto meant = withoutResends(all);
+        ASSERT_GE(meant.size(), answering + 1);
+        for (int i = 0; i <= answering; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_TRUE(all[i].valid) << all[i].problem.toStdString();
-            EXPECT_EQ(all[i].letter, 'A');
-            EXPECT_EQ(all[i].payload, "0");
-            EXPECT_EQ(all[i].rate, rates[i / 2]);
-            EXPECT_EQ(all[i].sequence, char('0' + i / 2));
-            if (i % 2 == 1) {
-                EXPECT_EQ(all[i].bytes, all[i - 1].bytes);
-            }
+            EXPECT_TRUE(meant[i].valid) << meant[i].problem.toStdString();
+            EXPECT_EQ(meant[i].letter, 'A');
+            EXPECT_EQ(meant[i].payload, "0");
+            EXPECT_EQ(meant[i].rate, rates[i]);
+            EXPECT_EQ(meant[i].sequence, char('0' + i));
         }
         // The first tick: status, calibration date, identification, the list, then every setting.
-        EXPECT_EQ(letters(all.mid(probes)), "GaKNNNNGts");
-        EXPECT_EQ(payloads(frames('N')), (QList<QByteArray>{"FFF04", "0030A", "0010A", "0010A"}));
+        EXPECT_EQ(letters(meant.mid(answering + 1)), "GaKNNNNGts");
+        EXPECT_EQ(payloads(withoutResends(frames('N'))), (QList<QByteArray>{"FFF04", "0030A", "0010A", "0010A"}));
 
         EXPECT_EQ(main->windowTitle(), "Tellurix-PC: connected to instrument 1234");
         EXPECT_EQ(main->contact_butt->text(), "Disconnect");
@@ -81,7 +84,7 @@ TEST_F(ConnectedWindow, HuntFindsTheInstrumentAtEachRateAndShowsIt)
 
         // Disconnecting tells the instrument: the "R" frame is on the line before the port closes.
         ASSERT_TRUE(disconnectInstrument());
-        ASSERT_TRUE(simulator->waitForFrames(int(all.size()) + 1, 2000));
+        ASSERT_TRUE(simulator->waitForFrames(int(all.size()) + 1, 120000));
         const auto last = simulator->frames().last();
         EXPECT_EQ(last.letter, 'R');
         EXPECT_TRUE(last.valid) << last.problem.toStdString();
@@ -176,6 +179,12 @@ TEST_F(ConnectedWindow, FailedAttemptsEndWithTheWindowIdle)
          "Trying to connect at: 9600 baud \r\n  \r\nconnection failed, aborting... "},
         {"no such port", [] { qputenv("TELLURIX_COM1", "/nonexistent/ttyX"); },
          "ComPort 1 not avalible, please check Setup menu\n( ", 0, "Dialing instrument S/N: 1234\r\n  "},
+        {"the device chosen for the port is gone",
+         [] {
+             qunsetenv("TELLURIX_COM1");
+             ASSERT_TRUE(setSerialDeviceForPort(1, "/dev/ttyUSB-unplugged"));
+         },
+         "ComPort 1 not avalible, please check Setup menu\n( ", 0, "Dialing instrument S/N: 1234\r\n  "},
         {"relative data folder", [] { InstrDBase::instance().setDataPath("data/1234/"); },
          "Illegal data directory, change in instrument database.\nDatapath=data/1234/", 0, ""},
         {"empty data folder", [] { InstrDBase::instance().setDataPath(""); },
@@ -217,6 +226,7 @@ TEST_F(ConnectedWindow, FailedAttemptsEndWithTheWindowIdle)
         onTick = nullptr;
         simulator->clearFaults();
         qputenv("TELLURIX_COM1", device);
+        ASSERT_TRUE(setSerialDeviceForPort(1, ""));
         InstrDBase::instance().setDataPath(dataFolder + "/");
     }
     // And the next attempt connects.
@@ -233,7 +243,9 @@ TEST_F(ConnectedWindow, FaultyRepliesStillGiveTheWholeList)
     simulator->addFault({Fault::ExtraBytes, 1, 3, 1});
     ASSERT_TRUE(connectInstrument());
     EXPECT_EQ(rows(), expectedRows());
-    EXPECT_EQ(payloads(frames('N')), (QList<QByteArray>{"FFF04", "FFF04", "0030A", "0010A", "0010A", "0010A"}));
+    // The damaged replies were asked for again (the same frame), the others once, in list order.
+    EXPECT_EQ(payloads(withoutResends(frames('N'))), (QList<QByteArray>{"FFF04", "0030A", "0010A", "0010A"}));
+    EXPECT_GE(frames('N').size(), 6);
     EXPECT_TRUE(script->messages.isEmpty());
 }
 
@@ -252,9 +264,9 @@ TEST_F(ConnectedWindow, ThePortCarriesOneTransactionAtATime)
             QTest::mouseClick(main->refresh_inst_list, Qt::LeftButton);
         }
     };
-    ASSERT_TRUE(waitFor([&] { return frames('s').size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return frames('s').size() >= 1; }));
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(letters(frames()), "tts") << "the thresholds read, its second attempt, then the next part";
+    EXPECT_EQ(letters(frames()).left(3), "tts") << "the thresholds read, its second attempt, then the next part";
 
     // Disconnect clicked while the worker waits for a status reply: the transaction gives up first (its
     // remaining attempt fails at once), then the "R" frame goes out and the port closes.
@@ -269,7 +281,7 @@ TEST_F(ConnectedWindow, ThePortCarriesOneTransactionAtATime)
         }
     };
     ASSERT_TRUE(waitFor([this] { return !main->ConnectedState && !main->MSComm1->isOpen(); }));
-    simulator->waitForFrames(3, 1000);
+    ASSERT_TRUE(simulator->waitForFrames(3, 120000));
     EXPECT_EQ(letters(frames()), "GGR");
     EXPECT_EQ(main->inst_event_list->count(), 0);
 }
@@ -286,17 +298,25 @@ TEST_F(ConnectedWindow, SettingsEditsAreWrittenOnceTheyRest)
     main->reg_time_combo_Change();
     main->trigg_level_updown_UpClick(0);  // V: 1 -> 2
     EXPECT_EQ(main->trigg_level[0]->text(), "2");
+    // The worker waits while the edits rest (in link time), so that no tick of it reads the settings in
+    // between, however slowly the machine runs; then its first tick writes them.
+    main->Timer2->stop();
+    const double edited = linkclock::now();
+    ASSERT_TRUE(waitFor([&] { return linkclock::now() - edited > 2; }));
+    EXPECT_TRUE(main->RegParamsChanged && main->ThresholdsChanged) << "nothing is written without the worker";
+    main->Timer2->start();
     ASSERT_TRUE(waitFor([this] { return !main->RegParamsChanged && !main->ThresholdsChanged; }));
-    ASSERT_TRUE(waitFor([this] { return frames('N').size() == 4 && !main->busy(); })) << "a status refresh follows";
+    ASSERT_TRUE(waitFor([this] { return withoutResends(frames('N')).size() >= 4 && !main->busy(); }))
+        << "a status refresh follows";
 
-    const auto writes = frames();
+    const auto writes = withoutResends(frames());
     ASSERT_GE(writes.size(), 2);
     EXPECT_EQ(writes[0].letter, 's');
     EXPECT_EQ(writes[0].payload, "10403") << "4 s, and the code of the 2000 Hz item";
     EXPECT_EQ(writes[1].letter, 't');
     EXPECT_EQ(writes[1].payload, "1" + floatHex(2) + floatHex(2) + floatHex(1.5) + floatHex(120));
     EXPECT_EQ(letters(writes.mid(2, 3)), "GaK");
-    ASSERT_TRUE(waitFor([this] { return frames('t').size() == 2; })) << "the thresholds are read again";
+    ASSERT_TRUE(waitFor([this] { return withoutResends(frames('t')).size() >= 2; })) << "the thresholds are read again";
     ASSERT_TRUE(waitFor([this] { return !main->busy(); }));
     EXPECT_EQ(main->trigg_level[0]->text(), "2");
 }

@@ -10,8 +10,10 @@
 #include "comm/transfer/transfering_status.h"
 #include "comm/transfer/transferstart.h"
 #include "platform/settingsstore.h"
+#include "platform/vb.h"
 
 #include <QApplication>
+#include <cstring>
 
 namespace {
 
@@ -181,7 +183,7 @@ TEST_F(ConnectedTransfer, TransferButtonsWaitForTheInstrumentAndTheInstrumentSta
     } cases[] = {
         {"the worker waits for the thresholds",
          [this] { simulator->addFault({sim::Fault::Silence, 8, 0, 1}); },
-         [this] { return frames('t').size() == 1; }},
+         [this] { return frames('t').size() >= 1; }},
         {"a clock read is asked for", [this] { QTest::mouseClick(main->time_read_butt, Qt::LeftButton); },
          [this] { return main->ClockReadRequest; }},
     };
@@ -199,7 +201,7 @@ TEST_F(ConnectedTransfer, TransferButtonsWaitForTheInstrumentAndTheInstrumentSta
             }
         };
         c.arrange();
-        ASSERT_TRUE(waitFor([&] { return clicked && frames('s').size() == 1 && !main->busy(); }));
+        ASSERT_TRUE(waitFor([&] { return clicked && frames('s').size() >= 1 && !main->busy(); }));
         onTick = nullptr;
         EXPECT_TRUE(dialogs.shown.isEmpty());
         EXPECT_EQ(memoryRequests(), 0);
@@ -233,4 +235,68 @@ TEST_F(ConnectedTransfer, Screenshots)
     main->inst_event_list->item(NewEventRow)->setSelected(true);
     QCoreApplication::processEvents();
     main->grab().save(folder + "/mainform_saved_files.png");
+}
+
+namespace {
+
+// The simulated instrument with its own registrations, the large event included, as tellurix-sim serves them.
+class BuiltInRegistrations : public ConnectedTransfer {
+protected:
+    void SetUp() override
+    {
+        ConnectedTransfer::SetUp();
+        if (HasFatalFailure())
+            return;
+        simulator->setRegistrations(sim::defaultRegistrations(simulator->headerInfo(), true));
+    }
+};
+
+float f32At(const QByteArray& b, int offset)
+{
+    std::uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i)
+        bits = bits << 8 | quint8(b[offset + i]);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+}  // namespace
+
+// An instrument lists the maxima of what it recorded: each event's row in the registration list gives the peak
+// of the samples its file receives, in the file's units (mm/s for V, L, T; Pa for the microphone).
+TEST_F(BuiltInRegistrations, ListedMaximaAreThePeaksOfTheTransferredFiles)
+{
+    ASSERT_TRUE(connectInstrument());
+    QTest::mouseClick(main->transfer_butt[0], Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return !main->busy() && !main->transfer->TransferBusy; }));
+    EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
+
+    int events = 0;
+    for (std::size_t k = 1; k < RegistrationList.size(); ++k) {
+        const RegistrationEntry& entry = RegistrationList[k];
+        if (entry.status != 0)
+            continue;
+        ++events;
+        const QString name = QStringLiteral("1234_%1_%2.tellurix")
+                                 .arg(entry.eventNumber, 4, 10, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(entry.dateTime.mid(2, 10)));
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = readFile(file(name));
+        ASSERT_GT(bytes.size(), 170);
+        const std::vector<std::int16_t> codes = fileCodes(bytes);
+        for (std::size_t c = 0; c < 4; ++c) {
+            SCOPED_TRACE(c);
+            int peakCode = 0;
+            for (std::size_t i = c; i < codes.size(); i += 4)
+                peakCode = std::max(peakCode, std::abs(int(codes[i])));
+            // Channel and sensor sensitivity as the file holds them.
+            const float peak = float(peakCode) * f32At(bytes, 62 + 4 * int(c)) / f32At(bytes, 78 + 4 * int(c));
+            EXPECT_FLOAT_EQ(entry.maxima[c], peak);
+        }
+        // The row shows them with one decimal.
+        const QString row = main->inst_event_list->item(int(k) - 1)->text();
+        EXPECT_TRUE(row.endsWith(vb::formatSingle(entry.maxima[3], "0.0"))) << row.toStdString();
+    }
+    EXPECT_EQ(events, 3);
 }

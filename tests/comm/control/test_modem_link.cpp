@@ -96,7 +96,7 @@ TEST_F(ModemLink, DialsThroughTheModemWakesTheInstrumentAndConnects)
 
     // Disconnecting sends the "R" frame and closes the port, which hangs the modem up.
     ASSERT_TRUE(disconnectInstrument());
-    ASSERT_TRUE(simulator->waitForFrames(int(all.size()) + 1, 5000));
+    ASSERT_TRUE(simulator->waitForFrames(int(all.size()) + 1, 120000));
     EXPECT_EQ(frames().last().letter, 'R');
     EXPECT_FALSE(modem().online());
     EXPECT_FALSE(modem().carrier());
@@ -206,9 +206,13 @@ TEST_F(ModemLink, EveryWayADialEnds)
     cases.append({"CANCEL while dialling",
                   [&, this] {
                       modem().setDialOutcome(DialOutcome::Silence);
+                      // Clicked once the dial's wait shows its count-down: a click between the dial's
+                      // write and that wait (a busy machine lets the window's events run there) would end
+                      // the attempt before the wait, without its line.
                       onTick = [&, this] {
                           Dialing* d = Dialing::current();
-                          if (d && d->CANCEL->isEnabled() && modem().lines().size() == linesBefore + 5)
+                          if (d && d->CANCEL->isEnabled() && modem().lines().size() == linesBefore + 5
+                              && d->windowTitle().startsWith("Dialing, timeout in"))
                               QTest::mouseClick(d->CANCEL, Qt::LeftButton);
                       };
                   },

@@ -1,8 +1,10 @@
 // The PC setup dialog and modem discovery over the registry store.
 #include "controlhome.h"
 
+#include "platform/serialio.h"
 #include "platform/settingsstore.h"
 
+#include <QProcess>
 #include <QTest>
 
 namespace modems = shared_modem_muck;
@@ -121,7 +123,7 @@ TEST_F(SetupAndModems, ChoicesShowAgainWhenReopenedAndTheKeptOnesSurviveARestart
         setup.NullSel = 12;
         setup.show();
         EXPECT_EQ(setup.NullSelList->currentIndex(), 8) << "12 is clamped to COM9";
-        EXPECT_EQ(setup.NullSelList->itemText(0), "Direct to Com1");
+        EXPECT_EQ(setup.NullSelList->itemText(0), "Direct to Com1 (/dev/ttyS0)");
         setup.NullSelList->setCurrentIndex(2);
         QTest::keyClicks(setup.Text4, "0,");
         QTest::keyClicks(setup.Text6, "AT&F1");
@@ -185,4 +187,64 @@ TEST_F(SetupAndModems, ChoicesShowAgainWhenReopenedAndTheKeptOnesSurviveARestart
     EXPECT_EQ(setup.Text1->text(), "");
     EXPECT_FALSE(setup.LowProtoButton->isChecked());
     setup.close();
+}
+
+// Ports as Linux names them: each entry of the port list tells the device it opens, the device list offers the
+// devices the system reports and those already named for a port (a pseudo-terminal is never reported), and a
+// chosen device becomes the device of the chosen port, whose number stays. Connect then reaches tellurix-sim
+// through it.
+TEST_F(SetupAndModems, PortsShowTheirDevicesAndAChosenDeviceConnects)
+{
+    QProcess simulator;
+    simulator.start(QStringLiteral(TELLURIX_BIN_DIR "/tellurix-sim"), {"--serial", "1234"});
+    ASSERT_TRUE(simulator.waitForStarted(60000));
+    ASSERT_TRUE(simulator.waitForReadyRead(60000)) << simulator.readAllStandardError().toStdString();
+    const QString device = QString::fromLocal8Bit(simulator.readLine().trimmed());
+    ASSERT_TRUE(device.startsWith("/dev/pts/")) << device.toStdString();
+    ASSERT_TRUE(setSerialDeviceForPort(9, device));  // named for COM9, as the README shows
+    writeTwoModemStore();
+    QDir(userHome()).mkpath("data");
+    writeFile(path("Instruments.ini"),
+              ("[1234]\r\nDatapath=" + userPath("data") + "/\r\nPosition=\r\nLeafFolder=No\r\n").toUtf8());
+    {
+        mainform main;
+        main.Form_Load();
+        main.show();
+        Setups& setup = Setups::instance();
+        setup.NullSel = 1;
+        setup.show();
+        EXPECT_EQ(setup.NullSelList->itemText(0), "Direct to Com1 (/dev/ttyS0)");
+        EXPECT_EQ(setup.NullSelList->itemText(8), "Direct to Com9 (" + device + ")");
+        EXPECT_EQ(setup.NullDevice->currentData().toString(), "/dev/ttyS0");
+        const int pty = setup.NullDevice->findData(device);
+        ASSERT_GE(pty, 0) << entries(setup.NullDevice).join(", ").toStdString();
+        for (const SerialDevice& d : systemSerialDevices())
+            EXPECT_GE(setup.NullDevice->findData(d.device), 0) << d.device.toStdString();
+
+        setup.NullDevice->setCurrentIndex(pty);
+        EXPECT_EQ(setup.NullSel, 1) << "the port number stays";
+        EXPECT_EQ(setup.NullSelList->currentIndex(), 0);
+        EXPECT_EQ(setup.NullSelList->itemText(0), "Direct to Com1 (" + device + ")");
+        EXPECT_EQ(SettingsStore().get("ComDevice1", ""), device);
+        EXPECT_EQ(serialDeviceForPort(1), device);
+        // Another port shows its own device; back on COM1 the chosen one.
+        setup.NullSelList->setCurrentIndex(3);
+        EXPECT_EQ(setup.NullDevice->currentData().toString(), "/dev/ttyS3");
+        setup.NullSelList->setCurrentIndex(0);
+        EXPECT_EQ(setup.NullDevice->currentData().toString(), device);
+        if (const QString folder = screenshotFolder(); !folder.isEmpty())
+            EXPECT_TRUE(setup.grab().save(folder + "/setup_devices.png"));
+        QTest::mouseClick(setup.SetupExit, Qt::LeftButton);
+
+        QTest::mouseClick(main.contact_butt, Qt::LeftButton);
+        // Limits only a fault reaches: the link clock runs at real speed against another process.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main.inst_event_list->count() == 7 && !main.busy(); }, 120000));
+        EXPECT_EQ(main.windowTitle(), "Tellurix-PC: connected to instrument 1234");
+        EXPECT_EQ(main.MSComm1->portName(), device);
+        QTest::mouseClick(main.contact_butt, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !main.ConnectedState && !main.busy(); }, 120000));
+        EXPECT_TRUE(script->messages.isEmpty()) << script->messages.value(0).text.toStdString();
+    }
+    simulator.terminate();
+    ASSERT_TRUE(simulator.waitForFinished(60000));
 }

@@ -19,9 +19,10 @@ protected:
         PtyLinkHome::TearDown();
     }
     QByteArray log() const { return readFile(debuglog::fileName()); }
-    // The requests the simulator has seen, once `count` are in (and a moment for stragglers).
+    // The requests the simulator has seen, once `count` are in (and a moment for stragglers). The limit is
+    // reached only through a fault, never by a busy machine.
     QList<sim::RecordedFrame> requests(int count) const {
-        simulator->waitForFrames(count, 2000);
+        simulator->waitForFrames(count, 120000);
         simulator->waitForFrames(count + 1, 30);
         return simulator->frames();
     }

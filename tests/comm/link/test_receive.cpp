@@ -6,7 +6,6 @@
 #include "sim/simulator.h"
 #include "common/testhome.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -80,16 +79,14 @@ TEST_F(FrameLayer, CollectsAndChecksReplies) {
         port.clearInput();
         for (const auto& chunk : c.chunks) port.feed(chunk);
         prot::state.ProtError = false;
+        // A case that must end at once gets a time-out it could only reach by waiting it out.
+        prot::state.TimeoutTime = c.fast ? 600 : 0.3;
         int count = 0;
-        QElapsedTimer clock;
-        clock.start();
         prot::receiveFrame(count);
         EXPECT_EQ(prot::state.ReplyOk, c.ok);
         EXPECT_EQ(prot::state.ProtError, !c.ok);
         EXPECT_EQ(count, c.count);
-        if (c.fast) {
-            EXPECT_LT(clock.elapsed(), 250);
-        }
+        EXPECT_EQ(prot::state.TimeoutPassed, !c.fast);
         const QByteArray text = log();
         if (c.logLine.isEmpty()) {
             EXPECT_FALSE(text.contains("Error")) << text.toStdString();
@@ -112,9 +109,9 @@ TEST_F(FrameLayer, TimeOutLineAndLeftTime) {
     EXPECT_LT(prot::state.TimeoutLeft, 0);
     EXPECT_EQ(prot::state.ProtStatusText, QByteArray("Error:"));
     const QByteArray line = log().split('\n').first();
-    // The time that passed is at least the time-out; how much more depends on how busy the machine is.
+    // The time that passed is at least the time-out; a busy machine may let more pass before the look.
     const QRegularExpressionMatch m =
-        QRegularExpression(R"(^\d\d:\d\d:\d\dError7: TimeoutPassed= (\d+\.\d+)  TimeoutTime= 0\.05 \r$)")
+        QRegularExpression(R"(^\d\d:\d\d:\d\dError7: TimeoutPassed= (\d*\.\d+)  TimeoutTime= 0\.05 \r$)")
             .match(QString::fromLatin1(line));
     ASSERT_TRUE(m.hasMatch()) << line.toStdString();
     EXPECT_GE(m.captured(1).toDouble(), 0.05) << line.toStdString();
@@ -135,24 +132,20 @@ TEST_F(FrameLayer, FailedAttemptKeepsThePreviousPayload) {
 
 TEST_F(FrameLayer, DisconnectRequestEndsTheWaitWithoutReceiveLine) {
     prot::state.DisconnectRequest = true;
-    prot::state.TimeoutTime = 5;
-    QElapsedTimer clock;
-    clock.start();
+    prot::state.TimeoutTime = 600;  // reached only by waiting it out
     int count = 0;
     prot::receiveFrame(count);
-    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_FALSE(prot::state.TimeoutPassed);
     EXPECT_TRUE(prot::state.ProtError);
     EXPECT_FALSE(log().contains("Recieve"));
 }
 
 TEST_F(FrameLayer, ClosedPortFailsAtOnce) {
     port.close();
-    prot::state.TimeoutTime = 5;
-    QElapsedTimer clock;
-    clock.start();
+    prot::state.TimeoutTime = 600;  // reached only by waiting it out
     int count = 0;
     prot::receiveFrame(count);
-    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_FALSE(prot::state.TimeoutPassed);
     EXPECT_TRUE(prot::state.ProtError);
 }
 

@@ -6,6 +6,7 @@
 #include "sim/simulator.h"
 #include "common/testhome.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,8 +36,10 @@ protected:
 
 TEST_F(SerialOverPty, WriteReachesTheLineDuringABusyWait) {
     ASSERT_TRUE(port->write(frame('1', 'G')));
-    // No window events run here: the bytes must already be on the line.
+    // No window events run here (a busy wait, then a wait on the simulator alone): the bytes must already be
+    // on the line.
     shared_global_utils::wait_seconds(0.3f);
+    ASSERT_TRUE(simulator->waitForFrames(1, 120000));
     EXPECT_EQ(simulator->frames().size(), 1);
 }
 
@@ -44,7 +47,7 @@ TEST_F(SerialOverPty, DisconnectFrameWrittenJustBeforeCloseIsSent) {
     ASSERT_TRUE(port->write(frame('2', 'R')));
     port->close();
     EXPECT_FALSE(port->isOpen());
-    ASSERT_TRUE(simulator->waitForFrames(1, 2000));
+    ASSERT_TRUE(simulator->waitForFrames(1, 120000));
     EXPECT_EQ(simulator->frames().first().command, 13);
 }
 
@@ -52,10 +55,12 @@ TEST_F(SerialOverPty, RateChangesOnTheOpenPortAndRepliesArrive) {
     ASSERT_TRUE(port->setBaudRate(38400));
     EXPECT_EQ(port->baudRate(), 38400);
     ASSERT_TRUE(port->write(frame('3', 'G')));
-    ASSERT_TRUE(simulator->waitForFrames(1, 2000));
+    ASSERT_TRUE(simulator->waitForFrames(1, 120000));
     EXPECT_EQ(simulator->frames().first().rate, 38400);
     QByteArray in;
-    for (int i = 0; i < 200 && !in.endsWith("\r\n"); ++i)
+    QElapsedTimer limit;  // reached only through a fault
+    limit.start();
+    while (!in.endsWith("\r\n") && limit.elapsed() < 120000)
         if (port->waitForReadyRead(10)) in += port->readAll();
     EXPECT_EQ(in, simulator->lastReply());
 }
@@ -65,7 +70,7 @@ TEST_F(SerialOverPty, ModemLinesAreNotSupportedButThePortStaysUsable) {
     EXPECT_EQ(port->setDtr(false), SerialIo::Line::NotSupported);
     EXPECT_TRUE(port->isOpen());
     EXPECT_TRUE(port->write(frame('4', 'G')));
-    EXPECT_TRUE(simulator->waitForFrames(1, 2000));
+    EXPECT_TRUE(simulator->waitForFrames(1, 120000));
 }
 
 TEST_F(SerialOverPty, OpeningAMissingDeviceFails) {
@@ -76,16 +81,37 @@ TEST_F(SerialOverPty, OpeningAMissingDeviceFails) {
 
 class PortNumbers : public TestHome {};
 
+// COM<N> opens the device the environment names for it, else the device chosen in the setup (the setting
+// "ComDevice<N>"), else /dev/ttyS<N-1>.
 TEST_F(PortNumbers, EnvironmentThenSettingThenTtyS) {
-    qputenv("TELLURIX_COM3", "/dev/pts/77");
-    SettingsStore settings;
-    settings.set("ComDevice4", "/dev/ttyUSB0");
-    ASSERT_TRUE(settings.sync());
-    EXPECT_EQ(serialDeviceForPort(3), QString("/dev/pts/77"));
-    EXPECT_EQ(serialDeviceForPort(4), QString("/dev/ttyUSB0"));
-    EXPECT_EQ(serialDeviceForPort(1), QString("/dev/ttyS0"));
-    EXPECT_EQ(serialDeviceForPort(9), QString("/dev/ttyS8"));
-    qunsetenv("TELLURIX_COM3");
+    const struct {
+        int port;
+        const char* environment;  // TELLURIX_COM<N>; nullptr = unset
+        const char* setting;      // ComDevice<N>; nullptr = never set
+        const char* device;
+    } cases[] = {
+        {1, nullptr, nullptr, "/dev/ttyS0"},
+        {9, nullptr, nullptr, "/dev/ttyS8"},
+        {4, nullptr, "/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {5, nullptr, "  /dev/ttyACM0 ", "/dev/ttyACM0"},
+        {6, nullptr, "", "/dev/ttyS5"},
+        {3, "/dev/pts/77", nullptr, "/dev/pts/77"},
+        {2, "/dev/pts/78", "/dev/ttyUSB1", "/dev/pts/78"},
+        {7, "", "/dev/ttyUSB2", "/dev/ttyUSB2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        const QByteArray variable = "TELLURIX_COM" + QByteArray::number(c.port);
+        if (c.environment)
+            qputenv(variable, c.environment);
+        if (c.setting)
+            ASSERT_TRUE(setSerialDeviceForPort(c.port, c.setting));
+        EXPECT_EQ(serialDeviceForPort(c.port), QString(c.device));
+        qunsetenv(variable);
+    }
+    // Choosing no device gives the port its default again.
+    ASSERT_TRUE(setSerialDeviceForPort(4, ""));
+    EXPECT_EQ(serialDeviceForPort(4), QString("/dev/ttyS3"));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Whole transactions over a real pseudo-terminal against the simulated instrument, with injected faults.
 #include "linkfixture.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <optional>
 #include <gtest/gtest.h>
@@ -148,16 +147,14 @@ TEST_F(LinkOverPty, CommandAndDataAreLeftAlone) {
 
 TEST_F(LinkOverPty, DisconnectRequestEndsTheWaitAtOnce) {
     linkclock::setRate(1);
-    prot::state.ProtTimeoutSecs = 5;  // five attempts of 5 s if nothing stopped them
+    prot::state.ProtTimeoutSecs = 600;  // a time-out reached only by waiting it out
     simulator->addFault({Fault::Silence, 1, 0, -1});
     QTimer::singleShot(100, [] {
         prot::state.DisconnectRequest = true;  // what the Connect button does
         prot::state.ProtError = true;
     });
-    QElapsedTimer clock;
-    clock.start();
     prot::doCommand(1, "FFF04");
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(prot::state.TimeoutPassed);
     EXPECT_FALSE(prot::state.ReplyOk);
     EXPECT_TRUE(prot::state.ProtError);
     EXPECT_EQ(requests(5).size(), 5);  // the remaining attempts fail without waiting

@@ -1,5 +1,6 @@
 // The histogram file writer: exact lines, locale-dependent numbers and times, scaling, and atomic writing.
 #include "comm/transfer/eventformat/file_operations.h"
+#include "comm/transfer/eventformat/histogram.h"
 #include "eventfixtures.h"
 #include "platform/atomicfile.h"
 #include "common/testhome.h"
@@ -188,3 +189,37 @@ TEST_F(HistogramWriter, FailuresLeaveNoFileAndTheOldOneIntact)
 }
 
 }  // namespace
+
+// The calibration signature is four raw bytes of the instrument's page header. Whatever they are, the file must
+// read back through the program's own histogram reader with the right event number, serial number, date and
+// time: a line end among them must not split the line, so line ends and NUL are written as "?".
+TEST_F(HistogramWriter, EveryByteOfTheSignatureKeepsTheFileReadable)
+{
+    const QString file = path("117_0012.histogram");
+    for (int value = 0; value < 256; ++value) {
+        SCOPED_TRACE(value);
+        EventHeader h = fixtures::sampleHeader(3);
+        h.calibrationSignature = {char(value), 'x', char(value), char(value)};
+        ASSERT_EQ(File_operations::writeHistogramFile(h, threeIntervals, file), 1);
+
+        const QList<QByteArray> lines = readFile(file).split('\n');
+        ASSERT_GT(lines.size(), 4);
+        const char shown = value == '\r' || value == '\n' || value == 0 ? '?' : char(value);
+        EXPECT_EQ(lines[4], QByteArray("Calibration signature : \t") + shown + 'x' + shown + shown + '\r');
+
+        script->messages.clear();
+        Histogram histogram;
+        ASSERT_TRUE(histogram.HistogramOpen(file));
+        EXPECT_TRUE(script->messages.isEmpty());
+        EXPECT_EQ(histogram.EventId(), QString::number(h.eventId));
+        EXPECT_EQ(histogram.SerialNumber(), QStringLiteral("117"));
+        EXPECT_EQ(histogram.EventDate(), QStringLiteral("%1-%2-%3")
+                                             .arg(h.eventYear)
+                                             .arg(h.eventMonth, 2, 10, QLatin1Char('0'))
+                                             .arg(h.eventDay, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(histogram.EventTime(), QStringLiteral("%1:%2:%3")
+                                             .arg(h.eventHour, 2, 10, QLatin1Char('0'))
+                                             .arg(h.eventMinute, 2, 10, QLatin1Char('0'))
+                                             .arg(h.eventSecond, 2, 10, QLatin1Char('0')));
+    }
+}

@@ -4,7 +4,6 @@
 #include "transferfixture.h"
 
 #include <QFile>
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -111,9 +110,7 @@ TEST_F(TransferWithLargeEvent, AllToPcMakesExactFilesThenNewToPcFindsNothing)
     EXPECT_EQ(f.mid(170 + 8 * n), QByteArray(410, '\0'));
 
     // The large event went through the long memory command with its 14-digit field.
-    // A request the link repeated after a late reply (a busy machine) counts once.
-    QList<sim::RecordedFrame> o = requests('o');
-    o.erase(std::unique(o.begin(), o.end(), [](const auto& a, const auto& b) { return a.payload == b.payload; }), o.end());
+    const QList<sim::RecordedFrame> o = requestsAsMeant('o');
     ASSERT_EQ(o.size(), 1 + (8 * 131072 + 799) / 800) << "the repeated header request and every block";
     EXPECT_EQ(o[0].payload, "007000000C00C00");
     EXPECT_EQ(o[1].payload, "007000000000C03200");
@@ -214,7 +211,7 @@ TEST_F(TransferOverPty, FourFailedAttemptsThenTheRetryQuestion)
     start->transfer_butt_Click(TransferStart::MarkedToPc);
     EXPECT_EQ(messageTexts(), QStringList({"Data transfer error, try again ?", "Data transfer error, try again ?"}));
     EXPECT_TRUE(fileCodes(readFile(dataFile("1234_0001_2403110805.tellurix"))) == simulator->sampleCodes(2));
-    const QList<sim::RecordedFrame> o = requests('O');
+    const QList<sim::RecordedFrame> o = requestsAsMeant('O');
     ASSERT_GE(o.size(), 8);
     for (int k = 2; k < 8; ++k)
         EXPECT_EQ(o[k].payload, "002000000C03200") << "the same block asked for again, attempt " << k - 1;
@@ -250,7 +247,7 @@ TEST_F(TransferOverPty, HostileBlockRepliesStillGiveExactFiles)
         start->transfer_butt_Click(TransferStart::MarkedToPc);
         EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
         EXPECT_TRUE(fileCodes(readFile(dataFile("1234_0001_2403110805.tellurix"))) == simulator->sampleCodes(2));
-        const QList<sim::RecordedFrame> o = requests('O');
+        const QList<sim::RecordedFrame> o = requestsAsMeant('O');
         ASSERT_GE(o.size(), 4);
         EXPECT_EQ(o[3].payload, c.next);
     }
@@ -266,7 +263,7 @@ TEST_F(TransferOverPty, AFailedHeaderFillOrWriteIsReportedAndLeavesNoFile)
     host.selectedRows = {1};
     start->transfer_butt_Click(TransferStart::MarkedToPc);
     EXPECT_EQ(messageTexts(), QStringList{"Transfer error, no file created."});
-    EXPECT_EQ(requests('O').size(), 1);
+    EXPECT_EQ(requestsAsMeant('O').size(), 1);
     EXPECT_TRUE(dataFiles().isEmpty());
 
     // A target the writer cannot replace (a folder of that name): the write fails, and says so.
@@ -290,7 +287,7 @@ TEST_F(TransferOverPty, AHistogramTravelsWithTheLongTimeoutIntoTheHistogramWrite
     EXPECT_EQ(dataFiles(), QStringList{"1234_0002.histogram"});
     EXPECT_TRUE(histogramCodes(readFile(dataFile("1234_0002.histogram"))) == simulator->sampleCodes(3));
     // n = 96 intervals: 768 bytes, one block after the two header requests.
-    const QList<sim::RecordedFrame> o = requests('O');
+    const QList<sim::RecordedFrame> o = requestsAsMeant('O');
     ASSERT_EQ(o.size(), 3);
     EXPECT_EQ(o[0].payload, "003000000C00C00");
     EXPECT_EQ(o[2].payload, "003000000C03000");

@@ -10,6 +10,7 @@
 #include "comm/transfer/transferstart.h"
 #include "comm/transfer/transfering_status.h"
 #include "common/ptylink.h"
+#include "common/resends.h"
 #include "eventfixtures.h"
 #include "saveasscript.h"
 #include "transferfiles.h"
@@ -168,7 +169,9 @@ protected:
 
     QString dataFile(const QString& name) const { return data.filePath(name); }
     QStringList dataFiles() const { return fixtures::entries(data.path()); }
-    // Requests of one letter the simulator has seen.
+    // Requests of one letter the simulator has seen, resends after a time-out left out.
+    QList<sim::RecordedFrame> requestsAsMeant(char letter) const { return withoutResends(requests(letter)); }
+    // Requests of one letter the simulator has seen, every resend included.
     QList<sim::RecordedFrame> requests(char letter) const
     {
         QList<sim::RecordedFrame> out;
