@@ -2,8 +2,10 @@
 #include "viewer/printing/print_to_vs.h"
 
 #include "platform/printdevice.h"
+#include "platform/twips.h"
 #include "platform/vb.h"
 #include "viewer/analysis/frqform.h"
+#include "viewer/analysis/graph4711.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/printing/printpositions.h"
@@ -15,6 +17,7 @@
 
 #include <QDate>
 #include <QLabel>
+#include <algorithm>
 
 namespace print_to_vs {
 
@@ -22,18 +25,46 @@ namespace {
 
 const QString X = QStringLiteral("X");
 
+// The plot's size for a printout: twips of the page, as whole pixels of the control; none below nothing.
+void sizePlot(graph4711& plot, double widthTwips, double heightTwips)
+{
+    plot.resize(std::max(0, twips::toPixels(position(widthTwips))), std::max(0, twips::toPixels(position(heightTwips))));
+}
+
 // The spectra of the spectrum window, with the caption line and the event line beside the version line.
-void printSpectraPage(PrintDevice& dev, const PrintChoices& choices, std::int32_t left, std::int32_t top,
-                      std::int32_t versionY)
+void printSpectraPage(PrintDevice& dev, const PrintChoices& choices, std::int32_t left, std::int32_t right,
+                      std::int32_t top, std::int32_t bottom, std::int32_t versionY)
 {
     frqForm* spectra = Form<frqForm>::ifLoaded();
     // A hidden spectrum window, or no spectrum offered because every channel is off: the header alone.
-    if (!spectra || !spectra->isVisible() || (!choices.fft_all && choices.fft_sel < 0)) {
+    if (!spectra || !spectra->isVisible() || (!choices.fft_all && (choices.fft_sel < 0 || choices.fft_sel > 3))) {
         dev.EndDoc();
         return;
     }
     dev.penWidth(choices.bold ? choices.penUnit : 0);
-    (void)top;
+    const std::int32_t r = position(dev.TextHeight(QStringLiteral("a")));
+    const std::int32_t pageWidth = dev.PageWidth(), pageHeight = dev.PageHeight();
+    if (choices.fft_all) {
+        // Four plots in a 2 x 2 grid, each a quarter of the page less the margins.
+        for (graph4711* plot : spectra->fgraph)
+            sizePlot(*plot, pageWidth / 2.0 - left, pageHeight / 2.0 - top);
+        const std::int32_t m = position(pageWidth / 2.0);
+        const std::int32_t n = position(pageHeight / 2.0 + r);
+        const std::int32_t corners[4][4] = {
+            {left, top + r, m, n},
+            {m, top + r, pageWidth - right, n},
+            {left, n, m, pageHeight - bottom + r},
+            {m, n, pageWidth - right, pageHeight - bottom + r},
+        };
+        for (std::size_t i = 0; i < 4; ++i)
+            spectra->fgraph[i]->invalidate(dev, corners[i][0], corners[i][1], corners[i][2], corners[i][3]);
+    } else {
+        // The channel whose number fft_sel shows, over the page less the margins.
+        graph4711& plot = *spectra->fgraph[std::size_t(choices.fft_sel)];
+        sizePlot(plot, pageWidth - 2.0 * left, pageHeight - 2.0 * top);
+        plot.invalidate(dev, left, top + r, pageWidth - right, pageHeight - bottom + r);
+    }
+    spectra->resize();
 
     ini::setIniReadFile(ini::state().languageFilePath);
     ini::setIniReadSection(QStringLiteral("preview"));
@@ -43,7 +74,6 @@ void printSpectraPage(PrintDevice& dev, const PrintChoices& choices, std::int32_
                             QStringLiteral("s)");
     const double captionHeight = dev.TextHeight(caption);
     dev.TextBox(caption, left, versionY, dev.TextWidth(caption), captionHeight);
-
     const QString event = eventLine();
     dev.TextBox(event, left, versionY + captionHeight, dev.TextWidth(event), dev.TextHeight(event));
     dev.EndDoc();
@@ -119,7 +149,7 @@ void printEvent(PrintDevice& dev, const PrintChoices& choices, const PrintDevice
     top = y;
 
     if (choices.fftPrint)
-        printSpectraPage(dev, choices, left, top, versionY);
+        printSpectraPage(dev, choices, left, right, top, bottom, versionY);
     else
         printWaveformPage(dev, choices, measures, view, left, right, top, bottom);
 }

@@ -3,7 +3,10 @@
 // with its bands, each against the layout's formulas.
 #include "pagefixture.h"
 
+#include "platform/vb.h"
 #include "viewer/analysis/frqform.h"
+#include "viewer/analysis/graph4711.h"
+#include "viewer/settings/viewerhooks.h"
 #include "viewer/analysis/toolbox.h"
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/eventdata/eventdata.h"
@@ -15,7 +18,9 @@
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
 
+#include <QLabel>
 #include <QListWidget>
+#include <QTest>
 #include <cmath>
 
 namespace {
@@ -171,6 +176,122 @@ TEST_F(PageTest, SpectraPrintWithoutPlotsEndsAfterTheHeader)
         render(dev, c);
         EXPECT_EQ(callsAfter(dev, "version " + Global::versionText), QStringList({"TextBox", "EndDoc"}));
     }
+}
+
+// The spectra page: a landscape page, 16840 x 11900 with the fixed metrics.
+class SpectraPageTest : public PageTest {
+protected:
+    frqForm& spectra(std::array<bool, 4> off = {})
+    {
+        loadEvent(4096, 4, 0.5, [](int ch, int i) { return float((ch + 1) * std::sin(i * 0.05 * (ch + 1))); });
+        eventData.nPoints = 512;
+        eventData.channelOff = off;
+        ViewerHooks hooks = viewerHooks();
+        hooks.spectrumMarkers = [] { return std::optional<SpectrumMarkers>(SpectrumMarkers{0, 511 * 15}); };
+        setViewerHooks(hooks);
+        frqForm& form = Form<frqForm>::get();
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.resize(800, 600);
+        QTest::qWait(1);
+        return form;
+    }
+    static PrintChoices spectraChoices(bool all, int sel)
+    {
+        PrintChoices c = choices();
+        c.fftPrint = true;
+        c.fft_all = all;
+        c.fft_sel = sel;
+        return c;
+    }
+    // Where the plots printed their x unit "Hz".
+    static std::vector<QPointF> unitPlaces(const std::vector<DeviceCall>& calls)
+    {
+        std::vector<QPointF> places;
+        for (std::size_t i = 0; i + 2 < calls.size(); ++i)
+            if (calls[i].name == "CurrentX" && calls[i + 1].name == "CurrentY" && calls[i + 2].name == "text" &&
+                calls[i + 2].text == "Hz")
+                places.emplace_back(calls[i].numbers[0], calls[i + 1].numbers[0]);
+        return places;
+    }
+    // The first text the plot printed for channel ch: its title line starts with the unit and the channel number.
+    static const DeviceCall* plotTitle(const std::vector<DeviceCall>& calls, int ch)
+    {
+        for (const DeviceCall& c : calls)
+            if (c.name == "text" && c.text.contains(QString("    %1    ").arg(ch + 1)))
+                return &c;
+        return nullptr;
+    }
+};
+
+TEST_F(SpectraPageTest, FourPlotsInAGridAndTheCaptionAndEventLines)
+{
+    frqForm& form = spectra();
+    const QSize windowPlot = form.fgraph[0]->size();
+    LoggedDevice dev;
+    const std::int32_t top = render(dev, spectraChoices(true, 0));
+    ASSERT_EQ(top, 2088 + 480);  // the readout always
+    EXPECT_EQ(dev->PageWidth(), 16840);
+    // Each plot was a quarter page less the margins while it printed: (16840 / 2 - 1080) x (11900 / 2 - 2568).
+    const std::vector<DeviceCall> calls = dev.all();
+    // The plots' own text calls place each title at its corner: the title line starts at 40 pixels (600 twips)
+    // in the control, on the top edge of the plot area; the corners are (left, top + r), (m, top + r),
+    // (left, n), (m, n) with r one line, m = 8420 and n = 5950 + 240.
+    const double corners[4][2] = {{1080, 2808}, {8420, 2808}, {1080, 6190}, {8420, 6190}};
+    for (int ch = 0; ch < 4; ++ch) {
+        SCOPED_TRACE(ch);
+        ASSERT_TRUE(plotTitle(calls, ch) != nullptr);
+    }
+    std::vector<double> xs, ys;
+    for (std::size_t i = 0; i + 2 < calls.size(); ++i)
+        if (calls[i].name == "CurrentX" && calls[i + 1].name == "CurrentY" && calls[i + 2].name == "text" &&
+            calls[i + 2].text.contains("    ")) {
+            xs.push_back(calls[i].numbers[0]);
+            ys.push_back(calls[i + 1].numbers[0]);
+        }
+    ASSERT_EQ(xs.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(xs[k] - corners[k][0], xs[0] - corners[0][0]) << k;
+        EXPECT_EQ(ys[k] - corners[k][1], ys[0] - corners[0][1]) << k;
+    }
+    // The plots' own size while they printed shows in the x unit, 7 pixels right of the plot area at
+    // (40 + Wc - 92) pixels: Wc = 7340 / 15 = 489 pixels, Hc = 3382 / 15 = 225 pixels.
+    const std::vector<QPointF> units = unitPlaces(calls);
+    ASSERT_EQ(units.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(units[k].x(), corners[k][0] + (489 - 45) * 15) << k;
+        EXPECT_EQ(units[k].y(), corners[k][1] + (225 - 45) * 15) << k;
+    }
+    // The window has its layout again.
+    EXPECT_EQ(form.fgraph[0]->size(), windowPlot);
+
+    // Caption line on the version's row, the event line one caption below it.
+    const double versionY = 11900 - 1080 + 180;
+    const QString caption = form.selected->text() + " (Interval: " + vb::format(form.startTime, "0.000") + "s - " +
+                            vb::format(form.endTime, "0.000") + "s)";
+    expectBox(dev, caption, {1080, versionY, caption.size() * cw, lh});
+    const QString event = print_to_vs::eventLine();
+    expectBox(dev, event, {1080, versionY + lh, event.size() * cw, lh});
+    EXPECT_EQ(dev.drawing().back().name, "EndDoc");
+}
+
+TEST_F(SpectraPageTest, OnePlotIsTheChannelTheListShows)
+{
+    // Channel 1 is off: the list reads 2, 3, 4; its first entry is channel 2.
+    frqForm& form = spectra({true, false, false, false});
+    const QSize windowPlot = form.fgraph[1]->size();
+    LoggedDevice dev;
+    render(dev, spectraChoices(false, 1));
+    const std::vector<DeviceCall> calls = dev.all();
+    EXPECT_TRUE(plotTitle(calls, 1) != nullptr);
+    // Over the page less two margins each way: 14680 / 15 = 978 by 6764 / 15 = 450 pixels, at (left, top + r).
+    const std::vector<QPointF> units = unitPlaces(calls);
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units[0], QPointF(1080 + (978 - 45) * 15, 2808 + (450 - 45) * 15));
+    for (int ch : {0, 2, 3})
+        EXPECT_TRUE(plotTitle(calls, ch) == nullptr) << ch;
+    EXPECT_EQ(form.fgraph[1]->size(), windowPlot);
+    EXPECT_EQ(dev.drawing().back().name, "EndDoc");
 }
 
 TEST_F(PageTest, EventLineDates)

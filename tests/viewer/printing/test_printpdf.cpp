@@ -10,6 +10,9 @@
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/ppvzx/extragraph.h"
+#include "viewer/analysis/frqform.h"
+#include "viewer/analysis/frqpreform.h"
+#include "viewer/analysis/graph4711.h"
 #include "viewer/printing/preview.h"
 #include "viewer/printing/printout.h"
 #include "viewer/settings/dialogs/channelbox.h"
@@ -262,6 +265,66 @@ TEST_F(PrintPdfTest, PpvzxPage)
     EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "s/div"; }));
     // No channel columns.
     EXPECT_FALSE(std::any_of(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "[s]"; }));
+}
+
+TEST_F(PrintPdfTest, SpectraPages)
+{
+    zeq& main = openFixtureEvent();
+    // The span from 0.1 s to 1.1 s after the trigger, through the main window's handlers, then FRQ and Next.
+    main.graph_MouseDown(0, 1, 0, 10, 60);
+    main.graph_KeyDown(0, 45, 0);
+    main.graph_MouseMove(0, 1, 0, 10, 60 + main.graph[0]->height() / 4);
+    main.frqButt_Click();
+    Form<frqPreForm>::get().next_Click();
+    frqForm& spectra = Form<frqForm>::get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&spectra));
+    ASSERT_TRUE(spectra.fgraph[0]->hasData());
+
+    preview& p = Form<preview>::get();
+    p.fftPrint = true;
+    p.Form_Activate();
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "four" : "one");
+        p.fft_all->setChecked(all);
+        p.fft_sel->setCurrentIndex(1);  // channel 2
+        const QString layout = all ? "spectra-4" : "spectra-1";
+        const QString pdf = path("page-" + layout + ".pdf");
+        printing::printToPdf(pdf);
+        keep(pdf, layout);
+        const auto info = pdfInfo(pdf);
+        ASSERT_EQ(info.value("Pages"), "1");
+        EXPECT_EQ(info.value("Page size"), "842 x 595 pts (A4)");  // landscape
+        const QList<PdfWord> words = pdfWords(pdf);
+        expectTextsWhereRecorded(p.vp, words);
+        auto first = [&](const QString& text) {
+            const auto it = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+            return it == words.end() ? QRectF() : it->box;
+        };
+        // The caption line on the version's row at the left margin, the event line under it.
+        const double versionY = (p.vp.PageHeight() - p.bottomMargin + 3 * p.gapUnit) / 20.0;
+        EXPECT_NEAR(first("version").top(), versionY, 1);
+        EXPECT_NEAR(first("(Interval:").top(), versionY, 1);
+        EXPECT_NEAR(first("Instrument").left(), p.leftMargin / 20.0, 1);
+        EXPECT_GT(first("Instrument").top(), versionY + 5);
+        EXPECT_NEAR(first("Tellurix").top(), p.leftMargin / 20.0, 1);
+        // One plot, or four, each with its title ("... max at f Hz") at its top-left.
+        QList<QRectF> titles;
+        for (const PdfWord& w : words)
+            if (w.text == "max")
+                titles << w.box;
+        ASSERT_EQ(titles.size(), all ? 4 : 1);
+        std::sort(titles.begin(), titles.end(), [](const QRectF& a, const QRectF& b) {
+            return std::make_pair(a.top(), a.left()) < std::make_pair(b.top(), b.left());
+        });
+        if (all) {
+            // Two columns from the left margin and the page's middle, two rows.
+            EXPECT_NEAR(titles[1].left() - titles[0].left(), p.vp.PageWidth() / 40.0 - p.leftMargin / 20.0, 1);
+            EXPECT_NEAR(titles[2].left(), titles[0].left(), 1);
+            EXPECT_GT(titles[2].top() - titles[0].top(), 100);
+        }
+    }
+    // The spectrum window is laid out as before.
+    EXPECT_LT(spectra.fgraph[0]->width(), spectra.width());
 }
 
 TEST_F(PrintPdfTest, MainWindowViewForThePrintout)
