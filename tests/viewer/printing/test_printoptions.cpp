@@ -6,6 +6,7 @@
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/printing/preview.h"
 #include "viewer/printing/preview_form.h"
+#include "viewer/printing/printingwindows.h"
 #include "viewer/settings/dialogs/channelbox.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
@@ -155,15 +156,8 @@ TEST_F(PrintOptionsTest, SpectrumChoiceListsTheChannelsThatAreNotOff)
 {
     eventData.channelOff = {true, false, false, false};
     preview& p = Form<preview>::get();
-    // A spectrum print's set-up, as the spectrum window makes it.
-    p.Frame1->hide();
-    p.Frame2->show();
-    p.fftPrint = true;
-    p.fft_all->setEnabled(true);
-    p.fft_all->setChecked(false);
-    p.fft_sel->setEnabled(true);
-    p.samplesOnly->setChecked(true);
-    whileOpen(p, [&] { p.exec(); }, [&] {
+    // The spectrum window's print button.
+    whileOpen(p, [&] { printingWindows::showSpectrumPrint(); }, [&] {
         QStringList entries;
         for (int i = 0; i < p.fft_sel->count(); ++i)
             entries << p.fft_sel->itemText(i);
