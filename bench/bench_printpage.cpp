@@ -65,7 +65,7 @@ void loadEvent()
     commitEvent(h, std::move(s), fileTellurix);
 }
 
-struct Printout : benchhome::ViewerHome {
+struct Printout : benchfiles::ViewerHome {
     Printout()
     {
         ui::setBackend(std::make_shared<ui::ScriptedBackend>());
