@@ -16,6 +16,7 @@
 preview_form::preview_form()
 {
     setObjectName(QStringLiteral("preview_form"));
+    vp.setMargins(preview::pageMargin, preview::pageMargin, preview::pageMargin, preview::pageMargin);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     print_butt = new QPushButton(QStringLiteral("Print"), this);
     print_butt->setObjectName(QStringLiteral("print_butt"));
@@ -67,6 +68,9 @@ void preview_form::Form_Activate()
 void preview_form::close_Click()
 {
     close();
+    // The dialog under the window becomes active again, with what its activation does.
+    if (preview* dialog = Form<preview>::ifLoaded())
+        dialog->Form_Activate();
 }
 
 bool preview_form::event(QEvent* e)
