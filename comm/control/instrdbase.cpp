@@ -2,6 +2,7 @@
 
 #include "comm/instruments/errorhandler.h"
 #include "comm/link/pathutil.h"
+#include "platform/foldertree.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "platform/ui.h"
@@ -15,7 +16,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -72,18 +72,8 @@ InstrDBase::InstrDBase()
     txtSerialNo->setValidator(new QRegularExpressionValidator(typedSerial, txtSerialNo));
     lblDataPath = new QLabel(fraInstrument);
     txtDataPath = new QLineEdit(fraInstrument);
-    folderModel = new QFileSystemModel(this);
-    folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folderModel->setRootPath(QStringLiteral("/"));
     Dir1 = new QTreeView(fraInstrument);
-    Dir1->setModel(folderModel);
-    for (int c = 1; c < folderModel->columnCount(); ++c)
-        Dir1->hideColumn(c);
-    Dir1->header()->hide();
-    Dir1->setSortingEnabled(true);
-    Dir1->sortByColumn(0, Qt::AscendingOrder);
-    // The folders are sorted as they arrive: keep the chosen one in view.
-    connect(folderModel, &QFileSystemModel::layoutChanged, Dir1, [this] { Dir1->scrollTo(Dir1->currentIndex()); });
+    folderModel = showFolders(*Dir1);
     lblPosition = new QLabel(fraInstrument);
     txtPosition = new QLineEdit(fraInstrument);
     chkSubPathSerialNo = new QCheckBox(QStringLiteral("Add &serial number as sub path"), fraInstrument);

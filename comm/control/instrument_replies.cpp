@@ -1,7 +1,7 @@
 #include "comm/control/instrument_replies.h"
 
-#include "comm/link/prot.h"
 #include "platform/binaryfields.h"
+#include "platform/hexfield.h"
 #include "platform/vb.h"
 
 #include <cmath>
@@ -22,22 +22,12 @@ bool allDigits(const QByteArray& s)
     return true;
 }
 
-bool upperHex(const QByteArray& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
-            return false;
-    return true;
-}
-
 std::optional<int> hexField(const QByteArray& payload, int position, int length)
 {
     const QByteArray field = payload.mid(position - 1, length);
-    if (field.size() != length || !upperHex(field))
+    if (field.size() != length)
         return std::nullopt;
-    return field.toInt(nullptr, 16);
+    return hexfield::checkedValue(field);
 }
 
 // A version part: numeric and, rounded to a whole number, within 16 bits.
@@ -183,13 +173,13 @@ QByteArray registrationParamsRequest(int lengthIndex, int frequencyIndex)
         code = 2;
     else if (frequencyIndex == 3)
         code = 3;
-    return "1" + prot::hex2(seconds) + prot::hex2(code);
+    return "1" + hexfield::upperDigits(seconds, 2) + hexfield::upperDigits(code, 2);
 }
 
 std::optional<std::array<float, 4>> thresholdsReply(const QByteArray& payload)
 {
     const QByteArray digits = payload.left(32);
-    if (digits.size() != 32 || !upperHex(digits))
+    if (digits.size() != 32 || !hexfield::isUpperDigits(digits))
         return std::nullopt;
     const QByteArray bytes = QByteArray::fromHex(digits);
     const auto b = binaryfields::asBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));

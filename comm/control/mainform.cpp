@@ -8,13 +8,14 @@
 #include "comm/link/modem_discovery.h"
 #include "comm/link/prot.h"
 #include "comm/transfer/transferstart.h"
+#include "platform/foldertree.h"
+#include "platform/objectname.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -39,13 +40,6 @@ constexpr int savedFileColumns[7] = {6, 5, 19, 8, 8, 7, 7};
 QString mainText(const char* key, const char* defaultText)
 {
     return get_language_text(QStringLiteral("MainForm"), QLatin1String(key), QLatin1String(defaultText));
-}
-
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
 }
 
 QFont listFont()
@@ -309,18 +303,8 @@ QGroupBox* mainform::buildPcPanel(QWidget* parent)
     cboInstruments = named(new QComboBox(pc_frame), "cboInstruments");
     btnEditInstruments = named(new QPushButton(QStringLiteral("..."), pc_frame), "btnEditInstruments");
     btnEditInstruments->setFixedWidth(32);
-    folderModel = new QFileSystemModel(this);
-    folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folderModel->setRootPath(QStringLiteral("/"));
     Dir1 = named(new QTreeView(pc_frame), "Dir1");
-    Dir1->setModel(folderModel);
-    for (int c = 1; c < folderModel->columnCount(); ++c)
-        Dir1->hideColumn(c);
-    Dir1->header()->hide();
-    Dir1->setSortingEnabled(true);
-    Dir1->sortByColumn(0, Qt::AscendingOrder);
-    // The folders are sorted as they arrive: keep the chosen one in view.
-    connect(folderModel, &QFileSystemModel::layoutChanged, Dir1, [this] { Dir1->scrollTo(Dir1->currentIndex()); });
+    showFolders(*Dir1);
     Dir1->setFixedHeight(70);
     file_event_list = named(new QListWidget(pc_frame), "file_event_list");
     file_event_list->setFont(listFont());

@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -289,7 +288,6 @@ private:
     QGroupBox* pc_frame;
     QComboBox* cboInstruments;
     QPushButton* btnEditInstruments;
-    QFileSystemModel* folderModel;
     QTreeView* Dir1;  // the folder tree in place of the drive and folder lists
     std::array<QLabel*, 7> Label2{};
     QListWidget* file_event_list;

@@ -1,6 +1,7 @@
 #include "comm/control/registrationlist.h"
 
 #include "platform/binaryfields.h"
+#include "platform/hexfield.h"
 #include "platform/vb.h"
 
 std::vector<RegistrationEntry> RegistrationList(1);
@@ -8,11 +9,6 @@ std::vector<RegistrationEntry> RegistrationList(1);
 namespace registration_list {
 
 namespace {
-
-bool isUpperHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
 
 QByteArray twoDigits(int v)
 {
@@ -83,17 +79,17 @@ QByteArray firstRequest()
 
 QByteArray nextRequest(std::int16_t start)
 {
-    return (QByteArray::number(std::uint16_t(start), 16).toUpper() + "0A").rightJustified(5, '0');
+    return hexfield::upperDigits(std::uint16_t(start), 3) + "0A";
 }
 
 std::optional<int> recordCount(const QByteArray& payload)
 {
     if (payload.size() < 2)
         return std::nullopt;
-    const char hi = payload[payload.size() - 2], lo = payload[payload.size() - 1];
-    if (!isUpperHex(hi) || !isUpperHex(lo))
+    const auto count = hexfield::checkedValue(QByteArrayView(payload).last(2));
+    if (!count)
         return std::nullopt;
-    const int n = QByteArray().append(hi).append(lo).toInt(nullptr, 16);
+    const int n = *count;
     // Every record the count announces must be there: missing ones would list as zero "events".
     if (qsizetype(RecordSize) * n + 2 > payload.size())
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "comm/link/debuglog.h"
 #include "comm/link/linkclock.h"
+#include "platform/hexfield.h"
 #include "platform/vberror.h"
 
 #include <QThread>
@@ -35,14 +36,9 @@ void ByteVector::set(int pos, std::uint8_t value) {
 namespace bytevector {
 
 std::int32_t hexFieldToLong(const ByteVector& vec, int start, int len) {
-    std::int64_t value = 0;
-    for (int p = start; p < start + len; ++p) {
-        const int code = vec.at(p);
-        const int digit = code > '9' ? code - 55 : code - 48;
-        value = value * 16 + digit;
-        if (value > INT32_MAX || value < INT32_MIN) overflowError();
-    }
-    return static_cast<std::int32_t>(value);
+    const auto value = hexfield::value(getString(vec, start, len));
+    if (!value) overflowError();
+    return *value;
 }
 
 void appendString(ByteVector& vec, int n, const QByteArray& s) {
@@ -106,22 +102,16 @@ void wait_seconds(float seconds) {
 
 void hex_digit_value(const QByteArray& ch, std::int16_t& value) {
     if (ch.isEmpty()) return;
-    const int c = static_cast<std::uint8_t>(ch[0]);
-    value = static_cast<std::int16_t>(c >= 58 ? c - 55 : c - 48);
+    value = static_cast<std::int16_t>(hexfield::digitValue(ch[0]));
 }
 
 void hex_to_byte(const QByteArray& s, std::int32_t& value) {
-    std::int32_t v = 0;
-    for (int i = 0; i < 4; ++i) {
-        std::int16_t d = 0;
-        hex_digit_value(s.mid(i, 1), d);
-        v = v * 16 + d;
-    }
-    value = v;
+    // A character missing from the four counts as a 0 digit; four digits always fit.
+    value = *hexfield::value(s.left(4).leftJustified(4, '0'));
 }
 
 void byte_to_hex(std::int16_t value, QByteArray& text) {
-    text = QByteArray::number(static_cast<std::uint8_t>(value & 0xFF), 16).toUpper().rightJustified(2, '0');
+    text = hexfield::upperDigits(static_cast<std::uint8_t>(value & 0xFF), 2);
 }
 
 }  // namespace shared_global_utils

@@ -2,6 +2,7 @@
 
 #include "comm/link/debuglog.h"
 #include "comm/link/linkclock.h"
+#include "platform/hexfield.h"
 #include "platform/serialio.h"
 #include "platform/ui.h"
 #include "platform/vb.h"
@@ -62,8 +63,6 @@ std::uint8_t frameChecksum(const QByteArray& bytes) {
     return static_cast<std::uint8_t>(cs);
 }
 
-QByteArray hex2(int value) { return QByteArray::number(value, 16).toUpper().rightJustified(2, '0'); }
-
 ParsedReply parseReply(const QByteArray& bytes) {
     ParsedReply reply;
     const qsizetype size = bytes.size();
@@ -105,11 +104,11 @@ ParsedReply parseReply(const QByteArray& bytes) {
 void letEventsRun() { ui::doEvents(0); }
 
 QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter) {
-    const QByteArray seq = QByteArray::number(state.FrameSeqNo, 16).toUpper();
+    const QByteArray seq = hexfield::upperDigits(std::uint16_t(state.FrameSeqNo));
     state.FrameSeqNo = static_cast<std::int16_t>(state.FrameSeqNo + 1);
     if (state.FrameSeqNo > 9) state.FrameSeqNo = 1;
-    QByteArray frame = ":" + state.InstrAddress + seq + letter + hex2(static_cast<int>(payload.size())) + payload;
-    frame += hex2(frameChecksum(frame));
+    QByteArray frame = ":" + state.InstrAddress + seq + letter + hexfield::upperDigits(std::size_t(payload.size()), 2) + payload;
+    frame += hexfield::upperDigits(frameChecksum(frame), 2);
     frame += "\r\n";
     return frame;
 }

@@ -2,6 +2,7 @@
 
 #include "comm/transfer/eventformat/eventheader.h"
 #include "platform/atomicfile.h"
+#include "platform/nultext.h"
 #include "platform/textcodec.h"
 #include "platform/vb.h"
 #include "platform/vberror.h"
@@ -180,14 +181,10 @@ private:
 template <std::size_t N>
 QString fieldText(const std::array<char, N>& field, bool cutAtNul = true)
 {
-    std::size_t length = N;
+    const QByteArrayView whole(field.data(), qsizetype(N));
     if (cutAtNul)
-        for (std::size_t i = 0; i < N; ++i)
-            if (field[i] == '\0') {
-                length = i;
-                break;
-            }
-    return textcodec::fromCp1252(QByteArrayView(field.data(), qsizetype(length)));
+        return textcodec::fromCp1252(nultext::beforeNul(whole));
+    return textcodec::fromCp1252(whole);
 }
 
 QString name(const QStringList& table, std::uint8_t code)

@@ -1,24 +1,15 @@
 #include "comm/transfer/memoryblocks.h"
 
+#include "platform/hexfield.h"
+
 #include <algorithm>
 
 namespace memoryblocks {
 namespace {
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 QByteArray hex(std::uint64_t value)
 {
-    return QByteArray::number(qulonglong(value), 16).toUpper();
+    return hexfield::upperDigits(value);
 }
 
 }  // namespace
@@ -52,13 +43,10 @@ bool takeReply(const QByteArray& payload, Cursor& cursor, std::vector<std::int16
 {
     if (payload.size() < 3)
         return false;
-    std::int64_t received = 0;
-    for (qsizetype k = payload.size() - 3; k < payload.size(); ++k) {
-        const int d = hexDigit(payload[k]);
-        if (d < 0)
-            return false;
-        received = received * 16 + d;
-    }
+    const auto count = hexfield::checkedValue(QByteArrayView(payload).last(3));
+    if (!count)
+        return false;
+    std::int64_t received = *count;
     // An instrument that claims more than it sent would have us store its count field as samples.
     received = std::min<std::int64_t>(received, payload.size() - 3);
 

@@ -1,5 +1,6 @@
 #include "viewer/analysis/frqform.h"
 
+#include "platform/objectname.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
 #include "platform/vb.h"
@@ -35,12 +36,6 @@
 bool frqFormOpen = false;
 
 namespace {
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 int toPixels(double t)
 {
     return int(std::nearbyint(t / twips::perPixel));

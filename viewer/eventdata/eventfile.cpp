@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/binaryfields.h"
+#include "platform/nultext.h"
 #include "platform/vberror.h"
 #include "viewer/eventdata/global.h"
 
@@ -31,14 +32,6 @@ T need(std::optional<T> v)
 }
 
 }  // namespace
-
-QByteArray cutAtNul(std::span<const std::uint8_t> field)
-{
-    std::size_t len = 0;
-    while (len < field.size() && field[len] != 0)
-        ++len;
-    return QByteArray(reinterpret_cast<const char*>(field.data()), qsizetype(len));
-}
 
 TellurixLayout parseTellurixHeader(std::span<const std::uint8_t> b, std::int64_t fileSize,
                                    const EventHeaderValues& current)
@@ -138,8 +131,8 @@ UserInfoTexts parseUserInfo(std::span<const std::uint8_t, tellurixTextBlockSize>
 {
     UserInfoTexts out;
     for (std::size_t k = 0; k < 7; ++k)
-        out[k] = cutAtNul(t.subspan(30 * k, 30));
-    QByteArray free = cutAtNul(t.subspan(210, 200));
+        out[k] = nultext::beforeNul(QByteArrayView(t.subspan(30 * k, 30)));
+    QByteArray free = nultext::beforeNul(QByteArrayView(t.subspan(210, 200)));
     free.replace('~', "\r\n");
     out[infoFree] = free;
     return out;

@@ -38,7 +38,4 @@ TellurixLayout parseTellurixHeader(std::span<const std::uint8_t> header, std::in
 // The user-information block (tellurixTextBlockSize bytes).
 UserInfoTexts parseUserInfo(std::span<const std::uint8_t, tellurixTextBlockSize> block);
 
-// Cuts a raw text field at its first NUL (a field without NUL is taken whole).
-QByteArray cutAtNul(std::span<const std::uint8_t> field);
-
 }  // namespace graph

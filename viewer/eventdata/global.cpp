@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/nultext.h"
 #include "platform/paths.h"
 #include "viewer/eventdata/eventdata.h"
 
@@ -128,19 +129,15 @@ QString vardesiffror(int n)
 
 QString trimAtNul(QString& s)
 {
-    const qsizetype p = s.indexOf(QChar(0));
-    if (p < 0)
+    if (!nultext::cutAtNul(s))
         throw vb::Error(vb::errInvalidCall);
-    s.truncate(p);
     return s;
 }
 
 QByteArray trimAtNul(QByteArray& s)
 {
-    const qsizetype p = s.indexOf('\0');
-    if (p < 0)
+    if (!nultext::cutAtNul(s))
         throw vb::Error(vb::errInvalidCall);
-    s.truncate(p);
     return s;
 }
 

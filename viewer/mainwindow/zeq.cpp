@@ -1,5 +1,6 @@
 #include "viewer/mainwindow/zeq.h"
 
+#include "platform/objectname.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "viewer/analysis/frqform.h"
@@ -49,13 +50,6 @@ QString& commandLineText()
 {
     static QString text;
     return text;
-}
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
 }
 
 QAction* item(QMenu* menu, const char* name, const char* text)

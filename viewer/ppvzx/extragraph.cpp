@@ -1,5 +1,6 @@
 #include "viewer/ppvzx/extragraph.h"
 
+#include "platform/objectname.h"
 #include "platform/paths.h"
 #include "platform/printwindowimage.h"
 #include "platform/screenmetrics.h"
@@ -29,13 +30,6 @@
 #include <cmath>
 
 namespace {
-
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 constexpr int unitMmPerS = 2;
 constexpr int unitIps = 3;

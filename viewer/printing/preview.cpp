@@ -1,5 +1,6 @@
 #include "viewer/printing/preview.h"
 
+#include "platform/objectname.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
@@ -22,13 +23,6 @@
 #include <QShowEvent>
 
 namespace {
-
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 // Geometry in twips, placed in whole pixels.
 QRect pixels(int x, int y, int w, int h)

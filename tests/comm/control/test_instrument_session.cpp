@@ -165,8 +165,9 @@ TEST_F(Session, TheTickRunsItsStepsInOrder)
         EXPECT_EQ(session->SettingsReadMask, c.maskAfter);
         EXPECT_FALSE(panel.busy());
         EXPECT_EQ(session->Timer2->isActive(), c.workerRunsOn);
-        if (c.workerRunsOn)
+        if (c.workerRunsOn) {
             EXPECT_EQ(session->Timer2->interval(), 1000);
+        }
         EXPECT_FALSE(session->StatusRefreshRequest);
         EXPECT_FALSE(session->ClockReadRequest);
 
@@ -288,8 +289,9 @@ TEST_F(Session, ClockSynchronisation)
         EXPECT_EQ(panel.instrumentTime.left(c.shown.size()), c.shown);
         EXPECT_EQ(panel.instrumentTime.isEmpty(), c.shown.isEmpty()) << panel.instrumentTime.toStdString();
         EXPECT_FALSE(panel.busy()) << "the button's hourglass ends with the tick";
-        if (c.setsSent && !c.syncStillAsked)
+        if (c.setsSent && !c.syncStillAsked) {
             EXPECT_LE(std::abs(simulator->clock().secsTo(QDateTime::currentDateTime())), 3);
+        }
 
         simulator->clearFaults();
         session->ClockSyncRequest = false;

@@ -1,5 +1,6 @@
 // Request frames, the sequence digit, the command table and the reply check: pure codec, no port.
 #include "comm/link/prot.h"
+#include "platform/hexfield.h"
 #include "sim/simulator.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ TEST_F(FrameCodec, ReplyBytesAreJudgedAsTheyArrive) {
     const QByteArray good = sim::Simulator::replyFrame("90011234", '3', 'G', "000B54");
     const int goodSum = sim::checksum(good.left(good.size() - 4));
     QByteArray badSum = good;
-    badSum.replace(badSum.size() - 4, 2, prot::hex2((goodSum + 1) % 256));
+    badSum.replace(badSum.size() - 4, 2, hexfield::upperDigits((goodSum + 1) % 256, 2));
     QByteArray badStart = good;
     badStart[0] = ';';
     QByteArray notLf = good;

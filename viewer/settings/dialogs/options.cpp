@@ -1,6 +1,7 @@
 #include "viewer/settings/dialogs/options.h"
 
 #include "platform/colordialog.h"
+#include "platform/objectname.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
@@ -32,13 +33,6 @@ namespace {
 QString indexed(const char* name, int i)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
-
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
 }
 
 }  // namespace
