@@ -13,10 +13,10 @@ namespace userinfo {
 
 namespace {
 
-constexpr qint64 blockOffsetPosition = 162;  // 32-bit little-endian offset of the text block
-constexpr int blockSize = int(graph::tellurixTextBlockSize);
-constexpr int textWidth = 30;
-constexpr int freeWidth = 200;
+constexpr qint64 blockOffsetPosition = eventlayout::userInfoOffset.offset;  // 32-bit little-endian
+constexpr int blockSize = int(eventlayout::userInfoSize);
+constexpr int textWidth = int(eventlayout::textFieldSize);
+constexpr int freeWidth = int(eventlayout::freeText.size);
 
 const QString crlf = QStringLiteral("\r\n");
 const QString section = QStringLiteral("general");
