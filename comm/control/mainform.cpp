@@ -541,29 +541,24 @@ void mainform::mabout_Click()
 {
     if (busy())
         return;
-    set_mouse_pointer(11);
-    About about(this);
-    about.exec();
-    set_mouse_pointer(0);
+    const Hourglass hourglass(*this);
+    About(this).exec();
 }
 
 void mainform::mGeneralSetup_Click()
 {
     if (busy() || prot::state.Connected)
         return;
-    set_mouse_pointer(11);
+    const Hourglass hourglass(*this);
     Setups::instance().showModal();
-    set_mouse_pointer(0);
 }
 
 void mainform::mlanguage_Click()
 {
     if (busy())
         return;
-    set_mouse_pointer(11);
-    select_language chooser(this);
-    chooser.exec();
-    set_mouse_pointer(0);
+    const Hourglass hourglass(*this);
+    select_language(this).exec();
 }
 
 void mainform::mExit_Click()

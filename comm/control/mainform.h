@@ -80,10 +80,24 @@ public:
     bool check_abort();            // true when the running instrument job must stop
     bool firmware_newer_than(int a, int b, int c) const;  // the instrument's version above a.b.c
     void clear_instrument_panel();
-    // The busy sign: pointer code 11 is the hourglass, 0 the normal pointer. Handlers that would start
-    // another long operation return at once while it shows.
+    // The busy sign: pointer code HourglassPointer (11) or NormalPointer (0). Handlers that would start another
+    // long operation return at once while the hourglass shows.
+    static constexpr int NormalPointer = 0;
+    static constexpr int HourglassPointer = 11;
     void set_mouse_pointer(int code);
-    bool busy() const override { return MousePointer == 11; }
+    bool busy() const override { return MousePointer == HourglassPointer; }
+    // The hourglass for a scope, then the normal pointer: the pointer is set, never restored, so a scope that ends
+    // inside another one's ends the hourglass as a handler's own "normal pointer" line would.
+    class Hourglass {
+    public:
+        explicit Hourglass(mainform& window) : window_(window) { window_.set_mouse_pointer(HourglassPointer); }
+        ~Hourglass() { window_.set_mouse_pointer(NormalPointer); }
+        Hourglass(const Hourglass&) = delete;
+        Hourglass& operator=(const Hourglass&) = delete;
+
+    private:
+        mainform& window_;
+    };
 
     // ---- Handlers of the instrument side ----
     void contact_butt_Click();
@@ -227,7 +241,7 @@ private:
     bool settingsEditable() const;  // not busy, connected, clock setting not refused
 
     InstrumentSession* session_;
-    int MousePointer = 0;
+    int MousePointer = NormalPointer;
     bool modemDownPending = false;
     bool LoadInProgress = false;    // start-up: a selection in cboInstruments does nothing
     bool FolderEventsHeld = false;  // start-up: a change of Dir1 starts no scan of the saved files

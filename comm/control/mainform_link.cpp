@@ -46,15 +46,15 @@ void mainform::clearInstrumentPanel()
 
 void mainform::connection(bool state)
 {
-    set_mouse_pointer(11);
-    session_->setConnected(state);
-
-    monitor_butt->setEnabled(false);
-    trigg_butt->setEnabled(false);
-    time_read_butt->setEnabled(state);
-    refresh_inst_list->setEnabled(state);
-    battery_bar->setEnabled(state);
-    set_mouse_pointer(0);
+    {
+        const Hourglass hourglass(*this);
+        session_->setConnected(state);
+        monitor_butt->setEnabled(false);
+        trigg_butt->setEnabled(false);
+        time_read_butt->setEnabled(state);
+        refresh_inst_list->setEnabled(state);
+        battery_bar->setEnabled(state);
+    }
 
     // The settings controls stay disabled in both states: the program reads the settings, it does not change them.
     for (int i = 0; i < 4; ++i) {
@@ -163,7 +163,7 @@ void mainform::clear_instrument_panel()
 void mainform::set_mouse_pointer(int code)
 {
     MousePointer = code;
-    if (code == 11)
+    if (code == HourglassPointer)
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
@@ -172,7 +172,7 @@ void mainform::set_mouse_pointer(int code)
 
 void mainform::setBusy(bool on)
 {
-    set_mouse_pointer(on ? 11 : 0);
+    set_mouse_pointer(on ? HourglassPointer : NormalPointer);
 }
 
 void mainform::redraw()

@@ -14,21 +14,21 @@ void mainform::refresh_inst_list_Click()
     // One transaction at a time on the port: a click that comes while one waits (its events run) is ignored.
     if (busy() || prot::transactionsRunning() > 0)
         return;
-    set_mouse_pointer(11);
+    const Hourglass hourglass(*this);
     read_registration_list();
-    set_mouse_pointer(0);
 }
 
 void mainform::read_registration_list()
 {
     session_->Timer2->stop();  // the worker sends nothing meanwhile
-    set_mouse_pointer(11);
-    inst_event_list->clear();
-    registration_list::reset();
-    if (!readRegs)
-        readRegs = new dlgReadRegs(this);
-    readRegs->exec();  // its activation reads the list and hides it
-    set_mouse_pointer(0);
+    {
+        const Hourglass hourglass(*this);
+        inst_event_list->clear();
+        registration_list::reset();
+        if (!readRegs)
+            readRegs = new dlgReadRegs(this);
+        readRegs->exec();  // its activation reads the list and hides it
+    }
     // The worker runs only while connected: a modem that went down during the read stays down.
     if (prot::state.Connected)
         session_->Timer2->start();

@@ -59,7 +59,7 @@ bool mainform::pointerBusy() const
 
 void mainform::setPointerBusy(bool busy)
 {
-    set_mouse_pointer(busy ? 11 : 0);
+    set_mouse_pointer(busy ? HourglassPointer : NormalPointer);
 }
 
 void mainform::setWorkerTimerRunning(bool running)

@@ -20,21 +20,21 @@ void mainform::read_instrument_settings()
 
 void mainform::time_read_butt_Click()
 {
-    if (MousePointer != 0 || !session_->requestClockRead())
+    if (MousePointer != NormalPointer || !session_->requestClockRead())
         return;
     instrument_time->clear();
     pc_time->clear();
-    set_mouse_pointer(11);
+    set_mouse_pointer(HourglassPointer);  // the worker ends it once the clock is done
     update();
 }
 
 void mainform::time_sync_butt_Click()
 {
-    if (MousePointer != 0 || !session_->requestClockSync())
+    if (MousePointer != NormalPointer || !session_->requestClockSync())
         return;
     instrument_time->clear();
     pc_time->clear();
-    set_mouse_pointer(11);
+    set_mouse_pointer(HourglassPointer);  // the worker ends it once the clock is done
     update();
 }
 

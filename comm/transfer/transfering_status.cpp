@@ -174,7 +174,7 @@ void transfering_status::Transfer_event(int idx, const QString& full_filename, c
                                      ? File_operations::writeHistogramFile(header, sampleCodes, full_filename)
                                      : File_operations::writeEventFile(header, sampleCodes, full_filename);
     // An event without samples makes no file, and says nothing; any other unwritten file is an error.
-    if (written == 0 && (histogram || total != 0))
+    if (written == File_operations::NotWritten && (histogram || total != 0))
         return fail(errorMessage);
     setProgress(0);
 }

@@ -141,7 +141,7 @@ void readIniFile()
 
 void writeIniFile()
 {
-    ui::setBusy(true);
+    const ui::BusyPointer busy;
     const zeq& w = Form<zeq>::get();
     ini::setIniWriteFile(mainGlobals.mainIniPath);
     ini::setIniWriteSection(QStringLiteral("general"));
@@ -164,7 +164,6 @@ void writeIniFile()
     ini::iniWrite(QStringLiteral("fftwinstate"), int(fft.fftwinstate));
     ini::iniWrite(QStringLiteral("fftwindow"), int(fft.fftwindow));
     ini::iniWrite(QStringLiteral("fftspectra"), int(fft.fftspectra));
-    ui::setBusy(false);
 }
 
 void layoutStartScreen()

@@ -81,16 +81,17 @@ extraGraph::extraGraph()
 void extraGraph::Form_Load()
 {
     extraGraphLoading = true;
-    ui::setBusy(true);
-    peaksNotReady = true;
-    extraGraph_::State& s = extraGraph_::state();
-    s.extraGraphIniPath = paths::programFile(QStringLiteral("extraGraph.ini"));
-    s.ppvzxIniPath = paths::programFile(QStringLiteral("PPVZX.ini"));
-    language_::setExtraGraphTexts();
-    fitMinimumWidth();  // before the stored size is applied
-    extraGraph_::readPPVZXini();
-    nPeaks->setCurrentIndex(0);
-    ui::setBusy(false);
+    {
+        const ui::BusyPointer busy;
+        peaksNotReady = true;
+        extraGraph_::State& s = extraGraph_::state();
+        s.extraGraphIniPath = paths::programFile(QStringLiteral("extraGraph.ini"));
+        s.ppvzxIniPath = paths::programFile(QStringLiteral("PPVZX.ini"));
+        language_::setExtraGraphTexts();
+        fitMinimumWidth();  // before the stored size is applied
+        extraGraph_::readPPVZXini();
+        nPeaks->setCurrentIndex(0);
+    }
     extraGraphLoading = false;
     ppvzxStandard_Click();
 }

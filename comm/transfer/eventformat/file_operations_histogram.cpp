@@ -216,8 +216,8 @@ std::uint8_t writeHistogramFile(const EventHeader& header, std::span<const std::
     // file otherwise.
     atomicfile::Writer file(fileName);
     if (!file.open() || !writeLines(file, header, sampleCodes))
-        return 0;
-    return file.commit() ? 1 : 0;
+        return NotWritten;
+    return file.commit() ? Written : NotWritten;
 }
 
 }  // namespace File_operations
