@@ -1,5 +1,6 @@
 #include "comm/control/instrument_replies.h"
 
+#include "comm/link/bytevector.h"
 #include "platform/binaryfields.h"
 #include "platform/hexfield.h"
 #include "platform/vb.h"
@@ -173,7 +174,10 @@ QByteArray registrationParamsRequest(int lengthIndex, int frequencyIndex)
         code = 2;
     else if (frequencyIndex == 3)
         code = 3;
-    return "1" + hexfield::upperDigits(seconds, 2) + hexfield::upperDigits(code, 2);
+    QByteArray secondsDigits, codeDigits;
+    shared_global_utils::byte_to_hex(std::int16_t(seconds), secondsDigits);
+    shared_global_utils::byte_to_hex(std::int16_t(code), codeDigits);
+    return "1" + secondsDigits + codeDigits;
 }
 
 std::optional<std::array<float, 4>> thresholdsReply(const QByteArray& payload)
@@ -194,7 +198,13 @@ QByteArray thresholdsRequest(const std::array<float, 4>& thresholds)
     std::string bytes;
     for (float v : thresholds)
         binaryfields::putF32le(bytes, v);
-    return "1" + QByteArray::fromStdString(bytes).toHex().toUpper();
+    QByteArray payload = "1";
+    for (const char b : bytes) {
+        QByteArray digits;
+        shared_global_utils::byte_to_hex(std::uint8_t(b), digits);
+        payload += digits;
+    }
+    return payload;
 }
 
 float storedThreshold(int channel, float value)

@@ -31,21 +31,9 @@ double commandTimeout(std::int16_t cmd) {
     return state.ProtTimeoutSecs;
 }
 
-bool isUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
 // A receive that cannot go on (port gone, garbled or oversized length field, full buffer) ends the
 // attempt the way a run-time error in the loop does.
 struct ReceiveAbort {};
-
-// Hex digits as the frame layer reads them: no check, as the instrument sends upper case.
-int looseHex(const QByteArray& digits) {
-    int value = 0;
-    for (char c : digits) {
-        const int code = static_cast<std::uint8_t>(c);
-        value = value * 16 + (code > '9' ? code - 55 : code - 48);
-    }
-    return value;
-}
 
 // The elapsed seconds are single precision: seven significant digits, with the sign place and a blank.
 QByteArray singleNumber(double value) {
@@ -70,11 +58,11 @@ ParsedReply parseReply(const QByteArray& bytes) {
     // The length field (positions 12..15). Only the instrument's upper-case digits are a length: anything
     // else would be misread into a wait for bytes that never come.
     const QByteArray field = bytes.mid(11, 4);
-    if (!std::all_of(field.begin(), field.end(), isUpperHexDigit)) {
+    if (!hexfield::isUpperDigits(field)) {
         reply.state = ReplyState::BadLength;
         return reply;
     }
-    const int total = looseHex(field) + ReplyOverhead;
+    const int total = *hexfield::value(field) + ReplyOverhead;  // four digits always fit
     if (total > ByteVector::capacity) {
         reply.state = ReplyState::BadLength;
         return reply;
@@ -89,7 +77,8 @@ ParsedReply parseReply(const QByteArray& bytes) {
         reply.state = ReplyState::BadStart;
         return reply;
     }
-    reply.sentChecksum = looseHex(bytes.mid(total - 4, 2));
+    // The checksum's digits as the frame layer reads them: no check, as the instrument sends upper case.
+    reply.sentChecksum = *hexfield::value(bytes.mid(total - 4, 2));
     reply.computedChecksum = frameChecksum(bytes.left(total - 4));
     if (reply.sentChecksum != reply.computedChecksum) {
         reply.state = ReplyState::BadChecksum;

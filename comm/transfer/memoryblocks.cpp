@@ -1,5 +1,6 @@
 #include "comm/transfer/memoryblocks.h"
 
+#include "comm/link/bytevector.h"
 #include "platform/hexfield.h"
 
 #include <algorithm>
@@ -43,10 +44,13 @@ bool takeReply(const QByteArray& payload, Cursor& cursor, std::vector<std::int16
 {
     if (payload.size() < 3)
         return false;
-    const auto count = hexfield::checkedValue(QByteArrayView(payload).last(3));
-    if (!count)
+    // The count of bytes sent: three digits, read as four with a "0" in front.
+    const QByteArray countDigits = payload.right(3);
+    if (!hexfield::isUpperDigits(countDigits))
         return false;
-    std::int64_t received = *count;
+    std::int32_t count = 0;
+    shared_global_utils::hex_to_byte("0" + countDigits, count);
+    std::int64_t received = count;
     // An instrument that claims more than it sent would have us store its count field as samples.
     received = std::min<std::int64_t>(received, payload.size() - 3);
 
