@@ -315,6 +315,43 @@ TEST_F(PrintOutputTest, PrinterDialogIsBuiltOnTheDevicesPrinterWithTheCallersTit
     EXPECT_EQ(pdfWords(path("picked.pdf")).value(0).text, "picked");
 }
 
+TEST_F(PrintOutputTest, PrintPdfVariableAnswersEveryPrinterDialogWithItsFile)
+{
+    struct Restore {
+        QByteArray old = qgetenv("TELLURIX_PRINT_PDF");
+        ~Restore() { qputenv("TELLURIX_PRINT_PDF", old); }
+    } restore;
+    qputenv("TELLURIX_PRINT_PDF", path("headless.pdf").toLocal8Bit());
+    PrintDevice device;
+    a4(device);
+    device.setSecondText(path("picked.pdf"));
+    script->printerAnswers << [](QPrintDialog&) { return false; };  // would cancel, were it asked
+
+    // Accepted without showing, the device now printing to the file; the same for a print that asks nothing.
+    ASSERT_TRUE(ui::choosePrinter(device, "Print", 268));
+    EXPECT_EQ(script->printerDialogsShown, 0);
+    EXPECT_EQ(device.deviceName(), "");
+    EXPECT_EQ(device.secondText(), path("headless.pdf"));
+    PrintDevice other;
+    other.setSecondText(path("picked.pdf"));
+    EXPECT_TRUE(ui::useHeadlessPrintFile(other));
+    EXPECT_EQ(other.secondText(), path("headless.pdf"));
+    device.setPreview(false);
+    device.StartDoc();
+    device.TextBox("headless", 1440, 1440, 3000, 0);
+    device.EndDoc();
+    EXPECT_EQ(pdfWords(path("headless.pdf")).value(0).text, "headless");
+
+    // Unset: the dialog asks again and the device stays as it is.
+    qunsetenv("TELLURIX_PRINT_PDF");
+    EXPECT_EQ(ui::headlessPrintFile(), "");
+    other.setSecondText(path("picked.pdf"));
+    EXPECT_FALSE(ui::useHeadlessPrintFile(other));
+    EXPECT_EQ(other.secondText(), path("picked.pdf"));
+    EXPECT_FALSE(ui::choosePrinter(device, "Print", 268));
+    EXPECT_EQ(script->printerDialogsShown, 1);
+}
+
 TEST_F(PrintOutputTest, WindowImagePrintsOnOnePageInsideTheMargins)
 {
     QLabel window;
