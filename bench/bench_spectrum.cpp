@@ -1,7 +1,7 @@
 // bench-libs: tlx_viewer_analysis_engine tlx_viewer_render tlx_viewer_analysis
 // The spectrum window's costs that grow with the data, each as a ratio measured in one run:
-// - spectra of four channels of 2^20 samples (window, transform, lines, scaling and axes, nothing kept) against
-//   the four FFTW executions alone, per window (counter "ratio", goal at most 1.5);
+// - spectra of four channels of 2^20 samples (window, transform, lines, scaling and axes), computed afresh as
+//   after new samples, against the four FFTW executions alone, per window (counter "ratio", goal at most 1.5);
 // - a repaint of a plot of 131,072 lines against one of 1,024 lines at the same size with the data unchanged,
 //   as while the crosshair is dragged (counter "ratio", goal at most 2);
 // - the spectrum window resized ten times at alternating sizes over a span of 4 x 2^20 samples, starting with
@@ -69,10 +69,11 @@ void SpectraAgainstTransforms(benchmark::State& state)
         real[i] = samples[std::size_t(i)];
 
     double spectra = 0, transforms = 0;
+    spectrum::KeptLines kept;
     for (auto _ : state) {
-        spectrum::KeptLines nothingKept;
+        ++in.generation;  // new samples: every channel's lines are computed again
         auto start = Clock::now();
-        const spectrum::SpectrumRun run = spectrum::runSpectra(in, nothingKept);
+        const spectrum::SpectrumRun run = spectrum::runSpectra(in, kept);
         benchmark::DoNotOptimize(run.channels[3].plot.y->data());
         spectra += seconds(start);
 

@@ -26,31 +26,25 @@ using Plan = std::unique_ptr<fftw_plan_s, PlanDeleter>;
 // executed on them through FFTW's new-array interface, which needs only the alignment fftw_alloc gives.
 class Layer {
 public:
-    std::int32_t transform(const double* in, std::int32_t n, double* out)
+    std::mutex& mutex() { return mutex_; }
+
+    // The caller holds the mutex. 0 when no transform of n values is possible.
+    std::int64_t prepare(std::int32_t n, fftw_plan& plan)
     {
-        std::lock_guard lock(mutex_);
         std::int64_t length = 2;
         while (length < n)
             length *= 2;
         if (length > maxLength || !reserve(length))
             return 0;
-        fftw_plan plan = planFor(length);
-        if (!plan)
-            return 0;
-
-        double* real = real_.get();
-        std::memcpy(real, in, std::size_t(n) * sizeof(double));
-        std::fill(real + n, real + length, 0.0);
-        fftw_execute_dft_r2c(plan, real, complex_.get());
+        plan = planFor(length);
+        return plan ? length : 0;
+    }
+    double* real() { return real_.get(); }
+    fftw_complex* complex() { return complex_.get(); }
+    void execute(fftw_plan plan)
+    {
+        fftw_execute_dft_r2c(plan, real_.get(), complex_.get());
         ++executions_;
-
-        // Lines 0..M-1; the Nyquist line M is not handed out, so M <= n and out never overflows.
-        const std::int64_t lines = length / 2;
-        const double scale = 1.0 / double(lines);
-        const fftw_complex* c = complex_.get();
-        for (std::int64_t i = 0; i < lines; ++i)
-            out[i] = std::sqrt(c[i][0] * c[i][0] + c[i][1] * c[i][1]) * scale;
-        return std::int32_t(lines);
     }
 
     std::uint64_t executions()
@@ -116,11 +110,45 @@ std::int32_t fftthis(const double* in, std::int32_t n, double* out, std::int32_t
     M = 0;
     if (n < 1 || !in || !out)
         return M;
-    M = layer().transform(in, n, out);
+    fftlayer::Transform transform(n);
+    const std::int32_t lines = transform.lines();
+    if (lines == 0)
+        return M;
+    std::memcpy(transform.input(), in, std::size_t(n) * sizeof(double));
+    // Lines 0..M-1; the Nyquist line M is not handed out, so M <= n and out never overflows.
+    const std::span<const std::complex<double>> c = transform.run();
+    for (std::int32_t i = 0; i < lines; ++i)
+        out[i] = fftlayer::magnitude(c[std::size_t(i)], lines);
+    M = lines;
     return M;
 }
 
 namespace fftlayer {
+
+Transform::Transform(std::int32_t n) : lock_(layer().mutex()), n_(n)
+{
+    if (n < 1)
+        return;
+    fftw_plan plan = nullptr;
+    const std::int64_t length = layer().prepare(n, plan);
+    if (length == 0)
+        return;
+    lines_ = std::int32_t(length / 2);
+    plan_ = plan;
+    input_ = layer().real();
+    // FFTW's complex is two doubles, as std::complex<double> is laid out.
+    output_ = reinterpret_cast<std::complex<double>*>(layer().complex());
+}
+
+std::span<const std::complex<double>> Transform::run()
+{
+    if (lines_ == 0 || !plan_)
+        return {};
+    std::fill(input_ + n_, input_ + 2 * std::int64_t(lines_), 0.0);
+    layer().execute(static_cast<fftw_plan>(plan_));
+    plan_ = nullptr;
+    return {output_, std::size_t(lines_) + 1};
+}
 
 std::uint64_t executionCount()
 {

@@ -1,6 +1,8 @@
 #include "viewer/analysis/graph4711.h"
 
+#include "platform/printdevice.h"
 #include "viewer/analysis/bitmapsave.h"
+#include "viewer/analysis/plotdevice.h"
 #include "viewer/render/plotpainter.h"
 #include "viewer/settings/ini.h"
 
@@ -129,6 +131,13 @@ void graph4711::yUnit(const QString& text)
 void graph4711::invalidate()
 {
     draw(nullptr, {});
+}
+
+void graph4711::invalidate(PrintDevice& dev, std::int32_t x, std::int32_t y, int, int)
+{
+    const plot::DevicePlacement at{double(dev.TwipsPerPixelX()), double(dev.TwipsPerPixelY()), double(x), double(y)};
+    PlotDevice device(dev);
+    draw(&device, at);
 }
 
 void graph4711::invalidate(plot::PlotCanvas& device, const plot::DevicePlacement& at)

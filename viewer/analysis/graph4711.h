@@ -5,8 +5,8 @@
 // button that saves the control's picture. Its public members, in their order: ch, data, bounds, xLabel,
 // yLabel, xUnit, yUnit, invalidate. The members only store; nothing is drawn until invalidate.
 //
-// The picture is viewer/render's plot routine; invalidate with a print device (plotdevice.h) draws it onto
-// the device too. The curve's runs and the crosshair's column lookup are built once per data, bounds and size.
+// The picture is viewer/render's plot routine; invalidate with a print device draws it onto the device too
+// (plotdevice.h). The curve's runs and the crosshair's column lookup are built once per data, bounds and size.
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "viewer/render/plotcurve.h"
 #include "viewer/render/plotpicture.h"
 
+class PrintDevice;
 class QLabel;
 class QPushButton;
 
@@ -50,8 +51,11 @@ public:
     void yUnit(const QString& text);
     // Redraws the control on the screen.
     void invalidate();
-    // Redraws it on the screen and draws the same onto a device, the control's top-left corner at (x, y) of the
-    // device, at tx x ty device units per pixel of the control.
+    // Redraws it on the screen and draws the same onto the print device with the control's top-left corner at
+    // (x, y) twips, each pixel of the control TwipsPerPixelX x TwipsPerPixelY twips: a caller that wants another
+    // printed size sets the control's size first. w and h are taken and not used.
+    void invalidate(PrintDevice& dev, std::int32_t x, std::int32_t y, int w = 0, int h = 0);
+    // The same onto any canvas, at tx x ty of its units per pixel from (x, y).
     void invalidate(plot::PlotCanvas& device, const plot::DevicePlacement& at);
 
     // The crosshair's handlers; button 1 is the left button, X and Y pixels of the plot area.

@@ -1,6 +1,7 @@
 #include "viewer/render/plotcurve.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace plot {
 
@@ -28,6 +29,14 @@ struct Run {
             bottom = p;
             bottomOrder = order;
         }
+    }
+    // The run's strokes: the line from the run before (when there is one) and the column's vertical extent.
+    void appendStrokes(std::vector<QLine>& strokes, const PixelPoint* before) const
+    {
+        if (before)
+            strokes.emplace_back(before->x, before->y, first.x, first.y);
+        if (top.y != bottom.y)
+            strokes.emplace_back(top.x, top.y, bottom.x, bottom.y);
     }
     void appendTo(std::vector<PixelPoint>& path) const
     {
@@ -64,8 +73,15 @@ Curve buildCurve(std::span<const PlotPoint> points, const PlotMapping& mapping)
         column[std::size_t(p.x)] = 0;
     // The first point is drawn on its own (the curve's first pixel), then the lines start from it.
     curve.path.push_back(p);
+    curve.strokes.emplace_back(p.x, p.y, p.x, p.y);
     Run run;
     run.start(p, 0);
+    std::optional<PixelPoint> before;  // the last point of the run before this one
+    auto closeRun = [&] {
+        run.appendTo(curve.path);
+        run.appendStrokes(curve.strokes, before ? &*before : nullptr);
+        before = run.last;
+    };
     for (std::size_t i = 1; i < points.size(); ++i) {
         p = mapping.toPixel(points[i]);
         if (p.x > mapping.W)
@@ -73,7 +89,7 @@ Curve buildCurve(std::span<const PlotPoint> points, const PlotMapping& mapping)
         if (p.x == run.first.x) {
             run.add(p, i);
         } else {
-            run.appendTo(curve.path);
+            closeRun();
             run.start(p, i);
         }
         if (p.x >= 0 && p.x <= upper) {
@@ -82,7 +98,7 @@ Curve buildCurve(std::span<const PlotPoint> points, const PlotMapping& mapping)
                 shown = std::int32_t(i);
         }
     }
-    run.appendTo(curve.path);
+    closeRun();
 
     std::int32_t k = std::int32_t(points.size()) - 1;
     for (std::int32_t c = upper; c >= 0; --c) {

@@ -7,9 +7,15 @@
 // so each run of them is kept as its first point, its lowest and highest point (in the order they came) and
 // its last point: the polyline through these covers exactly the pixels of the polyline through every point.
 //
+// The screen draws the curve as strokes: the first point alone, then for each run the line that joins it to
+// the run before and, where it spans rows, one vertical line from its highest to its lowest pixel. Consecutive
+// points in a column cover exactly that column's rows between them, so the strokes cover the pixels of the
+// polyline with half its lines, and a repaint draws them as they are.
+//
 // columnPoint is the crosshair's lookup: for every column 0..W-1 the index of the point it shows. Among the
 // drawn points in a column the one with the largest y (the first of equal ones); an empty column shows the point of the nearest filled column to its right, and
 // the columns right of the last filled one the last point of the curve (drawn or not).
+#include <QLine>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -19,7 +25,8 @@
 namespace plot {
 
 struct Curve {
-    std::vector<PixelPoint> path;  // the polyline to draw, first point first; empty without points
+    std::vector<PixelPoint> path;  // the polyline through the runs, first point first; empty without points
+    std::vector<QLine> strokes;    // the same pixels, as the screen draws them
     std::vector<std::int32_t> columnPoint;  // W entries
 };
 

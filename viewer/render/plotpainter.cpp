@@ -65,6 +65,16 @@ void PlotPainter::line(double x1, double y1, double x2, double y2)
     pending_.emplace_back(x1, y1, x2, y2);
 }
 
+void PlotPainter::strokes(std::span<const QLine> lines, int dx, int dy)
+{
+    // Drawn from the curve's own array in one call: a repaint builds nothing.
+    use(Layer::inside);
+    flush();
+    painter_.translate(dx, dy);
+    painter_.drawLines(lines.data(), int(lines.size()));
+    painter_.translate(-dx, -dy);
+}
+
 void PlotPainter::dashedLine(int x1, int y1, int x2, int y2)
 {
     use(Layer::grid);

@@ -33,6 +33,7 @@ public:
     void line(double x1, double y1, double x2, double y2) override;
     void dashedLine(int x1, int y1, int x2, int y2) override;
     void penStyle(int) override {}  // the screen draws every line solid
+    void strokes(std::span<const QLine> lines, int dx, int dy) override;
 
 private:
     enum class Layer { none, background, inside, grid };

@@ -137,19 +137,23 @@ void drawPlot(const PlotPicture& picture, const PlotLayout& layout, PlotCanvas& 
     // The curve: on the screen through the kept runs, cut by the plot area; on the device held to the area.
     if (!picture.hasData || !picture.curve || picture.curve->path.empty())
         return;
+    screen.strokes(picture.curve->strokes, insideX, insideY);
+    if (!device)
+        return;
     const std::vector<PixelPoint>& path = picture.curve->path;
-    screen.line(insideX + path[0].x, insideY + path[0].y, insideX + path[0].x, insideY + path[0].y);
     auto held = [&](PixelPoint p) {
         return PixelPoint{std::clamp(p.x, 0, Wo - 1), std::clamp(p.y, 0, Ho - 1)};
     };
     for (std::size_t i = 1; i < path.size(); ++i) {
-        const PixelPoint last = path[i - 1], p = path[i];
-        screen.line(insideX + last.x, insideY + last.y, insideX + p.x, insideY + p.y);
-        if (device) {
-            const PixelPoint l = held(last), n = held(p);
-            device->line(devX(l.x + Lb), devY(l.y + Tb), devX(n.x + Lb), devY(n.y + Tb));
-        }
+        const PixelPoint l = held(path[i - 1]), n = held(path[i]);
+        device->line(devX(l.x + Lb), devY(l.y + Tb), devX(n.x + Lb), devY(n.y + Tb));
     }
+}
+
+void PlotCanvas::strokes(std::span<const QLine> lines, int dx, int dy)
+{
+    for (const QLine& l : lines)
+        line(l.x1() + dx, l.y1() + dy, l.x2() + dx, l.y2() + dy);
 }
 
 }  // namespace plot

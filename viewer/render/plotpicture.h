@@ -7,9 +7,11 @@
 // Geometry, in pixels of the control (Wc x Hc): the plot area bg sits at (Lb, Tb) = (40, 16), Wo x Ho outside
 // with Wo = max(Wc - 92, 10) and Ho = max(Hc - 44, 10), and a one-pixel border around its W x H drawable inside.
 // A control position (p, q) lands on the device at (p tx + x, q ty + y), tx and ty the device's units per pixel.
+#include <QLine>
 #include <QSizeF>
 #include <QString>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "viewer/render/plotcurve.h"
@@ -39,6 +41,8 @@ public:
     virtual void line(double x1, double y1, double x2, double y2) = 0;  // curve, frame, crosshair
     virtual void dashedLine(int x1, int y1, int x2, int y2) = 0;        // a grid line
     virtual void penStyle(int style) = 0;                               // 0 solid, 2 dotted
+    // The curve's strokes, shifted by (dx, dy): one line each, in the curve's pen.
+    virtual void strokes(std::span<const QLine> lines, int dx, int dy);
 };
 
 // What the control holds, as the picture needs it.

@@ -192,25 +192,66 @@ TEST(PlotPicture, ScreenGridAndCurveWhereTheMappingSays)
     EXPECT_EQ(image.pixel(ox + layout.W + 3, oy + map.yToPixel(5)), qRgb(240, 240, 240));
 }
 
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
 TEST(PlotPicture, KeptCurveDrawsThePixelsOfEveryPoint)
 {
     const PlotLayout layout = plotLayout(420, 260);
     PlotPicture picture;
-    picture.bounds = {0, 1.2, 500, -0.1};
     picture.xTicks = picture.yTicks = std::vector<double>{};
-    std::vector<PlotPoint> points;
-    for (int i = 0; i < 65536; ++i)
-        points.push_back({i * 600.0 / 65536, std::abs(std::sin(i * 0.013)) * std::exp(-i / 30000.0)});
-    const PlotMapping map{picture.bounds, layout.W, layout.H};
-    const Curve kept = buildCurve(points, map);
-    Curve every;
-    every.path = everyPoint(points, map);
-    picture.hasData = true;
-    picture.curve = &kept;
-    const QImage fromRuns = render(picture, layout);
-    picture.curve = &every;
-    EXPECT_EQ(fromRuns, render(picture, layout));
-    EXPECT_LT(kept.path.size(), every.path.size() / 20);
+    const struct {
+        const char* name;
+        Bounds bounds;
+        int count;
+        double (*y)(int i);
+    } cases[] = {
+        {"dense, decaying", {0, 1.2, 500, -0.1}, 65536,
+         [](int i) { return std::abs(std::sin(i * 0.013)) * std::exp(-i / 30000.0); }},
+        {"dense noise over the top and bottom", {0, 1, 500, 0}, 40000,
+         [](int i) { return std::sin(i * 7.1) * 1.5; }},
+        {"sparse, one point in a few columns", {0, 10, 500, 0}, 300,
+         [](int i) { return 5 + 4 * std::sin(i * 0.05); }},
+        {"a handful of points", {0, 10, 500, 0}, 3, [](int i) { return 2.0 + 3 * i; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        picture.bounds = c.bounds;
+        std::vector<PlotPoint> points;
+        for (int i = 0; i < c.count; ++i)
+            points.push_back({i * 600.0 / c.count, c.y(i)});
+        const PlotMapping map{picture.bounds, layout.W, layout.H};
+        const Curve kept = buildCurve(points, map);
+        picture.hasData = true;
+        picture.curve = &kept;
+        const QImage fromRuns = render(picture, layout);
+
+        // The reference: the same picture without the curve, then every point's line drawn on its own.
+        picture.hasData = false;
+        QImage everyLine = render(picture, layout);
+        {
+            QPainter painter(&everyLine);
+            painter.setClipRect(QRect(PlotLayout::Lb + 1, PlotLayout::Tb + 1, layout.W, layout.H));
+            painter.setPen(QPen(Qt::black, 0));
+            const std::vector<PixelPoint> every = everyPoint(points, map);
+            const QPoint inside(PlotLayout::Lb + 1, PlotLayout::Tb + 1);
+            painter.drawLine(QPoint(every[0].x, every[0].y) + inside, QPoint(every[0].x, every[0].y) + inside);
+            for (std::size_t i = 1; i < every.size(); ++i)
+                painter.drawLine(QLineF(QPoint(every[i - 1].x, every[i - 1].y) + inside,
+                                        QPoint(every[i].x, every[i].y) + inside));
+        }
+        EXPECT_EQ(differingPixels(fromRuns, everyLine), 0);
+        if (c.count > 10000)
+            EXPECT_LT(kept.strokes.size(), points.size() / 20);
+    }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ PlotData spectrumPlot(const Lines& lines, const AxisChoice& choice, int ch)
             plot.ymin = 0;
         }
     } else {
-        const double largest = out.empty() ? 0.0 : Global::rangeExtreme<double>(out);
+        const double largest = lines.largest ? *lines.largest : out.empty() ? 0.0 : Global::rangeExtreme<double>(out);
         const double raw = std::max(0.001, largest);
         const double top = Global::round_to_closest_e10(raw);
         if (choice.logy) {

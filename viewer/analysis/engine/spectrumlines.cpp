@@ -3,10 +3,11 @@
 #include "platform/fftthis.h"
 #include "viewer/analysis/engine/spectrumweights.h"
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <mutex>
-#include <ranges>
 
 namespace spectrum {
 
@@ -32,6 +33,58 @@ std::shared_ptr<const std::vector<double>> frequencyAxis(std::int32_t M, double 
     return kept;
 }
 
+// Line buffers of channels whose lines were let go, for the next lines to be written into: a spectrum of a long
+// span would otherwise take fresh memory from the system for every channel it recomputes. A few are held; the
+// holders of lines (the kept lines, the plots' data) share them as they share any lines.
+class LineBuffers {
+    using Buffer = std::unique_ptr<std::vector<double>>;
+
+public:
+    std::shared_ptr<std::vector<double>> take(std::size_t size)
+    {
+        Buffer buffer;
+        {
+            std::lock_guard lock(mutex_);
+            // The smallest that holds `size`; else the largest, which grows.
+            auto better = [size](const Buffer& a, const Buffer& b) {
+                const bool aFits = a->capacity() >= size, bFits = b->capacity() >= size;
+                if (aFits != bFits)
+                    return aFits;
+                return aFits ? a->capacity() < b->capacity() : a->capacity() > b->capacity();
+            };
+            const auto best = std::min_element(free_.begin(), free_.end(), better);
+            if (best != free_.end()) {
+                buffer = std::move(*best);
+                free_.erase(best);
+            }
+        }
+        if (!buffer)
+            buffer = std::make_unique<std::vector<double>>();
+        buffer->resize(size);
+        return {buffer.release(), [this](std::vector<double>* done) { giveBack(done); }};
+    }
+
+private:
+    void giveBack(std::vector<double>* done)
+    {
+        Buffer buffer(done);
+        std::lock_guard lock(mutex_);
+        if (free_.size() < held)
+            free_.push_back(std::move(buffer));
+    }
+
+    static constexpr std::size_t held = 4;
+    std::mutex mutex_;
+    std::vector<Buffer> free_;
+};
+
+LineBuffers& lineBuffers()
+{
+    // Never destroyed: lines may be let go by objects that outlive every static.
+    static LineBuffers* buffers = new LineBuffers;
+    return *buffers;
+}
+
 }  // namespace
 
 std::int32_t lowestClearedLine(double k, std::int32_t M, std::int32_t n)
@@ -54,12 +107,15 @@ Lines spectrumLines(std::span<const float> samples, double dt, int window, int s
         return lines;
     }
 
-    // The block and the transform's result share one buffer, kept from call to call: a spectrum of a long span
-    // would otherwise spend more time on fresh memory than on the transform.
-    thread_local std::vector<double> block;
-    if (block.size() < std::size_t(n))
-        block.resize(std::size_t(n));
-    double* in = block.data();
+    // The scaled, windowed samples go straight into the transform's own block, and the lines are read from its
+    // result in place: no copies on either side of the transform.
+    fftlayer::Transform transform(n);
+    const std::int32_t M = transform.lines();
+    if (M == 0) {
+        lines.status = LinesStatus::fftFailed;
+        return lines;
+    }
+    double* in = transform.input();
     if (weights->w.empty()) {
         const double scale = 1.0 / n;
         for (std::int32_t i = 0; i < n; ++i)
@@ -69,12 +125,7 @@ Lines spectrumLines(std::span<const float> samples, double dt, int window, int s
         for (std::int32_t i = 0; i < n; ++i)
             in[i] = double(samples[std::size_t(i)]) * w[i];
     }
-    std::int32_t M = 0;
-    fftthis(block.data(), n, block.data(), M);
-    if (M == 0) {
-        lines.status = LinesStatus::fftFailed;
-        return lines;
-    }
+    const std::span<const std::complex<double>> result = transform.run();
     const std::int32_t z = lowestClearedLine(weights->k, M, n);
     lines.M = M;
     lines.z = z;
@@ -104,14 +155,21 @@ Lines spectrumLines(std::span<const float> samples, double dt, int window, int s
         factor = M;
         break;
     }
-    // Built in one pass: the scaled lines are written once, and the largest is found on the way.
-    const double* magnitude = block.data();
-    auto scaled = std::views::iota(std::int32_t(0), M) | std::views::transform([=](std::int32_t i) {
-                      const double m = magnitude[i];
-                      return i <= z ? 0.0 : squared ? m * m * factor : m * factor;
-                  });
-    auto out = std::make_shared<std::vector<double>>(scaled.begin(), scaled.end());
-    lines.out = std::move(out);
+    // Built in one pass from the transform's result, the largest line found on the way.
+    const std::shared_ptr<std::vector<double>> out = lineBuffers().take(std::size_t(M));
+    double* o = out->data();
+    for (std::int32_t i = 0; i <= z; ++i)
+        o[i] = 0.0;
+    double largest = 0.0;
+    for (std::int32_t i = z + 1; i < M; ++i) {
+        const double m = fftlayer::magnitude(result[std::size_t(i)], M);
+        const double v = squared ? m * m * factor : m * factor;
+        o[i] = v;
+        if (v > largest)
+            largest = v;
+    }
+    lines.largest = largest;
+    lines.out = out;
     lines.f = frequencyAxis(M, dt);
     return lines;
 }

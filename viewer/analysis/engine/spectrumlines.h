@@ -10,6 +10,7 @@
 // - any other value: the magnitudes unscaled.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct Lines {
     // Shared, not copied, by the plots' data: the frequency axis also by every channel of a span.
     std::shared_ptr<const std::vector<double>> f;    // Hz, M values
     std::shared_ptr<const std::vector<double>> out;  // M values, in the spectrum's unit
+    // The largest of out, as a scan from its first line finds it; the axes need it and the lines' own pass finds
+    // it on the way. Unset for lines built otherwise.
+    std::optional<double> largest;
 };
 
 // samples: the span's n samples of one channel, in its physical unit.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace spectrum;
 
 namespace {
@@ -122,6 +124,28 @@ TEST_F(SpectrumRunTest, EmptySpanFailsWithoutReadingSamples)
     };
     EXPECT_EQ(transforms(inputs), 0u);
     EXPECT_EQ(last.channels[0].lines->status, LinesStatus::spanTooShort);
+}
+
+TEST_F(SpectrumRunTest, RecomputedLinesLeaveLinesStillHeldAlone)
+{
+    transforms(inputs);
+    const SpectrumRun held = last;  // as a plot or a printout may still hold them
+    const std::vector<double> heldLines = *held.channels[0].lines->out;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        for (std::vector<float>& channel : channels)
+            for (float& v : channel)
+                v *= 1.5f;
+        ++inputs.generation;
+        inputs.spectrumType = round % 3;
+        EXPECT_EQ(transforms(inputs), 3u);
+        for (int ch : {0, 1, 3}) {
+            const std::vector<double>& out = *last.channels[std::size_t(ch)].lines->out;
+            // The largest line the axes take, found while the lines were written.
+            EXPECT_EQ(last.channels[std::size_t(ch)].lines->largest, *std::max_element(out.begin(), out.end()));
+        }
+    }
+    EXPECT_EQ(*held.channels[0].lines->out, heldLines);
 }
 
 }  // namespace
