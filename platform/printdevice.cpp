@@ -136,6 +136,12 @@ int PrintDevice::pageHeight() const
     return twipsOf(printer_->pageLayout().fullRect(QPageLayout::Point).height());
 }
 
+void PrintDevice::setMargins(int left, int top, int right, int bottom)
+{
+    printer_->setPageMargins(QMarginsF(left / twipsPerPoint, top / twipsPerPoint, right / twipsPerPoint, bottom / twipsPerPoint),
+                             QPageLayout::Point);
+}
+
 int PrintDevice::marginLeft() const
 {
     return twipsOf(printer_->pageLayout().margins(QPageLayout::Point).left());

@@ -52,6 +52,8 @@ public:
     int marginRight() const;
     int marginTop() const;
     int marginBottom() const;
+    // The margins the document is laid out in, twips; the printer's own ones until set.
+    void setMargins(int left, int top, int right, int bottom);
     int twipsPerPixelX() const;  // twips of one screen pixel
     int twipsPerPixelY() const;
     // Two small lengths the page layout is built from: the pen width of bold lines and a small gap.

@@ -13,11 +13,11 @@
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/mainwindow/zeq_.h"
-#include "viewer/printing/preview.h"
 #include "viewer/render/axis.h"
 #include "viewer/render/timeaxis.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/options_.h"
+#include "viewer/settings/printchoices.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 
 #include <QCheckBox>
@@ -73,7 +73,7 @@ render::ChannelPanel panelLook(int ch)
 void setTimeAxisFormat(double& step, QString& format, bool toPrinter)
 {
     double span = eventData.nSecPerChannel;
-    if (!toPrinter || Form<preview>::get().printzoom->isChecked()) {
+    if (!toPrinter || printChoices().printzoom) {
         const double zoom = screenZoom();
         if (zoom != 0)
             span /= zoom;

@@ -13,7 +13,7 @@
 namespace graph {
 
 // The span one strip height shows: the record length, divided by the zoom factor on screen, and on paper
-// only when the print options ask for the zoomed view.
+// only when the print choices ask for the zoomed view.
 void setTimeAxisFormat(double& step, QString& format, bool toPrinter);
 
 // Time labels, the sample panel's values and the amplitude scales.

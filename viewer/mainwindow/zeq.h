@@ -13,6 +13,7 @@
 #include "viewer/eventdata/readdatafile.h"
 #include "viewer/eventdata/sampledata.h"
 #include "viewer/settings/mainglobals.h"
+#include "viewer/settings/printview.h"
 
 class AmplitudeScale;
 class ChannelStrip;
@@ -96,6 +97,8 @@ public:
     void set_sample_texts(double timeScale, QString& text);
     static QString pressureToDbText(double value, std::uint8_t unitCode);
     bool showToolboxResult() const { return mainGlobals.showToolboxResult; }
+    // What a printout shows of the window: texts, the zoomed view and the marks as parts of the strips.
+    PrintView printView() const;
 
     // The whole argument text of the command line (set by main before the window loads).
     static void setCommandLine(const QString& text);

@@ -8,6 +8,7 @@
 #include "viewer/eventdata/channelscale.h"
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/extrainfo.h"
+#include "viewer/mainwindow/graphdraw.h"
 #include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/select_play_channel.h"
 #include "viewer/mainwindow/zeq.h"
@@ -147,6 +148,9 @@ void registerWindows()
         const toolbox* t = Form<toolbox>::ifLoaded();
         return t && t->isVisible();
     };
+    hooks.printView = [] { return Form<zeq>::get().printView(); };
+    hooks.setTimeAxisFormat = &graph::setTimeAxisFormat;
+    hooks.set_sample_texts = [](double step, QString& text) { Form<zeq>::get().set_sample_texts(step, text); };
     hooks.spectrumMarkers = []() -> std::optional<SpectrumMarkers> {
         const ChannelStrip* strip = Form<zeq>::get().graph[std::size_t(graph::firstactivechannel(options_::settings()))];
         if (!strip)

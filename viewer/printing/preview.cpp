@@ -1,7 +1,9 @@
 #include "viewer/printing/preview.h"
 
+#include "platform/twips.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
+#include "viewer/printing/layoutpicture.h"
 #include "viewer/settings/dialogs/channelbox.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
@@ -12,94 +14,109 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEvent>
-#include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QShowEvent>
 
 namespace {
+
 template <class W>
 W* named(W* w, const QString& name)
 {
     w->setObjectName(name);
     return w;
 }
-QFrame* picture(QWidget* parent, const QString& name)
+
+// Geometry in twips, placed in whole pixels.
+QRect pixels(int x, int y, int w, int h)
 {
-    auto* f = named(new QFrame(parent), name);
-    f->setFrameShape(QFrame::Box);
-    f->setFixedSize(28, 20);
-    return f;
+    return QRect(twips::toPixels(x), twips::toPixels(y), twips::toPixels(w), twips::toPixels(h));
 }
+
+// Where the controls sit, in twips: both frames at the top, one over the other, and inside the waveform frame
+// the layout choices with their pictures at the left, the channels and the line choices at the right.
+constexpr int frameLeft = (preview::clientWidth - preview::frameWidth) / 2;
+constexpr int frameTop = 60;
+constexpr int frameHeight = preview::buttonTop - 2 * frameTop;
+constexpr int rowHeight = 540;
+constexpr int firstRow = 240;
+constexpr int pictureLeft = 90, pictureWidth = 270, pictureHeight = 450;
+constexpr int optionLeft = 390, optionWidth = 1680;
+constexpr int rightColumn = 2100, rightWidth = 2010;
+
 }  // namespace
 
 preview::preview()
 {
     setObjectName(QStringLiteral("preview"));
+    vp.setMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* layout = new QVBoxLayout(this);
+    setFixedSize(twips::toPixels(clientWidth), twips::toPixels(clientHeight));
+    // The small dialog font of its size, so that every caption fits its place.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
 
     Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
-    auto* f1 = new QGridLayout(Frame1);
-    samplesOnly = named(new QRadioButton(QStringLiteral("Samples"), Frame1), QStringLiteral("samplesOnly"));
-    samplesAndInfo = named(new QRadioButton(QStringLiteral("Samples and PPV/ZX"), Frame1), QStringLiteral("samplesAndInfo"));
-    only_ppv_zx = named(new QRadioButton(QStringLiteral("PPV/ZX"), Frame1), QStringLiteral("only_ppv_zx"));
-    Picture1 = picture(Frame1, QStringLiteral("Picture1"));
-    Picture2 = picture(Frame1, QStringLiteral("Picture2"));
-    Picture4 = picture(Frame1, QStringLiteral("Picture4"));
-    f1->addWidget(Picture1, 0, 0);
-    f1->addWidget(samplesOnly, 0, 1);
-    f1->addWidget(Picture2, 1, 0);
-    f1->addWidget(samplesAndInfo, 1, 1);
-    f1->addWidget(Picture4, 2, 0);
-    f1->addWidget(only_ppv_zx, 2, 1);
+    Frame1->setGeometry(pixels(frameLeft, frameTop, frameWidth, frameHeight));
+    const struct {
+        QRadioButton*& option;
+        LayoutPicture*& picture;
+        const char* name;
+        const char* pictureName;
+        const char* caption;
+        render::LayoutSketch kind;
+    } layouts[] = {
+        {samplesOnly, Picture1, "samplesOnly", "Picture1", "Samples", render::LayoutSketch::samplesOnly},
+        {samplesAndInfo, Picture2, "samplesAndInfo", "Picture2", "Samples, PPV/ZX", render::LayoutSketch::samplesAndInfo},
+        {only_ppv_zx, Picture4, "only_ppv_zx", "Picture4", "PPV/ZX", render::LayoutSketch::onlyPpvZx},
+    };
+    int row = 0;
+    for (const auto& l : layouts) {
+        const int y = firstRow + row++ * rowHeight;
+        l.picture = named(new LayoutPicture(l.kind, Frame1), QString::fromLatin1(l.pictureName));
+        l.picture->setGeometry(pixels(pictureLeft, y, pictureWidth, pictureHeight));
+        l.option = named(new QRadioButton(QString::fromLatin1(l.caption), Frame1), QString::fromLatin1(l.name));
+        l.option->setGeometry(pixels(optionLeft, y + (pictureHeight - 360) / 2, optionWidth, 360));
+    }
     channel = named(new QGroupBox(QStringLiteral("Channels"), Frame1), QStringLiteral("channel"));
-    auto* cl = new QHBoxLayout(channel);
+    channel->setGeometry(pixels(rightColumn, 180, rightWidth, 720));
     for (int i = 0; i < 4; ++i) {
         channelOn[i] = named(new ChannelBox(QString::number(i + 1), channel), QStringLiteral("channelOn(%1)").arg(i));
+        channelOn[i]->setGeometry(pixels(120 + i * 465, 300, 435, 330));
         channelOn[i]->setValue(1);
-        cl->addWidget(channelOn[i]);
         connect(channelOn[i], &QCheckBox::clicked, this, [this, i] { channelOn_Click(i); });
     }
-    f1->addWidget(channel, 0, 2, 2, 1);
-    auto* checks = new QHBoxLayout;
     bold = named(new QCheckBox(QStringLiteral("Bold"), Frame1), QStringLiteral("bold"));
     cursor = named(new QCheckBox(QStringLiteral("Cursor"), Frame1), QStringLiteral("cursor"));
     printzoom = named(new QCheckBox(QStringLiteral("Zoomed"), Frame1), QStringLiteral("printzoom"));
-    checks->addWidget(bold);
-    checks->addWidget(cursor);
-    checks->addWidget(printzoom);
-    f1->addLayout(checks, 2, 2);
+    int checkRow = 0;
+    for (QCheckBox* box : {bold, cursor, printzoom})
+        box->setGeometry(pixels(rightColumn, 1020 + checkRow++ * 300, rightWidth, 300));
     samplesOnly->setChecked(true);
-    layout->addWidget(Frame1);
 
     Frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"));
-    auto* f2 = new QHBoxLayout(Frame2);
-    Picture3 = picture(Frame2, QStringLiteral("Picture3"));
+    Frame2->setGeometry(Frame1->geometry());
+    Picture3 = named(new LayoutPicture(render::LayoutSketch::fourSpectra, Frame2), QStringLiteral("Picture3"));
+    Picture3->setGeometry(pixels(pictureLeft, firstRow, 600, 450));
     fft_all = named(new QCheckBox(QStringLiteral("All"), Frame2), QStringLiteral("fft_all"));
+    fft_all->setGeometry(pixels(900, firstRow, 1800, 300));
     fft_sel = named(new QComboBox(Frame2), QStringLiteral("fft_sel"));
+    fft_sel->setGeometry(pixels(900, firstRow + 420, 900, 330));
     fft_sel->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
-    f2->addWidget(Picture3);
-    f2->addWidget(fft_all);
-    f2->addWidget(fft_sel);
-    f2->addStretch();
     Frame2->hide();
-    layout->addWidget(Frame2);
 
-    auto* buttons = new QHBoxLayout;
     print = named(new QPushButton(QStringLiteral("Print"), this), QStringLiteral("print"));
     Command2 = named(new QPushButton(QStringLiteral("Preview"), this), QStringLiteral("Command2"));
     cancel = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cancel"));
-    buttons->addWidget(print);
-    buttons->addWidget(Command2);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    int column = 0;
+    for (QPushButton* button : {print, Command2, cancel})
+        button->setGeometry(pixels(buttonLefts[column++], buttonTop, buttonWidth, buttonHeight));
     print->setDefault(true);
-    // Rendering the printout comes with the page renderer.
+    // Printing and the preview come with their commands.
     print->setEnabled(false);
     Command2->setEnabled(false);
 
@@ -108,6 +125,15 @@ preview::preview()
     connect(only_ppv_zx, &QRadioButton::clicked, this, &preview::only_ppv_zx_Click);
     connect(samplesOnly, &QRadioButton::clicked, this, &preview::samplesOnly_Click);
     connect(samplesAndInfo, &QRadioButton::clicked, this, &preview::samplesAndInfo_Click);
+
+    // Every change of a choice, by the user or by code, reaches the program's print choices.
+    for (QRadioButton* option : {samplesOnly, samplesAndInfo, only_ppv_zx})
+        connect(option, &QRadioButton::toggled, this, &preview::storeChoices);
+    for (QCheckBox* box : {static_cast<QCheckBox*>(channelOn[0]), static_cast<QCheckBox*>(channelOn[1]),
+                           static_cast<QCheckBox*>(channelOn[2]), static_cast<QCheckBox*>(channelOn[3]), bold, cursor,
+                           printzoom, fft_all})
+        connect(box, &QCheckBox::stateChanged, this, &preview::storeChoices);
+    connect(fft_sel, &QComboBox::currentIndexChanged, this, &preview::storeChoices);
 }
 
 void preview::fillSpectrumChoice()
@@ -137,6 +163,7 @@ void preview::Form_Load()
     const OptionSettings& store = options_::settings();
     for (int i = 0; i < 4; ++i)
         channelOn[i]->setValue(store.channelOnValue(i));
+    storeChoices();
 }
 
 void preview::Form_Activate()
@@ -146,6 +173,7 @@ void preview::Form_Activate()
         fft_sel->setCurrentIndex(0);
     }
     enable_freq_plott();
+    storeChoices();
 }
 
 void preview::call_non_fft_print()
@@ -160,7 +188,50 @@ void preview::call_non_fft_print()
         channelOn[i]->setText(QString::number(i + 1 + 4 * (eventData.channelGroup - 1)));
         channelOn[i]->setValue(store.channelOnValue(i));
     }
+    storeChoices();
     exec();
+}
+
+void preview::draw(const QObject* ctrl, QPainter& target, int x, int y, int x2, int y2)
+{
+    const auto* label = qobject_cast<const QLabel*>(ctrl);
+    if (!label)
+        return;
+    if (x == -1)
+        x = y = 0;
+    if (x2 == -1) {
+        x2 = target.device()->width() - 1;
+        y2 = target.device()->height() - 1;
+    }
+    target.drawLine(x, y, x2, y);
+    target.drawLine(x2, y, x2, y2);
+    target.drawLine(x2, y2, x, y2);
+    target.drawLine(x, y2, x, y);
+    target.drawText(QRect(x, y, std::max(0, x2 - x), std::max(0, y2 - y)), Qt::AlignLeft | Qt::AlignTop, label->text());
+}
+
+PrintChoices preview::choices() const
+{
+    PrintChoices c;
+    c.fftPrint = fftPrint;
+    c.layout = samplesAndInfo->isChecked() ? PageLayout::samplesAndInfo
+               : only_ppv_zx->isChecked()  ? PageLayout::only_ppv_zx
+                                           : PageLayout::samplesOnly;
+    for (int i = 0; i < 4; ++i)
+        c.channelOn[std::size_t(i)] = channelOn[i]->value();
+    c.bold = bold->isChecked();
+    c.cursor = cursor->isChecked();
+    c.printzoom = printzoom->isChecked();
+    c.fft_all = fft_all->isChecked();
+    c.fft_sel = fft_sel->currentIndex() >= 0 ? fft_sel->currentText().toInt() - 1 : -1;
+    c.penUnit = penUnit;
+    c.gapUnit = gapUnit;
+    return c;
+}
+
+void preview::storeChoices()
+{
+    printChoices() = choices();
 }
 
 void preview::channelOn_Click(int i)
@@ -203,11 +274,11 @@ void preview::cancel_Click()
     close();
 }
 
-bool preview::event(QEvent* e)
+void preview::showEvent(QShowEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
         Form_Activate();
-    return QDialog::event(e);
 }
 
 void preview::closeEvent(QCloseEvent* e)

@@ -28,6 +28,7 @@ PreviewZoom previewZoom(double screenWidth, double screenHeight, double buttonsB
 preview_form::preview_form()
 {
     setObjectName(QStringLiteral("preview_form"));
+    vp.setMargins(preview::pageMargin, preview::pageMargin, preview::pageMargin, preview::pageMargin);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     print_butt = new QPushButton(QStringLiteral("Print"), this);
@@ -95,6 +96,9 @@ void preview_form::print_butt_Click()
 void preview_form::close_Click()
 {
     close();
+    // The dialog under the window becomes active again, with what its activation does.
+    if (preview* dialog = Form<preview>::ifLoaded())
+        dialog->Form_Activate();
 }
 
 void preview_form::showEvent(QShowEvent* e)

@@ -63,4 +63,32 @@ std::vector<int> gridRows(const std::vector<TimeLabel>& labels)
     return rows;
 }
 
+std::vector<PrintTimeLine> printTimeLines(const PrintTimeLines& g)
+{
+    std::vector<PrintTimeLine> lines;
+    const double step = g.step;
+    if (!(step > 0) || !(g.nSecPerChannel > 0) || !std::isfinite(g.pretrig) || !std::isfinite(g.viewStart) ||
+        !std::isfinite(g.zoom))
+        return lines;
+    const std::optional<std::int32_t> bound = vb::clng(g.nSecPerChannel / step - 1);
+    if (!bound)
+        return lines;
+    const double start = g.viewStart - g.pretrig;
+    double t = 0;
+    while (t - step > start)
+        t -= step;
+    while (t < start)
+        t += step;
+    const double height = g.bottom - g.top;
+    double y = g.top + g.zoom * (g.pretrig + t - g.viewStart) / g.nSecPerChannel * height;
+    const double dy = g.zoom * step / g.nSecPerChannel * height;
+    for (std::int32_t k = 0; k <= *bound; ++k) {
+        if (y >= g.top && y < g.bottom)
+            lines.push_back({y, vb::format(std::fabs(t) < step * 1e-9 ? 0.0 : t, g.format)});
+        t += step;
+        y += dy;
+    }
+    return lines;
+}
+
 }  // namespace render

@@ -24,4 +24,23 @@ std::vector<TimeLabel> timeLabels(double nSecPerChannel, double pretrig, double 
 // The rows of the labels' grid lines: each label's row to the nearest whole row.
 std::vector<int> gridRows(const std::vector<TimeLabel>& labels);
 
+// The time lines of a printed waveform page, whose bands run from top to bottom down the page.
+struct PrintTimeLines {
+    double nSecPerChannel = 0;  // the record's length, seconds
+    double pretrig = 0;         // seconds before the trigger
+    double step = 0;            // seconds between two lines
+    QString format;             // number picture of the labels
+    double viewStart = 0;       // seconds from the record's start where the printed view begins
+    double zoom = 1;            // the printed view's magnification: the main window's zoom factor, or 1
+    double top = 0, bottom = 0;
+};
+struct PrintTimeLine {
+    double y = 0;  // down the page (unrounded)
+    QString text;  // the label
+};
+// From the first multiple of step at or after the view's start (trigger time viewStart - pretrig) a line
+// every step, zoom x step / nSecPerChannel of the band height apart, at most CLng(nSecPerChannel / step - 1) +
+// 1 of them; only those inside the bands (top <= y < bottom) are returned.
+std::vector<PrintTimeLine> printTimeLines(const PrintTimeLines& grid);
+
 }  // namespace render

@@ -56,6 +56,23 @@ bool toolboxVisible()
     return installed().toolboxVisible && installed().toolboxVisible();
 }
 
+PrintView printView()
+{
+    return installed().printView ? installed().printView() : PrintView();
+}
+
+void setTimeAxisFormat(double& step, QString& format, bool forPrinting)
+{
+    if (installed().setTimeAxisFormat)
+        installed().setTimeAxisFormat(step, format, forPrinting);
+}
+
+void set_sample_texts(double step, QString& text)
+{
+    if (installed().set_sample_texts)
+        installed().set_sample_texts(step, text);
+}
+
 std::optional<SpectrumMarkers> spectrumMarkers()
 {
     if (installed().spectrumMarkers)

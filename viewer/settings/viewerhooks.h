@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "viewer/settings/printview.h"
+
 // The main window's cursor line and reference line in the strip of its first active channel: their vertical
 // positions in twips, whether or not they are visible.
 struct SpectrumMarkers {
@@ -25,6 +27,12 @@ struct ViewerHooks {
     // The print-options dialog set up for a printout of the spectrum window and shown modally; installed by the
     // printing windows.
     std::function<void()> spectrumPrint;
+    // For the page renderer: the main window's texts, view and marks; graph.setTimeAxisFormat (the label step
+    // and format for the visible span, on paper for the zoomed span only when the print choices ask for it);
+    // zeq.set_sample_texts (the sample information's values for a time step).
+    std::function<PrintView()> printView;
+    std::function<void(double& step, QString& format, bool forPrinting)> setTimeAxisFormat;
+    std::function<void(double step, QString& text)> set_sample_texts;
 };
 void setViewerHooks(ViewerHooks hooks);
 const ViewerHooks& viewerHooks();
@@ -39,5 +47,9 @@ bool printEnabled();  // false while no main window says otherwise
 bool toolboxVisible();  // false without a main window
 std::optional<SpectrumMarkers> spectrumMarkers();  // none without a main window
 void spectrumPrint();
+PrintView printView();  // an empty view without a main window
+// Without a main window the step stays 0 and the text empty.
+void setTimeAxisFormat(double& step, QString& format, bool forPrinting);
+void set_sample_texts(double step, QString& text);
 
 }  // namespace viewerhooks

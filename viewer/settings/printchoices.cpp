@@ -1,0 +1,7 @@
+#include "viewer/settings/printchoices.h"
+
+PrintChoices& printChoices()
+{
+    static PrintChoices choices;
+    return choices;
+}
