@@ -1,8 +1,11 @@
 #include "viewer/printing/preview_form.h"
 
+#include "platform/printerdialog.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
+#include "platform/vberror.h"
 #include "viewer/printing/preview.h"
+#include "viewer/printing/print_to_vs.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/language_.h"
 
@@ -24,6 +27,28 @@ PreviewZoom previewZoom(double screenWidth, double screenHeight, double buttonsB
     zoom.percent = int(std::nearbyint(std::min(zoom.zx, zoom.zy)));
     return zoom;
 }
+
+namespace {
+
+// The dialog's choices onto the window's device, with the device's margins read afresh for each call: the
+// renderer writes back where the body began, and nothing carries from one rendering to the next.
+void renderChoices(PrintDevice& vp)
+{
+    preview& dialog = Form<preview>::get();
+    dialog.storeChoices();
+    std::int32_t left = vp.marginLeft();
+    std::int32_t right = vp.marginRight();
+    std::int32_t top = vp.marginTop() + 1540;
+    std::int32_t bottom = vp.marginBottom();
+    print_to_vs::printEvent(vp, printChoices(), dialog.vp, left, right, top, bottom);
+}
+
+void reportFailure(const QString& what, const vb::Error& e)
+{
+    ui::message(QStringLiteral("%1:\r\n%2").arg(what, e.description()), {}, ui::Icon::Exclamation);
+}
+
+}  // namespace
 
 preview_form::preview_form()
 {
@@ -68,37 +93,48 @@ void preview_form::Form_Resize()
 
 void preview_form::Form_Activate()
 {
-    const ui::BusyPointer busy;
-    language_::setPreviewFormTexts();
-    preview& dialog = Form<preview>::get();
-    // The same printer as the dialog's, so the preview lays out for the paper Print prints on; where the dialog
-    // prints to a file, that file.
-    vp.setDeviceName(dialog.vp.deviceName());
-    if (vp.deviceName().isEmpty())
-        vp.setSecondText(dialog.vp.secondText());
-    vp.printer().setPageSize(dialog.vp.printer().pageLayout().pageSize());
-    vp.setPreview(true);
-    vp.setPaneSwitches(true, true);
-    const int orientation = dialog.fftPrint ? 1 : 0;
-    vp.setOrientation(orientation);
-    dialog.vp.setOrientation(orientation);
-    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QSize screenSize = shownOn ? shownOn->geometry().size() : QSize(800, 600);
-    vp.setZoom(previewZoom(twips::fromPixels(screenSize.width()), twips::fromPixels(screenSize.height()), buttonsBottom(),
-                           dialog.vp.pageWidth(), dialog.vp.pageHeight())
-                   .percent);
+    try {
+        const ui::BusyPointer busy;
+        language_::setPreviewFormTexts();
+        preview& dialog = Form<preview>::get();
+        // The same printer as the dialog's, so the preview lays out for the paper Print prints on; where the
+        // dialog prints to a file, that file.
+        vp.setDeviceName(dialog.vp.deviceName());
+        if (vp.deviceName().isEmpty())
+            vp.setSecondText(dialog.vp.secondText());
+        vp.printer().setPageSize(dialog.vp.printer().pageLayout().pageSize());
+        vp.setPreview(true);
+        vp.setPaneSwitches(true, true);
+        const int orientation = dialog.fftPrint ? 1 : 0;
+        vp.setOrientation(orientation);
+        dialog.vp.setOrientation(orientation);
+        const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QSize screenSize = shownOn ? shownOn->geometry().size() : QSize(800, 600);
+        vp.setZoom(previewZoom(twips::fromPixels(screenSize.width()), twips::fromPixels(screenSize.height()),
+                               buttonsBottom(), dialog.vp.pageWidth(), dialog.vp.pageHeight())
+                       .percent);
+        renderChoices(vp);
+    } catch (const vb::Error& e) {
+        // The window stays, with what the pane showed before.
+        reportFailure(QStringLiteral("The preview could not be made"), e);
+    }
 }
 
 void preview_form::print_butt_Click()
 {
+    try {
+        const ui::BusyPointer busy;
+        vp.setPreview(false);
+        ui::useHeadlessPrintFile(vp);
+        renderChoices(vp);
+    } catch (const vb::Error& e) {
+        reportFailure(QStringLiteral("The printout was not made"), e);
+    }
 }
 
 void preview_form::close_Click()
 {
     close();
-    // The dialog under the window becomes active again, with what its activation does.
-    if (preview* dialog = Form<preview>::ifLoaded())
-        dialog->Form_Activate();
 }
 
 void preview_form::showEvent(QShowEvent* e)

@@ -6,7 +6,9 @@
 // Each showing renders the printout once (Form_Activate), and Print renders it once more for the printer.
 // The pane only replays the recorded page for its paints, zooms and scrolls, so the renderer and whatever it
 // asks come once per showing. The window system's activations (a message box closing, another window
-// given back the focus) render nothing.
+// given back the focus) render nothing. A rendering or printing failure is reported in a message with its
+// reason; the window stays open. Print goes to the dialog's printer, or to its file, or to the file
+// TELLURIX_PRINT_PDF names when that is set.
 #include <QDialog>
 
 #include "platform/printdevice.h"
