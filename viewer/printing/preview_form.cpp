@@ -1,6 +1,7 @@
 #include "viewer/printing/preview_form.h"
 
 #include "platform/printerdialog.h"
+#include "platform/printpreviewpane.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
 #include "platform/vberror.h"
@@ -11,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>

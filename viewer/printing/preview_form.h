@@ -13,7 +13,7 @@
 
 #include "platform/printdevice.h"
 
-class QPrintPreviewWidget;
+class PrintPreviewPane;
 class QPushButton;
 
 // The zoom that fits a page onto the screen below the window's buttons with 5 % to spare. All lengths are
@@ -49,7 +49,7 @@ public:
     int buttonsBottom() const;
 
     PrintDevice vp;
-    QPrintPreviewWidget* pane;  // the device's preview pane, object name "vp"
+    PrintPreviewPane* pane;  // the device's preview pane, object name "vp"
     QPushButton* print_butt;
     QPushButton* close_;  // the control "close"
 

@@ -3,6 +3,7 @@
 // handing back to the dialog.
 #include "viewer/settings/viewerfixture.h"
 
+#include "platform/printpreviewpane.h"
 #include "platform/twips.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/printing/preview.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPageSize>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -74,7 +74,7 @@ TEST_F(PreviewWindowTest, PaneIsTheDevicesPreviewPaneBelowTheButtons)
     EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(f.pane, &f.vp.pane());
     EXPECT_EQ(f.pane->parentWidget(), &f);
-    EXPECT_EQ(f.findChild<QPrintPreviewWidget*>("vp"), f.pane);
+    EXPECT_EQ(f.findChild<PrintPreviewPane*>("vp"), f.pane);
     // Print at 150, 300 twips, 1215 x 390; Close 135 twips to its right.
     EXPECT_EQ(f.print_butt->geometry(), QRect(10, 20, 81, 26));
     EXPECT_EQ(f.close_->geometry(), QRect(100, 20, 81, 26));

@@ -6,6 +6,7 @@
 #include "printtools.h"
 
 #include "platform/printerdialog.h"
+#include "platform/printpreviewpane.h"
 #include "viewer/analysis/frqform.h"
 #include "viewer/analysis/frqpreform.h"
 #include "viewer/analysis/graph4711.h"
@@ -20,10 +21,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QGraphicsView>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -83,7 +82,6 @@ protected:
             box.accept();
         }
         f.activateWindow();
-        f.pane->fitInView();
         QTest::qWait(1);
     }
     static void saveWindow(QWidget& w, const QString& what)

@@ -6,6 +6,7 @@
 #include "platform/atomicfile.h"
 #include "platform/printerdialog.h"
 #include "platform/printjob.h"
+#include "platform/printpreviewpane.h"
 #include "platform/printwindowimage.h"
 #include "platform/vberror.h"
 #include "viewer/render/printdashedline.h"
@@ -13,7 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 #include <numbers>
@@ -164,9 +165,13 @@ TEST_F(PrintOutputTest, PreviewPaneShowsTheSameRecording)
     window.show();
     device.setZoom(75);
     drawTestPage(device);
-    EXPECT_EQ(device.pane().zoomMode(), QPrintPreviewWidget::CustomZoom);
-    EXPECT_DOUBLE_EQ(device.pane().zoomFactor(), 0.75);
-    EXPECT_EQ(device.pane().pageCount(), 1);
+    PrintPreviewPane& pane = device.pane();
+    EXPECT_DOUBLE_EQ(pane.zoomFactor(), 0.75);
+    EXPECT_EQ(pane.pageCount(), 1);
+    // The paper at the zoom, at the screen's logical resolution, centred where the pane has room for it.
+    const double pixelsPerTwip = pane.logicalDpiX() / 1440.0 * 0.75;
+    EXPECT_NEAR(pane.pageRect().width(), device.pageWidth() * pixelsPerTwip, 1e-6);
+    EXPECT_NEAR(pane.pageRect().height(), device.pageHeight() * pixelsPerTwip, 1e-6);
     const QImage shot = window.grab().toImage();
     if (const QString folder = screenshotFolder(); !folder.isEmpty())
         shot.save(folder + "/printdevice-preview.png");
@@ -176,6 +181,16 @@ TEST_F(PrintOutputTest, PreviewPaneShowsTheSameRecording)
         inked += std::any_of(&reinterpret_cast<const QRgb*>(shot.constScanLine(y))[0],
                              &reinterpret_cast<const QRgb*>(shot.constScanLine(y))[shot.width() / 2], isInk);
     EXPECT_GT(inked, shot.height() / 3);
+
+    // Zoomed in, the page is larger than the pane: the scroll bars move it, the same document shown.
+    const int items = device.itemCount();
+    pane.zoomIn(3);
+    EXPECT_DOUBLE_EQ(pane.zoomFactor(), 2.25);
+    ASSERT_GT(pane.verticalScrollBar()->maximum(), 0);
+    const QRectF before = pane.pageRect();
+    pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->value() + 100);
+    EXPECT_NEAR(pane.pageRect().top(), before.top() - 100, 1e-6);
+    EXPECT_EQ(device.itemCount(), items);
     EXPECT_TRUE(entries().contains("config") && entries().size() == 1);  // a preview prints nothing
 }
 
