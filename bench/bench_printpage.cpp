@@ -37,7 +37,7 @@ namespace {
 using benchfiles::Clock;
 using benchfiles::seconds;
 
-struct Printout : benchhome::ViewerHome {
+struct Printout : benchfiles::ViewerHome {
     Printout()
     {
         ui::setBackend(std::make_shared<ui::ScriptedBackend>());
