@@ -19,6 +19,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "bench/smoothevent.h"
 #include "bench/viewerhome.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
@@ -33,37 +34,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-constexpr int samplesPerChannel = 150'000;
-
-// A smooth recording of 37.5 s at 4 kHz: a few slow swings per channel.
-void loadEvent()
-{
-    EventHeaderValues h;
-    h.nSamplesPerChannel = samplesPerChannel;
-    h.frq = 4000;
-    h.dt = 1 / h.frq;
-    h.nSecPerChannel = float(samplesPerChannel / h.frq);
-    h.pretrig = 0.5;
-    for (ChannelInfo& c : h.chInfo) {
-        c.sensorKind = 1;
-        c.unit = 2;
-    }
-    std::vector<float> s(std::size_t(4) * samplesPerChannel);
-    for (int ch = 0; ch < 4; ++ch)
-        for (int i = 0; i < samplesPerChannel; ++i) {
-            const double t = i / h.frq;
-            s[std::size_t(ch) * samplesPerChannel + std::size_t(i)] =
-                float(6 * std::sin(2 * std::numbers::pi * (0.8 + 0.3 * ch) * t) + 2 * std::sin(2 * std::numbers::pi * 3.1 * t + ch));
-        }
-    commitEvent(h, std::move(s), fileTellurix);
-}
+using benchfiles::Clock;
+using benchfiles::seconds;
 
 struct Printout : benchfiles::ViewerHome {
     Printout()
@@ -72,7 +44,7 @@ struct Printout : benchfiles::ViewerHome {
         Global::globalInit();
         ini::setLanguageFile(QStringLiteral("english.txt"));
         mainGlobals.ampDivisions = 7;
-        loadEvent();
+        benchfiles::loadSmoothEvent();
         OptionSettings& o = options_::settings();
         o.setChannelStates({1, 1, 1, 1});
         for (ChannelOptions& c : o.channel)

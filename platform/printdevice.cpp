@@ -1,6 +1,7 @@
 #include "platform/printdevice.h"
 
 #include "platform/printjob.h"
+#include "platform/printpreviewpane.h"
 #include "platform/printtext.h"
 #include "platform/twips.h"
 #include "platform/vberror.h"
@@ -9,7 +10,6 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
@@ -185,10 +185,8 @@ int PrintDevice::gapUnit() const
 void PrintDevice::setZoom(int percent)
 {
     zoom_ = percent;
-    if (pane_) {
-        pane_->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    if (pane_)
         pane_->setZoomFactor(zoom_ / 100.0);
-    }
 }
 
 void PrintDevice::setPaneSwitches(bool navigation, bool tracking)
@@ -481,15 +479,10 @@ void PrintDevice::render(QPainter& painter) const
     painter.restore();
 }
 
-QPrintPreviewWidget& PrintDevice::pane()
+PrintPreviewPane& PrintDevice::pane()
 {
     if (!pane_) {
-        pane_ = new QPrintPreviewWidget(printer_.get());
-        pane_->setViewMode(QPrintPreviewWidget::SinglePageView);
-        QObject::connect(pane_.data(), &QPrintPreviewWidget::paintRequested, pane_.data(), [this](QPrinter* printer) {
-            QPainter painter(printer);
-            render(painter);
-        });
+        pane_ = new PrintPreviewPane(*this);
         setZoom(zoom_);
     }
     return *pane_;

@@ -18,7 +18,7 @@
 class QFile;
 class QPainter;
 class QPrinter;
-class QPrintPreviewWidget;
+class PrintPreviewPane;
 
 struct TextBoxStyle {
     bool filled = false;      // the eight-argument form: the box filled with the brush behind the text
@@ -146,9 +146,9 @@ public:
     // Draws the document on a painter of any device (an image, a PDF writer), from its top-left corner, at the
     // device's resolution.
     void render(QPainter& painter) const;
-    // The preview pane over this device's printer: it replays the document whenever it paints the page.
-    // Made on first use; the window that shows it takes it as a child.
-    QPrintPreviewWidget& pane();
+    // The preview pane of this device: it replays the document whenever it paints the page. Made on first use;
+    // the window that shows it takes it as a child.
+    PrintPreviewPane& pane();
 
     // Layout tests: every character one width, every line one height, whatever the font.
     void useFixedMetrics(double charWidth, double lineHeight);
@@ -176,7 +176,7 @@ private:
     int zoom_ = 100;
     bool paneNavigation_ = false;
     bool paneTracking_ = false;
-    QPointer<QPrintPreviewWidget> pane_;
+    QPointer<PrintPreviewPane> pane_;
 
     PrintRecording document_;
     std::shared_ptr<QPicture> picture_;  // what painter() draws, until it is closed into the document

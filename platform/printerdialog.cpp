@@ -20,8 +20,25 @@ std::unique_ptr<QPrintDialog> makePrinterDialog(QPrinter& printer, const QString
     return dialog;
 }
 
+QString headlessPrintFile()
+{
+    return qEnvironmentVariable("TELLURIX_PRINT_PDF");
+}
+
+bool useHeadlessPrintFile(PrintDevice& device)
+{
+    const QString pdf = headlessPrintFile();
+    if (pdf.isEmpty())
+        return false;
+    device.setDeviceName(QString());
+    device.setSecondText(pdf);
+    return true;
+}
+
 bool choosePrinter(PrintDevice& device, const QString& title, int flags, QWidget* parent)
 {
+    if (useHeadlessPrintFile(device))
+        return true;
     const auto dialog = makePrinterDialog(device.printer(), title, flags, parent ? parent : QApplication::activeWindow());
     return backend().runPrinterDialog(*dialog);
 }

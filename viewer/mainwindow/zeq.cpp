@@ -2,6 +2,7 @@
 
 #include "platform/objectname.h"
 #include "platform/paths.h"
+#include "platform/printwindowimage.h"
 #include "platform/ui.h"
 #include "viewer/analysis/frqform.h"
 #include "viewer/analysis/frqpreform.h"
@@ -66,29 +67,6 @@ QAction* separator(QMenu* menu, const char* name)
     return a;
 }
 
-// Commands whose window or function this program does not have yet: they stay disabled whatever a load
-// would enable, so no empty window ever opens.
-bool commandAvailable(const QObject* control)
-{
-    static const QStringList missing = {
-        QStringLiteral("mPrint"), QStringLiteral("mDumpToPrinter"), QStringLiteral("print_butt"),
-    };
-    return !missing.contains(control->objectName());
-}
-
-void enableCommand(QAction* a, bool on)
-{
-    a->setEnabled(on && commandAvailable(a));
-}
-void enableCommand(QMenu* m, bool on)
-{
-    m->menuAction()->setEnabled(on && commandAvailable(m));
-}
-void enableCommand(QWidget* w, bool on)
-{
-    w->setEnabled(on && commandAvailable(w));
-}
-
 // A check-mark item whose handler inverts the mark itself: Qt's own toggle on a click is undone first.
 template <class F>
 void onToggle(QAction* a, QObject* context, F handler)
@@ -141,8 +119,9 @@ void zeq::buildMenus()
             t->print->setEnabled(enabled);
     });
     mDumpToPrinter = item(mFile, "mDumpToPrinter", "&Dump window to printer");
-    mDumpToPrinter->setVisible(false);
+    mDumpToPrinter->setVisible(false);  // nothing shows it; its handler prints the window all the same
     mDumpToPrinter->setEnabled(false);
+    connect(mDumpToPrinter, &QAction::triggered, this, &zeq::mDumpToPrinter_Click);
     mSeparator2 = separator(mFile, "mSeparator2");
     mSeparator2->setVisible(false);
     mExit = item(mFile, "mExit", "E&xit");
@@ -225,10 +204,8 @@ void zeq::buildPanels(QWidget* inner)
     print_butt = named(new QPushButton(QStringLiteral("Print"), toolbar), "print_butt");
     const int lefts[] = {4395, 5775, 7170, 8550};
     QPushButton* buttons[] = {viewXgraphButton, toolboxButton, frqButt, print_butt};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         buttons[i]->setGeometry(lefts[i] / 15, 5, 88, 25);
-        enableCommand(buttons[i], true);
-    }
     print_butt->setEnabled(false);
     print_butt->hide();  // every load enables it, but nothing shows it
     connect(viewXgraphButton, &QPushButton::clicked, this, &zeq::viewXgraphButton_Click);
@@ -393,9 +370,6 @@ void zeq::Form_Load()
     mainGlobals.mainIniPath = paths::programFile(QStringLiteral("zeqz.ini"));
     zeq_::readIniFile();
     WithOrWithoutAnalysis::applyEditionTitle();
-    // The edition shows or hides the toolbox and spectrum buttons; whether they work is this window's matter.
-    enableCommand(toolboxButton, true);
-    enableCommand(frqButt, true);
     language_::setMainTexts();
     zeq_::layoutStartScreen();
     eventData.dataLoaded = false;
@@ -432,14 +406,14 @@ void zeq::Form_Unload()
 
 void zeq::enableAfterLoad()
 {
-    enableCommand(mSavePicture, true);
-    enableCommand(mSavePictureZoomed, true);
+    mSavePicture->setEnabled(true);
+    mSavePictureZoomed->setEnabled(true);
     mCursor->setEnabled(true);
     mCursor->setChecked(false);
-    enableCommand(mPrint, true);
-    enableCommand(mextra, true);
-    enableCommand(mDumpToPrinter, true);
-    enableCommand(print_butt, true);
+    mPrint->setEnabled(true);
+    mextra->menuAction()->setEnabled(true);
+    mDumpToPrinter->setEnabled(true);
+    print_butt->setEnabled(true);
 }
 
 void zeq::mExit_Click()
@@ -455,6 +429,12 @@ void zeq::mPrint_Click()
 void zeq::print_butt_Click()
 {
     mPrint_Click();
+}
+
+void zeq::mDumpToPrinter_Click()
+{
+    const ui::BusyPointer busy;
+    printWindowOnDefaultPrinter(*this);
 }
 
 void zeq::mToolbar_Click()

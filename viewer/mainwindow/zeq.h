@@ -52,6 +52,8 @@ public:
     void mAbout_Click();
     void mPrint_Click();
     void print_butt_Click();
+    // The window's image on the system's default printer; a message when there is none.
+    void mDumpToPrinter_Click();
     void mToolbar_Click();
     void mSampleInfo_Click();
     void mChannelInfo_Click();

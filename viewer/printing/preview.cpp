@@ -1,10 +1,14 @@
 #include "viewer/printing/preview.h"
 
 #include "platform/objectname.h"
+#include "platform/printerdialog.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
+#include "platform/vberror.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/printing/layoutpicture.h"
+#include "viewer/printing/preview_form.h"
+#include "viewer/printing/printout.h"
 #include "viewer/settings/dialogs/channelbox.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
@@ -110,10 +114,9 @@ preview::preview()
     for (QPushButton* button : {print, Command2, cancel})
         button->setGeometry(pixels(buttonLefts[column++], buttonTop, buttonWidth, buttonHeight));
     print->setDefault(true);
-    // Printing and the preview come with their commands.
-    print->setEnabled(false);
-    Command2->setEnabled(false);
 
+    connect(print, &QPushButton::clicked, this, &preview::print_Click);
+    connect(Command2, &QPushButton::clicked, this, &preview::Command2_Click);
     connect(cancel, &QPushButton::clicked, this, &preview::cancel_Click);
     connect(fft_all, &QCheckBox::clicked, this, &preview::fft_all_Click);
     connect(only_ppv_zx, &QRadioButton::clicked, this, &preview::only_ppv_zx_Click);
@@ -266,6 +269,29 @@ void preview::samplesAndInfo_Click()
 void preview::cancel_Click()
 {
     close();
+}
+
+void preview::print_Click()
+{
+    if (!ui::choosePrinter(vp, QStringLiteral("Print"),
+                           ui::printerNoSelection | ui::printerNoPageNumbers | ui::printerReturnDevice, this))
+        return;
+    try {
+        const ui::BusyPointer busy;
+        vp.setPreview(false);
+        repaint();
+        printing::printCurrentChoices();
+    } catch (const vb::Error& e) {
+        // A printout that never came out must not look like one that did.
+        ui::message(QStringLiteral("The printout was not made:\r\n%1").arg(e.description()), {}, ui::Icon::Exclamation);
+        return;
+    }
+    close();
+}
+
+void preview::Command2_Click()
+{
+    Form<preview_form>::get().exec();
 }
 
 void preview::showEvent(QShowEvent* e)

@@ -1,8 +1,8 @@
 #pragma once
 // The print-options dialog: what a printout holds, for a waveform print or a spectrum print. It owns the print
 // device `vp` that the printout is rendered onto, keeps the program's print choices (printChoices()) filled
-// from its controls, and has a fixed size with its controls at fixed places. Cancel or its close box unloads
-// it; the next use loads it afresh.
+// from its controls, and has a fixed size with its controls at fixed places. A good Print, Cancel or its close
+// box unloads it; the next use loads it afresh.
 #include <QDialog>
 #include <array>
 
@@ -72,6 +72,12 @@ public:
     void samplesOnly_Click();
     void samplesAndInfo_Click();
     void cancel_Click();
+    // Print: the printer dialog on the device's own printer, then the printout on the printer or file picked;
+    // a good print unloads the dialog. Cancel prints nothing and says nothing; any other failure says why in
+    // one message and leaves the dialog open with its choices.
+    void print_Click();
+    // Preview: the preview window, modal over the dialog.
+    void Command2_Click();
 
     // The margins of a printout, twips: three quarters of an inch all round, as the page renderer prints the
     // version and the spectra's caption lines inside the bottom margin.

@@ -1,34 +1,73 @@
 #include "viewer/printing/preview_form.h"
 
+#include "platform/printerdialog.h"
+#include "platform/printpreviewpane.h"
 #include "platform/twips.h"
+#include "platform/ui.h"
+#include "platform/vberror.h"
 #include "viewer/printing/preview.h"
+#include "viewer/printing/print_to_vs.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/language_.h"
 
 #include <QCloseEvent>
-#include <QEvent>
-#include <QFrame>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <algorithm>
+#include <cmath>
+
+PreviewZoom previewZoom(double screenWidth, double screenHeight, double buttonsBottom, int pageWidth, int pageHeight)
+{
+    PreviewZoom zoom;
+    zoom.zx = (screenWidth - 50) * 95 / pageWidth;
+    zoom.zy = (screenHeight - (buttonsBottom + 50)) * 95 / pageHeight;
+    zoom.percent = int(std::nearbyint(std::min(zoom.zx, zoom.zy)));
+    return zoom;
+}
+
+namespace {
+
+// The dialog's choices onto the window's device, with the device's margins read afresh for each call: the
+// renderer writes back where the body began, and nothing carries from one rendering to the next.
+void renderChoices(PrintDevice& vp)
+{
+    preview& dialog = Form<preview>::get();
+    dialog.storeChoices();
+    std::int32_t left = vp.marginLeft();
+    std::int32_t right = vp.marginRight();
+    std::int32_t top = vp.marginTop() + 1540;
+    std::int32_t bottom = vp.marginBottom();
+    print_to_vs::printEvent(vp, printChoices(), dialog.vp, left, right, top, bottom);
+}
+
+void reportFailure(const QString& what, const vb::Error& e)
+{
+    ui::message(QStringLiteral("%1:\r\n%2").arg(what, e.description()), {}, ui::Icon::Exclamation);
+}
+
+}  // namespace
 
 preview_form::preview_form()
 {
     setObjectName(QStringLiteral("preview_form"));
     vp.setMargins(preview::pageMargin, preview::pageMargin, preview::pageMargin, preview::pageMargin);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     print_butt = new QPushButton(QStringLiteral("Print"), this);
     print_butt->setObjectName(QStringLiteral("print_butt"));
     close_ = new QPushButton(QStringLiteral("Close"), this);
     close_->setObjectName(QStringLiteral("close"));
-    print_butt->setGeometry(150 / twips::perPixel, 300 / twips::perPixel, 1215 / twips::perPixel, 390 / twips::perPixel);
-    close_->setGeometry(print_butt->geometry().right() + 1 + 135 / twips::perPixel, print_butt->y(), print_butt->width(),
-                        print_butt->height());
-    pane = new QFrame(this);
+    using twips::toPixels;
+    print_butt->setGeometry(toPixels(buttonLeft), toPixels(buttonTop), toPixels(buttonWidth), toPixels(buttonHeight));
+    close_->setGeometry(toPixels(buttonLeft + buttonWidth + buttonGap), toPixels(buttonTop), toPixels(buttonWidth),
+                        toPixels(buttonHeight));
+    pane = &vp.pane();
+    pane->setParent(this);
     pane->setObjectName(QStringLiteral("vp"));
-    pane->setFrameShape(QFrame::StyledPanel);
-    print_butt->setEnabled(false);  // printing from the preview comes with the page renderer
+    connect(print_butt, &QPushButton::clicked, this, &preview_form::print_butt_Click);
     connect(close_, &QPushButton::clicked, this, &preview_form::close_Click);
 }
 
@@ -37,57 +76,93 @@ void preview_form::Form_Load()
     setWindowState(Qt::WindowMaximized);
 }
 
+int preview_form::buttonsBottom() const
+{
+    return twips::fromPixels(print_butt->y() + print_butt->height());
+}
+
 void preview_form::Form_Resize()
 {
-    // The pane keeps a 25-twip border and starts 25 twips below the buttons.
-    const int b = print_butt->y() + print_butt->height();
-    const int border = std::max(1, 25 / twips::perPixel);
-    pane->setGeometry(border, b + border, std::max(0, width() - 2 * border), std::max(0, height() - (b + 2 * border)));
+    // A border of 25 twips round the pane, which starts 25 twips below the buttons.
+    using twips::fromPixels;
+    using twips::toPixels;
+    const int b = buttonsBottom();
+    pane->setGeometry(toPixels(paneBorder), toPixels(b + paneBorder), std::max(0, toPixels(fromPixels(width()) - 2 * paneBorder)),
+                      std::max(0, toPixels(fromPixels(height()) - (b + 2 * paneBorder))));
 }
 
 void preview_form::Form_Activate()
 {
-    language_::setPreviewFormTexts();
-    preview& dialog = Form<preview>::get();
-    vp.setDeviceName(dialog.vp.deviceName());
-    vp.setPreview(true);
-    const int orientation = dialog.fftPrint ? 1 : 0;
-    vp.setOrientation(orientation);
-    dialog.vp.setOrientation(orientation);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect s = screen ? screen->geometry() : QRect(0, 0, 800, 600);
-    const double w = double(s.width()) * twips::perPixel;
-    const double h = double(s.height()) * twips::perPixel;
-    const double b = double(print_butt->y() + print_butt->height()) * twips::perPixel;
-    const double zx = (w - 50) * 95 / dialog.vp.pageWidth();
-    const double zy = (h - (b + 50)) * 95 / dialog.vp.pageHeight();
-    vp.setZoom(int(std::min(zx, zy)));
-    // The printout itself is rendered here once the page renderer exists.
+    try {
+        const ui::BusyPointer busy;
+        language_::setPreviewFormTexts();
+        preview& dialog = Form<preview>::get();
+        // The same printer as the dialog's, so the preview lays out for the paper Print prints on; where the
+        // dialog prints to a file, that file.
+        vp.setDeviceName(dialog.vp.deviceName());
+        if (vp.deviceName().isEmpty())
+            vp.setSecondText(dialog.vp.secondText());
+        vp.printer().setPageSize(dialog.vp.printer().pageLayout().pageSize());
+        vp.setPreview(true);
+        vp.setPaneSwitches(true, true);
+        const int orientation = dialog.fftPrint ? 1 : 0;
+        vp.setOrientation(orientation);
+        dialog.vp.setOrientation(orientation);
+        const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QSize screenSize = shownOn ? shownOn->geometry().size() : QSize(800, 600);
+        vp.setZoom(previewZoom(twips::fromPixels(screenSize.width()), twips::fromPixels(screenSize.height()),
+                               buttonsBottom(), dialog.vp.pageWidth(), dialog.vp.pageHeight())
+                       .percent);
+        renderChoices(vp);
+    } catch (const vb::Error& e) {
+        // The window stays, with what the pane showed before.
+        reportFailure(QStringLiteral("The preview could not be made"), e);
+    }
+}
+
+void preview_form::print_butt_Click()
+{
+    try {
+        const ui::BusyPointer busy;
+        vp.setPreview(false);
+        ui::useHeadlessPrintFile(vp);
+        renderChoices(vp);
+    } catch (const vb::Error& e) {
+        reportFailure(QStringLiteral("The printout was not made"), e);
+    }
 }
 
 void preview_form::close_Click()
 {
     close();
-    // The dialog under the window becomes active again, with what its activation does.
-    if (preview* dialog = Form<preview>::ifLoaded())
-        dialog->Form_Activate();
 }
 
-bool preview_form::event(QEvent* e)
+void preview_form::showEvent(QShowEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    QDialog::showEvent(e);
+    // Each showing by the program activates the window; the window system's own showings (a restore from the
+    // task bar) do not.
+    if (!e->spontaneous())
         Form_Activate();
-    return QDialog::event(e);
 }
 
 void preview_form::closeEvent(QCloseEvent* e)
 {
     e->accept();
     Form<preview_form>::unloadLater();
+    // The dialog under the window becomes active again, with what its activation does.
+    if (preview* dialog = Form<preview>::ifLoaded())
+        dialog->Form_Activate();
 }
 
 void preview_form::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     Form_Resize();
+}
+
+void preview_form::reject()
+{
+    // Escape closes the window as Close does.
+    close();
 }

@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, MenuStatesBeforeAndAfterALoad)
         {"mOpen", main.mOpen, true, true},
         {"mSavePicture", main.mSavePicture, false, true},
         {"mSavePictureZoomed", main.mSavePictureZoomed, false, true},
-        {"mPrint", main.mPrint, false, false},
+        {"mPrint", main.mPrint, false, true},
         {"mExit", main.mExit, true, true},
         {"mToolbar", main.mToolbar, true, true},
         {"mSampleInfo", main.mSampleInfo, true, true},
@@ -83,9 +83,9 @@ TEST_F(MainWindowTest, MenuStatesBeforeAndAfterALoad)
         EXPECT_FALSE(main.mCursor->isChecked());
         EXPECT_FALSE(main.mDumpToPrinter->isVisible());
         EXPECT_FALSE(main.debugmenu->menuAction()->isVisible());
-        // Printing is not built yet: no empty window opens. The toolbox and PPV/ZX open at any time; FRQ says
-        // itself when the markers are missing.
-        EXPECT_FALSE(main.print_butt->isEnabled());
+        // The toolbar's print button follows the print item but is never shown. The toolbox and PPV/ZX open at
+        // any time; FRQ says itself when the markers are missing.
+        EXPECT_EQ(main.print_butt->isEnabled(), loaded);
         for (QPushButton* b : {main.viewXgraphButton, main.toolboxButton, main.frqButt})
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_TRUE(main.print_butt->isHidden());
@@ -104,12 +104,25 @@ TEST_F(MainWindowTest, MenuStatesBeforeAndAfterALoad)
     EXPECT_FALSE(main.mRemoveRef->isEnabled());
     EXPECT_TRUE(script->messages.isEmpty());
 
-    // Ctrl+O asks for a file at any time; Ctrl+P does nothing while printing is not available.
+    // The hidden dump item prints the window on the default printer; with none, it says so and prints nothing.
+    const QStringList files = QDir(home()).entryList(QDir::Files);
+    main.mDumpToPrinter_Click();
+    EXPECT_EQ(messageTexts(), QStringList({"There is no default printer: the window was not printed."}));
+    EXPECT_EQ(QDir(home()).entryList(QDir::Files), files);
+    script->messages.clear();
+
+    // Ctrl+O asks for a file at any time; Ctrl+P opens the print-options dialog for a waveform print.
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    QTest::keyClick(&main, Qt::Key_P, Qt::ControlModifier);
-    EXPECT_FALSE(Form<preview>::get().isVisible());
     QTest::keyClick(&main, Qt::Key_O, Qt::ControlModifier);
+    bool printOptionsShown = false;
+    QTimer::singleShot(0, [&] {
+        preview& p = Form<preview>::get();
+        printOptionsShown = p.isVisible() && !p.fftPrint;
+        p.cancel_Click();
+    });
+    QTest::keyClick(&main, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(printOptionsShown);
     EXPECT_EQ(script->fileDialogs.size(), 1);
 }
 

@@ -79,3 +79,20 @@ QImage pdfPage(const QString& pdf, int dotsPerInch, int page)
                      "-singlefile", pdf, stem});
     return QImage(stem + ".png");
 }
+
+ScopedEnv::ScopedEnv(const char* name, const QString& value)
+    : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+{
+    if (value.isEmpty())
+        qunsetenv(name);
+    else
+        qputenv(name, value.toLocal8Bit());
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (wasSet_)
+        qputenv(name_, old_);
+    else
+        qunsetenv(name_);
+}

@@ -21,3 +21,17 @@ struct PdfWord {
 QList<PdfWord> pdfWords(const QString& pdf);
 QMap<QString, QString> pdfInfo(const QString& pdf);  // "Pages" -> "1", "Page size" -> "595 x 842 pts (A4)", …
 QImage pdfPage(const QString& pdf, int dotsPerInch, int page = 1);  // rendered by pdftoppm
+
+// An environment variable set for a scope (unset for an empty value); what was there before comes back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray old_;
+};

@@ -67,7 +67,8 @@ TEST_F(PrintingTest, PrintOptionsTakeChannelsUnitsAndMarginsWhenTheyLoad)
     EXPECT_EQ(p.topMargin, p.vp.marginTop() + 1540);
     EXPECT_EQ(p.fft_sel->count(), 3);  // channel 2 is off: no spectrum to offer
     EXPECT_EQ(p.fft_sel->itemText(1), "3");
-    EXPECT_FALSE(p.print->isEnabled());  // the page renderer is not here yet
+    EXPECT_TRUE(p.print->isEnabled() && p.print->isDefault());
+    EXPECT_TRUE(p.Command2->isEnabled());
 
     p.setWindowTitle(QString());
     p.channelOn[3]->click();  // one of two boxes on

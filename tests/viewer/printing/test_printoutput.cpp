@@ -6,6 +6,7 @@
 #include "platform/atomicfile.h"
 #include "platform/printerdialog.h"
 #include "platform/printjob.h"
+#include "platform/printpreviewpane.h"
 #include "platform/printwindowimage.h"
 #include "platform/vberror.h"
 #include "viewer/render/printdashedline.h"
@@ -13,7 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 #include <numbers>
@@ -164,9 +165,13 @@ TEST_F(PrintOutputTest, PreviewPaneShowsTheSameRecording)
     window.show();
     device.setZoom(75);
     drawTestPage(device);
-    EXPECT_EQ(device.pane().zoomMode(), QPrintPreviewWidget::CustomZoom);
-    EXPECT_DOUBLE_EQ(device.pane().zoomFactor(), 0.75);
-    EXPECT_EQ(device.pane().pageCount(), 1);
+    PrintPreviewPane& pane = device.pane();
+    EXPECT_DOUBLE_EQ(pane.zoomFactor(), 0.75);
+    EXPECT_EQ(pane.pageCount(), 1);
+    // The paper at the zoom, at the screen's logical resolution, centred where the pane has room for it.
+    const double pixelsPerTwip = pane.logicalDpiX() / 1440.0 * 0.75;
+    EXPECT_NEAR(pane.pageRect().width(), device.pageWidth() * pixelsPerTwip, 1e-6);
+    EXPECT_NEAR(pane.pageRect().height(), device.pageHeight() * pixelsPerTwip, 1e-6);
     const QImage shot = window.grab().toImage();
     if (const QString folder = screenshotFolder(); !folder.isEmpty())
         shot.save(folder + "/printdevice-preview.png");
@@ -176,6 +181,16 @@ TEST_F(PrintOutputTest, PreviewPaneShowsTheSameRecording)
         inked += std::any_of(&reinterpret_cast<const QRgb*>(shot.constScanLine(y))[0],
                              &reinterpret_cast<const QRgb*>(shot.constScanLine(y))[shot.width() / 2], isInk);
     EXPECT_GT(inked, shot.height() / 3);
+
+    // Zoomed in, the page is larger than the pane: the scroll bars move it, the same document shown.
+    const int items = device.itemCount();
+    pane.zoomIn(3);
+    EXPECT_DOUBLE_EQ(pane.zoomFactor(), 2.25);
+    ASSERT_GT(pane.verticalScrollBar()->maximum(), 0);
+    const QRectF before = pane.pageRect();
+    pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->value() + 100);
+    EXPECT_NEAR(pane.pageRect().top(), before.top() - 100, 1e-6);
+    EXPECT_EQ(device.itemCount(), items);
     EXPECT_TRUE(entries().contains("config") && entries().size() == 1);  // a preview prints nothing
 }
 
@@ -313,6 +328,43 @@ TEST_F(PrintOutputTest, PrinterDialogIsBuiltOnTheDevicesPrinterWithTheCallersTit
     device.EndDoc();
     EXPECT_EQ(entries(), QStringList({"config", "picked.pdf"}));
     EXPECT_EQ(pdfWords(path("picked.pdf")).value(0).text, "picked");
+}
+
+TEST_F(PrintOutputTest, PrintPdfVariableAnswersEveryPrinterDialogWithItsFile)
+{
+    struct Restore {
+        QByteArray old = qgetenv("TELLURIX_PRINT_PDF");
+        ~Restore() { qputenv("TELLURIX_PRINT_PDF", old); }
+    } restore;
+    qputenv("TELLURIX_PRINT_PDF", path("headless.pdf").toLocal8Bit());
+    PrintDevice device;
+    a4(device);
+    device.setSecondText(path("picked.pdf"));
+    script->printerAnswers << [](QPrintDialog&) { return false; };  // would cancel, were it asked
+
+    // Accepted without showing, the device now printing to the file; the same for a print that asks nothing.
+    ASSERT_TRUE(ui::choosePrinter(device, "Print", 268));
+    EXPECT_EQ(script->printerDialogsShown, 0);
+    EXPECT_EQ(device.deviceName(), "");
+    EXPECT_EQ(device.secondText(), path("headless.pdf"));
+    PrintDevice other;
+    other.setSecondText(path("picked.pdf"));
+    EXPECT_TRUE(ui::useHeadlessPrintFile(other));
+    EXPECT_EQ(other.secondText(), path("headless.pdf"));
+    device.setPreview(false);
+    device.StartDoc();
+    device.TextBox("headless", 1440, 1440, 3000, 0);
+    device.EndDoc();
+    EXPECT_EQ(pdfWords(path("headless.pdf")).value(0).text, "headless");
+
+    // Unset: the dialog asks again and the device stays as it is.
+    qunsetenv("TELLURIX_PRINT_PDF");
+    EXPECT_EQ(ui::headlessPrintFile(), "");
+    other.setSecondText(path("picked.pdf"));
+    EXPECT_FALSE(ui::useHeadlessPrintFile(other));
+    EXPECT_EQ(other.secondText(), path("picked.pdf"));
+    EXPECT_FALSE(ui::choosePrinter(device, "Print", 268));
+    EXPECT_EQ(script->printerDialogsShown, 1);
 }
 
 TEST_F(PrintOutputTest, WindowImagePrintsOnOnePageInsideTheMargins)

@@ -2,7 +2,7 @@
 // window's loader, the dialog's choices per layout, a real PDF read back with poppler. Texts land where the
 // page renderer put them, time labels stand in one column at even steps, and each trace's ink lies inside its
 // column. The PDFs and their pictures go to TELLURIX_SCREENSHOTS as page-<layout>.pdf and .png when it is set.
-#include "../mainwindow/mainwindowfixture.h"
+#include "eventprintfixture.h"
 #include "printtools.h"
 
 #include "platform/vberror.h"
@@ -31,39 +31,7 @@
 
 namespace {
 
-class PrintPdfTest : public MainWindowTest {
-protected:
-    // The damped sines with a harbour site's user information, and the header's company, supplement and free text.
-    zeq& openFixtureEvent()
-    {
-        fixtures::EventFileSpec spec = dampedSines();
-        spec.seconds = 4;
-        spec.info[0] = "Harbour works";
-        spec.info[1] = "Piling";
-        spec.info[2] = "Quay 4, north corner";
-        spec.info[3] = "J. Berg";
-        spec.info[4] = "Sheet pile 12 of 40";
-        spec.info[5] = "Tellurix Vibration Services";
-        spec.info[6] = "Monitoring report 7";
-        spec.info[7] = "Measured for the harbour authority.\r\nSecond line of the free text.";
-        QFile::copy(QStringLiteral(TELLURIX_SOURCE_DIR "/viewer/ppvzx/PPVZX.ini"), path("PPVZX.ini"));
-        zeq& main = showViewer();
-        main.resize(900, 680);
-        QTest::qWait(20);
-        main.loadEventFile(writeEvent("harbour.tellurix", spec));
-        QTest::qWait(20);
-        return main;
-    }
-    static void keep(const QString& pdf, const QString& layout)
-    {
-        const QString folder = screenshotFolder();
-        if (folder.isEmpty())
-            return;
-        QFile::remove(folder + "/page-" + layout + ".pdf");
-        QFile::copy(pdf, folder + "/page-" + layout + ".pdf");
-        pdfPage(pdf, 100).save(folder + "/page-" + layout + ".png");
-    }
-};
+class PrintPdfTest : public EventPrintTest {};
 
 QList<PrintItem> textItems(const PrintDevice& device)
 {
@@ -139,7 +107,7 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
         p.printzoom->setChecked(c.zoomed);
         const QString pdf = path(QString("page-%1.pdf").arg(c.layout));
         printing::printToPdf(pdf);
-        keep(pdf, c.layout);
+        keep(pdf, QStringLiteral("page-") + c.layout);
 
         ASSERT_EQ(pdfInfo(pdf).value("Pages"), "1");
         const QList<PdfWord> words = pdfWords(pdf);
@@ -240,7 +208,7 @@ TEST_F(PrintPdfTest, PpvzxPage)
     p.only_ppv_zx->setChecked(true);
     const QString pdf = path("page-only_ppv_zx.pdf");
     printing::printToPdf(pdf);
-    keep(pdf, "only_ppv_zx");
+    keep(pdf, "page-only_ppv_zx");
     ASSERT_EQ(pdfInfo(pdf).value("Pages"), "1");
     const QList<PdfWord> words = pdfWords(pdf);
     const QRectF area = Form<extraGraph>::get().diagram.ppvzxOuter;
@@ -290,7 +258,7 @@ TEST_F(PrintPdfTest, SpectraPages)
         const QString layout = all ? "spectra-4" : "spectra-1";
         const QString pdf = path("page-" + layout + ".pdf");
         printing::printToPdf(pdf);
-        keep(pdf, layout);
+        keep(pdf, "page-" + layout);
         const auto info = pdfInfo(pdf);
         ASSERT_EQ(info.value("Pages"), "1");
         EXPECT_EQ(info.value("Page size"), "842 x 595 pts (A4)");  // landscape

@@ -1,0 +1,36 @@
+#include "eventprintfixture.h"
+
+#include "printtools.h"
+
+#include <QFile>
+
+zeq& EventPrintTest::openFixtureEvent(const QByteArray& freeText)
+{
+    fixtures::EventFileSpec spec = dampedSines();
+    spec.seconds = 4;
+    spec.info[0] = "Harbour works";
+    spec.info[1] = "Piling";
+    spec.info[2] = "Quay 4, north corner";
+    spec.info[3] = "J. Berg";
+    spec.info[4] = "Sheet pile 12 of 40";
+    spec.info[5] = "Tellurix Vibration Services";
+    spec.info[6] = "Monitoring report 7";
+    spec.info[7] = freeText;
+    QFile::copy(QStringLiteral(TELLURIX_SOURCE_DIR "/viewer/ppvzx/PPVZX.ini"), path("PPVZX.ini"));
+    zeq& main = showViewer();
+    main.resize(900, 680);
+    QTest::qWait(20);
+    main.loadEventFile(writeEvent("harbour.tellurix", spec));
+    QTest::qWait(20);
+    return main;
+}
+
+void EventPrintTest::keep(const QString& pdf, const QString& name)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        return;
+    QFile::remove(folder + "/" + name + ".pdf");
+    QFile::copy(pdf, folder + "/" + name + ".pdf");
+    pdfPage(pdf, 100).save(folder + "/" + name + ".png");
+}
