@@ -25,7 +25,7 @@ struct ChannelField {
 // ---- The header ----
 inline constexpr std::size_t headerSize = 170;  // also where the samples of every file we write begin
 
-inline constexpr Field fileId{0, 10};  // "TELLURIX" and two blanks; readers identify a file by the first 8
+inline constexpr Field fileId{0, 10};      // "TELLURIX" and two blanks; readers identify a file by the first 8
 inline constexpr Field fileFormat{10, 2};  // major, minor
 inline constexpr Field instrumentSerialNo{12, 2};
 inline constexpr Field calibrationYear{14, 2};
@@ -66,18 +66,48 @@ inline constexpr std::size_t bytesPerSample = 8;  // four 16-bit codes, one per 
 inline constexpr std::size_t userInfoSize = 410;
 inline constexpr std::size_t textFieldSize = 30;
 inline constexpr std::size_t textFieldCount = 7;  // client, operation, location, operator, notes, company, supplement
-inline constexpr Field textField(std::size_t index) { return {textFieldSize * index, textFieldSize}; }
+inline constexpr Field textField(std::size_t index)
+{
+    return {textFieldSize * index, textFieldSize};
+}
 inline constexpr Field freeText{textFieldSize * textFieldCount, 200};
 
 // The header's fields follow each other without a gap, in this order, and fill it; so do the texts.
 namespace check {
-inline constexpr Field headerFields[] = {
-    fileId, fileFormat, instrumentSerialNo, calibrationYear, calibrationMonth, calibrationDay,
-    calibrationSignature, batteryVoltage, temperature, eventId, eventYear, eventMonth, eventDay, eventHour,
-    eventMinute, eventSecond, eventSpare, sampleFrequency, sampleDuration, pretrigSamples, instrumentStatus,
-    channelSetup.whole(), channelStd.whole(), dataUnit.whole(), presentationUnit.whole(),
-    channelSensitivity.whole(), sensorSensitivity.whole(), frequencyRange.whole(), peakCodes.whole(),
-    threshold.whole(), instrumentBlock, dataOffset, userInfoOffset, samplesPerChannel};
+inline constexpr Field headerFields[] = {fileId,
+                                         fileFormat,
+                                         instrumentSerialNo,
+                                         calibrationYear,
+                                         calibrationMonth,
+                                         calibrationDay,
+                                         calibrationSignature,
+                                         batteryVoltage,
+                                         temperature,
+                                         eventId,
+                                         eventYear,
+                                         eventMonth,
+                                         eventDay,
+                                         eventHour,
+                                         eventMinute,
+                                         eventSecond,
+                                         eventSpare,
+                                         sampleFrequency,
+                                         sampleDuration,
+                                         pretrigSamples,
+                                         instrumentStatus,
+                                         channelSetup.whole(),
+                                         channelStd.whole(),
+                                         dataUnit.whole(),
+                                         presentationUnit.whole(),
+                                         channelSensitivity.whole(),
+                                         sensorSensitivity.whole(),
+                                         frequencyRange.whole(),
+                                         peakCodes.whole(),
+                                         threshold.whole(),
+                                         instrumentBlock,
+                                         dataOffset,
+                                         userInfoOffset,
+                                         samplesPerChannel};
 constexpr bool tiles(const Field* fields, std::size_t count, std::size_t size)
 {
     std::size_t at = 0;

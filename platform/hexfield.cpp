@@ -24,9 +24,8 @@ std::optional<std::int32_t> value(QByteArrayView digits)
 
 bool isUpperDigits(QByteArrayView digits)
 {
-    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](char d) {
-        return (d >= '0' && d <= '9') || (d >= 'A' && d <= 'F');
-    });
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
+                                            [](char d) { return (d >= '0' && d <= '9') || (d >= 'A' && d <= 'F'); });
 }
 
 std::optional<std::int32_t> checkedValue(QByteArrayView digits)

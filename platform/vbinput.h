@@ -31,14 +31,14 @@ namespace vbinput {
 // The buttons held, one bit each.
 inline int buttonMask(Qt::MouseButtons b)
 {
-    return (b & Qt::LeftButton ? vbbutton::Left : 0) | (b & Qt::RightButton ? vbbutton::Right : 0)
-           | (b & Qt::MiddleButton ? vbbutton::Middle : 0);
+    return (b & Qt::LeftButton ? vbbutton::Left : 0) | (b & Qt::RightButton ? vbbutton::Right : 0) |
+           (b & Qt::MiddleButton ? vbbutton::Middle : 0);
 }
 
 inline int shiftMask(Qt::KeyboardModifiers m)
 {
-    return (m & Qt::ShiftModifier ? vbshift::Shift : 0) | (m & Qt::ControlModifier ? vbshift::Ctrl : 0)
-           | (m & Qt::AltModifier ? vbshift::Alt : 0);
+    return (m & Qt::ShiftModifier ? vbshift::Shift : 0) | (m & Qt::ControlModifier ? vbshift::Ctrl : 0) |
+           (m & Qt::AltModifier ? vbshift::Alt : 0);
 }
 
 }  // namespace vbinput

@@ -17,8 +17,8 @@
 #include <QTime>
 #include <QVBoxLayout>
 
-using shared_language_muck::get_language_text;
 using shared_global_utils::wait_seconds;
+using shared_language_muck::get_language_text;
 
 std::int16_t Dialing::ModemRetries = 0;
 std::int16_t Dialing::GsmDialTimeout = 55;
@@ -136,8 +136,8 @@ void Dialing::dial()
     Timer1->setInterval(500);
     Timer1->start();
     if (prot::state.DebugMode && !prot::state.DebugFileOpen && debuglog::open())
-        debuglog::writeRaw("DebugDumpFile " + vb::dateText(QDate::currentDate()).toLatin1() + " "
-                           + vb::timeText(QTime::currentTime()).toLatin1() + "\r\n");
+        debuglog::writeRaw("DebugDumpFile " + vb::dateText(QDate::currentDate()).toLatin1() + " " +
+                           vb::timeText(QTime::currentTime()).toLatin1() + "\r\n");
     Form_Resize();
     exec();
 }
@@ -248,8 +248,8 @@ bool Dialing::openPort(const QString& device, const QString& portText)
     if (port->isOpen())
         return true;
     if (!port->open(device, main->session().PortBaudRate)) {
-        ui::message(eComPort1 + QLatin1Char(' ') + portText + QLatin1Char(' ') + eComPort2 + QStringLiteral("\n( ")
-                        + port->errorString() + QStringLiteral(" )"),
+        ui::message(eComPort1 + QLatin1Char(' ') + portText + QLatin1Char(' ') + eComPort2 + QStringLiteral("\n( ") +
+                        port->errorString() + QStringLiteral(" )"),
                     QCoreApplication::applicationName(), ui::Icon::Exclamation);
         prot::state.ProtError = true;
         return false;

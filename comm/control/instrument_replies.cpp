@@ -67,8 +67,8 @@ std::optional<QDate> calibrationReply(const QByteArray& payload)
 
 QByteArray clockSetRequest(const QDateTime& pcTime)
 {
-    return "1" + vb::formatDateTime(pcTime, QStringLiteral("yyyymmdd")).toLatin1()
-        + vb::formatDateTime(pcTime, QStringLiteral("hhmmss")).toLatin1();
+    return "1" + vb::formatDateTime(pcTime, QStringLiteral("yyyymmdd")).toLatin1() +
+           vb::formatDateTime(pcTime, QStringLiteral("hhmmss")).toLatin1();
 }
 
 QString dateText(const QDate& date)
@@ -166,8 +166,8 @@ std::optional<RegistrationParams> registrationParamsReply(const QByteArray& payl
 QByteArray registrationParamsRequest(int lengthIndex, int frequencyIndex)
 {
     const int seconds = lengthIndex >= 0 && lengthIndex < int(RegistrationSeconds.size())
-        ? RegistrationSeconds[std::size_t(lengthIndex)]
-        : 0;
+                            ? RegistrationSeconds[std::size_t(lengthIndex)]
+                            : 0;
     // The instrument's codes for the frequency items; items without a code of their own send 1.
     int code = 1;
     if (frequencyIndex == 1)

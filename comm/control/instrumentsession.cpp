@@ -389,8 +389,8 @@ void InstrumentSession::readSettings()
 
 bool InstrumentSession::showRegistrationParams(const QByteArray& reply)
 {
-    const auto params = replies::registrationParamsReply(
-        reply, firmwareNewerThan(HzFirmware[0], HzFirmware[1], HzFirmware[2]));
+    const auto params =
+        replies::registrationParamsReply(reply, firmwareNewerThan(HzFirmware[0], HzFirmware[1], HzFirmware[2]));
     if (!params)
         return false;
     panel_.showRegistrationParams(*params);

@@ -45,10 +45,10 @@ public:
     virtual instrument_replies::RegistrationParams chosenRegistrationParams() const = 0;
 
     // The window's part of the link's course.
-    virtual void readRegistrationList() = 0;   // the status refresh ends with it
-    virtual void carrierLost() = 0;            // the modem's carrier went: tell the user, end the link
-    virtual void clearInstrumentPanel() = 0;   // the disconnect empties the panel
-    virtual void connection(bool state) = 0;   // the window's connected or not-connected form
+    virtual void readRegistrationList() = 0;  // the status refresh ends with it
+    virtual void carrierLost() = 0;           // the modem's carrier went: tell the user, end the link
+    virtual void clearInstrumentPanel() = 0;  // the disconnect empties the panel
+    virtual void connection(bool state) = 0;  // the window's connected or not-connected form
     // The connection dialog tries to reach the instrument; the window's events run once more before it goes.
     virtual void dial() = 0;
 };
@@ -65,9 +65,9 @@ public:
     void baudChange(qint32 rate);       // the rate of the open port; nothing when it is closed
 
     // ---- The instrument's state ----
-    bool ConnectedState = false;   // the last state given to the window's connection()
-    QString InstrumentSerialText;  // serial number of the connected instrument
-    bool ClockSyncLocked = false;  // the instrument refuses clock setting
+    bool ConnectedState = false;                        // the last state given to the window's connection()
+    QString InstrumentSerialText;                       // serial number of the connected instrument
+    bool ClockSyncLocked = false;                       // the instrument refuses clock setting
     std::array<float, 4> Thresholds{37, 132, 92, 401};  // V, T, L, Mic
     std::int16_t FwMajor = 0, FwMinor = 0, FwRevision = 0;
     double BatteryVolts = 0;
@@ -82,8 +82,8 @@ public:
     bool StatusRefreshRequest = false;
     bool ThresholdsChanged = false;
     bool RegParamsChanged = false;
-    double ThresholdEditTime = 0;  // link-clock seconds of the last threshold edit
-    double RegParamsEditTime = 0;  // and of the last registration-parameter edit
+    double ThresholdEditTime = 0;       // link-clock seconds of the last threshold edit
+    double RegParamsEditTime = 0;       // and of the last registration-parameter edit
     bool ReadingRegistrations = false;  // the registration list is being read
 
     static constexpr std::uint8_t ReadStatus = 1;
@@ -106,8 +106,8 @@ public:
     void thresholdsEdited();
 
     // ---- The work ----
-    QTimer* Timer1;      // serves the connect and disconnect requests
-    QTimer* Timer2;      // the worker, while connected
+    QTimer* Timer1;           // serves the connect and disconnect requests
+    QTimer* Timer2;           // the worker, while connected
     int TickInterval = 1000;  // the worker's tick after its first full tick, ms
     void serveRequests();     // one tick of Timer1
     void tick();              // one tick of Timer2

@@ -117,10 +117,10 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     layOutPanels(central);
 
     // The PC side works over the controls above; it connects them itself.
-    savedFiles = std::make_unique<SavedFileList>(
-        SavedFileList::Controls{Dir1, file_event_list, Label2, filename_text, ascii_butt, print_list_butt,
-                                cboInstruments, btnEditInstruments},
-        static_cast<SavedFileHost&>(*this));
+    savedFiles = std::make_unique<SavedFileList>(SavedFileList::Controls{Dir1, file_event_list, Label2, filename_text,
+                                                                         ascii_butt, print_list_butt, cboInstruments,
+                                                                         btnEditInstruments},
+                                                 static_cast<SavedFileHost&>(*this));
     transfer = std::make_unique<TransferStart>(static_cast<TransferHost&>(*this), *savedFiles, this);
 
     installLinkHooks();
@@ -192,8 +192,8 @@ QGroupBox* mainform::buildSettingsPanel(QWidget* parent)
     samp_freq_combo->setEditable(true);
     reg_time_combo->setInsertPolicy(QComboBox::NoInsert);
     samp_freq_combo->setInsertPolicy(QComboBox::NoInsert);
-    reg_time_combo->addItems({"Auto", "1 s", "2 s", "3 s", "4 s", "5 s", "10 s", "20 s", "30 s", "40 s", "50 s",
-                              "60 s", "70 s", "80 s", "90 s", "100 s"});
+    reg_time_combo->addItems({"Auto", "1 s", "2 s", "3 s", "4 s", "5 s", "10 s", "20 s", "30 s", "40 s", "50 s", "60 s",
+                              "70 s", "80 s", "90 s", "100 s"});
     samp_freq_combo->addItems({"1 kHz", "2 kHz", "4 kHz"});
     reg_time_combo->setEnabled(false);
     samp_freq_combo->setEnabled(false);
@@ -285,8 +285,8 @@ QGroupBox* mainform::buildRegistrationPanel(QWidget* parent)
     refresh_inst_list = named(new QPushButton(instrument_registration_frame), "refresh_inst_list");
     auto* regs = new QVBoxLayout(instrument_registration_frame);
     regs->setContentsMargins(4, 4, 4, 4);
-    regs->addLayout(headRow(Label1, QStringLiteral("Label1"), registrationColumns, inst_event_list,
-                            instrument_registration_frame));
+    regs->addLayout(
+        headRow(Label1, QStringLiteral("Label1"), registrationColumns, inst_event_list, instrument_registration_frame));
     regs->addWidget(inst_event_list, 1);
     auto* regButtons = new QHBoxLayout;
     for (auto* b : transfer_butt)
@@ -369,8 +369,7 @@ void mainform::installLinkHooks()
 {
     prot::setHooks({[this](const QByteArray& frame) { debug_text1->setText(QString::fromLatin1(frame)); },
                     [this](const QByteArray& text) { debug_text2->setText(QString::fromLatin1(text)); },
-                    [this] { update(); },
-                    [this] { modemDown(); }});
+                    [this] { update(); }, [this] { modemDown(); }});
 }
 
 void mainform::connectHandlers()
@@ -416,8 +415,8 @@ void mainform::load_language()
 {
     ModemDownText = get_language_text(QStringLiteral("Dialing"), QStringLiteral("eModemIsDown"),
                                       QStringLiteral("Modem has shut down!"));
-    eInstListRead = mainText("eInstListRead",
-                             "Error reading file list. To view the complete list click the refresh button.");
+    eInstListRead =
+        mainText("eInstListRead", "Error reading file list. To view the complete list click the refresh button.");
     CaptionConnected = mainText("CaptionConnected", "Tellurix-PC: connected to instrument");
     CaptionNotConnected = mainText("CaptionNotConnected", "Tellurix-PC: not connected");
     lLoadNewSofware =
@@ -439,7 +438,8 @@ void mainform::load_language()
 
     bConnect = mainText("bConnect", "Connect");
     bDisConnect = mainText("bDisConnect", "Disconnect");
-    lSaveEvent = get_language_text(QStringLiteral("SaveAs"), QStringLiteral("lSaveEvent"), QStringLiteral("Save event"));
+    lSaveEvent =
+        get_language_text(QStringLiteral("SaveAs"), QStringLiteral("lSaveEvent"), QStringLiteral("Save event"));
     lAs = get_language_text(QStringLiteral("SaveEvent"), QStringLiteral("lAs"), QStringLiteral("as"));
 
     if (session_->ConnectedState) {
@@ -454,8 +454,8 @@ void mainform::load_language()
         return get_language_text(QStringLiteral("ModemInit"), QLatin1String(key), QLatin1String(defaultText));
     };
     auto& search = shared_modem_muck::search;
-    search.eVersionExDontExist = modemText(
-        "eVersionExDontExist", "GetVersionEx doesn't exist, assuming you don't use either win95 or winNT");
+    search.eVersionExDontExist =
+        modemText("eVersionExDontExist", "GetVersionEx doesn't exist, assuming you don't use either win95 or winNT");
     search.eModemFind = modemText("eModemFind", "modem find error");
     search.eOSUnknown = modemText("eOSUnknown", "unknown OS");
     search.eCantFindModem = modemText("eModemFind", "Can't find modem:") + QLatin1Char(' ');
@@ -482,8 +482,8 @@ void mainform::load_language()
     const char* thresholdNames[4] = {"V", "T", "L", "MIC"};
     for (int i = 1; i <= 4; ++i)
         channel_label[std::size_t(i)]->setText(
-            mainText(QStringLiteral("fChannel%1").arg(i).toLatin1().constData(), thresholdNames[i - 1])
-            + QStringLiteral(" :"));
+            mainText(QStringLiteral("fChannel%1").arg(i).toLatin1().constData(), thresholdNames[i - 1]) +
+            QStringLiteral(" :"));
     regr_time_label->setText(mainText("lRegTimeSetting", "Reg. length"));
     samp_freq_label->setText(mainText("lSampFreq", "Sampl. freq."));
     cal_date_label->setText(mainText("lCalibrationDate", "Calibration date"));
@@ -500,8 +500,8 @@ void mainform::load_language()
         (*heads)[2]->setText(dateTime);
         for (int i = 1; i <= 4; ++i)
             (*heads)[std::size_t(i + 2)]->setText(
-                mainText("lEventChannelMax", "max") + QLatin1Char(' ')
-                + mainText(QStringLiteral("fChannel%1").arg(i).toLatin1().constData(), columnNames[i - 1]));
+                mainText("lEventChannelMax", "max") + QLatin1Char(' ') +
+                mainText(QStringLiteral("fChannel%1").arg(i).toLatin1().constData(), columnNames[i - 1]));
     }
     refresh_inst_list->setText(mainText("bRefresh", "Refresh"));
 

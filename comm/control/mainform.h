@@ -76,8 +76,8 @@ public:
     // A transaction found the modem's carrier gone: the worker stops, the link ends, the user is told. The
     // window shows the connection gone once the job that ran the transaction has returned.
     void modemDown();
-    void BaudChange(qint32 rate);  // the rate of the open port; nothing when it is closed
-    bool check_abort();            // true when the running instrument job must stop
+    void BaudChange(qint32 rate);                         // the rate of the open port; nothing when it is closed
+    bool check_abort();                                   // true when the running instrument job must stop
     bool firmware_newer_than(int a, int b, int c) const;  // the instrument's version above a.b.c
     void clear_instrument_panel();
     // The busy sign: pointer code HourglassPointer (11) or NormalPointer (0). Handlers that would start another

@@ -101,8 +101,8 @@ void mainform::modemDown()
 
 bool mainform::instrumentJobRunning() const
 {
-    return session_->tickRunning() || session_->ReadingRegistrations || (readRegs && readRegs->isVisible())
-           || transfer->TransferBusy || prot::transactionsRunning() > 0;
+    return session_->tickRunning() || session_->ReadingRegistrations || (readRegs && readRegs->isVisible()) ||
+           transfer->TransferBusy || prot::transactionsRunning() > 0;
 }
 
 void mainform::finishModemDown()

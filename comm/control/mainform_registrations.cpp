@@ -56,7 +56,8 @@ void mainform::ReadInstrRegs()
             done = true;
         } else {
             for (int i = 0; i < *n; ++i)
-                if (!parse_registration_record(reply->mid(registration_list::RecordSize * i, registration_list::RecordSize)))
+                if (!parse_registration_record(
+                        reply->mid(registration_list::RecordSize * i, registration_list::RecordSize)))
                     return fail();
             ui::doEvents();
             if (readRegs && readRegs->CancelReadRegs()) {
@@ -107,7 +108,7 @@ void mainform::inst_event_list_Click()
     if (transfer->TransferBusy)
         return;
     for (int row = 0; row < inst_event_list->count(); ++row)
-        if (inst_event_list->item(row)->isSelected() && std::size_t(row + 1) < RegistrationList.size()
-            && RegistrationList[std::size_t(row + 1)].transferable())
+        if (inst_event_list->item(row)->isSelected() && std::size_t(row + 1) < RegistrationList.size() &&
+            RegistrationList[std::size_t(row + 1)].transferable())
             transfer_butt[2]->setEnabled(true);
 }

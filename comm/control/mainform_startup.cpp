@@ -101,8 +101,8 @@ void mainform::Form_Load()
     if (!folderExists(path)) {
         path = paths::defaultDataFolder();
         if (!folderExists(path) && !QDir().mkpath(path)) {
-            ui::message(QStringLiteral("Data folder could not be created: ") + path + QStringLiteral(". ")
-                            + QStringLiteral("The home folder is used instead."),
+            ui::message(QStringLiteral("Data folder could not be created: ") + path + QStringLiteral(". ") +
+                            QStringLiteral("The home folder is used instead."),
                         QCoreApplication::applicationName(), ui::Icon::Exclamation);
             path = QDir::homePath();
         }

@@ -62,12 +62,13 @@ QString rowText(const RegistrationEntry& e)
     QString first = e.status == 0 ? QStringLiteral("   ") + QString::number(e.eventNumber) : statusName(e.status);
     QString row = first.leftJustified(9, QLatin1Char(' '));
     const QString d = QString::fromLatin1(e.dateTime);
-    row += d.mid(0, 4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.mid(6, 2) + QLatin1Char(' ')
-        + d.mid(8, 2) + QLatin1Char(':') + d.mid(10, 2) + QLatin1Char(':') + d.mid(12, 2);
+    row += d.mid(0, 4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.mid(6, 2) + QLatin1Char(' ') +
+           d.mid(8, 2) + QLatin1Char(':') + d.mid(10, 2) + QLatin1Char(':') + d.mid(12, 2);
     if (e.status == 0) {
         const int widths[4] = {7, 8, 8, 7};
         for (int c = 0; c < 4; ++c)
-            row += vb::formatSingle(e.maxima[std::size_t(c)], QStringLiteral("0.0")).rightJustified(widths[c], QLatin1Char(' '));
+            row += vb::formatSingle(e.maxima[std::size_t(c)], QStringLiteral("0.0"))
+                       .rightJustified(widths[c], QLatin1Char(' '));
     }
     return row;
 }

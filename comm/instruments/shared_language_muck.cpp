@@ -41,8 +41,8 @@ const profile::ProfileText* currentText()
     static Cache cache;
     const QFileInfo info(languageFilePath_);
     const bool exists = !languageFilePath_.isEmpty() && info.isFile();
-    if (cache.path != languageFilePath_ || cache.exists != exists || (exists && (cache.size != info.size() ||
-                                                                                 cache.modified != info.lastModified()))) {
+    if (cache.path != languageFilePath_ || cache.exists != exists ||
+        (exists && (cache.size != info.size() || cache.modified != info.lastModified()))) {
         cache.path = languageFilePath_;
         cache.exists = exists;
         cache.size = exists ? info.size() : -1;

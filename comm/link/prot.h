@@ -80,7 +80,9 @@ public:
 
 private:
     CommandResult(std::optional<QByteArray> payload, std::optional<CommandFailure> failure)
-        : payload_(std::move(payload)), failure_(failure) {}
+        : payload_(std::move(payload)), failure_(failure)
+    {
+    }
     std::optional<QByteArray> payload_;
     std::optional<CommandFailure> failure_;
 };

@@ -45,7 +45,12 @@ TEST(HexField, Writing)
         int minDigits;
         const char* text;
     } cases[] = {
-        {0, 1, "0"}, {5, 2, "05"}, {255, 2, "FF"}, {256, 2, "100"}, {0xABC, 3, "ABC"}, {0x1F, 5, "0001F"},
+        {0, 1, "0"},
+        {5, 2, "05"},
+        {255, 2, "FF"},
+        {256, 2, "100"},
+        {0xABC, 3, "ABC"},
+        {0x1F, 5, "0001F"},
         {0xFFFFFFFFFFull, 1, "FFFFFFFFFF"},
     };
     for (const auto& c : cases)

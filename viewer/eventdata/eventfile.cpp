@@ -83,8 +83,8 @@ TellurixLayout parseTellurixHeader(std::span<const std::uint8_t> b, std::int64_t
     // A recording without samples cannot be shown; the offsets must put samples and texts inside the file.
     if (n <= 0)
         throw vb::Error(4711, QStringLiteral("file corrupt"));
-    if (out.dataOffset < 0 || out.dataOffset + std::int64_t(L::bytesPerSample) * n > fileSize || out.textOffset < 0
-        || out.textOffset + std::int64_t(L::userInfoSize) > fileSize)
+    if (out.dataOffset < 0 || out.dataOffset + std::int64_t(L::bytesPerSample) * n > fileSize || out.textOffset < 0 ||
+        out.textOffset + std::int64_t(L::userInfoSize) > fileSize)
         pastEnd();
     h.nSamplesPerChannel = std::int32_t(n);
 
@@ -100,9 +100,7 @@ TellurixLayout parseTellurixHeader(std::span<const std::uint8_t> b, std::int64_t
         const std::uint8_t u = need(u8(b, L::presentationUnit.at(std::size_t(ch))));
         switch (u) {
         case 2:
-        case 6:
-            c.unit = u;
-            break;
+        case 6: c.unit = u; break;
         case 3:
             factor *= mmToInch;
             c.threshold *= mmToInch;

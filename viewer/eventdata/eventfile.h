@@ -12,7 +12,7 @@
 namespace graph {
 
 struct ParsedEvent {
-    EventHeaderValues header;  // starts as a copy of the current values: fields the format lacks stay
+    EventHeaderValues header;    // starts as a copy of the current values: fields the format lacks stay
     std::vector<float> samples;  // channel-major, 4 * header.nSamplesPerChannel
     UserInfoTexts userInfo;
     MeasuredSamples measured;  // what was found on the samples while they were produced

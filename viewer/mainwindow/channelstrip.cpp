@@ -25,9 +25,7 @@ int buttonCode(Qt::MouseButtons b)
 
 }  // namespace
 
-ChannelStrip::ChannelStrip(int index, QWidget* parent)
-    : QWidget(parent)
-    , index_(index)
+ChannelStrip::ChannelStrip(int index, QWidget* parent) : QWidget(parent), index_(index)
 {
     setObjectName(QStringLiteral("graph(%1)").arg(index));
     setFocusPolicy(Qt::ClickFocus);
@@ -89,15 +87,15 @@ std::vector<render::MarkerLine> ChannelStrip::markerLines() const
 void ChannelStrip::mousePressEvent(QMouseEvent* event)
 {
     if (mouseDown)
-        mouseDown(index_, buttonCode(event->button()), vbinput::shiftMask(event->modifiers()), std::floor(event->position().x()),
-                  std::floor(event->position().y()));
+        mouseDown(index_, buttonCode(event->button()), vbinput::shiftMask(event->modifiers()),
+                  std::floor(event->position().x()), std::floor(event->position().y()));
 }
 
 void ChannelStrip::mouseMoveEvent(QMouseEvent* event)
 {
     if (mouseMove)
-        mouseMove(index_, buttonCode(event->buttons()), vbinput::shiftMask(event->modifiers()), std::floor(event->position().x()),
-                  std::floor(event->position().y()));
+        mouseMove(index_, buttonCode(event->buttons()), vbinput::shiftMask(event->modifiers()),
+                  std::floor(event->position().x()), std::floor(event->position().y()));
 }
 
 int ChannelStrip::keyCode(int key, Qt::KeyboardModifiers m)

@@ -189,8 +189,8 @@ void zeq::buildPanels(QWidget* inner)
     zoomLabel = named(new QLabel(QStringLiteral("Zoom"), toolbar), "zoomLabel");
     zoomLabel->setGeometry(8, 9, 32, 17);
     zoomfaktorCombo = named(new QComboBox(toolbar), "zoomfaktorCombo");
-    zoomfaktorCombo->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"),
-                               QStringLiteral("16")});
+    zoomfaktorCombo->addItems(
+        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("16")});
     zoomfaktorCombo->setGeometry(40, 5, 52, 25);
     connect(zoomfaktorCombo, &QComboBox::activated, this, &zeq::zoomfaktorCombo_Click);
     scaleLabel = named(new QLabel(QStringLiteral("Timescale"), toolbar), "scaleLabel");

@@ -71,7 +71,8 @@ void zeq::moveCursor(int, double y)
     if (refLabel->isVisibleTo(scaleWin)) {
         text = vb::format(delta, QStringLiteral("0.000"));
         deltaLabel->setText(delta == 0 ? QStringLiteral("1/delta = inf")
-                                       : QStringLiteral("1/delta = ") + zeq_::threeSignificant(1 / delta) + QStringLiteral(" [Hz]"));
+                                       : QStringLiteral("1/delta = ") + zeq_::threeSignificant(1 / delta) +
+                                             QStringLiteral(" [Hz]"));
     } else {
         text = vb::format(t, QStringLiteral("#0.000"));
     }
@@ -128,14 +129,9 @@ void zeq::graph_KeyDown(int index, int keyCode, int shift)
     case vbkey::Down:
         graph_MouseMove(index, vbbutton::Left, shift, strip->yCursor.line.x1(), strip->xCursor.line.y1() + 1);
         return;
-    case vbkey::PageUp:
-        stepView(-1);
-        return;
-    case vbkey::PageDown:
-        stepView(1);
-        return;
-    default:
-        return;
+    case vbkey::PageUp: stepView(-1); return;
+    case vbkey::PageDown: stepView(1); return;
+    default: return;
     }
 }
 

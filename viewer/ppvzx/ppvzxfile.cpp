@@ -69,8 +69,10 @@ PpvzxFile readPpvzxFile(const QString& path)
     for (PpvzxStandard& standard : file.ppvzxStandards) {
         ini::setIniReadSection(standard.name);
         standard.unit = ini::iniRead(QStringLiteral("unit"), QStringLiteral("mm/s"));
-        standard.xLogScale = Global::sameTextIgnoreCase(ini::iniRead(QStringLiteral("xScale"), QStringLiteral("log")), QStringLiteral("log"));
-        standard.yLogScale = Global::sameTextIgnoreCase(ini::iniRead(QStringLiteral("yScale"), QStringLiteral("log")), QStringLiteral("log"));
+        standard.xLogScale = Global::sameTextIgnoreCase(ini::iniRead(QStringLiteral("xScale"), QStringLiteral("log")),
+                                                        QStringLiteral("log"));
+        standard.yLogScale = Global::sameTextIgnoreCase(ini::iniRead(QStringLiteral("yScale"), QStringLiteral("log")),
+                                                        QStringLiteral("log"));
         const bool inMillimetres = standard.unit == QLatin1String("mm/s");
         for (int j = 0; j < maxLimitLines; ++j) {
             // Past the ini layer: no check for its error text, no cut at its buffer length (a cut would change

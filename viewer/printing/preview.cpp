@@ -69,7 +69,8 @@ preview::preview()
         render::LayoutSketch kind;
     } layouts[] = {
         {samplesOnly, Picture1, "samplesOnly", "Picture1", "Samples", render::LayoutSketch::samplesOnly},
-        {samplesAndInfo, Picture2, "samplesAndInfo", "Picture2", "Samples, PPV/ZX", render::LayoutSketch::samplesAndInfo},
+        {samplesAndInfo, Picture2, "samplesAndInfo", "Picture2", "Samples, PPV/ZX",
+         render::LayoutSketch::samplesAndInfo},
         {only_ppv_zx, Picture4, "only_ppv_zx", "Picture4", "PPV/ZX", render::LayoutSketch::onlyPpvZx},
     };
     int row = 0;
@@ -239,7 +240,8 @@ void preview::channelOn_Click(int i)
         if (j != i && channelOn[j]->value() == 1)
             return;
     channelOn[i]->setValue(1);
-    ui::message(ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("option"), QStringLiteral("errChannelOn")));
+    ui::message(
+        ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("option"), QStringLiteral("errChannelOn")));
 }
 
 void preview::fft_all_Click()

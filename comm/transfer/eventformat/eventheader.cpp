@@ -82,7 +82,10 @@ struct Packer {
     void operator()(std::int32_t v) { binaryfields::putI32le(out, v); }
     void operator()(float v) { binaryfields::putF32le(out, v); }
     template <std::size_t N>
-    void operator()(const std::array<char, N>& text) { out.append(text.data(), N); }
+    void operator()(const std::array<char, N>& text)
+    {
+        out.append(text.data(), N);
+    }
     template <class T, std::size_t N>
     void operator()(const std::array<T, N>& values)
     {

@@ -17,8 +17,8 @@ bool consistent(const EventHeader& h, std::size_t codeCount)
     if (n <= 0)
         return false;
     const std::int64_t textOffset = std::int64_t(eventfile::headerSize) + eventfile::bytesPerSample * n;
-    return h.dataOffset == eventfile::headerSize && h.userInfoOffset == textOffset
-           && std::uint64_t(codeCount) == std::uint64_t(4 * n);
+    return h.dataOffset == eventfile::headerSize && h.userInfoOffset == textOffset &&
+           std::uint64_t(codeCount) == std::uint64_t(4 * n);
 }
 
 }  // namespace

@@ -101,23 +101,21 @@ protected:
         return r;
     }
     // A generous limit: only a fault makes a wait last this long, never a busy machine.
-    bool waitFor(const std::function<bool()>& condition, int ms = 120000)
-    {
-        return QTest::qWaitFor(condition, ms);
-    }
+    bool waitFor(const std::function<bool()>& condition, int ms = 120000) { return QTest::qWaitFor(condition, ms); }
     // Connect and wait for the first worker tick to have read everything: status, list and settings.
     bool connectInstrument()
     {
         QTest::mouseClick(controls().contact_butt, Qt::LeftButton);
         return waitFor([this] {
-            return main->session().ConnectedState && controls().inst_event_list->count() > 0 && main->session().SettingsReadMask == 2
-                   && !main->busy();
+            return main->session().ConnectedState && controls().inst_event_list->count() > 0 &&
+                   main->session().SettingsReadMask == 2 && !main->busy();
         });
     }
     bool disconnectInstrument()
     {
         QTest::mouseClick(controls().contact_butt, Qt::LeftButton);
-        return waitFor([this] { return !main->session().ConnectedState && !main->busy() && !main->session().MSComm1->isOpen(); });
+        return waitFor(
+            [this] { return !main->session().ConnectedState && !main->busy() && !main->session().MSComm1->isOpen(); });
     }
     QList<sim::RecordedFrame> frames(char letter = 0) const
     {

@@ -49,11 +49,11 @@ protected:
         dcb += QByteArray(",00").repeated(20);
         const QByteArray key = "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Class\\{4D36E96D}";
         writeFile(path("registry.reg"),
-                  key + "]\r\n\"Class\"=\"Modem\"\r\n" + key + "\\0000]\r\n\"DeviceType\"=hex:01\r\n\"DCB\"=hex:" + dcb
-                      + "\r\n\"Model\"=\"" + model + "\"\r\n\"AttachedTo\"=\"" + attachedTo + "\"\r\n" + key
-                      + "\\0000\\Init]\r\n\"1\"=\"AT&F\"\r\n\"2\"=\"ATE0V0<cr>\"\r\n" + key
-                      + "\\0000\\Settings]\r\n\"ErrorControl_Forced\"=\"\\\\N4\"\r\n" + key
-                      + "\\0000\\Settings\\Init]\r\n\"1\"=\"S7=60\"\r\n");
+                  key + "]\r\n\"Class\"=\"Modem\"\r\n" + key + "\\0000]\r\n\"DeviceType\"=hex:01\r\n\"DCB\"=hex:" +
+                      dcb + "\r\n\"Model\"=\"" + model + "\"\r\n\"AttachedTo\"=\"" + attachedTo + "\"\r\n" + key +
+                      "\\0000\\Init]\r\n\"1\"=\"AT&F\"\r\n\"2\"=\"ATE0V0<cr>\"\r\n" + key +
+                      "\\0000\\Settings]\r\n\"ErrorControl_Forced\"=\"\\\\N4\"\r\n" + key +
+                      "\\0000\\Settings\\Init]\r\n\"1\"=\"S7=60\"\r\n");
     }
 
     // A connection attempt as the Connect button starts it, on a link kind no control of the program stores.
@@ -83,8 +83,8 @@ protected:
     bool modemConnect()
     {
         return attempt() && waitFor([this] {
-                   return main->session().ConnectedState && controls().inst_event_list->count() > 0 && main->session().SettingsReadMask == 2
-                          && !main->busy();
+                   return main->session().ConnectedState && controls().inst_event_list->count() > 0 &&
+                          main->session().SettingsReadMask == 2 && !main->busy();
                });
     }
     // The largest number of seconds the count-down caption showed.

@@ -46,7 +46,8 @@ TEST_F(ConnectedWindow, HuntFindsTheInstrumentAtEachRateAndShowsIt)
         const auto all = frames();
         for (int i = 0; i < answering; ++i) {
             SCOPED_TRACE(rates[i]);
-            const auto atRate = std::count_if(all.begin(), all.end(), [&](const auto& f) { return f.rate == rates[i]; });
+            const auto atRate =
+                std::count_if(all.begin(), all.end(), [&](const auto& f) { return f.rate == rates[i]; });
             EXPECT_EQ(atRate, 2);
         }
         const auto meant = withoutResends(all);
@@ -121,7 +122,8 @@ TEST_F(ConnectedWindow, ClockIsReadAndSynchronised)
     simulator->clearFrames();
     QTest::mouseClick(controls().time_sync_butt, Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] {
-        return !main->session().ClockSyncRequest && !main->session().ClockReadRequest && !controls().instrument_time->text().isEmpty();
+        return !main->session().ClockSyncRequest && !main->session().ClockReadRequest &&
+               !controls().instrument_time->text().isEmpty();
     }));
     const auto clockFrames = frames('A');
     ASSERT_EQ(clockFrames.size(), 2);
@@ -129,7 +131,8 @@ TEST_F(ConnectedWindow, ClockIsReadAndSynchronised)
     EXPECT_TRUE(clockFrames[0].payload.startsWith('1'));
     EXPECT_EQ(clockFrames[1].payload, "0");
     EXPECT_LE(std::abs(simulator->clock().secsTo(QDateTime::currentDateTime())), 3);
-    EXPECT_TRUE(controls().instrument_time->text().startsWith(today + "   ")) << controls().instrument_time->text().toStdString();
+    EXPECT_TRUE(controls().instrument_time->text().startsWith(today + "   "))
+        << controls().instrument_time->text().toStdString();
 }
 
 TEST_F(ConnectedWindow, AnOlderInstrumentThatRefusesClockSetting)
@@ -175,8 +178,11 @@ TEST_F(ConnectedWindow, FailedAttemptsEndWithTheWindowIdle)
         int probes;
         const char* logEnd;
     } cases[] = {
-        {"silent instrument", [this] { simulator->addFault({Fault::Silence, 0, 0, -1}); }, "", 8,
-         "Trying to connect at: 9600 baud \r\n  \r\nconnection failed, aborting... "},
+        {"silent instrument",
+         [this] {
+             simulator->addFault({Fault::Silence, 0, 0, -1});
+         },
+         "", 8, "Trying to connect at: 9600 baud \r\n  \r\nconnection failed, aborting... "},
         {"no such port", [] { qputenv("TELLURIX_COM1", "/nonexistent/ttyX"); },
          "ComPort 1 not avalible, please check Setup menu\n( ", 0, "Dialing instrument S/N: 1234\r\n  "},
         {"the device chosen for the port is gone",
@@ -303,7 +309,8 @@ TEST_F(ConnectedWindow, SettingsEditsAreWrittenOnceTheyRest)
     main->session().Timer2->stop();
     const double edited = linkclock::now();
     ASSERT_TRUE(waitFor([&] { return linkclock::now() - edited > 2; }));
-    EXPECT_TRUE(main->session().RegParamsChanged && main->session().ThresholdsChanged) << "nothing is written without the worker";
+    EXPECT_TRUE(main->session().RegParamsChanged && main->session().ThresholdsChanged)
+        << "nothing is written without the worker";
     main->session().Timer2->start();
     ASSERT_TRUE(waitFor([this] { return !main->session().RegParamsChanged && !main->session().ThresholdsChanged; }));
     ASSERT_TRUE(waitFor([this] { return withoutResends(frames('N')).size() >= 4 && !main->busy(); }))

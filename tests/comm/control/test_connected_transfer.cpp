@@ -83,8 +83,8 @@ TEST_F(ConnectedTransfer, AllToPcMakesExactFilesInTheInstrumentsFolderThenNewToP
     }
     EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
 
-    EXPECT_EQ(dataFiles(), QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram",
-                                        "1234_0003_2403111030.tellurix"}));
+    EXPECT_EQ(dataFiles(),
+              QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram", "1234_0003_2403111030.tellurix"}));
     EXPECT_TRUE(fileCodes(readFile(file("1234_0001_2403110805.tellurix"))) == simulator->sampleCodes(OldEvent))
         << "samples equal the instrument's memory";
     EXPECT_TRUE(histogramCodes(readFile(file("1234_0002.histogram"))) == simulator->sampleCodes(Histogram));
@@ -147,8 +147,8 @@ TEST_F(ConnectedTransfer, MarkedRowsAreTransferredAndACancelLeavesTheEarlierFile
     EXPECT_EQ(messageTexts(), QStringList({"The file " + file("1234_0001_2403110805.tellurix") + " exists! Overwrite?",
                                            "Transfer canceled by user, no file created."}));
     EXPECT_EQ(readFile(file("1234_0001_2403110805.tellurix")), earlier);
-    EXPECT_EQ(dataFiles(), QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram",
-                                        "1234_0003_2403111030.tellurix"}));
+    EXPECT_EQ(dataFiles(),
+              QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram", "1234_0003_2403111030.tellurix"}));
     EXPECT_EQ(listRows(), QStringList({histogramLine, eventLine3})) << "the earlier file is no event file";
     EXPECT_FALSE(main->busy());
     EXPECT_TRUE(main->session().Timer2->isActive());
@@ -182,7 +182,9 @@ TEST_F(ConnectedTransfer, TransferButtonsWaitForTheInstrumentAndTheInstrumentSta
         std::function<bool()> clickNow;  // asked every few milliseconds, inside the program's waits too
     } cases[] = {
         {"the worker waits for the thresholds",
-         [this] { simulator->addFault({sim::Fault::Silence, 8, 0, 1}); },
+         [this] {
+             simulator->addFault({sim::Fault::Silence, 8, 0, 1});
+         },
          [this] { return frames('t').size() >= 1; }},
         {"a clock read is asked for", [this] { QTest::mouseClick(controls().time_read_butt, Qt::LeftButton); },
          [this] { return main->session().ClockReadRequest; }},

@@ -42,12 +42,9 @@ TEST_F(InstrumentSettings, ThresholdKeysStayWithinTheLimits)
         const char* typed;
         const char* shown;
     } cases[] = {
-        {0, "201", "20"},    // 201 is above 200
-        {0, "200", "200"},
-        {2, "2a0.5", "20"},  // only digits, and 205 is above 200
-        {3, "1001", "1001"},
-        {3, "1002", "100"},
-        {3, "99999", "999"},
+        {0, "201", "20"},                         // 201 is above 200
+        {0, "200", "200"},   {2, "2a0.5", "20"},  // only digits, and 205 is above 200
+        {3, "1001", "1001"}, {3, "1002", "100"}, {3, "99999", "999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -169,7 +166,8 @@ TEST_F(InstrumentSettings, RegistrationEditsMarkTheGroupChanged)
     EXPECT_TRUE(main->session().RegParamsChanged);
     EXPECT_GE(main->session().RegParamsEditTime, before);
     EXPECT_TRUE(main->session().Timer2->isActive());
-    EXPECT_EQ(main->session().registrationParamsPayload(), "16401") << "100 s, and the code of the first frequency item";
+    EXPECT_EQ(main->session().registrationParamsPayload(), "16401")
+        << "100 s, and the code of the first frequency item";
     // Connecting and disconnecting drop an unwritten edit.
     main->connection(false);
     EXPECT_FALSE(main->session().RegParamsChanged);

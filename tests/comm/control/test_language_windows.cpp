@@ -37,7 +37,8 @@ TEST_F(LanguageWindows, MainWindowTextsWithoutALanguageFile)
     EXPECT_EQ(controls.contact_butt->text(), "Connect");
     EXPECT_EQ(controls.channel_label[2]->text(), "T :");
     EXPECT_EQ(controls.channel_label[3]->text(), "L :");
-    EXPECT_EQ(texts(controls.Label1), QStringList({"SN", "Event", "Date and time", "max V", "max L", "max T", "max MIC"}));
+    EXPECT_EQ(texts(controls.Label1),
+              QStringList({"SN", "Event", "Date and time", "max V", "max L", "max T", "max MIC"}));
     EXPECT_EQ(texts(controls.Label2), texts(controls.Label1));
     ASSERT_EQ(main.unitName.size(), 20);
     EXPECT_EQ(main.unitName[0], QString(QChar(0xB5)) + "m");
@@ -105,16 +106,19 @@ TEST_F(LanguageWindows, ChooserKeepsTheLanguageOnCancelNoSelectionOrAVanishedFil
         const char* what;
         std::function<void(select_language&)> act;
     } cases[] = {
-        {"cancel", [](select_language& c) {
+        {"cancel",
+         [](select_language& c) {
              c.file_list->setCurrentRow(0);
              QTest::mouseClick(c.cancel_butt, Qt::LeftButton);
          }},
-        {"OK with nothing selected", [](select_language& c) {
+        {"OK with nothing selected",
+         [](select_language& c) {
              c.file_list->clearSelection();
              c.file_list->setCurrentItem(nullptr);
              c.ok_butt_Click();
          }},
-        {"a file deleted after it was listed", [this](select_language& c) {
+        {"a file deleted after it was listed",
+         [this](select_language& c) {
              writeFile(path("language/gone.txt"), "[Language]\r\ncaption=Weg\r\n");
              c.Form_Load();
              c.file_list->setCurrentItem(c.file_list->findItems("gone.txt", Qt::MatchExactly).value(0));
@@ -154,7 +158,8 @@ TEST_F(LanguageWindows, AboutShowsVersionAndDateAndMailsWithThem)
     QCoreApplication::setApplicationVersion({});
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0].scheme(), "mailto");
-    EXPECT_EQ(opened[0].query(QUrl::FullyDecoded), "subject=Tellurix PC support, program version 2.1.0      2010-03-05");
+    EXPECT_EQ(opened[0].query(QUrl::FullyDecoded),
+              "subject=Tellurix PC support, program version 2.1.0      2010-03-05");
     EXPECT_EQ(opened[1], QUrl(About::WebAddress));
 }
 
@@ -165,9 +170,11 @@ TEST_F(LanguageWindows, Screenshots)
     if (folder.isEmpty())
         GTEST_SKIP() << "TELLURIX_SCREENSHOTS not set";
     writeTwoModemStore();
-    writeFile(path("Instruments.ini"),
-              ("[1234]\r\nDatapath=" + userHome() + "/\r\nPosition=Bridge\r\nLeafFolder=No\r\n"
-               "\r\n[2345]\r\nDatapath=" + userHome() + "/\r\nPosition=\r\nLeafFolder=No\r\n").toUtf8());
+    writeFile(path("Instruments.ini"), ("[1234]\r\nDatapath=" + userHome() +
+                                        "/\r\nPosition=Bridge\r\nLeafFolder=No\r\n"
+                                        "\r\n[2345]\r\nDatapath=" +
+                                        userHome() + "/\r\nPosition=\r\nLeafFolder=No\r\n")
+                                           .toUtf8());
     mainform main;
     const MainControls controls(main);
     main.Form_Load();

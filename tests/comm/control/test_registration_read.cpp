@@ -86,15 +86,25 @@ TEST_F(RegistrationRead, RequestsFollowTheLastIndexReceived)
     } cases[] = {
         // The first block asks for 4 from the newest; each later one for 10 below the last index received.
         {"two-digit start", {{"FFF04", block({0x12})}, {"0120A", block({5})}}, {"FFF04", "0120A", "0050A", "0050A"}, 2},
-        {"three-digit start", {{"FFF04", block({0x123})}, {"1230A", block({5})}}, {"FFF04", "1230A", "0050A", "0050A"}, 2},
-        {"four-digit start", {{"FFF04", block({0x1234})}, {"12340A", block({5})}},
-         {"FFF04", "12340A", "0050A", "0050A"}, 2},
+        {"three-digit start",
+         {{"FFF04", block({0x123})}, {"1230A", block({5})}},
+         {"FFF04", "1230A", "0050A", "0050A"},
+         2},
+        {"four-digit start",
+         {{"FFF04", block({0x1234})}, {"12340A", block({5})}},
+         {"FFF04", "12340A", "0050A", "0050A"},
+         2},
         // An empty block steps the start back by one while it is not below the first block's count.
-        {"empty block", {{"FFF04", block({0x15})}, {"0140A", block({4})}}, {"FFF04", "0150A", "0140A", "0040A", "0040A"}, 2},
+        {"empty block",
+         {{"FFF04", block({0x15})}, {"0140A", block({4})}},
+         {"FFF04", "0150A", "0140A", "0040A", "0040A"},
+         2},
         // The pass that ends the read sends its request once more; its reply is not decoded.
         {"empty instrument", {}, {"FFF04", "FFF04"}, 0},
-        {"several blocks", {{"FFF04", block({9, 8, 7, 6})}, {"0060A", block({5, 4, 3, 2, 1})}},
-         {"FFF04", "0060A", "0010A", "0010A"}, 9},
+        {"several blocks",
+         {{"FFF04", block({9, 8, 7, 6})}, {"0060A", block({5, 4, 3, 2, 1})}},
+         {"FFF04", "0060A", "0010A", "0010A"},
+         9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,8 +127,7 @@ TEST_F(RegistrationRead, ABlockWithoutEveryRecordItCountsIsAReadError)
     EXPECT_EQ(requests, (QList<QByteArray>{"FFF04", "0060A"})) << "the read stops at the error";
     EXPECT_EQ(controls().inst_event_list->count(), 4) << "the rows already listed stay";
     ASSERT_EQ(script->messages.size(), 1);
-    EXPECT_EQ(script->messages[0].text,
-              "Error reading file list. To view the complete list click the refresh button.");
+    EXPECT_EQ(script->messages[0].text, "Error reading file list. To view the complete list click the refresh button.");
 
     // A payload too short for its count field is the same error.
     instrument = {{"FFF04", "0"}};

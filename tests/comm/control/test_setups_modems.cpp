@@ -94,8 +94,8 @@ TEST_F(SetupAndModems, ModemListShowsModelAndPortAndTheSearchLogRecordsTheSearch
     setup.SelectedModem = 1;
     setup.show();
     EXPECT_EQ(entries(setup.ModemSel),
-              QStringList({"Standard 56000 bps V90 Modem       COM2",
-                           "Siemens GSM Term...with a long name" "ttyUSB0"}));
+              QStringList({"Standard 56000 bps V90 Modem       COM2", "Siemens GSM Term...with a long name"
+                                                                      "ttyUSB0"}));
     EXPECT_EQ(setup.ModemSel->currentIndex(), 1);
     EXPECT_EQ(modems::modem.ModemNumber, "0001");
     EXPECT_TRUE(modems::modem.ModemModel.contains("GSM"));
@@ -131,8 +131,8 @@ TEST_F(SetupAndModems, ChoicesShowAgainWhenReopenedAndTheKeptOnesSurviveARestart
         const struct {
             const char* typed;
             const char* kept;
-        } bauds[] = {{"9600", "9600"}, {"19200", "19200"}, {"115200", "115200"}, {"1000", ""}, {"5000", ""},
-                     {"fast", ""},     {"57600", "57600"}};
+        } bauds[] = {{"9600", "9600"}, {"19200", "19200"}, {"115200", "115200"}, {"1000", ""},
+                     {"5000", ""},     {"fast", ""},       {"57600", "57600"}};
         for (const auto& b : bauds) {
             setup.Text1->setText(b.typed);
             setup.Text1_LostFocus();

@@ -124,8 +124,8 @@ TEST_F(Startup, ExitAndTheCloseBoxWriteTheSettings)
         QFile::remove(settingsFile());
         InstrDBase::release();
         Setups::release();
-        writeFile(settingsFile(), ("[Settings]\r\nDebug=True\r\nDBsettings=2345\r\nLanguageFile=" + path("language/test.txt")
-                                   + "\r\nNullSel=4\r\nDataPath=" + home() + "\r\n")
+        writeFile(settingsFile(), ("[Settings]\r\nDebug=True\r\nDBsettings=2345\r\nLanguageFile=" +
+                                   path("language/test.txt") + "\r\nNullSel=4\r\nDataPath=" + home() + "\r\n")
                                       .toUtf8());
         mainform main;
         const MainControls controls(main);
