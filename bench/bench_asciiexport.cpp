@@ -34,8 +34,7 @@ bool plainWrite(const QString& path, qint64 bytes)
     const std::vector<char> piece(64 * 1024, '7');
     bool ok = true;
     for (qint64 done = 0; ok && done < bytes; done += qint64(piece.size()))
-        ok = std::fwrite(piece.data(), 1, std::size_t(std::min<qint64>(qint64(piece.size()), bytes - done)), file)
-             > 0;
+        ok = std::fwrite(piece.data(), 1, std::size_t(std::min<qint64>(qint64(piece.size()), bytes - done)), file) > 0;
     return std::fclose(file) == 0 && ok;
 }
 

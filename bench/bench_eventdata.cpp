@@ -36,7 +36,10 @@ void operator delete(void* p) noexcept
         heapNow -= malloc_usable_size(p);
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
 
 namespace {
 
@@ -83,8 +86,7 @@ void BM_ReadEventFile(benchmark::State& state)
     const std::size_t before = heapNow;
     heapPeak = heapNow;
     graph::readDatafile(path);
-    state.counters["peak_added_over_sample_array"] =
-        double(heapPeak - before) / (4.0 * kSamples * sizeof(float));
+    state.counters["peak_added_over_sample_array"] = double(heapPeak - before) / (4.0 * kSamples * sizeof(float));
 }
 BENCHMARK(BM_ReadEventFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

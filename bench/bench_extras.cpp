@@ -95,16 +95,17 @@ void BM_SampleDumpAgainstFormatting(benchmark::State& state)
     for (auto _ : state) {
         // The same five numbers a line: the running time with 5 decimals, four samples with 4.
         double time = -e.pretrig;
-        formatBest = std::min(formatBest, formatOnly(5 * std::int64_t(samplesPerChannel), [&](QString& text, std::int64_t k) {
-                                  const std::int32_t i = std::int32_t(k / 5);
-                                  const int field = int(k % 5);
-                                  if (field == 0) {
-                                      numbers.appendFormatNumber(text, time, 5);
-                                      time += e.dt;
-                                  } else {
-                                      numbers.appendFormatNumberSingle(text, e.sample(field - 1, i), 4);
-                                  }
-                              }));
+        formatBest =
+            std::min(formatBest, formatOnly(5 * std::int64_t(samplesPerChannel), [&](QString& text, std::int64_t k) {
+                         const std::int32_t i = std::int32_t(k / 5);
+                         const int field = int(k % 5);
+                         if (field == 0) {
+                             numbers.appendFormatNumber(text, time, 5);
+                             time += e.dt;
+                         } else {
+                             numbers.appendFormatNumberSingle(text, e.sample(field - 1, i), 4);
+                         }
+                     }));
         const auto start = Clock::now();
         if (!sampleTexts::writeSampleDump(file, e, numbers))
             state.SkipWithError("the dump was not written");
@@ -122,7 +123,8 @@ BENCHMARK(BM_SampleDumpAgainstFormatting)->UseManualTime()->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

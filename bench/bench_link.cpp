@@ -13,15 +13,18 @@
 
 namespace {
 
-void BM_Turnaround(benchmark::State& state) {
+void BM_Turnaround(benchmark::State& state)
+{
     SimLink link;
     const std::int16_t status = 9;
-    for (auto _ : state) prot::doCommand(status, QByteArray());
+    for (auto _ : state)
+        prot::doCommand(status, QByteArray());
     link.simulator->waitForFrames(static_cast<int>(state.iterations()), 2000);
     const auto frames = link.simulator->frames();
     std::vector<double> gaps;
     for (qsizetype i = 1; i < frames.size(); ++i)
-        if (frames[i - 1].replyDone > 0) gaps.push_back((frames[i].time - frames[i - 1].replyDone) * 1000.0);
+        if (frames[i - 1].replyDone > 0)
+            gaps.push_back((frames[i].time - frames[i - 1].replyDone) * 1000.0);
     std::sort(gaps.begin(), gaps.end());
     const double median = gaps.empty() ? -1 : gaps[gaps.size() / 2];
     state.counters["turnaround_median_ms"] = median;
@@ -30,13 +33,15 @@ void BM_Turnaround(benchmark::State& state) {
 }
 BENCHMARK(BM_Turnaround)->Iterations(500)->Unit(benchmark::kMillisecond);
 
-double cpuSeconds() {
+double cpuSeconds()
+{
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-void BM_SilentWaitCpu(benchmark::State& state) {
+void BM_SilentWaitCpu(benchmark::State& state)
+{
     SimLink link;
     link.simulator->addFault({sim::Fault::Silence, 0, 0, -1});
     double cpu = 0, wall = 0;
@@ -59,7 +64,8 @@ BENCHMARK(BM_SilentWaitCpu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -77,9 +77,13 @@ void BM_CalcHighAmps(benchmark::State& state, extraGraph_::PeakCount count)
     state.counters["peaks_per_channel"] = double(peaks);
 }
 BENCHMARK_CAPTURE(BM_CalcHighAmps, slots16, extraGraph_::PeakCount::count(16))
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 BENCHMARK_CAPTURE(BM_CalcHighAmps, all, extraGraph_::PeakCount::every())
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 
 }  // namespace
 

@@ -107,7 +107,8 @@ void BM_ResizeWithEveryPeakLongAgainstShortRecord(benchmark::State& state)
         large = resizeSeconds(1'000'000, 20);
         markers = 0;
         for (const auto& channel : Form<extraGraph>::get().diagram.number)
-            markers += std::size_t(std::count_if(channel.begin(), channel.end(), [](const auto& m) { return m.visible; }));
+            markers +=
+                std::size_t(std::count_if(channel.begin(), channel.end(), [](const auto& m) { return m.visible; }));
         state.SetIterationTime(large);
     }
     state.counters["ms_4x10000"] = small * 1e3;
@@ -122,7 +123,8 @@ BENCHMARK(BM_ResizeWithEveryPeakLongAgainstShortRecord)->UseManualTime()->Unit(b
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

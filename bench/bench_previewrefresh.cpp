@@ -94,7 +94,8 @@ struct Preview : benchfiles::ViewerHome {
 QSize shownPage(const preview_form& f)
 {
     const double pixelsPerTwip = f.pane->logicalDpiX() / 1440.0 * f.pane->zoomFactor();
-    return QSize(int(std::lround(f.vp.pageWidth() * pixelsPerTwip)), int(std::lround(f.vp.pageHeight() * pixelsPerTwip)));
+    return QSize(int(std::lround(f.vp.pageWidth() * pixelsPerTwip)),
+                 int(std::lround(f.vp.pageHeight() * pixelsPerTwip)));
 }
 
 double straight(const std::vector<QPolygonF>& traces, const QSize& page, double twipsWide)

@@ -41,9 +41,9 @@ struct Link : SimLink {
     explicit Link(bool paced) : SimLink(paced)
     {
         // No signature: the count needs more than 16 bits.
-        const sim::Registration r = sim::makeRegistration(simulator->headerInfo(), 9, 42,
-                                                          QDateTime(QDate(2024, 3, 11), QTime(14, 0, 0)),
-                                                          sim::StatusEvent, SamplesPerChannel, false);
+        const sim::Registration r =
+            sim::makeRegistration(simulator->headerInfo(), 9, 42, QDateTime(QDate(2024, 3, 11), QTime(14, 0, 0)),
+                                  sim::StatusEvent, SamplesPerChannel, false);
         simulator->setRegistrations({r});
         host.entry.status = TransferRegistration::Event;
         host.entry.registrationIndex = r.index;

@@ -36,7 +36,8 @@ inline void loadSmoothEvent()
         for (int i = 0; i < smoothEventSamples; ++i) {
             const double t = i / h.frq;
             s[std::size_t(ch) * smoothEventSamples + std::size_t(i)] =
-                float(6 * std::sin(2 * std::numbers::pi * (0.8 + 0.3 * ch) * t) + 2 * std::sin(2 * std::numbers::pi * 3.1 * t + ch));
+                float(6 * std::sin(2 * std::numbers::pi * (0.8 + 0.3 * ch) * t) +
+                      2 * std::sin(2 * std::numbers::pi * 3.1 * t + ch));
         }
     commitEvent(h, std::move(s), fileTellurix);
 }

@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QByteArray request = thresholdsRequest(*thresholds);
         check(request.mid(1) == payload.left(32), "thresholds do not survive their set request");
         for (int c = 0; c < 4; ++c) {
-            const ShownThreshold shown = shownThreshold(c, (*thresholds)[std::size_t(c)], QStringLiteral("Off"),
-                                                        QStringLiteral("Mic off"));
+            const ShownThreshold shown =
+                shownThreshold(c, (*thresholds)[std::size_t(c)], QStringLiteral("Off"), QStringLiteral("Mic off"));
             check(!shown.text.isEmpty(), "threshold shown as nothing");
         }
     }

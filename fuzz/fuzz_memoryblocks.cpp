@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t had = codes.size();
         check(takeReply(payload, cursor, codes), "a reply with a count field was refused");
         check(cursor.position >= before.position, "cursor went back");
-        check(cursor.position < cursor.pageEnd && cursor.pageEnd - cursor.position <= PageDataSize
-                  && cursor.pageEnd % PageSize == 0,
+        check(cursor.position < cursor.pageEnd && cursor.pageEnd - cursor.position <= PageDataSize &&
+                  cursor.pageEnd % PageSize == 0,
               "cursor outside a page's data");
         check(std::int64_t(codes.size()) <= cursor.total, "more codes than asked for");
         for (std::size_t j = had; j < codes.size(); ++j)

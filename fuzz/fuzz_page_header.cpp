@@ -62,13 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(script->messages.isEmpty(), "reading a written histogram showed a message");
     check(histogram.SerialNumber() == QString::number(header.instrumentSerialNo), "serial number read back wrong");
     check(histogram.EventId() == QString::number(header.eventId), "event number read back wrong");
-    check(histogram.EventDate()
-              == QString::number(header.eventYear) + QLatin1Char('-') + twoDigits(header.eventMonth) + QLatin1Char('-')
-                     + twoDigits(header.eventDay),
+    check(histogram.EventDate() == QString::number(header.eventYear) + QLatin1Char('-') + twoDigits(header.eventMonth) +
+                                       QLatin1Char('-') + twoDigits(header.eventDay),
           "event date read back wrong");
-    check(histogram.EventTime()
-              == twoDigits(header.eventHour) + QLatin1Char(':') + twoDigits(header.eventMinute) + QLatin1Char(':')
-                     + twoDigits(header.eventSecond),
+    check(histogram.EventTime() == twoDigits(header.eventHour) + QLatin1Char(':') + twoDigits(header.eventMinute) +
+                                       QLatin1Char(':') + twoDigits(header.eventSecond),
           "event time read back wrong");
     return 0;
 }

@@ -9,9 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     for (const int group : {1, 2}) {
         try {
-            const graph::ParsedRaw raw = graph::parseRawFile({data, size}, 6, group, QStringLiteral("ZEQ00123.001"),
-                                                             EventHeaderValues{});
-            if (raw.samples.size() != 4 * std::size_t(raw.header.nSamplesPerChannel) || raw.header.channelGroup != group)
+            const graph::ParsedRaw raw =
+                graph::parseRawFile({data, size}, 6, group, QStringLiteral("ZEQ00123.001"), EventHeaderValues{});
+            if (raw.samples.size() != 4 * std::size_t(raw.header.nSamplesPerChannel) ||
+                raw.header.channelGroup != group)
                 std::abort();
             for (const auto& c : raw.header.chInfo)
                 if (c.unit > 19 || c.sens == 0)

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (header < 0 || 512 + 8 * std::size_t(samples) > size)
                 std::abort();
             for (const QString& line : text.lines)
-                if (line.contains(QLatin1String("inf"), Qt::CaseInsensitive) || line.contains(QLatin1String("nan"), Qt::CaseInsensitive))
+                if (line.contains(QLatin1String("inf"), Qt::CaseInsensitive) ||
+                    line.contains(QLatin1String("nan"), Qt::CaseInsensitive))
                     std::abort();
         }
     } catch (const vb::Error& e) {

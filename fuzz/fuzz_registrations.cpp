@@ -21,8 +21,8 @@ void check(bool ok, const char* what)
 // yyyy-mm-dd hh:mm:ss from the 14 digits of a date-time whose every part has its width.
 QString expectedDateTime(const QByteArray& dt)
 {
-    return QString::fromLatin1(dt.left(4) + '-' + dt.mid(4, 2) + '-' + dt.mid(6, 2) + ' ' + dt.mid(8, 2) + ':'
-                               + dt.mid(10, 2) + ':' + dt.mid(12, 2));
+    return QString::fromLatin1(dt.left(4) + '-' + dt.mid(4, 2) + '-' + dt.mid(6, 2) + ' ' + dt.mid(8, 2) + ':' +
+                               dt.mid(10, 2) + ':' + dt.mid(12, 2));
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ QByteArray readFile(const QString& path)
 long writeBack()
 {
     const QString name = QStringLiteral("\x02 fuzz write");
-    if (const long r = registry::setString(registry::HKEY_CURRENT_USER, name, QStringLiteral("x")); r != registry::Success)
+    if (const long r = registry::setString(registry::HKEY_CURRENT_USER, name, QStringLiteral("x"));
+        r != registry::Success)
         return r;
     return registry::deleteValue(registry::HKEY_CURRENT_USER, name);
 }

@@ -19,8 +19,10 @@ class EndWhenDrained : public ui::Backend {
 public:
     ui::Answer show(const ui::Message&) override { return ui::Answer::Ok; }
     QString chooseFile(const ui::FileDialog&) override { return {}; }
-    void doEvents(int) override {
-        if (port.bytesAvailable() == 0) prot::state.DisconnectRequest = true;
+    void doEvents(int) override
+    {
+        if (port.bytesAvailable() == 0)
+            prot::state.DisconnectRequest = true;
     }
     void setBusy(bool) override {}
     void terminate(int) override {}
@@ -28,8 +30,10 @@ public:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
     static bool ready = [] {
         port.open("fuzz", 57600);
         ui::setBackend(std::make_shared<EndWhenDrained>());
@@ -45,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = 1 + data[1] % 64;
     port.clearInput();
     for (std::size_t at = 2; at < size; at += piece)
-        port.feed(QByteArray(reinterpret_cast<const char*>(data + at), static_cast<qsizetype>(std::min(piece, size - at))));
+        port.feed(
+            QByteArray(reinterpret_cast<const char*>(data + at), static_cast<qsizetype>(std::min(piece, size - at))));
 
     QByteArray held;
     for (std::size_t at = 2; at < size; at += piece) {

@@ -31,8 +31,8 @@ bool same(const std::optional<ListedHeader>& a, const std::optional<ListedHeader
 {
     if (!a || !b)
         return !a && !b;
-    return a->serial == b->serial && a->eventId == b->eventId && a->dateKey == b->dateKey && a->timeKey == b->timeKey
-        && a->peak == b->peak;
+    return a->serial == b->serial && a->eventId == b->eventId && a->dateKey == b->dateKey && a->timeKey == b->timeKey &&
+           a->peak == b->peak;
 }
 
 }  // namespace

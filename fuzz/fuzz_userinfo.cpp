@@ -53,8 +53,10 @@ QString asRead(const QString& written)
 
 userinfo::Texts asRead(const userinfo::Texts& t)
 {
-    return {asRead(t.client), asRead(t.operation), asRead(t.location), asRead(t.operator_), asRead(t.notes),
-            asRead(t.company), asRead(t.supplement), userinfo::tildeToLines(asRead(userinfo::linesToTilde(t.free)))};
+    return {asRead(t.client),     asRead(t.operation),
+            asRead(t.location),   asRead(t.operator_),
+            asRead(t.notes),      asRead(t.company),
+            asRead(t.supplement), userinfo::tildeToLines(asRead(userinfo::linesToTilde(t.free)))};
 }
 
 void sidecarRoundTrip(const QString& sidecar, const QString& copy)
@@ -75,15 +77,14 @@ void eventBlockRoundTrip(const QString& eventFile, const QByteArray& before, con
     check(after.size() == before.size(), "the event file changed its size");
     const auto header = binaryfields::asBytes(std::string_view(after.constData(), std::size_t(after.size())));
     const std::int64_t offset = *binaryfields::i32le(header, 162);
-    check(after.left(offset) == before.left(offset)
-              && after.mid(offset + qsizetype(graph::tellurixTextBlockSize))
-                     == before.mid(offset + qsizetype(graph::tellurixTextBlockSize)),
+    check(after.left(offset) == before.left(offset) && after.mid(offset + qsizetype(graph::tellurixTextBlockSize)) ==
+                                                           before.mid(offset + qsizetype(graph::tellurixTextBlockSize)),
           "bytes outside the text block changed");
     const auto* block = reinterpret_cast<const std::uint8_t*>(after.constData()) + offset;
-    const graph::UserInfoTexts read =
-        graph::parseUserInfo(std::span<const std::uint8_t, graph::tellurixTextBlockSize>(block, graph::tellurixTextBlockSize));
-    const QString fields[7] = {texts.client, texts.operation, texts.location, texts.operator_,
-                               texts.notes, texts.company, texts.supplement};
+    const graph::UserInfoTexts read = graph::parseUserInfo(
+        std::span<const std::uint8_t, graph::tellurixTextBlockSize>(block, graph::tellurixTextBlockSize));
+    const QString fields[7] = {texts.client, texts.operation, texts.location,  texts.operator_,
+                               texts.notes,  texts.company,   texts.supplement};
     for (int k = 0; k < 7; ++k) {
         const QByteArray stored = userinfo::fieldBytes(fields[k], 30);
         check(read[std::size_t(k)] == stored.left(stored.indexOf('\0') < 0 ? stored.size() : stored.indexOf('\0')),

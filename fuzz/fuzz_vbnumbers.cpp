@@ -48,7 +48,8 @@ void numberChecks(double v)
     else
         check(!(v > -2147483648.5 && v < 2147483647.5), "CLng refused a value in range");
     const QString printed = vb::printNumber(v);
-    check(printed.endsWith(QLatin1Char(' ')) && (printed.startsWith(QLatin1Char(' ')) || printed.startsWith(QLatin1Char('-'))),
+    check(printed.endsWith(QLatin1Char(' ')) &&
+              (printed.startsWith(QLatin1Char(' ')) || printed.startsWith(QLatin1Char('-'))),
           "printed number without its blanks");
 }
 

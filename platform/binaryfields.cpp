@@ -18,8 +18,8 @@ std::optional<T> readLe(Bytes b, std::size_t offset)
     if (!fits(b, offset, sizeof(T)))
         return std::nullopt;
     using U = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-              std::conditional_t<sizeof(T) == 2, std::uint16_t,
-              std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+                                 std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                                    std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
     U u = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i)
         u |= U(b[offset + i]) << (8 * i);
@@ -30,8 +30,8 @@ template <typename T>
 void putLe(std::string& out, T v)
 {
     using U = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-              std::conditional_t<sizeof(T) == 2, std::uint16_t,
-              std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+                                 std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                                    std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
     const U u = std::bit_cast<U>(v);
     for (std::size_t i = 0; i < sizeof(T); ++i)
         out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
@@ -44,13 +44,34 @@ Bytes asBytes(std::string_view s)
     return Bytes(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
 }
 
-std::optional<std::uint8_t> u8(Bytes b, std::size_t offset) { return readLe<std::uint8_t>(b, offset); }
-std::optional<std::uint16_t> u16le(Bytes b, std::size_t offset) { return readLe<std::uint16_t>(b, offset); }
-std::optional<std::int16_t> i16le(Bytes b, std::size_t offset) { return readLe<std::int16_t>(b, offset); }
-std::optional<std::uint32_t> u32le(Bytes b, std::size_t offset) { return readLe<std::uint32_t>(b, offset); }
-std::optional<std::int32_t> i32le(Bytes b, std::size_t offset) { return readLe<std::int32_t>(b, offset); }
-std::optional<float> f32le(Bytes b, std::size_t offset) { return readLe<float>(b, offset); }
-std::optional<double> f64le(Bytes b, std::size_t offset) { return readLe<double>(b, offset); }
+std::optional<std::uint8_t> u8(Bytes b, std::size_t offset)
+{
+    return readLe<std::uint8_t>(b, offset);
+}
+std::optional<std::uint16_t> u16le(Bytes b, std::size_t offset)
+{
+    return readLe<std::uint16_t>(b, offset);
+}
+std::optional<std::int16_t> i16le(Bytes b, std::size_t offset)
+{
+    return readLe<std::int16_t>(b, offset);
+}
+std::optional<std::uint32_t> u32le(Bytes b, std::size_t offset)
+{
+    return readLe<std::uint32_t>(b, offset);
+}
+std::optional<std::int32_t> i32le(Bytes b, std::size_t offset)
+{
+    return readLe<std::int32_t>(b, offset);
+}
+std::optional<float> f32le(Bytes b, std::size_t offset)
+{
+    return readLe<float>(b, offset);
+}
+std::optional<double> f64le(Bytes b, std::size_t offset)
+{
+    return readLe<double>(b, offset);
+}
 
 std::optional<std::uint8_t> bcdByte(std::uint8_t byte)
 {
@@ -76,12 +97,33 @@ std::optional<std::uint32_t> bcd(Bytes b, std::size_t offset, std::size_t byteCo
     return static_cast<std::uint32_t>(v);
 }
 
-void putU8(std::string& out, std::uint8_t v) { putLe(out, v); }
-void putU16le(std::string& out, std::uint16_t v) { putLe(out, v); }
-void putI16le(std::string& out, std::int16_t v) { putLe(out, v); }
-void putU32le(std::string& out, std::uint32_t v) { putLe(out, v); }
-void putI32le(std::string& out, std::int32_t v) { putLe(out, v); }
-void putF32le(std::string& out, float v) { putLe(out, v); }
-void putF64le(std::string& out, double v) { putLe(out, v); }
+void putU8(std::string& out, std::uint8_t v)
+{
+    putLe(out, v);
+}
+void putU16le(std::string& out, std::uint16_t v)
+{
+    putLe(out, v);
+}
+void putI16le(std::string& out, std::int16_t v)
+{
+    putLe(out, v);
+}
+void putU32le(std::string& out, std::uint32_t v)
+{
+    putLe(out, v);
+}
+void putI32le(std::string& out, std::int32_t v)
+{
+    putLe(out, v);
+}
+void putF32le(std::string& out, float v)
+{
+    putLe(out, v);
+}
+void putF64le(std::string& out, double v)
+{
+    putLe(out, v);
+}
 
 }  // namespace binaryfields

@@ -6,9 +6,9 @@
 namespace paths {
 
 QString programFolder();
-QString programFile(const QString& name);   // programFolder() + "/" + name
-QString languageFolder();                   // programFolder() + "/language"
-QString defaultDataFolder();                // the home folder's "ProjectData"
-QString userConfigFolder();                 // TELLURIX_CONFIG_HOME, else the user's config folder + "/Tellurix"
+QString programFile(const QString& name);  // programFolder() + "/" + name
+QString languageFolder();                  // programFolder() + "/language"
+QString defaultDataFolder();               // the home folder's "ProjectData"
+QString userConfigFolder();                // TELLURIX_CONFIG_HOME, else the user's config folder + "/Tellurix"
 
 }  // namespace paths

@@ -138,8 +138,9 @@ int PrintDevice::pageHeight() const
 
 void PrintDevice::setMargins(int left, int top, int right, int bottom)
 {
-    printer_->setPageMargins(QMarginsF(left / twipsPerPoint, top / twipsPerPoint, right / twipsPerPoint, bottom / twipsPerPoint),
-                             QPageLayout::Point);
+    printer_->setPageMargins(
+        QMarginsF(left / twipsPerPoint, top / twipsPerPoint, right / twipsPerPoint, bottom / twipsPerPoint),
+        QPageLayout::Point);
 }
 
 int PrintDevice::marginLeft() const
@@ -317,7 +318,8 @@ void PrintDevice::TextBox(const QString& text, double x, double y, double w, dou
 {
     log([&] {
         return QStringLiteral("TextBox %1 %2 %3 %4 %5").arg(quoted(text), number(x), number(y), number(w), number(h)) +
-               (style.filled ? QStringLiteral(" filled") : QString()) + (style.alignRight ? QStringLiteral(" right") : QString());
+               (style.filled ? QStringLiteral(" filled") : QString()) +
+               (style.alignRight ? QStringLiteral(" right") : QString());
     });
     closePainter();
     if (h < 0)
@@ -403,7 +405,9 @@ void PrintDevice::DrawLine(double x, double y)
 
 void PrintDevice::DrawRectangle(double x1, double y1, double x2, double y2)
 {
-    log([&] { return QStringLiteral("DrawRectangle %1 %2 %3 %4").arg(number(x1), number(y1), number(x2), number(y2)); });
+    log([&] {
+        return QStringLiteral("DrawRectangle %1 %2 %3 %4").arg(number(x1), number(y1), number(x2), number(y2));
+    });
     closePainter();
     document_.addRectangle(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(), pen_, brush_);
 }

@@ -46,7 +46,7 @@ public:
     int orientation() const;  // 0 portrait, 1 landscape
     void setOrientation(int value);
 
-    int pageWidth() const;   // whole page, twips, following the orientation
+    int pageWidth() const;  // whole page, twips, following the orientation
     int pageHeight() const;
     int marginLeft() const;
     int marginRight() const;
@@ -62,7 +62,7 @@ public:
 
     bool preview() const { return preview_; }  // true: the next document goes to the pane, false: to the printer
     void setPreview(bool on) { preview_ = on; }
-    int zoom() const { return zoom_; }          // per cent
+    int zoom() const { return zoom_; }  // per cent
     void setZoom(int percent);
     // The two further switches the preview window sets when it opens: page navigation and following the
     // document as it changes. The pane always offers both; they are kept to be read back.
@@ -189,7 +189,7 @@ private:
     double currentX_ = 0;
     double currentY_ = 0;
     double calcHeight_ = 0;
-    std::optional<QSizeF> fixedMetrics_;  // character width, line height
+    std::optional<QSizeF> fixedMetrics_;               // character width, line height
     mutable std::optional<QFontMetricsF> metrics_[2];  // plain and bold
 
     std::unique_ptr<QFile> log_;  // every call, one line each, when TELLURIX_DEVICE_LOG names a file

@@ -39,7 +39,8 @@ bool choosePrinter(PrintDevice& device, const QString& title, int flags, QWidget
 {
     if (useHeadlessPrintFile(device))
         return true;
-    const auto dialog = makePrinterDialog(device.printer(), title, flags, parent ? parent : QApplication::activeWindow());
+    const auto dialog =
+        makePrinterDialog(device.printer(), title, flags, parent ? parent : QApplication::activeWindow());
     return backend().runPrinterDialog(*dialog);
 }
 

@@ -17,7 +17,8 @@ PrintJob::PrintJob(PrintDevice& device) : printer_(device.printer())
     if (printer_.outputFormat() == QPrinter::PdfFormat) {
         file_ = printer_.outputFileName();
         if (file_.isEmpty())
-            throw vb::Error(vb::errPrinter, QStringLiteral("There is no printer to print to and no file named for the printout."));
+            throw vb::Error(vb::errPrinter,
+                            QStringLiteral("There is no printer to print to and no file named for the printout."));
         pdfBytes_.open(QIODevice::WriteOnly);
         pdf_ = std::make_unique<QPdfWriter>(&pdfBytes_);
         // The paper and resolution the device lays out for; the painter starts at the paper's corner.
@@ -43,7 +44,8 @@ PrintJob::~PrintJob()
 
 QString PrintJob::target() const
 {
-    return file_.isEmpty() ? QStringLiteral("the printer %1").arg(printer_.printerName()) : QDir::toNativeSeparators(file_);
+    return file_.isEmpty() ? QStringLiteral("the printer %1").arg(printer_.printerName())
+                           : QDir::toNativeSeparators(file_);
 }
 
 void PrintJob::newPage()

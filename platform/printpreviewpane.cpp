@@ -30,8 +30,10 @@ void PrintPreviewPane::setZoomFactor(double factor)
     if (!(factor > 0))
         return;
     // The point in the middle of the view stays there.
-    const double hPart = (horizontalScrollBar()->value() + viewport()->width() / 2.0) / std::max(1.0, pageSize().width());
-    const double vPart = (verticalScrollBar()->value() + viewport()->height() / 2.0) / std::max(1.0, pageSize().height());
+    const double hPart =
+        (horizontalScrollBar()->value() + viewport()->width() / 2.0) / std::max(1.0, pageSize().width());
+    const double vPart =
+        (verticalScrollBar()->value() + viewport()->height() / 2.0) / std::max(1.0, pageSize().height());
     zoom_ = factor;
     fitScrollBars();
     horizontalScrollBar()->setValue(int(hPart * pageSize().width() - viewport()->width() / 2.0));
@@ -58,9 +60,9 @@ QRectF PrintPreviewPane::pageRect() const
     const QSize view = viewport()->size();
     // Centred where the pane is larger than the page; else scrolled.
     const double left = page.width() + 2 * border <= view.width() ? (view.width() - page.width()) / 2
-                                                                   : border - horizontalScrollBar()->value();
+                                                                  : border - horizontalScrollBar()->value();
     const double top = page.height() + 2 * border <= view.height() ? (view.height() - page.height()) / 2
-                                                                    : border - verticalScrollBar()->value();
+                                                                   : border - verticalScrollBar()->value();
     return QRectF(QPointF(left, top), page);
 }
 

@@ -144,8 +144,9 @@ std::vector<QLineF> dashesOf(const QPointF* points, int count, int style, const 
 
 QBrush toQBrush(const PrintBrush& b)
 {
-    static constexpr Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,       Qt::HorPattern,   Qt::VerPattern,
-                                                Qt::BDiagPattern,  Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    static constexpr Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,         Qt::HorPattern,
+                                                Qt::VerPattern,   Qt::BDiagPattern,    Qt::FDiagPattern,
+                                                Qt::CrossPattern, Qt::DiagCrossPattern};
     const int style = b.style >= 0 && b.style < int(std::size(styles)) ? b.style : 1;
     return QBrush(colour::fromBgr(b.color), styles[style]);
 }
@@ -330,9 +331,7 @@ void PrintRecording::draw(QPainter& painter) const
             painter.restore();
             break;
         }
-        case PrintItem::Kind::Clip:
-            painter.setClipRect(e.rect.isNull() ? paper : paper & e.rect.normalized());
-            break;
+        case PrintItem::Kind::Clip: painter.setClipRect(e.rect.isNull() ? paper : paper & e.rect.normalized()); break;
         }
     }
     painter.restore();

@@ -69,9 +69,9 @@ private:
         Entry(PrintItem::Kind k, const QRectF& r) : kind(k), rect(r) {}
         PrintItem::Kind kind;
         QRectF rect;
-        int index = -1;   // Text: into texts_; Picture: into pictures_
-        int first = 0;    // Lines: first point in points_
-        int count = 0;    // Lines: number of points
+        int index = -1;  // Text: into texts_; Picture: into pictures_
+        int first = 0;   // Lines: first point in points_
+        int count = 0;   // Lines: number of points
         bool bold = false;
         PrintPen pen;
         PrintBrush brush;

@@ -34,7 +34,8 @@ bool printWindowOnDefaultPrinter(QWidget& window)
     for (int i = 0; i < device.deviceCount() && !listed; ++i)
         listed = !name.isEmpty() && device.deviceNameAt(i) == name;
     if (!listed) {
-        ui::message(QStringLiteral("There is no default printer: the window was not printed."), {}, ui::Icon::Exclamation);
+        ui::message(QStringLiteral("There is no default printer: the window was not printed."), {},
+                    ui::Icon::Exclamation);
         return false;
     }
     device.setPreview(false);

@@ -164,8 +164,7 @@ int ProfileText::sectionEnd(int header) const
     return end;
 }
 
-QString ProfileText::value(const QString& section, const QString& key, const QString& defaultValue,
-                           bool* found) const
+QString ProfileText::value(const QString& section, const QString& key, const QString& defaultValue, bool* found) const
 {
     if (found)
         *found = false;
@@ -282,8 +281,7 @@ QStringList keyNames(const QString& file, const QString& section)
     return load(file).keyNames(section);
 }
 
-bool writeString(const QString& file, const QString& section, const QString& key, const QString& value,
-                 QString* error)
+bool writeString(const QString& file, const QString& section, const QString& key, const QString& value, QString* error)
 {
     return rewrite(file, error, [&](ProfileText& t) { t.setValue(section, key, value); });
 }

@@ -16,11 +16,11 @@ class ProfileText {
 public:
     ProfileText() = default;
     static ProfileText fromBytes(const QByteArray& bytes);  // decodes UTF-8 / Windows-1252
-    QByteArray toBytes() const;                              // UTF-8, lines joined with CR LF
+    QByteArray toBytes() const;                             // UTF-8, lines joined with CR LF
 
     // nullopt-like: `found` tells whether the key exists (an empty value is found and empty).
     QString value(const QString& section, const QString& key, const QString& defaultValue, bool* found = nullptr) const;
-    QStringList sectionNames() const;               // in file order, as written (duplicates listed once)
+    QStringList sectionNames() const;                    // in file order, as written (duplicates listed once)
     QStringList keyNames(const QString& section) const;  // keys of the first matching section, in file order
     // Replaces the first matching key's value, or appends the key at the end of its section, or appends the
     // section at the end of the file. Line breaks inside a value are never written raw: CR LF, CR and LF

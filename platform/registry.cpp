@@ -199,8 +199,8 @@ void parse(Store& s, const QString& text)
             }
             const QString root = parts.takeFirst();
             for (int i = 0; i < 3; ++i)
-                if (root.compare(QLatin1String(rootNames[i].name), Qt::CaseInsensitive) == 0
-                    || root.compare(QLatin1String(rootNames[i].shortName), Qt::CaseInsensitive) == 0)
+                if (root.compare(QLatin1String(rootNames[i].name), Qt::CaseInsensitive) == 0 ||
+                    root.compare(QLatin1String(rootNames[i].shortName), Qt::CaseInsensitive) == 0)
                     current = createPath(&s.roots[i], parts);
             continue;
         }
@@ -320,8 +320,8 @@ void noteFileState(Store& s)
 void refresh(Store& s)
 {
     const QFileInfo fi(resolvedPath(s));
-    if (s.loaded && s.loadedPath == resolvedPath(s) && fi.exists() == s.loadedExists
-        && (!fi.exists() || (fi.lastModified() == s.loadedTime && fi.size() == s.loadedSize)))
+    if (s.loaded && s.loadedPath == resolvedPath(s) && fi.exists() == s.loadedExists &&
+        (!fi.exists() || (fi.lastModified() == s.loadedTime && fi.size() == s.loadedSize)))
         return;
     QFile f(resolvedPath(s));
     if (f.open(QIODevice::ReadOnly))
@@ -331,8 +331,8 @@ void refresh(Store& s)
     s.loaded = true;
     noteFileState(s);
     if (s.fileRefused) {
-        const QString state = s.loadedPath + QLatin1Char('|') + s.loadedTime.toString(Qt::ISODateWithMs)
-            + QLatin1Char('|') + QString::number(s.loadedSize);
+        const QString state = s.loadedPath + QLatin1Char('|') + s.loadedTime.toString(Qt::ISODateWithMs) +
+                              QLatin1Char('|') + QString::number(s.loadedSize);
         if (state != s.refusalShownFor) {
             s.refusalShownFor = state;
             ui::message(QStringLiteral("The registry store \"%1\" holds keys nested deeper than %2 levels. They were "

@@ -36,29 +36,29 @@ constexpr int MaxKeyDepth = 512;
 // Result codes, with the numbers Windows gives them.
 enum Result : long {
     Success = 0,
-    FileNotFound = 2,   // no such key or value
+    FileNotFound = 2,  // no such key or value
     AccessDenied = 5,
     InvalidHandle = 6,
-    WriteFault = 29,    // the store file could not be written
+    WriteFault = 29,        // the store file could not be written
     InvalidParameter = 87,  // a key nested deeper than MaxKeyDepth
-    MoreData = 234,     // a buffer was too small for the value
-    NoMoreItems = 259,  // enumeration past the last subkey
+    MoreData = 234,         // a buffer was too small for the value
+    NoMoreItems = 259,      // enumeration past the last subkey
 };
 
 // Value types, with the numbers Windows gives them.
 enum Type : std::uint32_t { REG_NONE = 0, REG_SZ = 1, REG_BINARY = 3, REG_DWORD = 4 };
 
 long openKey(Handle root, const QString& subKey, std::uint32_t access, Handle* key);  // RegOpenKeyEx
-long createKey(Handle root, const QString& subKey, Handle* key);                     // RegCreateKey
-long closeKey(Handle key);                                                           // RegCloseKey
+long createKey(Handle root, const QString& subKey, Handle* key);                      // RegCreateKey
+long closeKey(Handle key);                                                            // RegCloseKey
 // Name of the index-th subkey (creation order), NoMoreItems past the last one.
-long enumKey(Handle key, std::uint32_t index, QString* name);                        // RegEnumKeyEx
+long enumKey(Handle key, std::uint32_t index, QString* name);  // RegEnumKeyEx
 // Type and raw data of a value ("" or "@" is the default value). Strings come back as their UTF-8 bytes
 // followed by one terminating zero, as the Windows call reports them; numbers as 4 little-endian bytes.
-long queryValue(Handle key, const QString& name, Type* type, QByteArray* data);       // RegQueryValueEx
-long setValue(Handle key, const QString& name, Type type, const QByteArray& data);    // RegSetValueEx
-long setString(Handle key, const QString& name, const QString& value);                // REG_SZ
-long setDword(Handle key, const QString& name, std::uint32_t value);                  // REG_DWORD
+long queryValue(Handle key, const QString& name, Type* type, QByteArray* data);     // RegQueryValueEx
+long setValue(Handle key, const QString& name, Type type, const QByteArray& data);  // RegSetValueEx
+long setString(Handle key, const QString& name, const QString& value);              // REG_SZ
+long setDword(Handle key, const QString& name, std::uint32_t value);                // REG_DWORD
 long deleteValue(Handle key, const QString& name);
 // Deletes a key that has no subkeys, as RegDeleteKey does (AccessDenied when it has some).
 long deleteKey(Handle root, const QString& subKey);

@@ -13,7 +13,7 @@ public:
 
     virtual ~SerialIo() = default;
     virtual bool open(const QString& device, qint32 baudRate) = 0;  // 8 data bits, no parity, 1 stop bit
-    virtual void close() = 0;          // pending output reaches the line first
+    virtual void close() = 0;                                       // pending output reaches the line first
     virtual bool isOpen() const = 0;
     virtual QString portName() const = 0;
     virtual bool setBaudRate(qint32 baudRate) = 0;

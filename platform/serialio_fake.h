@@ -28,13 +28,13 @@ public:
     void feed(const QByteArray& bytes) { input_.push_back(bytes); }
     void clearInput() { input_.clear(); }
 
-    bool failOpen = false;                  // open() fails with `error`
+    bool failOpen = false;  // open() fails with `error`
     QString error;
     Line carrier = Line::NotSupported;
-    Line dtrSupport = Line::On;             // NotSupported makes setDtr report it
+    Line dtrSupport = Line::On;  // NotSupported makes setDtr report it
     bool dtr = false;
-    QList<QByteArray> written;              // every write, in order
-    QList<qint32> rates;                    // every rate set (open and setBaudRate)
+    QList<QByteArray> written;  // every write, in order
+    QList<qint32> rates;        // every rate set (open and setBaudRate)
     int closeCount = 0;
     // Called with each write; what it returns is queued as one input chunk (empty = nothing).
     std::function<QByteArray(const QByteArray& written)> responder;

@@ -6,8 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-SettingsStore::SettingsStore(const QString& application, const QString& section)
-    : section_(section)
+SettingsStore::SettingsStore(const QString& application, const QString& section) : section_(section)
 {
     const QString folder = paths::userConfigFolder();
     QDir().mkpath(folder);

@@ -62,9 +62,9 @@ std::optional<RegistryPath> splitRegistryPath(const QString& path)
     static const struct {
         const char* name;
         registry::Handle root;
-    } roots[] = {{"HKCR", registry::HKEY_CLASSES_ROOT},   {"HKEY_CLASSES_ROOT", registry::HKEY_CLASSES_ROOT},
-                 {"HKCU", registry::HKEY_CURRENT_USER},   {"HKEY_CURRENT_USER", registry::HKEY_CURRENT_USER},
-                 {"HKLM", registry::HKEY_LOCAL_MACHINE},  {"HKEY_LOCAL_MACHINE", registry::HKEY_LOCAL_MACHINE}};
+    } roots[] = {{"HKCR", registry::HKEY_CLASSES_ROOT},  {"HKEY_CLASSES_ROOT", registry::HKEY_CLASSES_ROOT},
+                 {"HKCU", registry::HKEY_CURRENT_USER},  {"HKEY_CURRENT_USER", registry::HKEY_CURRENT_USER},
+                 {"HKLM", registry::HKEY_LOCAL_MACHINE}, {"HKEY_LOCAL_MACHINE", registry::HKEY_LOCAL_MACHINE}};
     const qsizetype first = path.indexOf(QLatin1Char('\\'));
     if (first < 0)
         return std::nullopt;
@@ -113,8 +113,8 @@ QString typeStem(const QString& extension)
 {
     QString stem;
     for (QChar c : extension.trimmed().toLower()) {
-        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            || c == QLatin1Char('+') || c == QLatin1Char('-'))
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+            c == QLatin1Char('+') || c == QLatin1Char('-'))
             stem += c;
         else if (!stem.isEmpty() && c != QLatin1Char('.'))
             stem += QLatin1Char('-');
@@ -152,8 +152,8 @@ bool runTool(const QString& name, const QStringList& arguments)
     QProcess process;
     process.start(program, arguments);
     // These tools only write a few files: minutes are beyond any machine's load, yet a hung tool ends.
-    return process.waitForFinished(5 * 60 * 1000) && process.exitStatus() == QProcess::NormalExit
-           && process.exitCode() == 0;
+    return process.waitForFinished(5 * 60 * 1000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 }  // namespace
@@ -216,8 +216,8 @@ bool openUrl(const QUrl& url)
 
 bool openMail(const QString& address, const QString& subject)
 {
-    return openUrl(QUrl(QStringLiteral("mailto:") + address + QStringLiteral("?subject=") + subject,
-                        QUrl::TolerantMode));
+    return openUrl(
+        QUrl(QStringLiteral("mailto:") + address + QStringLiteral("?subject=") + subject, QUrl::TolerantMode));
 }
 
 bool regWrite(const QString& path, const QString& value)
@@ -294,8 +294,8 @@ bool registerDesktopFileType(const QString& extension, const QString& className,
 
     bool ok = QDir().mkpath(packages) && QDir().mkpath(applications);
     ok = atomicfile::write(packages + QStringLiteral("/tellurix-") + stem + QStringLiteral(".xml"),
-                           mimePackage(type, className, QLatin1Char('*') + extension.trimmed()))
-         && ok;
+                           mimePackage(type, className, QLatin1Char('*') + extension.trimmed())) &&
+         ok;
     const QString desktop = QStringLiteral("[Desktop Entry]\n"
                                            "Type=Application\n"
                                            "Name=%1\n"

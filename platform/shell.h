@@ -33,7 +33,7 @@ bool regDelete(const QString& path);
 // "xdg-mime default" makes the entry the type's application. False when a step failed (the steps after it
 // still run).
 bool registerDesktopFileType(const QString& extension, const QString& className, const QString& program);
-QString desktopMimeType(const QString& extension);  // ".tellurix" -> "application/x-tellurix"
+QString desktopMimeType(const QString& extension);   // ".tellurix" -> "application/x-tellurix"
 QString desktopEntryName(const QString& extension);  // ".tellurix" -> "tellurix-tellurix.desktop"
 // One argument of a desktop entry's Exec key: quoted only where the Desktop Entry rules require it (a reserved
 // character such as a blank), since xdg-open without a desktop environment reads no quotes; "%" doubled, and

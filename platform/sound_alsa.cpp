@@ -153,7 +153,10 @@ Outcome AlsaPlayer::play(const QString& wavFile)
                            unsigned(s.sampleRate), 1, latencyMicroseconds);
     if (r < 0) {
         snd_pcm_close(pcm);
-        return {false, QStringLiteral("the sound device \"%1\" cannot play %2 Hz: %3").arg(device).arg(s.sampleRate).arg(alsaText(r))};
+        return {false, QStringLiteral("the sound device \"%1\" cannot play %2 Hz: %3")
+                           .arg(device)
+                           .arg(s.sampleRate)
+                           .arg(alsaText(r))};
     }
 
     auto p = std::make_shared<Playback>();

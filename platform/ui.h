@@ -55,7 +55,7 @@ public:
 // What answers while no backend is installed: without widgets, the headless backend below; a program with
 // windows makes the desktop's message boxes and file dialogs the default (ui::useDesktopDialogs in
 // platform/ui_desktop.h).
-void setDefaultBackend(Backend* backend);  // nullptr: the headless backend
+void setDefaultBackend(Backend* backend);           // nullptr: the headless backend
 void setBackend(std::shared_ptr<Backend> backend);  // nullptr restores the default backend
 Backend& backend();
 std::shared_ptr<Backend> installedBackend();  // what setBackend installed; nullptr = the default backend

@@ -25,11 +25,11 @@ std::optional<double> cdbl(const QString& text);
 std::optional<std::int32_t> clng(const QString& text);  // CDbl then halves to even
 std::optional<bool> cbool(const QString& text);         // "True"/"False" (any case) or a number (non-zero = True)
 
-QString printNumber(double value);  // " 5 ", "-5 ", " 0.5 "
+QString printNumber(double value);       // " 5 ", "-5 ", " 0.5 "
 QString printNumberSingle(float value);  // the same with a Single's 7 significant digits
-QString cstr(double value);         // 15 significant digits
-QString cstrSingle(float value);    // 7 significant digits
-QString boolText(bool value);       // "True" / "False"
+QString cstr(double value);              // 15 significant digits
+QString cstrSingle(float value);         // 7 significant digits
+QString boolText(bool value);            // "True" / "False"
 
 // VB Format date pictures: yyyy, yy, mm, dd, hh, nn, ss (m after h is minutes, as in VB), other characters kept.
 QString formatDateTime(const QDateTime& when, const QString& picture);

@@ -150,8 +150,14 @@ QString cstrDigits(double value, int significant)
 
 }  // namespace
 
-std::optional<std::int16_t> cint(double value) { return wholeNumber<std::int16_t>(value); }
-std::optional<std::int32_t> clng(double value) { return wholeNumber<std::int32_t>(value); }
+std::optional<std::int16_t> cint(double value)
+{
+    return wholeNumber<std::int16_t>(value);
+}
+std::optional<std::int32_t> clng(double value)
+{
+    return wholeNumber<std::int32_t>(value);
+}
 
 double val(const QString& text)
 {
@@ -208,8 +214,14 @@ std::optional<bool> cbool(const QString& text)
     return *v != 0.0;
 }
 
-QString cstr(double value) { return cstrDigits(value, 15); }
-QString cstrSingle(float value) { return cstrDigits(double(value), 7); }
+QString cstr(double value)
+{
+    return cstrDigits(value, 15);
+}
+QString cstrSingle(float value)
+{
+    return cstrDigits(double(value), 7);
+}
 
 QString printNumber(double value)
 {

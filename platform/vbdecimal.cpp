@@ -17,8 +17,8 @@ Decimal toDecimal(double value, int significantDigits)
     }
     char buf[64];
     // to_chars, not printf: the C locale may use ',' as its decimal point.
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                 significantDigits - 1);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significantDigits - 1);
     const std::string text(buf, r.ptr);  // d.dddde[+-]xx
     const auto e = text.find('e');
     for (std::size_t i = 0; i < e; ++i)

@@ -46,8 +46,10 @@ QString errorDescription(int number)
 }
 
 Error::Error(int number, QString description)
-    : std::runtime_error(QString::number(number).append(' ').append(
-          description.isEmpty() ? errorDescription(number) : description).toStdString()),
+    : std::runtime_error(QString::number(number)
+                             .append(' ')
+                             .append(description.isEmpty() ? errorDescription(number) : description)
+                             .toStdString()),
       number_(number),
       description_(description.isEmpty() ? errorDescription(number) : std::move(description))
 {

@@ -54,7 +54,9 @@ std::optional<Format> checkFormat(std::span<const std::uint8_t> b, std::size_t a
         why = QStringLiteral("the sample rate %1 Hz is not playable").arg(f.rate);
     else if (f.blockAlign != 2 * f.channels)
         why = QStringLiteral("a frame is given as %1 bytes, %2 channels of 16 bits make %3")
-                  .arg(f.blockAlign).arg(f.channels).arg(2 * f.channels);
+                  .arg(f.blockAlign)
+                  .arg(f.channels)
+                  .arg(2 * f.channels);
     else if (std::uint64_t(byteRate) != std::uint64_t(f.rate) * f.blockAlign)
         why = QStringLiteral("%1 bytes per second do not match %2 Hz").arg(byteRate).arg(f.rate);
     if (!why.isEmpty())
@@ -71,7 +73,8 @@ ReadResult parse(std::span<const std::uint8_t> b)
         return refuse(QStringLiteral("not a RIFF/WAVE file"));
     const std::uint64_t riffEnd = 8 + std::uint64_t(*u32le(b, 4));
     if (riffEnd > b.size())
-        return refuse(QStringLiteral("the file ends after %1 bytes, its header promises %2").arg(b.size()).arg(riffEnd));
+        return refuse(
+            QStringLiteral("the file ends after %1 bytes, its header promises %2").arg(b.size()).arg(riffEnd));
 
     std::optional<Format> format;
     for (std::uint64_t at = 12; at < riffEnd;) {
@@ -105,7 +108,8 @@ ReadResult parse(std::span<const std::uint8_t> b)
         }
         at = body + std::uint64_t(size) + (size & 1);  // blocks are padded to even sizes
     }
-    return refuse(format ? QStringLiteral("the file holds no samples") : QStringLiteral("the file has no format block"));
+    return refuse(format ? QStringLiteral("the file holds no samples")
+                         : QStringLiteral("the file has no format block"));
 }
 
 ReadResult read(const QString& path)

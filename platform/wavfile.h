@@ -12,8 +12,8 @@ namespace wavfile {
 
 struct Sound {
     int channels = 1;
-    std::int32_t sampleRate = 0;          // frames per second
-    std::vector<std::int16_t> samples;    // interleaved, channels per frame
+    std::int32_t sampleRate = 0;        // frames per second
+    std::vector<std::int16_t> samples;  // interleaved, channels per frame
     std::size_t frames() const { return channels > 0 ? samples.size() / std::size_t(channels) : 0; }
 };
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config ccache qt6-base-dev qt6-serialport-dev libfftw3-dev
           libasound2-dev libgtest-dev libgmock-dev libbenchmark-dev fontconfig fonts-dejavu-core xvfb xauth
-          poppler-utils clang libclang-rt-14-dev xdg-utils shared-mime-info libfile-mimeinfo-perl)
+          poppler-utils clang libclang-rt-14-dev clang-format xdg-utils shared-mime-info libfile-mimeinfo-perl)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,21 +8,33 @@ namespace sim {
 namespace {
 
 constexpr std::array<std::pair<const char*, Fault>, 14> kKinds{{
-    {"bad-checksum", Fault::BadChecksum}, {"bad-start", Fault::BadStart},   {"drop-bytes", Fault::DropBytes},
-    {"extra-bytes", Fault::ExtraBytes},   {"split", Fault::Split},          {"wrong-letter", Fault::WrongLetter},
-    {"error-reply", Fault::ErrorReply},   {"silence", Fault::Silence},      {"delay", Fault::Delay},
-    {"garbage", Fault::Garbage},          {"corrupt-byte", Fault::CorruptByte}, {"short-block", Fault::ShortBlock},
-    {"count-off", Fault::CountOff},       {"payload", Fault::Payload},
+    {"bad-checksum", Fault::BadChecksum},
+    {"bad-start", Fault::BadStart},
+    {"drop-bytes", Fault::DropBytes},
+    {"extra-bytes", Fault::ExtraBytes},
+    {"split", Fault::Split},
+    {"wrong-letter", Fault::WrongLetter},
+    {"error-reply", Fault::ErrorReply},
+    {"silence", Fault::Silence},
+    {"delay", Fault::Delay},
+    {"garbage", Fault::Garbage},
+    {"corrupt-byte", Fault::CorruptByte},
+    {"short-block", Fault::ShortBlock},
+    {"count-off", Fault::CountOff},
+    {"payload", Fault::Payload},
 }};
 
-std::optional<FaultRule> fail(QString* error, const QString& text) {
-    if (error) *error = text;
+std::optional<FaultRule> fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<FaultRule> parseFaultRule(const QString& text, QString* error) {
+std::optional<FaultRule> parseFaultRule(const QString& text, QString* error)
+{
     const QStringList parts = text.split(',');
     FaultRule rule;
     const QString kind = parts.first().trimmed().toLower();
@@ -32,7 +44,8 @@ std::optional<FaultRule> parseFaultRule(const QString& text, QString* error) {
             rule.fault = fault;
             known = true;
         }
-    if (!known) return fail(error, QStringLiteral("unknown fault \"%1\"").arg(kind));
+    if (!known)
+        return fail(error, QStringLiteral("unknown fault \"%1\"").arg(kind));
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QString key = parts[i].section('=', 0, 0).trimmed().toLower();
         const QString value = parts[i].section('=', 1).trimmed();
@@ -54,7 +67,8 @@ std::optional<FaultRule> parseFaultRule(const QString& text, QString* error) {
             ok = ok && rule.delayMs >= 0;
         } else if (key == "letter") {
             ok = value.size() == 1;
-            if (ok) rule.letter = value[0].toLatin1();
+            if (ok)
+                rule.letter = value[0].toLatin1();
         } else if (key == "percent") {
             const double percent = value.toDouble(&ok);
             ok = ok && percent >= 0 && percent <= 100;
@@ -64,7 +78,8 @@ std::optional<FaultRule> parseFaultRule(const QString& text, QString* error) {
         } else {
             return fail(error, QStringLiteral("unknown key \"%1\"").arg(key));
         }
-        if (!ok) return fail(error, QStringLiteral("bad value \"%1\" for %2").arg(value, key));
+        if (!ok)
+            return fail(error, QStringLiteral("bad value \"%1\" for %2").arg(value, key));
     }
     return rule;
 }

@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <pthread.h>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // Block the stop signals before the serving thread exists, so it inherits the mask and the signal
     // reaches sigwait below (and the link is removed) instead of killing the process on that thread.
     sigset_t stopSignals;
@@ -91,12 +92,15 @@ int main(int argc, char** argv) {
     }
 
     sim::Simulator simulator(config);
-    for (const auto& rule : faults) simulator.addFault(rule);
+    for (const auto& rule : faults)
+        simulator.addFault(rule);
     const QString device = simulator.start();
     if (device.isEmpty()) {
         if (!config.symlink.isEmpty())
-            std::fprintf(stderr, "tellurix-sim: cannot open a pseudo-terminal or place the link %s (an existing "
-                                 "file there is never replaced)\n", qPrintable(config.symlink));
+            std::fprintf(stderr,
+                         "tellurix-sim: cannot open a pseudo-terminal or place the link %s (an existing "
+                         "file there is never replaced)\n",
+                         qPrintable(config.symlink));
         else
             std::fprintf(stderr, "tellurix-sim: cannot open a pseudo-terminal\n");
         return 1;

@@ -27,17 +27,24 @@ constexpr ResultCode kCarrier{"CARRIER", "40"};
 
 }  // namespace
 
-std::optional<DialOutcome> parseDialOutcome(const QString& name) {
+std::optional<DialOutcome> parseDialOutcome(const QString& name)
+{
     static const std::pair<const char*, DialOutcome> names[] = {
-        {"connect", DialOutcome::Connect},       {"connect-without-carrier", DialOutcome::ConnectWithoutCarrier},
-        {"carrier", DialOutcome::Carrier},       {"no-dialtone", DialOutcome::NoDialtone},
-        {"no-dial-tone", DialOutcome::NoDialTone}, {"busy", DialOutcome::Busy},
-        {"error", DialOutcome::Error},           {"no-carrier", DialOutcome::NoCarrier},
-        {"no-answer", DialOutcome::NoAnswer},    {"silence", DialOutcome::Silence},
+        {"connect", DialOutcome::Connect},
+        {"connect-without-carrier", DialOutcome::ConnectWithoutCarrier},
+        {"carrier", DialOutcome::Carrier},
+        {"no-dialtone", DialOutcome::NoDialtone},
+        {"no-dial-tone", DialOutcome::NoDialTone},
+        {"busy", DialOutcome::Busy},
+        {"error", DialOutcome::Error},
+        {"no-carrier", DialOutcome::NoCarrier},
+        {"no-answer", DialOutcome::NoAnswer},
+        {"silence", DialOutcome::Silence},
         {"chatter", DialOutcome::Chatter},
     };
     for (const auto& [text, outcome] : names)
-        if (name == QLatin1String(text)) return outcome;
+        if (name == QLatin1String(text))
+            return outcome;
     return std::nullopt;
 }
 
@@ -74,38 +81,48 @@ struct Modem::Impl {
     int dropCommand = -1;      // -1: no drop asked for
     int dropCount = 0;
 
-    Clock::duration link(double seconds) const {
+    Clock::duration link(double seconds) const
+    {
         const double scale = config.timeScale > 0 ? config.timeScale : 1.0;
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds / scale));
     }
 
-    QByteArray result(const ResultCode& code, const QByteArray& suffix = {}) const {
-        if (!verbose) return QByteArray(code.number) + "\r\n";
+    QByteArray result(const ResultCode& code, const QByteArray& suffix = {}) const
+    {
+        if (!verbose)
+            return QByteArray(code.number) + "\r\n";
         return "\r\n" + QByteArray(code.text) + suffix + "\r\n";
     }
 
-    void at(Clock::time_point when, EventKind kind, QByteArray text = {}) {
+    void at(Clock::time_point when, EventKind kind, QByteArray text = {})
+    {
         auto it = events.begin();
-        while (it != events.end() && it->at <= when) ++it;
+        while (it != events.end() && it->at <= when)
+            ++it;
         events.insert(it, Event{when, kind, std::move(text)});
     }
 
-    void hangUp() {
+    void hangUp()
+    {
         isOnline = false;
         carrierOn = false;
         plusRun = 0;
         events.clear();
     }
 
-    void defaults() {
+    void defaults()
+    {
         echo = true;
         verbose = true;
     }
 
-    std::optional<AtAnswer> ruleFor(const QByteArray& command) {
+    std::optional<AtAnswer> ruleFor(const QByteArray& command)
+    {
         for (auto& r : rules) {
-            if (!r.rule.contains.isEmpty() && !command.contains(r.rule.contains)) continue;
-            if (r.rule.times >= 0 && r.used >= r.rule.times) continue;
+            if (!r.rule.contains.isEmpty() && !command.contains(r.rule.contains))
+                continue;
+            if (r.rule.times >= 0 && r.used >= r.rule.times)
+                continue;
             ++r.used;
             return r.rule.answer;
         }
@@ -114,30 +131,38 @@ struct Modem::Impl {
 
     // Carries out a command line: E, V, &F and Z change the settings, H hangs up, D dials with the rest of
     // the line (true: the dial's outcome answers for it). Extended commands ("+...") end the scan.
-    bool apply(const QByteArray& body) {
+    bool apply(const QByteArray& body)
+    {
         for (qsizetype i = 0; i < body.size(); ++i) {
             const char c = QChar::fromLatin1(body[i]).toUpper().toLatin1();
             const auto digit = [&]() -> int {
                 return i + 1 < body.size() && body[i + 1] >= '0' && body[i + 1] <= '9' ? body[++i] - '0' : 0;
             };
-            if (c == '+') return false;
+            if (c == '+')
+                return false;
             if (c == 'D') {
                 dial(body.mid(i));
                 return true;
             }
-            if (c == 'E') echo = digit() != 0;
-            else if (c == 'V') verbose = digit() != 0;
-            else if (c == 'Z') defaults();
-            else if (c == 'H') hangUp();
+            if (c == 'E')
+                echo = digit() != 0;
+            else if (c == 'V')
+                verbose = digit() != 0;
+            else if (c == 'Z')
+                defaults();
+            else if (c == 'H')
+                hangUp();
             else if (c == '&' && i + 1 < body.size()) {
-                if (QChar::fromLatin1(body[++i]).toUpper() == QLatin1Char('F')) defaults();
+                if (QChar::fromLatin1(body[++i]).toUpper() == QLatin1Char('F'))
+                    defaults();
                 digit();
             }
         }
         return false;
     }
 
-    void dial(const QByteArray& body) {
+    void dial(const QByteArray& body)
+    {
         number = body.mid(1);
         if (!number.isEmpty() && (number[0] == 'T' || number[0] == 't' || number[0] == 'P' || number[0] == 'p'))
             number.remove(0, 1);
@@ -169,7 +194,8 @@ struct Modem::Impl {
             // Noise in lines of 64, none of them a result code, in pieces a few milliseconds apart.
             const QByteArray noiseLine = QByteArray(62, '~') + "\r\n";
             QByteArray noise;
-            while (noise.size() < config.chatterBytes) noise += noiseLine;
+            while (noise.size() < config.chatterBytes)
+                noise += noiseLine;
             noise.truncate(config.chatterBytes);
             for (qsizetype from = 0, piece = 0; from < noise.size(); from += 1024, ++piece)
                 at(when + std::chrono::milliseconds(5 * piece), EventKind::Text, noise.mid(from, 1024));
@@ -178,33 +204,45 @@ struct Modem::Impl {
         }
     }
 
-    void command(const QByteArray& text, QByteArray& out) {
-        if (text.isEmpty()) return;
+    void command(const QByteArray& text, QByteArray& out)
+    {
+        if (text.isEmpty())
+            return;
         lines.append(text);
-        if (text.size() < 2 || QByteArray(text.left(2)).toUpper() != "AT") return;  // not for the modem
+        if (text.size() < 2 || QByteArray(text.left(2)).toUpper() != "AT")
+            return;  // not for the modem
         const QByteArray body = text.mid(2);
         const std::optional<AtAnswer> rule = ruleFor(text);
-        if (rule == AtAnswer::Silence) return;
+        if (rule == AtAnswer::Silence)
+            return;
         if (rule == AtAnswer::Error) {
             out += result(kError);
             return;
         }
-        if (!apply(body)) out += result(kOk);
+        if (!apply(body))
+            out += result(kOk);
     }
 
-    void dropCarrierNow() {
-        if (!isOnline && !carrierOn) return;
+    void dropCarrierNow()
+    {
+        if (!isOnline && !carrierOn)
+            return;
         hangUp();
         outbox += result(kNoCarrier);
-        if (wake) wake();
+        if (wake)
+            wake();
     }
 };
 
-Modem::Modem(ModemConfig config) : d(std::make_unique<Impl>()) { d->config = config; }
+Modem::Modem(ModemConfig config) : d(std::make_unique<Impl>())
+{
+    d->config = config;
+}
 
 Modem::~Modem() = default;
 
-QByteArray Modem::fromProgram(const QByteArray& bytes, QByteArray& toProgram) {
+QByteArray Modem::fromProgram(const QByteArray& bytes, QByteArray& toProgram)
+{
     std::lock_guard lock(d->m);
     QByteArray passed;
     for (const char c : bytes) {
@@ -222,8 +260,10 @@ QByteArray Modem::fromProgram(const QByteArray& bytes, QByteArray& toProgram) {
             passed += c;
             continue;
         }
-        if (c == '\n') continue;
-        if (d->echo) toProgram += c;
+        if (c == '\n')
+            continue;
+        if (d->echo)
+            toProgram += c;
         if (c == '\r') {
             d->command(d->line, toProgram);
             d->line.clear();
@@ -234,7 +274,8 @@ QByteArray Modem::fromProgram(const QByteArray& bytes, QByteArray& toProgram) {
     return passed;
 }
 
-QByteArray Modem::due() {
+QByteArray Modem::due()
+{
     std::lock_guard lock(d->m);
     QByteArray out = std::exchange(d->outbox, QByteArray());
     const auto now = Clock::now();
@@ -254,67 +295,83 @@ QByteArray Modem::due() {
     return out;
 }
 
-std::optional<Modem::Clock::time_point> Modem::nextDue() const {
+std::optional<Modem::Clock::time_point> Modem::nextDue() const
+{
     std::lock_guard lock(d->m);
-    if (!d->outbox.isEmpty()) return Clock::now();
-    if (d->events.empty()) return std::nullopt;
+    if (!d->outbox.isEmpty())
+        return Clock::now();
+    if (d->events.empty())
+        return std::nullopt;
     return d->events.front().at;
 }
 
-void Modem::instrumentReplied(int command) {
+void Modem::instrumentReplied(int command)
+{
     std::lock_guard lock(d->m);
-    if (d->dropCommand < 0 || (d->dropCommand != 0 && d->dropCommand != command)) return;
-    if (--d->dropCount > 0) return;
+    if (d->dropCommand < 0 || (d->dropCommand != 0 && d->dropCommand != command))
+        return;
+    if (--d->dropCount > 0)
+        return;
     d->dropCommand = -1;
     d->dropCarrierNow();
 }
 
-void Modem::lineRate(std::int32_t rate) {
+void Modem::lineRate(std::int32_t rate)
+{
     bool changed = false;
     {
         std::lock_guard lock(d->m);
         changed = (rate > 0) != (d->lastRate > 0);
         d->lastRate = rate;
     }
-    if (changed) setDtr(rate > 0);
+    if (changed)
+        setDtr(rate > 0);
 }
 
-void Modem::setWake(std::function<void()> wake) {
+void Modem::setWake(std::function<void()> wake)
+{
     std::lock_guard lock(d->m);
     d->wake = std::move(wake);
 }
 
-bool Modem::online() const {
+bool Modem::online() const
+{
     std::lock_guard lock(d->m);
     return d->isOnline;
 }
 
-bool Modem::carrier() const {
+bool Modem::carrier() const
+{
     std::lock_guard lock(d->m);
     return d->carrierOn;
 }
 
-bool Modem::dtr() const {
+bool Modem::dtr() const
+{
     std::lock_guard lock(d->m);
     return d->dtrOn;
 }
 
-std::uint64_t Modem::connection() const {
+std::uint64_t Modem::connection() const
+{
     std::lock_guard lock(d->m);
     return d->connections;
 }
 
-QList<QByteArray> Modem::lines() const {
+QList<QByteArray> Modem::lines() const
+{
     std::lock_guard lock(d->m);
     return d->lines;
 }
 
-QByteArray Modem::dialled() const {
+QByteArray Modem::dialled() const
+{
     std::lock_guard lock(d->m);
     return d->number;
 }
 
-void Modem::setDtr(bool on) {
+void Modem::setDtr(bool on)
+{
     std::lock_guard lock(d->m);
     if (!on && d->dtrOn) {
         // The program let go of the line: whatever call there was ends, and a half-typed line with it.
@@ -324,27 +381,32 @@ void Modem::setDtr(bool on) {
     d->dtrOn = on;
 }
 
-void Modem::setDialOutcome(DialOutcome outcome) {
+void Modem::setDialOutcome(DialOutcome outcome)
+{
     std::lock_guard lock(d->m);
     d->config.dial = outcome;
 }
 
-void Modem::addRule(const AtRule& rule) {
+void Modem::addRule(const AtRule& rule)
+{
     std::lock_guard lock(d->m);
     d->rules.push_back({rule, 0});
 }
 
-void Modem::clearRules() {
+void Modem::clearRules()
+{
     std::lock_guard lock(d->m);
     d->rules.clear();
 }
 
-void Modem::dropCarrier() {
+void Modem::dropCarrier()
+{
     std::lock_guard lock(d->m);
     d->dropCarrierNow();
 }
 
-void Modem::dropCarrierAfter(int command, int count) {
+void Modem::dropCarrierAfter(int command, int count)
+{
     std::lock_guard lock(d->m);
     d->dropCommand = command;
     d->dropCount = count;

@@ -39,9 +39,9 @@ std::optional<DialOutcome> parseDialOutcome(const QString& name);
 // What a command line gets instead of "OK".
 enum class AtAnswer { Ok, Error, Silence };
 struct AtRule {
-    QByteArray contains;      // a line holding this text (any line when empty)
+    QByteArray contains;  // a line holding this text (any line when empty)
     AtAnswer answer = AtAnswer::Ok;
-    int times = -1;           // lines to answer so; -1 = every one
+    int times = -1;  // lines to answer so; -1 = every one
 };
 
 struct ModemConfig {
@@ -89,7 +89,7 @@ public:
     void setDialOutcome(DialOutcome outcome);
     void addRule(const AtRule& rule);  // the first rule that matches a line answers it
     void clearRules();
-    void dropCarrier();    // the far end hangs up: the carrier drops, "NO CARRIER"
+    void dropCarrier();  // the far end hangs up: the carrier drops, "NO CARRIER"
     // The carrier drops once the instrument has answered `count` more requests of `command` (0 = any).
     void dropCarrierAfter(int command, int count);
 

@@ -12,33 +12,40 @@ constexpr std::array<float, 4> kChannelSensitivity{0.01f, 0.01f, 0.01f, 0.002f};
 // Sensor sensitivities: 1 for the geophone channels (mm/s), 0.05 for the microphone (Pa).
 constexpr std::array<float, 4> kSensorSensitivity{1.0f, 1.0f, 1.0f, 0.05f};
 
-void put16(QByteArray& b, int at, std::int32_t v) {
+void put16(QByteArray& b, int at, std::int32_t v)
+{
     b[at] = static_cast<char>(v & 0xFF);
     b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
 }
 
-void put32(QByteArray& b, int at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+void put32(QByteArray& b, int at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-void putFloat(QByteArray& b, int at, float f) {
+void putFloat(QByteArray& b, int at, float f)
+{
     std::uint32_t v = 0;
     std::memcpy(&v, &f, 4);
     put32(b, at, v);
 }
 
-std::array<std::int16_t, 4> peakCodes(const std::vector<std::int16_t>& codes) {
+std::array<std::int16_t, 4> peakCodes(const std::vector<std::int16_t>& codes)
+{
     std::array<std::int16_t, 4> peak{};
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const auto c = i % 4;
-        if (std::abs(codes[i]) > std::abs(peak[c])) peak[c] = codes[i];
+        if (std::abs(codes[i]) > std::abs(peak[c]))
+            peak[c] = codes[i];
     }
     return peak;
 }
 
 }  // namespace
 
-std::vector<std::int16_t> dampedSineCodes(std::uint32_t n, int fs) {
+std::vector<std::int16_t> dampedSineCodes(std::uint32_t n, int fs)
+{
     constexpr double amplitude[4] = {12000, 9000, 6000, 3000};
     constexpr double frequency[4] = {12.5, 20, 31.25, 50};
     constexpr double decay[4] = {0.8, 1.2, 1.6, 2.0};  // 1/s
@@ -53,17 +60,20 @@ std::vector<std::int16_t> dampedSineCodes(std::uint32_t n, int fs) {
     return codes;
 }
 
-std::vector<std::int16_t> histogramCodes(std::uint32_t n) {
+std::vector<std::int16_t> histogramCodes(std::uint32_t n)
+{
     std::vector<std::int16_t> codes(static_cast<std::size_t>(n) * 4);
     for (std::uint32_t i = 0; i < n; ++i)
         for (int c = 0; c < 4; ++c) {
             const double swell = 1.0 + std::sin(2 * std::numbers::pi * i / 96.0 + c);
-            codes[static_cast<std::size_t>(i) * 4 + c] = static_cast<std::int16_t>(std::lround(100 * (c + 1) * swell + i % 7));
+            codes[static_cast<std::size_t>(i) * 4 + c] =
+                static_cast<std::int16_t>(std::lround(100 * (c + 1) * swell + i % 7));
         }
     return codes;
 }
 
-QByteArray pageHeader(const Registration& reg, const HeaderInfo& info) {
+QByteArray pageHeader(const Registration& reg, const HeaderInfo& info)
+{
     QByteArray h(PageHeaderSize, '\0');
     const std::uint32_t n = reg.samplesPerChannel;
     if (reg.signature && n <= 0xFFFF) {
@@ -106,12 +116,15 @@ QByteArray pageHeader(const Registration& reg, const HeaderInfo& info) {
     h[124] = static_cast<char>(reg.when.time().second());
     put16(h, 126, info.batteryMv);
     put16(h, 128, 2150);  // 21.50 degrees C
-    for (int i = 0; i < 32; ++i) h[154 + i] = static_cast<char>(0x40 + i);
+    for (int i = 0; i < 32; ++i)
+        h[154 + i] = static_cast<char>(0x40 + i);
     return h;
 }
 
-void buildMemory(Registration& reg, const HeaderInfo& info) {
-    if (!reg.transferable()) return;
+void buildMemory(Registration& reg, const HeaderInfo& info)
+{
+    if (!reg.transferable())
+        return;
     reg.codes = reg.status == StatusHistogram ? histogramCodes(reg.samplesPerChannel)
                                               : dampedSineCodes(reg.samplesPerChannel, info.sampleFrequency);
     const std::size_t dataBytes = reg.codes.size() * 2;
@@ -122,7 +135,8 @@ void buildMemory(Registration& reg, const HeaderInfo& info) {
         std::memset(reg.memory.data() + p * PageSize, 0xEE, PageHeaderSize);
     std::size_t pos = PageHeaderSize;
     for (std::size_t i = 0; i < reg.codes.size(); ++i) {
-        if (pos % PageSize == 0) pos += PageHeaderSize;
+        if (pos % PageSize == 0)
+            pos += PageHeaderSize;
         const auto v = static_cast<std::uint16_t>(reg.codes[i]);
         reg.memory[static_cast<qsizetype>(pos)] = static_cast<char>(v & 0xFF);
         reg.memory[static_cast<qsizetype>(pos + 1)] = static_cast<char>(v >> 8);
@@ -140,7 +154,8 @@ void buildMemory(Registration& reg, const HeaderInfo& info) {
     }
 }
 
-QByteArray listRecord(const Registration& reg) {
+QByteArray listRecord(const Registration& reg)
+{
     QByteArray r(28, '\0');
     put16(r, 0, reg.index);
     put16(r, 2, reg.eventNumber);
@@ -158,7 +173,8 @@ QByteArray listRecord(const Registration& reg) {
 
 Registration makeRegistration(const HeaderInfo& info, std::int16_t index, std::int16_t eventNumber,
                               const QDateTime& when, std::uint8_t status, std::uint32_t samplesPerChannel,
-                              bool signature) {
+                              bool signature)
+{
     Registration r;
     r.index = index;
     r.eventNumber = eventNumber;
@@ -170,19 +186,20 @@ Registration makeRegistration(const HeaderInfo& info, std::int16_t index, std::i
     return r;
 }
 
-std::vector<Registration> defaultRegistrations(const HeaderInfo& info, bool withLargeEvent) {
+std::vector<Registration> defaultRegistrations(const HeaderInfo& info, bool withLargeEvent)
+{
     const QDate day(2024, 3, 11);
-    auto make = [&](std::int16_t index, std::int16_t eventNumber, QTime time, std::uint8_t status,
-                    std::uint32_t n, bool signature) {
+    auto make = [&](std::int16_t index, std::int16_t eventNumber, QTime time, std::uint8_t status, std::uint32_t n,
+                    bool signature) {
         return makeRegistration(info, index, eventNumber, QDateTime(day, time), status, n, signature);
     };
     std::vector<Registration> list;
     list.push_back(make(1, 0, QTime(8, 0, 0), StatusRegOn, 0, true));
-    list.push_back(make(2, 1, QTime(8, 5, 9), StatusEvent, 1500, true));      // two pages
-    list.push_back(make(3, 2, QTime(9, 0, 0), StatusHistogram, 96, true));    // one day of 15-min intervals
-    list.push_back(make(4, 3, QTime(10, 30, 0), StatusEvent, 2500, false));   // count without signature
+    list.push_back(make(2, 1, QTime(8, 5, 9), StatusEvent, 1500, true));     // two pages
+    list.push_back(make(3, 2, QTime(9, 0, 0), StatusHistogram, 96, true));   // one day of 15-min intervals
+    list.push_back(make(4, 3, QTime(10, 30, 0), StatusEvent, 2500, false));  // count without signature
     list.push_back(make(5, 0, QTime(11, 0, 0), StatusRegOff, 0, true));
-    list.push_back(make(6, 0, QTime(11, 1, 0), 99, 0, true));                 // a code the program does not know
+    list.push_back(make(6, 0, QTime(11, 1, 0), 99, 0, true));  // a code the program does not know
     if (withLargeEvent)
         list.push_back(make(7, 4, QTime(12, 15, 30), StatusEvent, 1u << 17, false));  // needs command 15
     return list;

@@ -15,18 +15,24 @@ constexpr int PageHeaderSize = 192;
 constexpr int PageDataSize = PageSize - PageHeaderSize;
 
 enum Status : std::uint8_t {
-    StatusEvent = 0, StatusRegOn = 1, StatusRestart = 2, StatusRegOff = 17, StatusOffCr = 18,
-    StatusLobat = 19, StatusHistogram = 20, StatusDeadTime = 21,
+    StatusEvent = 0,
+    StatusRegOn = 1,
+    StatusRestart = 2,
+    StatusRegOff = 17,
+    StatusOffCr = 18,
+    StatusLobat = 19,
+    StatusHistogram = 20,
+    StatusDeadTime = 21,
 };
 
 struct Registration {
-    std::int16_t index = 0;        // the instrument's registration index (below 0xFFF)
+    std::int16_t index = 0;  // the instrument's registration index (below 0xFFF)
     std::int16_t eventNumber = 0;
-    QDateTime when;                // trigger time
+    QDateTime when;  // trigger time
     std::uint8_t status = StatusEvent;
-    std::array<float, 4> maxima{}; // channel peaks as the event file gives them: mm/s, Pa (events only)
+    std::array<float, 4> maxima{};  // channel peaks as the event file gives them: mm/s, Pa (events only)
     std::uint32_t samplesPerChannel = 0;
-    bool signature = true;         // page header starts "X","P","S",0xAA (n <= 65535 only)
+    bool signature = true;            // page header starts "X","P","S",0xAA (n <= 65535 only)
     std::vector<std::int16_t> codes;  // interleaved V, L, T, A; 4n codes (events and histograms)
     QByteArray memory;                // pages of 192 header + 8000 data bytes
 

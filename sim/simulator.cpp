@@ -27,11 +27,12 @@ namespace sim {
 namespace {
 
 constexpr char kLetters[] = "NOAaCDstGSkmRKo";  // commands 1..15
-constexpr int WakeUpRun = 4;  // "A" in a row outside a frame that wake the instrument behind a modem
+constexpr int WakeUpRun = 4;                    // "A" in a row outside a frame that wake the instrument behind a modem
 
 using Clock = std::chrono::steady_clock;
 
-qint32 speedToRate(speed_t s) {
+qint32 speedToRate(speed_t s)
+{
     switch (s) {
     case B300: return 300;
     case B600: return 600;
@@ -48,35 +49,45 @@ qint32 speedToRate(speed_t s) {
     }
 }
 
-QByteArray hexUpper(qint64 value, int width) {
+QByteArray hexUpper(qint64 value, int width)
+{
     return QByteArray::number(value, 16).toUpper().rightJustified(width, '0');
 }
 
 // Upper-case hex only: that is what the program writes.
-bool parseHex(const QByteArray& s, qint64& value) {
-    if (s.isEmpty() || s.size() > 12) return false;
+bool parseHex(const QByteArray& s, qint64& value)
+{
+    if (s.isEmpty() || s.size() > 12)
+        return false;
     value = 0;
     for (char c : s) {
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
         value = value * 16 + d;
     }
     return true;
 }
 
-QByteArray floatHex(float f) {
+QByteArray floatHex(float f)
+{
     std::uint32_t v = 0;
     std::memcpy(&v, &f, 4);
     QByteArray out;
-    for (int i = 0; i < 4; ++i) out += hexUpper((v >> (8 * i)) & 0xFF, 2);
+    for (int i = 0; i < 4; ++i)
+        out += hexUpper((v >> (8 * i)) & 0xFF, 2);
     return out;
 }
 
-bool firmwareAbove125(const QByteArray& fw) {
+bool firmwareAbove125(const QByteArray& fw)
+{
     const QList<QByteArray> parts = fw.trimmed().split('_');
-    if (parts.size() < 3) return true;
+    if (parts.size() < 3)
+        return true;
     const std::array<int, 3> v{parts[0].toInt(), parts[1].toInt(), parts[2].toInt()};
     constexpr std::array<int, 3> base{1, 2, 5};
     return base < v;
@@ -90,26 +101,36 @@ struct ScheduledOutput {
 
 }  // namespace
 
-std::uint8_t checksum(const QByteArray& bytes) {
+std::uint8_t checksum(const QByteArray& bytes)
+{
     unsigned sum = 0;
-    for (char c : bytes) sum += static_cast<std::uint8_t>(c);
+    for (char c : bytes)
+        sum += static_cast<std::uint8_t>(c);
     return static_cast<std::uint8_t>((256 - (sum % 256)) % 256);
 }
 
-int commandForLetter(char letter) {
+int commandForLetter(char letter)
+{
     for (int i = 0; i < 15; ++i)
-        if (kLetters[i] == letter) return i + 1;
+        if (kLetters[i] == letter)
+            return i + 1;
     return 0;
 }
 
-char letterForCommand(int command) { return command >= 1 && command <= 15 ? kLetters[command - 1] : 0; }
+char letterForCommand(int command)
+{
+    return command >= 1 && command <= 15 ? kLetters[command - 1] : 0;
+}
 
-std::optional<MemoryRequest> parseMemoryRequest(int command, const QByteArray& payload) {
-    if (command != 2 && command != 15) return std::nullopt;
+std::optional<MemoryRequest> parseMemoryRequest(int command, const QByteArray& payload)
+{
+    if (command != 2 && command != 15)
+        return std::nullopt;
     const qsizetype len = payload.size();
     // The transfer re-sends its header request once with command 15 in the short layout.
     const int positionWidth = (command == 15 && len >= 18) ? 11 : 8;
-    if (len < 1 + positionWidth + 3 + 1) return std::nullopt;
+    if (len < 1 + positionWidth + 3 + 1)
+        return std::nullopt;
     qint64 reg = 0, position = 0, count = 0;
     if (!parseHex(payload.left(len - 4 - positionWidth), reg) ||
         !parseHex(payload.mid(len - 4 - positionWidth, positionWidth), position) ||
@@ -118,8 +139,10 @@ std::optional<MemoryRequest> parseMemoryRequest(int command, const QByteArray& p
     return MemoryRequest{static_cast<int>(reg), position, static_cast<int>(count), positionWidth == 11};
 }
 
-QByteArray Simulator::replyFrame(const QByteArray& address, char sequence, char letter, const QByteArray& payload) {
-    QByteArray f = ":" + address + QByteArray(1, sequence) + QByteArray(1, letter) + hexUpper(payload.size(), 4) + payload;
+QByteArray Simulator::replyFrame(const QByteArray& address, char sequence, char letter, const QByteArray& payload)
+{
+    QByteArray f =
+        ":" + address + QByteArray(1, sequence) + QByteArray(1, letter) + hexUpper(payload.size(), 4) + payload;
     f += hexUpper(checksum(f), 2);
     f += "\r\n";
     return f;
@@ -147,14 +170,13 @@ struct Simulator::Impl {
     mutable std::atomic<int> waitingForProgram{0};
     mutable std::atomic<long long> waitingSinceNs{0};
 
-
     // Line state (serving thread only).
     QByteArray frame;
     bool collecting = false;
     std::unique_ptr<Modem> modem;       // in front of the instrument, when configured
     int wakeRun = 0;                    // "A" in a row outside a frame
     std::uint64_t awakeConnection = 0;  // the modem connection in which the instrument was woken
-    Clock::time_point frameStart;  // when the frame's ":" came in
+    Clock::time_point frameStart;       // when the frame's ":" came in
     std::deque<ScheduledOutput> output;
 
     // Shared state (under m).
@@ -179,13 +201,13 @@ struct Simulator::Impl {
     qint32 answeredRate = 0;
     std::mt19937 random;
 
-    QByteArray address() const {
-        return "9001" + QByteArray::number(config.serial).rightJustified(4, '0');
-    }
+    QByteArray address() const { return "9001" + QByteArray::number(config.serial).rightJustified(4, '0'); }
 
-    qint32 lineRate() const {
+    qint32 lineRate() const
+    {
         termios t{};
-        if (tcgetattr(master, &t) != 0) return 0;
+        if (tcgetattr(master, &t) != 0)
+            return 0;
         return speedToRate(cfgetospeed(&t));
     }
 
@@ -195,14 +217,18 @@ struct Simulator::Impl {
     void schedule(QByteArray bytes, Clock::time_point from, qint32 rate, bool pace, std::uint64_t frameId);
     void replyWritten(std::uint64_t frameId);
     void flushDue();
-    void noteNextDue() {
-        nextDueNs = output.empty() ? std::numeric_limits<long long>::max()
-                                   : std::chrono::duration_cast<std::chrono::nanoseconds>(output.front().due.time_since_epoch()).count();
+    void noteNextDue()
+    {
+        nextDueNs =
+            output.empty()
+                ? std::numeric_limits<long long>::max()
+                : std::chrono::duration_cast<std::chrono::nanoseconds>(output.front().due.time_since_epoch()).count();
     }
     Simulator* owner = nullptr;
 };
 
-Simulator::Simulator(Config config) : d(std::make_unique<Impl>()) {
+Simulator::Simulator(Config config) : d(std::make_unique<Impl>())
+{
     d->config = std::move(config);
     d->config.header.serial = d->config.serial;
     d->owner = this;
@@ -218,13 +244,19 @@ Simulator::Simulator(Config config) : d(std::make_unique<Impl>()) {
     const auto& h = d->config.header.thresholds;
     d->thresholds = {h[0], h[2], h[1], h[3]};
     d->registrations = defaultRegistrations(d->config.header, d->config.withLargeEvent);
-    if (d->config.modem) d->modem = std::make_unique<Modem>(*d->config.modem);
+    if (d->config.modem)
+        d->modem = std::make_unique<Modem>(*d->config.modem);
 }
 
-Simulator::~Simulator() { stop(); }
+Simulator::~Simulator()
+{
+    stop();
+}
 
-QString Simulator::start() {
-    if (d->running) return d->device;
+QString Simulator::start()
+{
+    if (d->running)
+        return d->device;
     d->master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (d->master < 0 || grantpt(d->master) != 0 || unlockpt(d->master) != 0) {
         stop();
@@ -277,68 +309,95 @@ QString Simulator::start() {
     return d->device;
 }
 
-void Simulator::stop() {
+void Simulator::stop()
+{
     if (d->running) {
         d->running = false;
         const std::uint64_t one = 1;
         [[maybe_unused]] auto r = ::write(d->wake, &one, sizeof one);
     }
-    if (d->thread.joinable()) d->thread.join();
+    if (d->thread.joinable())
+        d->thread.join();
     for (int* fd : {&d->master, &d->slaveHold, &d->wake})
         if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;
         }
-    if (d->linkPlaced && QFileInfo(d->config.symlink).symLinkTarget() == d->device) QFile::remove(d->config.symlink);
+    if (d->linkPlaced && QFileInfo(d->config.symlink).symLinkTarget() == d->device)
+        QFile::remove(d->config.symlink);
     d->linkPlaced = false;
 }
 
-QString Simulator::devicePath() const { return d->device; }
+QString Simulator::devicePath() const
+{
+    return d->device;
+}
 
 namespace {
 
 // Bytes waiting to be read at fd. poll() is asked rather than FIONREAD: it first hands over what the other
 // side wrote and the kernel has not yet moved across the pty, so nothing in transit is missed.
-bool readable(int fd) {
-    if (fd < 0) return false;
+bool readable(int fd)
+{
+    if (fd < 0)
+        return false;
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
 }
 
 }  // namespace
 
-bool Simulator::lineBusy() const {
-    if (!d->running) return false;
-    if (d->handling) return true;
-    if (readable(d->master)) return true;  // a request not yet read
+bool Simulator::lineBusy() const
+{
+    if (!d->running)
+        return false;
+    if (d->handling)
+        return true;
+    if (readable(d->master))
+        return true;  // a request not yet read
     const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
     // Bytes for the program: busy while they are new or being taken. Bytes that have lain there unchanged for
     // half a second are none the program is reading (its port is closed, or it waits for something else): a
     // program that waits for a reply takes it within milliseconds, and a machine too busy for that is still
     // given the half second at real speed.
     int waiting = 0;
-    if (readable(d->slaveHold) && ::ioctl(d->slaveHold, FIONREAD, &waiting) != 0) waiting = 0;
-    if (d->waitingForProgram.exchange(waiting) != waiting) d->waitingSinceNs = now;
-    if (waiting > 0 && now - d->waitingSinceNs < 500'000'000) return true;
+    if (readable(d->slaveHold) && ::ioctl(d->slaveHold, FIONREAD, &waiting) != 0)
+        waiting = 0;
+    if (d->waitingForProgram.exchange(waiting) != waiting)
+        d->waitingSinceNs = now;
+    if (waiting > 0 && now - d->waitingSinceNs < 500'000'000)
+        return true;
     // Output that should be on the line already, or a modem event (an answer, a dial result) that is due.
-    if (d->nextDueNs <= now) return true;
+    if (d->nextDueNs <= now)
+        return true;
     if (d->modem)
-        if (const auto next = d->modem->nextDue(); next && *next <= Clock::now()) return true;
+        if (const auto next = d->modem->nextDue(); next && *next <= Clock::now())
+            return true;
     return false;
 }
-QByteArray Simulator::address() const { return d->address(); }
-Modem* Simulator::modem() const { return d->modem.get(); }
-const HeaderInfo& Simulator::headerInfo() const { return d->config.header; }
+QByteArray Simulator::address() const
+{
+    return d->address();
+}
+Modem* Simulator::modem() const
+{
+    return d->modem.get();
+}
+const HeaderInfo& Simulator::headerInfo() const
+{
+    return d->config.header;
+}
 
-
-void Simulator::Impl::serve() {
+void Simulator::Impl::serve()
+{
     char buf[4096];
     while (running) {
         // Sleeps until input, the next scheduled piece of output (to the microsecond: paced replies come
         // in pieces about a millisecond apart) or a stop; never spins.
         long long waitUs = 200000;
         if (!output.empty()) {
-            const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(output.front().due - Clock::now()).count();
+            const auto wait =
+                std::chrono::duration_cast<std::chrono::microseconds>(output.front().due - Clock::now()).count();
             waitUs = std::clamp<long long>(wait, 0, 200000);
         }
         if (modem) {
@@ -351,9 +410,11 @@ void Simulator::Impl::serve() {
         }
         const timespec timeout{static_cast<time_t>(waitUs / 1000000), static_cast<long>(waitUs % 1000000) * 1000};
         pollfd fds[2] = {{master, POLLIN, 0}, {wake, POLLIN, 0}};
-        if (!output.empty() && output.front().due <= Clock::now()) fds[0].events |= POLLOUT;
+        if (!output.empty() && output.front().due <= Clock::now())
+            fds[0].events |= POLLOUT;
         const int r = ::ppoll(fds, 2, &timeout, nullptr);
-        if (r < 0 && errno != EINTR) break;
+        if (r < 0 && errno != EINTR)
+            break;
         if (fds[1].revents & POLLIN) {
             std::uint64_t v;
             [[maybe_unused]] auto n = ::read(wake, &v, sizeof v);
@@ -362,11 +423,13 @@ void Simulator::Impl::serve() {
         handling = true;
         if (fds[0].revents & POLLIN) {
             const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n > 0) feed(buf, n);
+            if (n > 0)
+                feed(buf, n);
         }
         if (modem) {
             modem->lineRate(lineRate());
-            if (const QByteArray out = modem->due(); !out.isEmpty()) schedule(out, Clock::now(), 0, false, 0);
+            if (const QByteArray out = modem->due(); !out.isEmpty())
+                schedule(out, Clock::now(), 0, false, 0);
         }
         flushDue();
         noteNextDue();
@@ -374,13 +437,15 @@ void Simulator::Impl::serve() {
     }
 }
 
-void Simulator::Impl::feed(const char* received, ssize_t count) {
+void Simulator::Impl::feed(const char* received, ssize_t count)
+{
     QByteArray passed(received, count);
     if (modem) {
         // The modem takes the bytes first: in command mode they are its commands, online they pass on.
         QByteArray toProgram;
         passed = modem->fromProgram(passed, toProgram);
-        if (!toProgram.isEmpty()) schedule(toProgram, Clock::now(), 0, false, 0);
+        if (!toProgram.isEmpty())
+            schedule(toProgram, Clock::now(), 0, false, 0);
     }
     const char* bytes = passed.constData();
     const qsizetype n = passed.size();
@@ -394,7 +459,8 @@ void Simulator::Impl::feed(const char* received, ssize_t count) {
         }
         if (!collecting) {  // line feeds, wake-up characters and noise between frames
             wakeRun = c == 'A' ? wakeRun + 1 : 0;
-            if (modem && wakeRun >= WakeUpRun) awakeConnection = modem->connection();
+            if (modem && wakeRun >= WakeUpRun)
+                awakeConnection = modem->connection();
             continue;
         }
         frame.append(c);
@@ -411,22 +477,27 @@ void Simulator::Impl::feed(const char* received, ssize_t count) {
 
 namespace {
 
-QByteArray noise(int n) {
+QByteArray noise(int n)
+{
     QByteArray bytes;
-    for (int i = 0; i < n; ++i) bytes.append(static_cast<char>(0x80 | (i * 37)));
+    for (int i = 0; i < n; ++i)
+        bytes.append(static_cast<char>(0x80 | (i * 37)));
     return bytes;
 }
 
-char otherLetter(char letter, char wanted) {
+char otherLetter(char letter, char wanted)
+{
     char l = wanted;
-    if (!l) l = QChar::fromLatin1(letter).isUpper() ? QChar::fromLatin1(letter).toLower().toLatin1()
-                                                   : QChar::fromLatin1(letter).toUpper().toLatin1();
+    if (!l)
+        l = QChar::fromLatin1(letter).isUpper() ? QChar::fromLatin1(letter).toLower().toLatin1()
+                                                : QChar::fromLatin1(letter).toUpper().toLatin1();
     return l == letter ? 'Z' : l;
 }
 
 // Changes the reply frame `out` (payload starting at `payloadAt`) as the fault says; Delay and Split are
 // timing, handled where the frame is scheduled.
-void damage(QByteArray& out, const FaultRule& fault, int payloadAt, int payloadLen) {
+void damage(QByteArray& out, const FaultRule& fault, int payloadAt, int payloadLen)
+{
     switch (fault.fault) {
     case Fault::BadChecksum: {
         const qint64 cs = (checksum(out.left(out.size() - 4)) + 1) % 256;
@@ -444,8 +515,9 @@ void damage(QByteArray& out, const FaultRule& fault, int payloadAt, int payloadL
     case Fault::Garbage: out = noise(fault.param > 0 ? fault.param : 8); break;
     case Fault::CorruptByte: {
         // Any change of one byte changes the byte sum modulo 256, so the checksum no longer fits.
-        const int at = payloadLen == 0 ? 1
-                       : payloadAt + (fault.param > 0 && fault.param < payloadLen ? fault.param : payloadLen / 2);
+        const int at = payloadLen == 0
+                           ? 1
+                           : payloadAt + (fault.param > 0 && fault.param < payloadLen ? fault.param : payloadLen / 2);
         out[at] = static_cast<char>(out[at] ^ 0x5A);
         break;
     }
@@ -455,7 +527,8 @@ void damage(QByteArray& out, const FaultRule& fault, int payloadAt, int payloadL
 
 }  // namespace
 
-void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
+void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim)
+{
     RecordedFrame rec;
     rec.bytes = f;
     rec.rate = lineRate();
@@ -470,10 +543,14 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
         rec.letter = body[head + 1];
         rec.command = commandForLetter(rec.letter);
         rec.payload = body.mid(head + 4, body.size() - 2 - (head + 4));
-        if (body.mid(1, addr.size()) != addr) rec.problem = "address";
-        else if (rec.sequence < '0' || rec.sequence > '9') rec.problem = "sequence digit";
-        else if (body.mid(head + 2, 2) != hexUpper(rec.payload.size(), 2)) rec.problem = "length field";
-        else if (body.right(2) != hexUpper(checksum(body.left(body.size() - 2)), 2)) rec.problem = "checksum";
+        if (body.mid(1, addr.size()) != addr)
+            rec.problem = "address";
+        else if (rec.sequence < '0' || rec.sequence > '9')
+            rec.problem = "sequence digit";
+        else if (body.mid(head + 2, 2) != hexUpper(rec.payload.size(), 2))
+            rec.problem = "length field";
+        else if (body.right(2) != hexUpper(checksum(body.left(body.size() - 2)), 2))
+            rec.problem = "checksum";
     }
     rec.valid = rec.problem.isEmpty();
 
@@ -484,14 +561,19 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
         std::lock_guard lock(m);
         atRate = answeredRate == 0 || rec.rate == answeredRate || modem;
         pace = paced;
-        if (!rec.valid) ++violations;
+        if (!rec.valid)
+            ++violations;
         if (rec.valid && atRate) {
             for (auto& a : faults) {
-                if (a.rule.command != 0 && a.rule.command != rec.command) continue;
+                if (a.rule.command != 0 && a.rule.command != rec.command)
+                    continue;
                 ++a.matched;
-                const bool inWindow = a.matched > a.rule.skip && (a.rule.times < 0 || a.matched <= a.rule.skip + a.rule.times);
-                if (!inWindow || fault) continue;
-                if (a.rule.probability < 1.0 && std::uniform_real_distribution<double>(0.0, 1.0)(random) >= a.rule.probability)
+                const bool inWindow =
+                    a.matched > a.rule.skip && (a.rule.times < 0 || a.matched <= a.rule.skip + a.rule.times);
+                if (!inWindow || fault)
+                    continue;
+                if (a.rule.probability < 1.0 &&
+                    std::uniform_real_distribution<double>(0.0, 1.0)(random) >= a.rule.probability)
                     continue;
                 fault = a.rule;
             }
@@ -507,7 +589,8 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
     if (rec.valid && !atRate) {
         // A line at another rate delivers nothing a real instrument could read: silence, or what a UART
         // makes of it.
-        if (config.noiseAtOtherRates) out = noise(6);
+        if (config.noiseAtOtherRates)
+            out = noise(6);
     } else if (rec.valid && modem && !(modem->online() && awakeConnection == modem->connection())) {
         // Behind the modem the instrument sleeps until its wake-up, and says nothing without a line.
     } else if (rec.valid) {
@@ -520,7 +603,8 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
             case Fault::Payload: reply.payload = fault->payload; break;
             case Fault::ShortBlock:
                 if ((rec.command == 2 || rec.command == 15) && reply.letter != 'E' && reply.payload.size() >= 3) {
-                    const QByteArray bytes = reply.payload.left(reply.payload.size() - 3).left(std::max(0, fault->param));
+                    const QByteArray bytes =
+                        reply.payload.left(reply.payload.size() - 3).left(std::max(0, fault->param));
                     reply.payload = bytes + hexUpper(bytes.size(), 3);
                 }
                 break;
@@ -536,20 +620,25 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
         }
         if (!reply.silent) {
             out = replyFrame(addr, rec.sequence, reply.letter, reply.payload);
-            if (fault) damage(out, *fault, head + 6, static_cast<int>(reply.payload.size()));
+            if (fault)
+                damage(out, *fault, head + 6, static_cast<int>(reply.payload.size()));
         }
     }
     rec.answered = !out.isEmpty();
-    if (fault) rec.fault = fault->fault;
-    if (modem && rec.answered) modem->instrumentReplied(rec.command);
+    if (fault)
+        rec.fault = fault->fault;
+    if (modem && rec.answered)
+        modem->instrumentReplied(rec.command);
     {
         std::lock_guard lock(m);
         rec.id = nextFrameId++;
         frames.append(rec);
-        if (!out.isEmpty()) lastReply = out;
+        if (!out.isEmpty())
+            lastReply = out;
     }
     framesChanged.notify_all();
-    if (out.isEmpty()) return;
+    if (out.isEmpty())
+        return;
     if (fault && fault->fault == Fault::Split) {
         const int pieces = std::max(2, fault->param > 0 ? fault->param : 3);
         const int gap = fault->delayMs > 0 ? fault->delayMs : 20;
@@ -564,8 +653,10 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim) {
     }
 }
 
-void Simulator::Impl::schedule(QByteArray bytes, Clock::time_point from, qint32 rate, bool pace, std::uint64_t frameId) {
-    if (!output.empty() && output.back().due > from) from = output.back().due;
+void Simulator::Impl::schedule(QByteArray bytes, Clock::time_point from, qint32 rate, bool pace, std::uint64_t frameId)
+{
+    if (!output.empty() && output.back().due > from)
+        from = output.back().due;
     if (!pace || rate <= 0) {
         output.push_back({from, std::move(bytes), frameId});
         return;
@@ -578,16 +669,19 @@ void Simulator::Impl::schedule(QByteArray bytes, Clock::time_point from, qint32 
         const QByteArray piece = bytes.mid(i, chunk);
         t += piece.size() / bytesPerMs;
         const bool last = i + chunk >= bytes.size();
-        output.push_back({from + std::chrono::microseconds(static_cast<long long>(t * 1000)), piece, last ? frameId : 0});
+        output.push_back(
+            {from + std::chrono::microseconds(static_cast<long long>(t * 1000)), piece, last ? frameId : 0});
     }
 }
 
-void Simulator::Impl::flushDue() {
+void Simulator::Impl::flushDue()
+{
     while (!output.empty() && output.front().due <= Clock::now()) {
         QByteArray& b = output.front().bytes;
         const ssize_t n = ::write(master, b.constData(), static_cast<size_t>(b.size()));
         if (n < 0) {
-            if (errno == EAGAIN || errno == EINTR) return;
+            if (errno == EAGAIN || errno == EINTR)
+                return;
             output.pop_front();  // the line is gone; drop the reply
             continue;
         }
@@ -597,11 +691,13 @@ void Simulator::Impl::flushDue() {
         }
         const std::uint64_t id = output.front().frameId;
         output.pop_front();
-        if (id) replyWritten(id);
+        if (id)
+            replyWritten(id);
     }
 }
 
-void Simulator::Impl::replyWritten(std::uint64_t frameId) {
+void Simulator::Impl::replyWritten(std::uint64_t frameId)
+{
     const double now = std::chrono::duration<double>(Clock::now() - started).count();
     std::lock_guard lock(m);
     for (auto it = frames.rbegin(); it != frames.rend(); ++it)
@@ -611,35 +707,45 @@ void Simulator::Impl::replyWritten(std::uint64_t frameId) {
         }
 }
 
-Simulator::Reply Simulator::answer(int command, char letter, const QByteArray& payload) {
+Simulator::Reply Simulator::answer(int command, char letter, const QByteArray& payload)
+{
     std::lock_guard lock(d->m);
     Reply r;
     r.letter = letter;
     auto error = [] { return Reply{'E', {}, false}; };
     switch (command) {
     case 1: {  // registration list: entries below start, newest first, at most count
-        if (payload.size() < 3) return error();
+        if (payload.size() < 3)
+            return error();
         qint64 start = 0, count = 0;
-        if (!parseHex(payload.left(payload.size() - 2), start) || !parseHex(payload.right(2), count)) return error();
+        if (!parseHex(payload.left(payload.size() - 2), start) || !parseHex(payload.right(2), count))
+            return error();
         std::vector<const Registration*> below;
         for (const auto& reg : d->registrations)
-            if (reg.index < start) below.push_back(&reg);
+            if (reg.index < start)
+                below.push_back(&reg);
         std::sort(below.begin(), below.end(), [](auto a, auto b) { return a->index > b->index; });
-        if (static_cast<qint64>(below.size()) > count) below.resize(static_cast<std::size_t>(count));
-        for (auto reg : below) r.payload += listRecord(*reg);
+        if (static_cast<qint64>(below.size()) > count)
+            below.resize(static_cast<std::size_t>(count));
+        for (auto reg : below)
+            r.payload += listRecord(*reg);
         r.payload += hexUpper(static_cast<qint64>(below.size()), 2);
         return r;
     }
     case 2:
     case 15: {  // memory block: registration, position, count, trailer "0"
         const auto request = parseMemoryRequest(command, payload);
-        if (!request) return error();
+        if (!request)
+            return error();
         // Command 2 reaches five hex digits of memory; beyond that only command 15 does.
-        if (command == 2 && request->position > 0xFFFFF) return error();
+        if (command == 2 && request->position > 0xFFFFF)
+            return error();
         const Registration* found = nullptr;
         for (const auto& x : d->registrations)
-            if (x.index == request->registration && x.transferable()) found = &x;
-        if (!found) return error();
+            if (x.index == request->registration && x.transferable())
+                found = &x;
+        if (!found)
+            return error();
         // The header request asks 192 bytes at 192: the instrument answers with page 0's header.
         const bool header = request->position == PageHeaderSize && request->count == PageHeaderSize;
         const qint64 from = header ? 0 : request->position;
@@ -653,9 +759,11 @@ Simulator::Reply Simulator::answer(int command, char letter, const QByteArray& p
             return r;
         }
         if (payload.size() == 15 && payload[0] == '1') {
-            if (d->clockLocked) return error();
+            if (d->clockLocked)
+                return error();
             const QDateTime when = QDateTime::fromString(QString::fromLatin1(payload.mid(1)), "yyyyMMddHHmmss");
-            if (!when.isValid()) return error();
+            if (!when.isValid())
+                return error();
             d->clockOffsetMs = QDateTime::currentDateTime().msecsTo(when);
             return r;
         }
@@ -665,14 +773,17 @@ Simulator::Reply Simulator::answer(int command, char letter, const QByteArray& p
     case 7:
         if (payload == "0") {
             r.payload = hexUpper(d->regSeconds, 2);
-            r.payload += firmwareAbove125(d->firmware) ? hexUpper(d->regFrequencyHz, 4) : hexUpper(d->regFrequencyHz / 1000, 2);
+            r.payload +=
+                firmwareAbove125(d->firmware) ? hexUpper(d->regFrequencyHz, 4) : hexUpper(d->regFrequencyHz / 1000, 2);
             return r;
         }
-        if (payload.startsWith('1')) return r;
+        if (payload.startsWith('1'))
+            return r;
         return error();
     case 8:
         if (payload == "0") {
-            for (float t : d->thresholds) r.payload += floatHex(t);
+            for (float t : d->thresholds)
+                r.payload += floatHex(t);
             return r;
         }
         if (payload.size() == 33 && payload[0] == '1') {
@@ -680,7 +791,8 @@ Simulator::Reply Simulator::answer(int command, char letter, const QByteArray& p
                 std::uint32_t v = 0;
                 for (int j = 0; j < 4; ++j) {
                     qint64 b = 0;
-                    if (!parseHex(payload.mid(1 + 8 * c + 2 * j, 2), b)) return error();
+                    if (!parseHex(payload.mid(1 + 8 * c + 2 * j, 2), b))
+                        return error();
                     v |= static_cast<std::uint32_t>(b) << (8 * j);
                 }
                 std::memcpy(&d->thresholds[static_cast<std::size_t>(c)], &v, 4);
@@ -688,120 +800,142 @@ Simulator::Reply Simulator::answer(int command, char letter, const QByteArray& p
             return r;
         }
         return error();
-    case 9:
-        r.payload = QByteArray(d->clockLocked ? "1" : "0") + "0" + hexUpper(d->batteryMv, 4);
-        return r;
+    case 9: r.payload = QByteArray(d->clockLocked ? "1" : "0") + "0" + hexUpper(d->batteryMv, 4); return r;
     case 13:
-        if (!d->config.replyToDisconnect) r.silent = true;
+        if (!d->config.replyToDisconnect)
+            r.silent = true;
         return r;
     case 14: r.payload = "  " + d->firmware; return r;
     default: return error();  // 5, 6, 10, 11, 12: never sent by the program
     }
 }
 
-void Simulator::addFault(const FaultRule& rule) {
+void Simulator::addFault(const FaultRule& rule)
+{
     std::lock_guard lock(d->m);
     d->faults.push_back({rule, 0});
 }
 
-void Simulator::clearFaults() {
+void Simulator::clearFaults()
+{
     std::lock_guard lock(d->m);
     d->faults.clear();
 }
 
-void Simulator::setPacing(bool atWireSpeed) {
+void Simulator::setPacing(bool atWireSpeed)
+{
     std::lock_guard lock(d->m);
     d->paced = atWireSpeed;
 }
 
-void Simulator::setAnsweredRate(qint32 baudRate) {
+void Simulator::setAnsweredRate(qint32 baudRate)
+{
     std::lock_guard lock(d->m);
     d->answeredRate = baudRate;
 }
 
-QList<RecordedFrame> Simulator::frames() const {
+QList<RecordedFrame> Simulator::frames() const
+{
     std::lock_guard lock(d->m);
     return d->frames;
 }
 
-void Simulator::clearFrames() {
+void Simulator::clearFrames()
+{
     std::lock_guard lock(d->m);
     d->frames.clear();
 }
 
-bool Simulator::waitForFrames(int count, int timeoutMs) const {
+bool Simulator::waitForFrames(int count, int timeoutMs) const
+{
     std::unique_lock lock(d->m);
     return d->framesChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                      [&] { return d->frames.size() >= count; });
 }
 
-int Simulator::violations() const {
+int Simulator::violations() const
+{
     std::lock_guard lock(d->m);
     return d->violations;
 }
 
-QByteArray Simulator::lastReply() const {
+QByteArray Simulator::lastReply() const
+{
     std::lock_guard lock(d->m);
     return d->lastReply;
 }
 
-std::vector<Registration> Simulator::registrations() const {
+std::vector<Registration> Simulator::registrations() const
+{
     std::lock_guard lock(d->m);
     return d->registrations;
 }
 
-void Simulator::setRegistrations(std::vector<Registration> list) {
+void Simulator::setRegistrations(std::vector<Registration> list)
+{
     for (auto& reg : list)
-        if (reg.transferable() && reg.memory.isEmpty()) buildMemory(reg, d->config.header);
+        if (reg.transferable() && reg.memory.isEmpty())
+            buildMemory(reg, d->config.header);
     std::lock_guard lock(d->m);
     d->registrations = std::move(list);
 }
 
-QByteArray Simulator::memoryImage(int registrationIndex) const {
+QByteArray Simulator::memoryImage(int registrationIndex) const
+{
     std::lock_guard lock(d->m);
     for (const auto& r : d->registrations)
-        if (r.index == registrationIndex) return r.memory;
+        if (r.index == registrationIndex)
+            return r.memory;
     return {};
 }
 
-std::vector<std::int16_t> Simulator::sampleCodes(int registrationIndex) const {
+std::vector<std::int16_t> Simulator::sampleCodes(int registrationIndex) const
+{
     std::lock_guard lock(d->m);
     for (const auto& r : d->registrations)
-        if (r.index == registrationIndex) return r.codes;
+        if (r.index == registrationIndex)
+            return r.codes;
     return {};
 }
 
-QDateTime Simulator::clock() const {
+QDateTime Simulator::clock() const
+{
     std::lock_guard lock(d->m);
     return QDateTime::currentDateTime().addMSecs(d->clockOffsetMs);
 }
 
-void Simulator::setClock(const QDateTime& when) {
+void Simulator::setClock(const QDateTime& when)
+{
     std::lock_guard lock(d->m);
     d->clockOffsetMs = QDateTime::currentDateTime().msecsTo(when);
 }
 
-void Simulator::setClockLocked(bool locked) {
+void Simulator::setClockLocked(bool locked)
+{
     std::lock_guard lock(d->m);
     d->clockLocked = locked;
 }
 
-void Simulator::setBattery(int millivolts) {
+void Simulator::setBattery(int millivolts)
+{
     std::lock_guard lock(d->m);
     d->batteryMv = millivolts;
 }
 
-void Simulator::setFirmware(const QByteArray& version) {
+void Simulator::setFirmware(const QByteArray& version)
+{
     std::lock_guard lock(d->m);
     d->firmware = version;
 }
 
-void Simulator::setThresholds(const std::array<float, 4>& vtlMic) {
+void Simulator::setThresholds(const std::array<float, 4>& vtlMic)
+{
     std::lock_guard lock(d->m);
     d->thresholds = vtlMic;
 }
 
-void Simulator::setRegistrationSettings(int seconds, int frequencyHz) {
+void Simulator::setRegistrationSettings(int seconds, int frequencyHz)
+{
     std::lock_guard lock(d->m);
     d->regSeconds = seconds;
     d->regFrequencyHz = frequencyHz;

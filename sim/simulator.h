@@ -18,17 +18,17 @@
 namespace sim {
 
 struct Config {
-    std::int16_t serial = 1234;        // address "9001" + serial padded to four digits
-    qint32 baudRate = 57600;           // answers only at this rate; 0 = at any rate
-    bool noiseAtOtherRates = false;    // at another rate, a few bytes of noise instead of silence
-    bool paceAtWireSpeed = false;      // requests and replies take their wire time: 10 bits per byte of the rate
-    QString symlink;                   // optional link to the slave device (an existing file is never replaced)
-    QByteArray firmware = "1_3_0";     // identification (command 14); above 1.2.5 command 7 reports Hz
-    bool clockLocked = false;          // the instrument refuses clock setting
-    bool replyToDisconnect = true;     // answer the "R" frame with an empty "R" reply
-    bool withLargeEvent = true;        // hold an event of 2^17 samples per channel
-    std::uint32_t seed = 1;            // faults with a probability repeat with the same seed
-    HeaderInfo header;                 // serial is taken from `serial`
+    std::int16_t serial = 1234;      // address "9001" + serial padded to four digits
+    qint32 baudRate = 57600;         // answers only at this rate; 0 = at any rate
+    bool noiseAtOtherRates = false;  // at another rate, a few bytes of noise instead of silence
+    bool paceAtWireSpeed = false;    // requests and replies take their wire time: 10 bits per byte of the rate
+    QString symlink;                 // optional link to the slave device (an existing file is never replaced)
+    QByteArray firmware = "1_3_0";   // identification (command 14); above 1.2.5 command 7 reports Hz
+    bool clockLocked = false;        // the instrument refuses clock setting
+    bool replyToDisconnect = true;   // answer the "R" frame with an empty "R" reply
+    bool withLargeEvent = true;      // hold an event of 2^17 samples per channel
+    std::uint32_t seed = 1;          // faults with a probability repeat with the same seed
+    HeaderInfo header;               // serial is taken from `serial`
     // An AT modem in front of the instrument. The instrument then answers at any line rate, only while the
     // modem is online, and only once it has seen a run of "A" outside a frame since the modem connected.
     std::optional<ModemConfig> modem{};
@@ -54,9 +54,9 @@ enum class Fault {
 
 struct FaultRule {
     Fault fault = Fault::Silence;
-    int command = 0;   // 1..15; 0 = any request
-    int skip = 0;      // matching requests to leave alone first
-    int times = 1;     // matching requests to affect; -1 = every one
+    int command = 0;  // 1..15; 0 = any request
+    int skip = 0;     // matching requests to leave alone first
+    int times = 1;    // matching requests to affect; -1 = every one
     int param = 0;
     int delayMs = 0;
     char letter = 0;
@@ -65,19 +65,19 @@ struct FaultRule {
 };
 
 struct RecordedFrame {
-    QByteArray bytes;       // the whole frame as received
-    bool valid = false;     // address, length field and checksum right
-    QString problem;        // why not
-    int command = 0;        // from the letter; 0 = unknown letter
+    QByteArray bytes;    // the whole frame as received
+    bool valid = false;  // address, length field and checksum right
+    QString problem;     // why not
+    int command = 0;     // from the letter; 0 = unknown letter
     char sequence = 0;
     char letter = 0;
     QByteArray payload;
-    qint32 rate = 0;        // line rate when the frame was complete
-    double time = 0;        // seconds since start()
-    bool answered = false;  // a reply (or injected noise) went out
+    qint32 rate = 0;               // line rate when the frame was complete
+    double time = 0;               // seconds since start()
+    bool answered = false;         // a reply (or injected noise) went out
     std::optional<Fault> fault{};  // the fault applied to the reply
-    double replyDone = 0;   // seconds since start() when the reply's last byte was written; 0 = not yet
-    std::uint64_t id = 0;   // running number of the request since start()
+    double replyDone = 0;          // seconds since start() when the reply's last byte was written; 0 = not yet
+    std::uint64_t id = 0;          // running number of the request since start()
 };
 
 // A memory request (commands 2 and 15) read from the right: registration, position, count, trailer "0".
@@ -126,7 +126,7 @@ public:
     std::vector<Registration> registrations() const;
     // Replaces the list; a transferable entry without memory gets it built from headerInfo().
     void setRegistrations(std::vector<Registration> list);
-    QByteArray memoryImage(int registrationIndex) const;   // empty when unknown
+    QByteArray memoryImage(int registrationIndex) const;  // empty when unknown
     std::vector<std::int16_t> sampleCodes(int registrationIndex) const;
     QDateTime clock() const;
     void setClock(const QDateTime& when);

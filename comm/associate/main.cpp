@@ -16,10 +16,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: tellurix-associate [VIEWER]\n");
         return 2;
     }
-    const QString viewer = QFileInfo(arguments.size() == 2
-                                         ? arguments[1]
-                                         : QCoreApplication::applicationDirPath() + QStringLiteral("/TellurixEvent"))
-                               .absoluteFilePath();
+    const QString viewer =
+        QFileInfo(arguments.size() == 2 ? arguments[1]
+                                        : QCoreApplication::applicationDirPath() + QStringLiteral("/TellurixEvent"))
+            .absoluteFilePath();
     if (!QFileInfo(viewer).isExecutable()) {
         std::fprintf(stderr, "tellurix-associate: %s is not a program\n", qPrintable(QDir::toNativeSeparators(viewer)));
         return 1;

@@ -32,7 +32,7 @@ About::About(QWidget* parent) : QDialog(parent)
     const struct {
         QObject* o;
         const char* n;
-    } names[] = {{Label8, "Label8"}, {Label9, "Label9"}, {Label5, "Label5"}, {Label1, "Label1"},
+    } names[] = {{Label8, "Label8"},       {Label9, "Label9"},           {Label5, "Label5"},    {Label1, "Label1"},
                  {Web_Label, "Web_Label"}, {Web_Address, "Web_Address"}, {Command1, "Command1"}};
     for (const auto& n : names)
         n.o->setObjectName(QLatin1String(n.n));

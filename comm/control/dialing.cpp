@@ -17,8 +17,8 @@
 #include <QTime>
 #include <QVBoxLayout>
 
-using shared_language_muck::get_language_text;
 using shared_global_utils::wait_seconds;
+using shared_language_muck::get_language_text;
 
 std::int16_t Dialing::ModemRetries = 0;
 std::int16_t Dialing::GsmDialTimeout = 55;
@@ -136,8 +136,8 @@ void Dialing::dial()
     Timer1->setInterval(500);
     Timer1->start();
     if (prot::state.DebugMode && !prot::state.DebugFileOpen && debuglog::open())
-        debuglog::writeRaw("DebugDumpFile " + vb::dateText(QDate::currentDate()).toLatin1() + " "
-                           + vb::timeText(QTime::currentTime()).toLatin1() + "\r\n");
+        debuglog::writeRaw("DebugDumpFile " + vb::dateText(QDate::currentDate()).toLatin1() + " " +
+                           vb::timeText(QTime::currentTime()).toLatin1() + "\r\n");
     Form_Resize();
     exec();
 }
@@ -247,9 +247,9 @@ bool Dialing::openPort(const QString& device, const QString& portText)
         return false;
     if (port->isOpen())
         return true;
-    if (!port->open(device, main->PortBaudRate)) {
-        ui::message(eComPort1 + QLatin1Char(' ') + portText + QLatin1Char(' ') + eComPort2 + QStringLiteral("\n( ")
-                        + port->errorString() + QStringLiteral(" )"),
+    if (!port->open(device, main->session().PortBaudRate)) {
+        ui::message(eComPort1 + QLatin1Char(' ') + portText + QLatin1Char(' ') + eComPort2 + QStringLiteral("\n( ") +
+                        port->errorString() + QStringLiteral(" )"),
                     QCoreApplication::applicationName(), ui::Icon::Exclamation);
         prot::state.ProtError = true;
         return false;
@@ -264,7 +264,7 @@ void Dialing::nullModemPath()
     if (setups.NullSel < 1)
         setups.NullSel = 1;
     if (mainform* main = mainform::instance())
-        main->CommPort = setups.NullSel;
+        main->session().CommPort = setups.NullSel;
     const bool open = openPort(serialDeviceForPort(setups.NullSel), QString::number(setups.NullSel));
     if (cancelCheck())
         return;
@@ -292,7 +292,7 @@ void Dialing::nullModemPath()
             return;
         if (mainform* main = mainform::instance()) {
             main->BaudChange(BaudRate);
-            main->PortBaudRate = BaudRate;  // Settings = rate & ",n,8,1"
+            main->session().PortBaudRate = BaudRate;  // Settings = rate & ",n,8,1"
         }
         addCallInfo(mTryConnect + QLatin1Char(' ') + QString::number(rate) + QLatin1Char(' ') + mBaud);
         prot::letEventsRun();
@@ -350,8 +350,8 @@ void Dialing::EndConnection()
     if (link.DebugFileOpen)
         debuglog::close();
     if (mainform* main = mainform::instance()) {
-        main->Timer2->stop();
-        main->ClockSyncLocked = false;
+        main->session().Timer2->stop();
+        main->session().ClockSyncLocked = false;
     }
     if (port && port->isOpen()) {
         port->close();

@@ -47,19 +47,19 @@ public:
     // ---- The modem dialogue (dialing_modem.cpp) ----
     // Each step reports through prot::state: ProtError set = the step failed or the set-up is aborted,
     // ReplyOk set = the awaited answer came. Every wait runs on the link clock and sleeps in the event loop.
-    void factoryReset(bool& ok);  // "AT&F"; ok when the modem answered "OK" within 4 s
+    void factoryReset(bool& ok);                   // "AT&F"; ok when the modem answered "OK" within 4 s
     void sendAtWaitOk(const QByteArray& command);  // one AT command, then up to 4 s for "OK" (or "0")
     void waitModemReply(const QByteArray& command, const QByteArray& answer1, const QByteArray& answer2);
     void checkModemError(const QByteArray& command, const QByteArray& answer1, const QByteArray& answer2);
     // A registry initialisation text cleaned for use after "AT".
     static QByteArray fixAtCommand(const QByteArray& text);
-    void modemInit();  // the initialisation strings, once the modem answered "AT&F"
+    void modemInit();                                     // the initialisation strings, once the modem answered "AT&F"
     void sendDialWaitConnect(const QByteArray& command);  // dials and waits for the carrier
     void waitForConnect(const QByteArray& command, const QByteArray& awaited);
     void checkConnectReply(const QByteArray& command, const QByteArray& awaited, bool& connectSeen, double& start);
     void checkResultCodes();  // a failure when the modem's output holds a result code of a failed call
     void timeoutCheck(double start, bool& expired);
-    void resetModem();  // back to command mode, DTR pulse, hang up
+    void resetModem();         // back to command mode, DTR pulse, hang up
     QByteArray ReplyText;      // the modem's answer while waiting for "OK"
     double ShownTimeLeft = 0;  // the seconds last shown in the count-down caption
     // The result codes of a call that failed, in the order they are looked for.
@@ -110,6 +110,6 @@ private:
     // The one wait of the modem dialogue: runs `pass` until it returns true or ProtError is set, sleeping in
     // the event loop between passes until input arrives.
     void modemWait(const std::function<bool()>& pass);
-    QByteArray readModem();                  // everything the modem sent, once at least one byte waits
-    void output(const QByteArray& bytes);    // to the modem, at once
+    QByteArray readModem();                // everything the modem sent, once at least one byte waits
+    void output(const QByteArray& bytes);  // to the modem, at once
 };

@@ -33,7 +33,7 @@ const QByteArray Dialing::WakeUp = "AAAAAAAAAAAA";
 
 namespace {
 
-constexpr double AtCommandTimeout = 4;   // seconds for "OK" to each AT command
+constexpr double AtCommandTimeout = 4;      // seconds for "OK" to each AT command
 constexpr double CarrierAfterConnect = 30;  // seconds the carrier has once the modem said CONNECT or CARRIER
 constexpr std::uint32_t HighestModemRate = 115200;
 
@@ -86,10 +86,10 @@ void Dialing::modemPath()
     modem.ModemNumber = QStringLiteral("%1").arg(setups.SelectedModem, 4, 10, QLatin1Char('0'));
     if (modems::search.ModemSearchLog)
         atomicfile::write(modems::searchLogFile(),
-                          (QStringLiteral("Reg search log file ") + vb::dateText(QDate::currentDate())
-                           + QLatin1Char(' ') + vb::timeText(QTime::currentTime()) + QStringLiteral("\r\n")
-                           + QStringLiteral("dialing-startupconnection -> init modem variables") + modem.ModemNumber
-                           + QStringLiteral("\r\n"))
+                          (QStringLiteral("Reg search log file ") + vb::dateText(QDate::currentDate()) +
+                           QLatin1Char(' ') + vb::timeText(QTime::currentTime()) + QStringLiteral("\r\n") +
+                           QStringLiteral("dialing-startupconnection -> init modem variables") + modem.ModemNumber +
+                           QStringLiteral("\r\n"))
                               .toUtf8());
     modems::InitModemVariables();
     if (modem.ModemDeviceType == 99) {
@@ -106,7 +106,7 @@ void Dialing::modemPath()
     if (cancelCheck())
         return;
     if (main)
-        main->PortBaudRate = BaudRate;  // Settings = rate & ",n,8,1"
+        main->session().PortBaudRate = BaudRate;  // Settings = rate & ",n,8,1"
 
     wait_seconds(1);
     bool open = false;
@@ -117,12 +117,12 @@ void Dialing::modemPath()
             const int number = portText.mid(3).toInt();
             portText = QString::number(number);
             if (main)
-                main->CommPort = std::int16_t(number);
+                main->session().CommPort = std::int16_t(number);
         }
         open = openPort(*device, portText);
     } else {
-        ui::message(eComPort1 + QLatin1Char(' ') + modem.ModemPort + QLatin1Char(' ') + eComPort2
-                        + QStringLiteral("\n( not a COM port number or a device path )"),
+        ui::message(eComPort1 + QLatin1Char(' ') + modem.ModemPort + QLatin1Char(' ') + eComPort2 +
+                        QStringLiteral("\n( not a COM port number or a device path )"),
                     QCoreApplication::applicationName(), ui::Icon::Exclamation);
         link.ProtError = true;
     }
@@ -139,8 +139,8 @@ void Dialing::modemPath()
     if (cancelCheck())
         return;
 
-    const QString serialCaption = instName + QStringLiteral(" (") + signedNumber(vb::val(SerialNumber))
-                                  + QStringLiteral("), ");
+    const QString serialCaption =
+        instName + QStringLiteral(" (") + signedNumber(vb::val(SerialNumber)) + QStringLiteral("), ");
     const bool gsm = link.LinkKind == QLatin1String("GSM");
     while (ModemRetries > 0 && link.ProtError) {
         if (gsm) {
@@ -156,8 +156,7 @@ void Dialing::modemPath()
             if (ok || link.ProtError)
                 break;
             if (ui::ask(eModemOrComNotReady, QCoreApplication::applicationName(), ui::Buttons::RetryCancel,
-                        ui::Icon::None)
-                != ui::Answer::Retry) {
+                        ui::Icon::None) != ui::Answer::Retry) {
                 addCallInfo(eModemOrComNotReady);
                 ModemRetries = 0;
                 prot::protocolError();
@@ -174,8 +173,8 @@ void Dialing::modemPath()
         if (!link.ProtError) {
             setWindowTitle(serialCaption + caption);
             link.ReplyOk = false;
-            const QByteArray dial = "ATDT" + setups.DialPrefixText.toLatin1()
-                                    + InstrDBase::instance().PhoneNumber().toLatin1() + link.CrStr;
+            const QByteArray dial = "ATDT" + setups.DialPrefixText.toLatin1() +
+                                    InstrDBase::instance().PhoneNumber().toLatin1() + link.CrStr;
             link.TimeoutTime = gsm ? GsmDialTimeout : ModemDialTimeout;
             sendDialWaitConnect(dial);
         }
@@ -428,8 +427,7 @@ void Dialing::waitForConnect(const QByteArray& command, const QByteArray& awaite
     }
 }
 
-void Dialing::checkConnectReply(const QByteArray& command, const QByteArray& awaited, bool& connectSeen,
-                                double& start)
+void Dialing::checkConnectReply(const QByteArray& command, const QByteArray& awaited, bool& connectSeen, double& start)
 {
     auto& link = prot::state;
     if (const QByteArray text = readModem(); !text.isEmpty()) {

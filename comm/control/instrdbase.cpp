@@ -2,6 +2,7 @@
 
 #include "comm/instruments/errorhandler.h"
 #include "comm/link/pathutil.h"
+#include "platform/foldertree.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "platform/ui.h"
@@ -15,7 +16,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -72,18 +72,8 @@ InstrDBase::InstrDBase()
     txtSerialNo->setValidator(new QRegularExpressionValidator(typedSerial, txtSerialNo));
     lblDataPath = new QLabel(fraInstrument);
     txtDataPath = new QLineEdit(fraInstrument);
-    folderModel = new QFileSystemModel(this);
-    folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folderModel->setRootPath(QStringLiteral("/"));
     Dir1 = new QTreeView(fraInstrument);
-    Dir1->setModel(folderModel);
-    for (int c = 1; c < folderModel->columnCount(); ++c)
-        Dir1->hideColumn(c);
-    Dir1->header()->hide();
-    Dir1->setSortingEnabled(true);
-    Dir1->sortByColumn(0, Qt::AscendingOrder);
-    // The folders are sorted as they arrive: keep the chosen one in view.
-    connect(folderModel, &QFileSystemModel::layoutChanged, Dir1, [this] { Dir1->scrollTo(Dir1->currentIndex()); });
+    folderModel = showFolders(*Dir1);
     lblPosition = new QLabel(fraInstrument);
     txtPosition = new QLineEdit(fraInstrument);
     chkSubPathSerialNo = new QCheckBox(QStringLiteral("Add &serial number as sub path"), fraInstrument);
@@ -100,13 +90,20 @@ InstrDBase::InstrDBase()
     const struct {
         QObject* o;
         const char* name;
-    } names[] = {{lblInstruments, "lblInstruments"}, {lstInstruments, "lstInstruments"},
-                 {fraInstrument, "fraInstrument"},   {lblSerialNo, "lblSerialNo"},
-                 {txtSerialNo, "txtSerialNo"},       {lblDataPath, "lblDataPath"},
-                 {txtDataPath, "txtDataPath"},       {Dir1, "Dir1"},
-                 {lblPosition, "lblPosition"},       {txtPosition, "txtPosition"},
-                 {chkSubPathSerialNo, "chkSubPathSerialNo"}, {btnAddInstr, "btnAddInstr"},
-                 {btnUpdateInstr, "btnUpdateInstr"}, {btnDeleteInstr, "btnDeleteInstr"},
+    } names[] = {{lblInstruments, "lblInstruments"},
+                 {lstInstruments, "lstInstruments"},
+                 {fraInstrument, "fraInstrument"},
+                 {lblSerialNo, "lblSerialNo"},
+                 {txtSerialNo, "txtSerialNo"},
+                 {lblDataPath, "lblDataPath"},
+                 {txtDataPath, "txtDataPath"},
+                 {Dir1, "Dir1"},
+                 {lblPosition, "lblPosition"},
+                 {txtPosition, "txtPosition"},
+                 {chkSubPathSerialNo, "chkSubPathSerialNo"},
+                 {btnAddInstr, "btnAddInstr"},
+                 {btnUpdateInstr, "btnUpdateInstr"},
+                 {btnDeleteInstr, "btnDeleteInstr"},
                  {btnClose, "btnClose"}};
     for (const auto& n : names)
         n.o->setObjectName(QLatin1String(n.name));
@@ -166,12 +163,14 @@ void InstrDBase::load_language()
 {
     setWindowTitle(get_language_text(QStringLiteral("InstrDBase"), QStringLiteral("instrDBCaption"),
                                      QStringLiteral("Instruments Database")));
-    btnAddInstr->setText(get_language_text(QStringLiteral("InstrDBase"), QStringLiteral("add"), QStringLiteral("&Add")));
+    btnAddInstr->setText(
+        get_language_text(QStringLiteral("InstrDBase"), QStringLiteral("add"), QStringLiteral("&Add")));
     btnUpdateInstr->setText(
         get_language_text(QStringLiteral("InstrDBase"), QStringLiteral("uppdate"), QStringLiteral("&Update")));
     btnDeleteInstr->setText(
         get_language_text(QStringLiteral("General"), QStringLiteral("delete"), QStringLiteral("&Delete")));
-    btnClose->setText(get_language_text(QStringLiteral("InstrDBase"), QStringLiteral("close"), QStringLiteral("&Close")));
+    btnClose->setText(
+        get_language_text(QStringLiteral("InstrDBase"), QStringLiteral("close"), QStringLiteral("&Close")));
     lblSerialNo->setText(
         get_language_text(QStringLiteral("InstrDBase"), QStringLiteral("serialnr"), QStringLiteral("Serial Number")));
     lblDataPath->setText(
@@ -348,8 +347,8 @@ void InstrDBase::CheckForChanges()
         return;
     }
     const QString leaf = chkSubPathSerialNo->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
-    btnUpdateInstr->setEnabled(!(c->DataPath() == txtDataPath->text() && c->Position() == txtPosition->text()
-                                 && c->LeafFolder() == leaf));
+    btnUpdateInstr->setEnabled(
+        !(c->DataPath() == txtDataPath->text() && c->Position() == txtPosition->text() && c->LeafFolder() == leaf));
 }
 
 void InstrDBase::CheckAndCreateFolders(const QString& path)
@@ -390,10 +389,9 @@ bool InstrDBase::serialAcceptable(const QString& text)
 
 void InstrDBase::askToSaveChanges()
 {
-    if (btnUpdateInstr->isEnabled()
-        && ui::ask(QStringLiteral("Changes have been made. Do you want to save the changes?"),
-                   QStringLiteral("Save changes?"), ui::Buttons::YesNo, ui::Icon::None)
-               == ui::Answer::Yes)
+    if (btnUpdateInstr->isEnabled() &&
+        ui::ask(QStringLiteral("Changes have been made. Do you want to save the changes?"),
+                QStringLiteral("Save changes?"), ui::Buttons::YesNo, ui::Icon::None) == ui::Answer::Yes)
         btnUpdateInstr_Click();
 }
 
@@ -506,8 +504,8 @@ void InstrDBase::lstInstruments_Click()
             folder = paths::defaultDataFolder();
             QDir().mkpath(folder);
         }
-        ui::message(QStringLiteral("Data path not found: ") + c->DataPath()
-                        + QStringLiteral(". Data path will instead be set to: ") + folder,
+        ui::message(QStringLiteral("Data path not found: ") + c->DataPath() +
+                        QStringLiteral(". Data path will instead be set to: ") + folder,
                     QCoreApplication::applicationName());
         setDir1Path(folder);
     }

@@ -21,7 +21,7 @@ class InstrDBase : public QDialog, public shared_language_muck::LanguageAware {
 public:
     static InstrDBase& instance();  // created (and "Instruments.ini" loaded) on first use
     static bool exists();
-    static void release();          // ends the instance (program end, tests)
+    static void release();  // ends the instance (program end, tests)
 
     // Properties of the current instrument; "0" when none is current. The setters change memory only.
     QString CurrRec() const;

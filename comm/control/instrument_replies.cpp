@@ -1,7 +1,8 @@
 #include "comm/control/instrument_replies.h"
 
-#include "comm/link/prot.h"
+#include "comm/link/bytevector.h"
 #include "platform/binaryfields.h"
+#include "platform/hexfield.h"
 #include "platform/vb.h"
 
 #include <cmath>
@@ -22,22 +23,12 @@ bool allDigits(const QByteArray& s)
     return true;
 }
 
-bool upperHex(const QByteArray& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
-            return false;
-    return true;
-}
-
 std::optional<int> hexField(const QByteArray& payload, int position, int length)
 {
     const QByteArray field = payload.mid(position - 1, length);
-    if (field.size() != length || !upperHex(field))
+    if (field.size() != length)
         return std::nullopt;
-    return field.toInt(nullptr, 16);
+    return hexfield::checkedValue(field);
 }
 
 // A version part: numeric and, rounded to a whole number, within 16 bits.
@@ -76,8 +67,8 @@ std::optional<QDate> calibrationReply(const QByteArray& payload)
 
 QByteArray clockSetRequest(const QDateTime& pcTime)
 {
-    return "1" + vb::formatDateTime(pcTime, QStringLiteral("yyyymmdd")).toLatin1()
-        + vb::formatDateTime(pcTime, QStringLiteral("hhmmss")).toLatin1();
+    return "1" + vb::formatDateTime(pcTime, QStringLiteral("yyyymmdd")).toLatin1() +
+           vb::formatDateTime(pcTime, QStringLiteral("hhmmss")).toLatin1();
 }
 
 QString dateText(const QDate& date)
@@ -108,9 +99,9 @@ QString batteryText(double volts)
 int batteryBarValue(double volts)
 {
     if (volts < 1.5)
-        return 150;
+        return BatteryBarEmpty;
     if (volts >= 3.0)
-        return 300;
+        return BatteryBarFull;
     return int(std::nearbyint(100.0 * volts));
 }
 
@@ -175,21 +166,24 @@ std::optional<RegistrationParams> registrationParamsReply(const QByteArray& payl
 QByteArray registrationParamsRequest(int lengthIndex, int frequencyIndex)
 {
     const int seconds = lengthIndex >= 0 && lengthIndex < int(RegistrationSeconds.size())
-        ? RegistrationSeconds[std::size_t(lengthIndex)]
-        : 0;
+                            ? RegistrationSeconds[std::size_t(lengthIndex)]
+                            : 0;
     // The instrument's codes for the frequency items; items without a code of their own send 1.
     int code = 1;
     if (frequencyIndex == 1)
         code = 2;
     else if (frequencyIndex == 3)
         code = 3;
-    return "1" + prot::hex2(seconds) + prot::hex2(code);
+    QByteArray secondsDigits, codeDigits;
+    shared_global_utils::byte_to_hex(std::int16_t(seconds), secondsDigits);
+    shared_global_utils::byte_to_hex(std::int16_t(code), codeDigits);
+    return "1" + secondsDigits + codeDigits;
 }
 
 std::optional<std::array<float, 4>> thresholdsReply(const QByteArray& payload)
 {
     const QByteArray digits = payload.left(32);
-    if (digits.size() != 32 || !upperHex(digits))
+    if (digits.size() != 32 || !hexfield::isUpperDigits(digits))
         return std::nullopt;
     const QByteArray bytes = QByteArray::fromHex(digits);
     const auto b = binaryfields::asBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
@@ -204,16 +198,30 @@ QByteArray thresholdsRequest(const std::array<float, 4>& thresholds)
     std::string bytes;
     for (float v : thresholds)
         binaryfields::putF32le(bytes, v);
-    return "1" + QByteArray::fromStdString(bytes).toHex().toUpper();
+    QByteArray payload = "1";
+    for (const char b : bytes) {
+        QByteArray digits;
+        shared_global_utils::byte_to_hex(std::uint8_t(b), digits);
+        payload += digits;
+    }
+    return payload;
+}
+
+float storedThreshold(int channel, float value)
+{
+    if (channel == 3 && value > 1000.5f)
+        return 1001.0f;
+    return value > 0.5f ? value : 0.0f;
 }
 
 ShownThreshold shownThreshold(int channel, float value, const QString& offText, const QString& micOffText)
 {
+    const float stored = storedThreshold(channel, value);
     if (channel == 3 && value > 1000.5f)
-        return {micOffText, 1001.0f};
+        return {micOffText, stored};
     if (value > 0.5f)
-        return {vb::cstrSingle(value), value};
-    return {offText, 0.0f};
+        return {vb::cstrSingle(value), stored};
+    return {offText, stored};
 }
 
 }  // namespace instrument_replies

@@ -22,7 +22,10 @@ QString timeText(const QTime& time);                  // "   08:05:09"
 bool clockLocked(const QByteArray& payload);
 std::optional<int> batteryMillivolts(const QByteArray& payload);
 QString batteryText(double volts);  // "2.90 V"
-int batteryBarValue(double volts);  // 150 (1.5 V and below) .. 300 (3.0 V and above)
+// The battery bar runs from empty at 1.5 V to full at 3.0 V, in hundredths of a volt.
+constexpr int BatteryBarEmpty = 150;
+constexpr int BatteryBarFull = 300;
+int batteryBarValue(double volts);
 
 // Command 14: up to ten leading blanks skipped, twenty characters taken, zero bytes dropped; the version is
 // major_minor_revision. Parsing stops at the first missing "_" or part that is not a number fitting 16 bits;
@@ -50,6 +53,9 @@ QByteArray registrationParamsRequest(int lengthIndex, int frequencyIndex);  // "
 std::optional<std::array<float, 4>> thresholdsReply(const QByteArray& payload);
 QByteArray thresholdsRequest(const std::array<float, 4>& thresholds);  // "1" + 32 upper-case digits
 
+// The value kept for a threshold read from the instrument: 0 for "off" (0.5 and below), 1001 for the
+// microphone's "off" (above 1000.5), else the value itself.
+float storedThreshold(int channel, float value);
 // How a threshold box shows a value read from the instrument, and the value kept for it.
 struct ShownThreshold {
     QString text;

@@ -8,13 +8,14 @@
 #include "comm/link/modem_discovery.h"
 #include "comm/link/prot.h"
 #include "comm/transfer/transferstart.h"
+#include "platform/foldertree.h"
+#include "platform/objectname.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -41,11 +42,6 @@ QString mainText(const char* key, const char* defaultText)
     return get_language_text(QStringLiteral("MainForm"), QLatin1String(key), QLatin1String(defaultText));
 }
 
-void name(QObject* o, const QString& n)
-{
-    o->setObjectName(n);
-}
-
 QFont listFont()
 {
     QFont f(QStringLiteral("Courier New"));
@@ -66,8 +62,7 @@ QHBoxLayout* headRow(std::array<QLabel*, 7>& heads, const QString& prefix, const
     const QFontMetrics fm(listFont());
     for (int i = 0; i < 7; ++i) {
         QLabel*& head = heads[std::size_t(i)];
-        head = new QLabel(parent);
-        name(head, QStringLiteral("%1(%2)").arg(prefix).arg(i));
+        head = named(new QLabel(parent), QStringLiteral("%1(%2)").arg(prefix).arg(i));
         head->setFixedWidth(fm.horizontalAdvance(QLatin1Char('0')) * columns[i]);
         head->setVisible(columns[i] > 0);
         if (i >= 3)
@@ -106,37 +101,66 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
 {
     theInstance = this;
     setObjectName(QStringLiteral("mainform"));
+    session_ = new InstrumentSession(*this, this);
 
-    // Menus.
-    mfile = menuBar()->addMenu(QString());
-    mNewSoftware = mfile->addAction(QString());
-    mExit = mfile->addAction(QString());
-    moptions = menuBar()->addMenu(QString());
-    mGeneralSetup = moptions->addAction(QString());
-    mlanguage = moptions->addAction(QString());
-    mHelp = menuBar()->addMenu(QString());
-    mabout = mHelp->addAction(QString());
-    name(mfile, "mfile");
-    name(mNewSoftware, "mNewSoftware");
-    name(mExit, "mExit");
-    name(moptions, "moptions");
-    name(mGeneralSetup, "mGeneralSetup");
-    name(mlanguage, "mlanguage");
-    name(mHelp, "mHelp");
-    name(mabout, "mabout");
-    mNewSoftware->setVisible(false);
-
+    buildMenus();
     auto* central = new QWidget(this);
     setCentralWidget(central);
+    buildClockPanel(central);
+    buildSettingsPanel(central);
+    contact_butt = named(new QPushButton(central), "contact_butt");
+    contact_butt->setMinimumHeight(40);
+    lblVersion = named(new QLabel(central), "lblVersion");
+    buildRegistrationPanel(central);
+    buildPcPanel(central);
+    buildDebugBoxes(central);
+    layOutPanels(central);
 
-    // Clocks.
-    clock_frame = new QGroupBox(central);
-    pc_clock_label = new QLabel(clock_frame);
-    pc_time = new QLineEdit(clock_frame);
-    inst_clock_label = new QLabel(clock_frame);
-    instrument_time = new QLineEdit(clock_frame);
-    time_read_butt = new QPushButton(clock_frame);
-    time_sync_butt = new QPushButton(clock_frame);
+    // The PC side works over the controls above; it connects them itself.
+    savedFiles = std::make_unique<SavedFileList>(SavedFileList::Controls{Dir1, file_event_list, Label2, filename_text,
+                                                                         ascii_butt, print_list_butt, cboInstruments,
+                                                                         btnEditInstruments},
+                                                 static_cast<SavedFileHost&>(*this));
+    transfer = std::make_unique<TransferStart>(static_cast<TransferHost&>(*this), *savedFiles, this);
+
+    installLinkHooks();
+    connectHandlers();
+    fitHeight();
+}
+
+mainform::~mainform()
+{
+    // They hold on to this window's controls and to the window as their host.
+    transfer.reset();
+    savedFiles.reset();
+    if (prot::port() == session_->MSComm1.get())
+        prot::setHooks({});
+    if (theInstance == this)
+        theInstance = nullptr;
+}
+
+void mainform::buildMenus()
+{
+    mfile = named(menuBar()->addMenu(QString()), "mfile");
+    mNewSoftware = named(mfile->addAction(QString()), "mNewSoftware");
+    mExit = named(mfile->addAction(QString()), "mExit");
+    moptions = named(menuBar()->addMenu(QString()), "moptions");
+    mGeneralSetup = named(moptions->addAction(QString()), "mGeneralSetup");
+    mlanguage = named(moptions->addAction(QString()), "mlanguage");
+    mHelp = named(menuBar()->addMenu(QString()), "mHelp");
+    mabout = named(mHelp->addAction(QString()), "mabout");
+    mNewSoftware->setVisible(false);
+}
+
+QGroupBox* mainform::buildClockPanel(QWidget* parent)
+{
+    clock_frame = named(new QGroupBox(parent), "clock_frame");
+    pc_clock_label = named(new QLabel(clock_frame), "pc_clock_label");
+    pc_time = named(new QLineEdit(clock_frame), "pc_time");
+    inst_clock_label = named(new QLabel(clock_frame), "inst_clock_label");
+    instrument_time = named(new QLineEdit(clock_frame), "instrument_time");
+    time_read_butt = named(new QPushButton(clock_frame), "time_read_butt");
+    time_sync_butt = named(new QPushButton(clock_frame), "time_sync_butt");
     pc_time->setReadOnly(true);
     instrument_time->setReadOnly(true);
     // Wide enough for a date and a time: "Wed 30 Sep 2026   12:00:00".
@@ -150,22 +174,26 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     clocks->addWidget(instrument_time, 1, 1);
     clocks->addWidget(time_read_butt, 2, 0);
     clocks->addWidget(time_sync_butt, 2, 1);
+    return clock_frame;
+}
 
-    // Instrument settings: registration parameters, thresholds, and what the instrument says of itself.
-    instrument_settings_frame = new QGroupBox(central);
-    reg_par_frame = new QGroupBox(instrument_settings_frame);
-    regr_time_label = new QLabel(reg_par_frame);
-    reg_time_combo = new QComboBox(reg_par_frame);
-    samp_freq_label = new QLabel(reg_par_frame);
-    samp_freq_combo = new QComboBox(reg_par_frame);
-    lblHertz = new QLabel(QStringLiteral("Hz"), reg_par_frame);
+QGroupBox* mainform::buildSettingsPanel(QWidget* parent)
+{
+    // Registration parameters, thresholds, and what the instrument says of itself.
+    instrument_settings_frame = named(new QGroupBox(parent), "instrument_settings_frame");
+    reg_par_frame = named(new QGroupBox(instrument_settings_frame), "reg_par_frame");
+    regr_time_label = named(new QLabel(reg_par_frame), "regr_time_label");
+    reg_time_combo = named(new QComboBox(reg_par_frame), "reg_time_combo");
+    samp_freq_label = named(new QLabel(reg_par_frame), "samp_freq_label");
+    samp_freq_combo = named(new QComboBox(reg_par_frame), "samp_freq_combo");
+    lblHertz = named(new QLabel(QStringLiteral("Hz"), reg_par_frame), "lblHertz");
     // Combo boxes with a text part: the panel shows "---" in them while no instrument is connected.
     reg_time_combo->setEditable(true);
     samp_freq_combo->setEditable(true);
     reg_time_combo->setInsertPolicy(QComboBox::NoInsert);
     samp_freq_combo->setInsertPolicy(QComboBox::NoInsert);
-    reg_time_combo->addItems({"Auto", "1 s", "2 s", "3 s", "4 s", "5 s", "10 s", "20 s", "30 s", "40 s", "50 s",
-                              "60 s", "70 s", "80 s", "90 s", "100 s"});
+    reg_time_combo->addItems({"Auto", "1 s", "2 s", "3 s", "4 s", "5 s", "10 s", "20 s", "30 s", "40 s", "50 s", "60 s",
+                              "70 s", "80 s", "90 s", "100 s"});
     samp_freq_combo->addItems({"1 kHz", "2 kHz", "4 kHz"});
     reg_time_combo->setEnabled(false);
     samp_freq_combo->setEnabled(false);
@@ -181,43 +209,43 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     regPar->addWidget(lblHertz, 3, 1);
     regPar->setColumnStretch(1, 1);
 
-    threshold_frame = new QGroupBox(instrument_settings_frame);
+    threshold_frame = named(new QGroupBox(instrument_settings_frame), "threshold_frame");
     auto* thresholds = new QGridLayout(threshold_frame);
     thresholds->setHorizontalSpacing(2);
-    velocity_unit = new QLabel(threshold_frame);
-    pressure_unit = new QLabel(threshold_frame);
+    velocity_unit = named(new QLabel(threshold_frame), "velocity_unit");
+    pressure_unit = named(new QLabel(threshold_frame), "pressure_unit");
     for (int i = 0; i < 4; ++i) {
-        channel_label[std::size_t(i + 1)] = new QLabel(threshold_frame);
-        trigg_level[std::size_t(i)] = new QLineEdit(QStringLiteral("---"), threshold_frame);
-        trigg_level_updown[std::size_t(i)] = new QScrollBar(Qt::Vertical, threshold_frame);
-        name(channel_label[std::size_t(i + 1)], QStringLiteral("channel_label(%1)").arg(i + 1));
-        name(trigg_level[std::size_t(i)], QStringLiteral("trigg_level(%1)").arg(i));
-        name(trigg_level_updown[std::size_t(i)], QStringLiteral("trigg_level_updown(%1)").arg(i));
-        trigg_level[std::size_t(i)]->setFixedWidth(56);
-        trigg_level[std::size_t(i)]->setEnabled(false);
-        trigg_level_updown[std::size_t(i)]->setFixedSize(14, trigg_level[std::size_t(i)]->sizeHint().height());
-        trigg_level_updown[std::size_t(i)]->setEnabled(false);
-        thresholds->addWidget(channel_label[std::size_t(i + 1)], i, 0);
-        thresholds->addWidget(trigg_level[std::size_t(i)], i, 1);
-        thresholds->addWidget(trigg_level_updown[std::size_t(i)], i, 2);
+        QLabel*& label = channel_label[std::size_t(i + 1)];
+        QLineEdit*& box = trigg_level[std::size_t(i)];
+        QScrollBar*& arrows = trigg_level_updown[std::size_t(i)];
+        label = named(new QLabel(threshold_frame), QStringLiteral("channel_label(%1)").arg(i + 1));
+        box = named(new QLineEdit(QStringLiteral("---"), threshold_frame), QStringLiteral("trigg_level(%1)").arg(i));
+        arrows = named(new QScrollBar(Qt::Vertical, threshold_frame), QStringLiteral("trigg_level_updown(%1)").arg(i));
+        box->setFixedWidth(56);
+        box->setEnabled(false);
+        arrows->setFixedSize(14, box->sizeHint().height());
+        arrows->setEnabled(false);
+        thresholds->addWidget(label, i, 0);
+        thresholds->addWidget(box, i, 1);
+        thresholds->addWidget(arrows, i, 2);
     }
     thresholds->addWidget(velocity_unit, 0, 3, 3, 1);
     thresholds->addWidget(pressure_unit, 3, 3);
 
-    monitor_butt = new QPushButton(instrument_settings_frame);
+    monitor_butt = named(new QPushButton(instrument_settings_frame), "monitor_butt");
     monitor_butt->setCheckable(true);
-    trigg_butt = new QPushButton(instrument_settings_frame);
-    cal_date_label = new QLabel(instrument_settings_frame);
-    cal_date = new QLabel(instrument_settings_frame);
-    battery_volt_label = new QLabel(instrument_settings_frame);
-    batt_volt = new QLabel(instrument_settings_frame);
-    battery_bar = new QProgressBar(instrument_settings_frame);
-    battery_bar->setRange(150, 300);
-    battery_bar->setValue(150);
+    trigg_butt = named(new QPushButton(instrument_settings_frame), "trigg_butt");
+    cal_date_label = named(new QLabel(instrument_settings_frame), "cal_date_label");
+    cal_date = named(new QLabel(instrument_settings_frame), "cal_date");
+    battery_volt_label = named(new QLabel(instrument_settings_frame), "battery_volt_label");
+    batt_volt = named(new QLabel(instrument_settings_frame), "batt_volt");
+    battery_bar = named(new QProgressBar(instrument_settings_frame), "battery_bar");
+    battery_bar->setRange(instrument_replies::BatteryBarEmpty, instrument_replies::BatteryBarFull);
+    battery_bar->setValue(instrument_replies::BatteryBarEmpty);
     battery_bar->setTextVisible(false);
     battery_bar->setFixedHeight(10);
-    prog_version_label = new QLabel(instrument_settings_frame);
-    prog_version = new QLabel(instrument_settings_frame);
+    prog_version_label = named(new QLabel(instrument_settings_frame), "prog_version_label");
+    prog_version = named(new QLabel(instrument_settings_frame), "prog_version");
     // What the instrument says of itself, each value under or beside its label.
     auto* info = new QVBoxLayout;
     info->setSpacing(2);
@@ -241,56 +269,49 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     settings->addWidget(threshold_frame, 0, 1, 3, 1);
     settings->addLayout(info, 0, 2, 3, 1);
     settings->setColumnStretch(2, 1);
+    return instrument_settings_frame;
+}
 
-    contact_butt = new QPushButton(central);
-    contact_butt->setMinimumHeight(40);
-    lblVersion = new QLabel(central);
-
+QGroupBox* mainform::buildRegistrationPanel(QWidget* parent)
+{
     // Registrations in the instrument.
-    instrument_registration_frame = new QGroupBox(central);
-    inst_event_list = new QListWidget(instrument_registration_frame);
+    instrument_registration_frame = named(new QGroupBox(parent), "instrument_registration_frame");
+    inst_event_list = named(new QListWidget(instrument_registration_frame), "inst_event_list");
     inst_event_list->setFont(listFont());
     inst_event_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (int i = 0; i < 3; ++i) {
-        transfer_butt[std::size_t(i)] = new QPushButton(instrument_registration_frame);
-        name(transfer_butt[std::size_t(i)], QStringLiteral("transfer_butt(%1)").arg(i));
-    }
-    refresh_inst_list = new QPushButton(instrument_registration_frame);
+    for (int i = 0; i < 3; ++i)
+        transfer_butt[std::size_t(i)] =
+            named(new QPushButton(instrument_registration_frame), QStringLiteral("transfer_butt(%1)").arg(i));
+    refresh_inst_list = named(new QPushButton(instrument_registration_frame), "refresh_inst_list");
     auto* regs = new QVBoxLayout(instrument_registration_frame);
     regs->setContentsMargins(4, 4, 4, 4);
-    regs->addLayout(headRow(Label1, QStringLiteral("Label1"), registrationColumns, inst_event_list,
-                            instrument_registration_frame));
+    regs->addLayout(
+        headRow(Label1, QStringLiteral("Label1"), registrationColumns, inst_event_list, instrument_registration_frame));
     regs->addWidget(inst_event_list, 1);
     auto* regButtons = new QHBoxLayout;
     for (auto* b : transfer_butt)
         regButtons->addWidget(b);
     regButtons->addWidget(refresh_inst_list);
     regs->addLayout(regButtons);
+    return instrument_registration_frame;
+}
 
+QGroupBox* mainform::buildPcPanel(QWidget* parent)
+{
     // Saved files on the PC.
-    pc_frame = new QGroupBox(central);
-    cboInstruments = new QComboBox(pc_frame);
-    btnEditInstruments = new QPushButton(QStringLiteral("..."), pc_frame);
+    pc_frame = named(new QGroupBox(parent), "pc_frame");
+    cboInstruments = named(new QComboBox(pc_frame), "cboInstruments");
+    btnEditInstruments = named(new QPushButton(QStringLiteral("..."), pc_frame), "btnEditInstruments");
     btnEditInstruments->setFixedWidth(32);
-    folderModel = new QFileSystemModel(this);
-    folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folderModel->setRootPath(QStringLiteral("/"));
-    Dir1 = new QTreeView(pc_frame);
-    Dir1->setModel(folderModel);
-    for (int c = 1; c < folderModel->columnCount(); ++c)
-        Dir1->hideColumn(c);
-    Dir1->header()->hide();
-    Dir1->setSortingEnabled(true);
-    Dir1->sortByColumn(0, Qt::AscendingOrder);
-    // The folders are sorted as they arrive: keep the chosen one in view.
-    connect(folderModel, &QFileSystemModel::layoutChanged, Dir1, [this] { Dir1->scrollTo(Dir1->currentIndex()); });
+    Dir1 = named(new QTreeView(pc_frame), "Dir1");
+    showFolders(*Dir1);
     Dir1->setFixedHeight(70);
-    file_event_list = new QListWidget(pc_frame);
+    file_event_list = named(new QListWidget(pc_frame), "file_event_list");
     file_event_list->setFont(listFont());
-    filename_text = new QLineEdit(pc_frame);
+    filename_text = named(new QLineEdit(pc_frame), "filename_text");
     filename_text->setVisible(false);
-    ascii_butt = new QPushButton(pc_frame);
-    print_list_butt = new QPushButton(pc_frame);
+    ascii_butt = named(new QPushButton(pc_frame), "ascii_butt");
+    print_list_butt = named(new QPushButton(pc_frame), "print_list_butt");
     auto* pc = new QVBoxLayout(pc_frame);
     pc->setContentsMargins(4, 4, 4, 4);
     auto* choice = new QHBoxLayout;
@@ -305,82 +326,22 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     pcButtons->addWidget(print_list_butt);
     pcButtons->addStretch();
     pc->addLayout(pcButtons);
+    return pc_frame;
+}
 
-    debug_text1 = new QLineEdit(central);
-    debug_text2 = new QLineEdit(central);
-    debug_text1->setReadOnly(true);
-    debug_text2->setReadOnly(true);
-    debug_text1->setVisible(false);
-    debug_text2->setVisible(false);
+void mainform::buildDebugBoxes(QWidget* parent)
+{
+    // The last frame sent and the last reply or status text, shown in debug mode.
+    debug_text1 = named(new QLineEdit(parent), "debug_text1");
+    debug_text2 = named(new QLineEdit(parent), "debug_text2");
+    for (QLineEdit* box : {debug_text1, debug_text2}) {
+        box->setReadOnly(true);
+        box->setVisible(false);
+    }
+}
 
-    // The PC side works over the controls above; it connects them itself.
-    savedFiles = std::make_unique<SavedFileList>(
-        SavedFileList::Controls{Dir1, file_event_list, Label2, filename_text, ascii_butt, print_list_butt,
-                                cboInstruments, btnEditInstruments},
-        static_cast<SavedFileHost&>(*this));
-    transfer = std::make_unique<TransferStart>(static_cast<TransferHost&>(*this), *savedFiles, this);
-
-    Timer1 = new QTimer(this);
-    Timer2 = new QTimer(this);
-    Timer1->setInterval(10);
-    Timer2->setInterval(700);  // the first tick after the program's first connection
-
-    MSComm1 = makeSerialIo();
-    prot::setPort(MSComm1.get());
-    prot::setHooks({[this](const QByteArray& frame) { debug_text1->setText(QString::fromLatin1(frame)); },
-                    [this](const QByteArray& text) { debug_text2->setText(QString::fromLatin1(text)); },
-                    [this] { update(); },
-                    [this] { modemDown(); }});
-
-    const struct {
-        QObject* o;
-        const char* n;
-    } names[] = {{clock_frame, "clock_frame"},
-                 {pc_clock_label, "pc_clock_label"},
-                 {pc_time, "pc_time"},
-                 {inst_clock_label, "inst_clock_label"},
-                 {instrument_time, "instrument_time"},
-                 {time_read_butt, "time_read_butt"},
-                 {time_sync_butt, "time_sync_butt"},
-                 {instrument_settings_frame, "instrument_settings_frame"},
-                 {reg_par_frame, "reg_par_frame"},
-                 {regr_time_label, "regr_time_label"},
-                 {reg_time_combo, "reg_time_combo"},
-                 {samp_freq_label, "samp_freq_label"},
-                 {samp_freq_combo, "samp_freq_combo"},
-                 {lblHertz, "lblHertz"},
-                 {threshold_frame, "threshold_frame"},
-                 {velocity_unit, "velocity_unit"},
-                 {pressure_unit, "pressure_unit"},
-                 {monitor_butt, "monitor_butt"},
-                 {trigg_butt, "trigg_butt"},
-                 {cal_date_label, "cal_date_label"},
-                 {cal_date, "cal_date"},
-                 {battery_volt_label, "battery_volt_label"},
-                 {batt_volt, "batt_volt"},
-                 {battery_bar, "battery_bar"},
-                 {prog_version_label, "prog_version_label"},
-                 {prog_version, "prog_version"},
-                 {contact_butt, "contact_butt"},
-                 {lblVersion, "lblVersion"},
-                 {instrument_registration_frame, "instrument_registration_frame"},
-                 {inst_event_list, "inst_event_list"},
-                 {refresh_inst_list, "refresh_inst_list"},
-                 {pc_frame, "pc_frame"},
-                 {cboInstruments, "cboInstruments"},
-                 {btnEditInstruments, "btnEditInstruments"},
-                 {Dir1, "Dir1"},
-                 {file_event_list, "file_event_list"},
-                 {filename_text, "filename_text"},
-                 {ascii_butt, "ascii_butt"},
-                 {print_list_butt, "print_list_butt"},
-                 {debug_text1, "debug_text1"},
-                 {debug_text2, "debug_text2"},
-                 {Timer1, "Timer1"},
-                 {Timer2, "Timer2"}};
-    for (const auto& n : names)
-        n.o->setObjectName(QLatin1String(n.n));
-
+void mainform::layOutPanels(QWidget* central)
+{
     // Top: the connect button, clocks and settings; below: the instrument's registrations beside the PC's files.
     auto* left = new QVBoxLayout;
     left->addWidget(contact_butt);
@@ -402,7 +363,17 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     all->addLayout(top);
     all->addLayout(lists, 1);
     all->addLayout(debug);
+}
 
+void mainform::installLinkHooks()
+{
+    prot::setHooks({[this](const QByteArray& frame) { debug_text1->setText(QString::fromLatin1(frame)); },
+                    [this](const QByteArray& text) { debug_text2->setText(QString::fromLatin1(text)); },
+                    [this] { update(); }, [this] { modemDown(); }});
+}
+
+void mainform::connectHandlers()
+{
     connect(mabout, &QAction::triggered, this, [this] { mabout_Click(); });
     connect(mGeneralSetup, &QAction::triggered, this, [this] { mGeneralSetup_Click(); });
     connect(mlanguage, &QAction::triggered, this, [this] { mlanguage_Click(); });
@@ -415,8 +386,8 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     connect(inst_event_list, &QListWidget::itemSelectionChanged, this, [this] { inst_event_list_Click(); });
     for (int i = 0; i < 3; ++i)
         connect(transfer_butt[std::size_t(i)], &QPushButton::clicked, this, [this, i] { transfer_butt_Click(i); });
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+    connect(session_->Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(session_->Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
     // Only the user's edits count as changes, not the values the worker shows.
     connect(reg_time_combo, &QComboBox::activated, this, [this] { reg_time_combo_Change(); });
     connect(reg_time_combo->lineEdit(), &QLineEdit::textEdited, this, [this] { reg_time_combo_Change(); });
@@ -433,21 +404,6 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
                 trigg_level_updown_DownClick(i);
         });
     }
-
-    fitHeight();
-}
-
-mainform::~mainform()
-{
-    // They hold on to this window's controls and to the window as their host.
-    transfer.reset();
-    savedFiles.reset();
-    if (prot::port() == MSComm1.get()) {
-        prot::setPort(nullptr);
-        prot::setHooks({});
-    }
-    if (theInstance == this)
-        theInstance = nullptr;
 }
 
 void mainform::fitHeight()
@@ -459,8 +415,8 @@ void mainform::load_language()
 {
     ModemDownText = get_language_text(QStringLiteral("Dialing"), QStringLiteral("eModemIsDown"),
                                       QStringLiteral("Modem has shut down!"));
-    eInstListRead = mainText("eInstListRead",
-                             "Error reading file list. To view the complete list click the refresh button.");
+    eInstListRead =
+        mainText("eInstListRead", "Error reading file list. To view the complete list click the refresh button.");
     CaptionConnected = mainText("CaptionConnected", "Tellurix-PC: connected to instrument");
     CaptionNotConnected = mainText("CaptionNotConnected", "Tellurix-PC: not connected");
     lLoadNewSofware =
@@ -482,12 +438,13 @@ void mainform::load_language()
 
     bConnect = mainText("bConnect", "Connect");
     bDisConnect = mainText("bDisConnect", "Disconnect");
-    lSaveEvent = get_language_text(QStringLiteral("SaveAs"), QStringLiteral("lSaveEvent"), QStringLiteral("Save event"));
+    lSaveEvent =
+        get_language_text(QStringLiteral("SaveAs"), QStringLiteral("lSaveEvent"), QStringLiteral("Save event"));
     lAs = get_language_text(QStringLiteral("SaveEvent"), QStringLiteral("lAs"), QStringLiteral("as"));
 
-    if (ConnectedState) {
+    if (session_->ConnectedState) {
         contact_butt->setText(bDisConnect);
-        setWindowTitle(CaptionConnected + QLatin1Char(' ') + InstrumentSerialText);
+        showConnectedCaption();
     } else {
         contact_butt->setText(bConnect);
         setWindowTitle(CaptionNotConnected);
@@ -497,8 +454,8 @@ void mainform::load_language()
         return get_language_text(QStringLiteral("ModemInit"), QLatin1String(key), QLatin1String(defaultText));
     };
     auto& search = shared_modem_muck::search;
-    search.eVersionExDontExist = modemText(
-        "eVersionExDontExist", "GetVersionEx doesn't exist, assuming you don't use either win95 or winNT");
+    search.eVersionExDontExist =
+        modemText("eVersionExDontExist", "GetVersionEx doesn't exist, assuming you don't use either win95 or winNT");
     search.eModemFind = modemText("eModemFind", "modem find error");
     search.eOSUnknown = modemText("eOSUnknown", "unknown OS");
     search.eCantFindModem = modemText("eModemFind", "Can't find modem:") + QLatin1Char(' ');
@@ -525,8 +482,8 @@ void mainform::load_language()
     const char* thresholdNames[4] = {"V", "T", "L", "MIC"};
     for (int i = 1; i <= 4; ++i)
         channel_label[std::size_t(i)]->setText(
-            mainText(QStringLiteral("fChannel%1").arg(i).toLatin1().constData(), thresholdNames[i - 1])
-            + QStringLiteral(" :"));
+            mainText(QStringLiteral("fChannel%1").arg(i).toLatin1().constData(), thresholdNames[i - 1]) +
+            QStringLiteral(" :"));
     regr_time_label->setText(mainText("lRegTimeSetting", "Reg. length"));
     samp_freq_label->setText(mainText("lSampFreq", "Sampl. freq."));
     cal_date_label->setText(mainText("lCalibrationDate", "Calibration date"));
@@ -543,8 +500,8 @@ void mainform::load_language()
         (*heads)[2]->setText(dateTime);
         for (int i = 1; i <= 4; ++i)
             (*heads)[std::size_t(i + 2)]->setText(
-                mainText("lEventChannelMax", "max") + QLatin1Char(' ')
-                + mainText(QStringLiteral("fChannel%1").arg(i).toLatin1().constData(), columnNames[i - 1]));
+                mainText("lEventChannelMax", "max") + QLatin1Char(' ') +
+                mainText(QStringLiteral("fChannel%1").arg(i).toLatin1().constData(), columnNames[i - 1]));
     }
     refresh_inst_list->setText(mainText("bRefresh", "Refresh"));
 
@@ -584,29 +541,24 @@ void mainform::mabout_Click()
 {
     if (busy())
         return;
-    set_mouse_pointer(11);
-    About about(this);
-    about.exec();
-    set_mouse_pointer(0);
+    const Hourglass hourglass(*this);
+    About(this).exec();
 }
 
 void mainform::mGeneralSetup_Click()
 {
     if (busy() || prot::state.Connected)
         return;
-    set_mouse_pointer(11);
+    const Hourglass hourglass(*this);
     Setups::instance().showModal();
-    set_mouse_pointer(0);
 }
 
 void mainform::mlanguage_Click()
 {
     if (busy())
         return;
-    set_mouse_pointer(11);
-    select_language chooser(this);
-    chooser.exec();
-    set_mouse_pointer(0);
+    const Hourglass hourglass(*this);
+    select_language(this).exec();
 }
 
 void mainform::mExit_Click()

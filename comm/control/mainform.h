@@ -3,23 +3,21 @@
 // instrument) and the PC side (the saved files of a data folder). Its captions and the texts of its later
 // messages come from the language file.
 //
-// Buttons and edits on the instrument side only post requests. Timer1 serves the connect and disconnect
-// requests; Timer2, running while connected, does all other work with the instrument: status, clocks,
-// settings and the registration list. Every wait for the instrument lets window events run, so both timer
-// handlers guard against running inside themselves, and the port carries one transaction at a time.
+// The instrument side is an InstrumentSession: the instrument's state, the requests, and the timers that turn
+// them into transactions (Timer1 the connect and disconnect, Timer2 the worker). The window only turns clicks
+// and edits into requests and shows what the session reads.
 //
 // The PC side is the saved-file list of comm/transfer, built over this window's controls; the transfer
 // buttons run the transfer start. Both reach the window through the host interfaces it implements.
+#include "comm/control/instrumentsession.h"
 #include "comm/control/registrationlist.h"
 #include "comm/instruments/shared_language_muck.h"
 #include "comm/transfer/fileassociation.h"
 #include "comm/transfer/savedfilelist.h"
 #include "comm/transfer/transferhost.h"
-#include "platform/serialio.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +28,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringList>
-#include <QTimer>
 #include <QTreeView>
 #include <array>
 #include <cstdint>
@@ -43,7 +40,8 @@ class TransferStart;
 class mainform : public QMainWindow,
                  public shared_language_muck::LanguageAware,
                  private TransferHost,
-                 private SavedFileHost {
+                 private SavedFileHost,
+                 private InstrumentPanel {
 public:
     explicit mainform(QWidget* parent = nullptr);
     ~mainform() override;
@@ -63,8 +61,6 @@ public:
     // A stored value that does not convert takes its key's default.
     void load_settings();
     void save_settings();
-    bool LoadInProgress = false;    // start-up: a selection in cboInstruments does nothing
-    bool FolderEventsHeld = false;  // start-up: a change of Dir1 starts no scan of the saved files
 
     // Debug mode: the link's debug flag, the saved choice and the modem-search log follow it; the debug text
     // boxes show while it is on.
@@ -72,42 +68,36 @@ public:
     static void set_debug_everywhere(bool flag);  // set_debug on the main window, or the flags alone
     static bool DebugSetting;                     // the saved debug choice
 
-    // ---- The link ----
-    std::unique_ptr<SerialIo> MSComm1;  // the port the link talks through
-    std::int16_t CommPort = 1;          // port number of the last open
-    qint32 PortBaudRate = 9600;         // the rate a new open uses ("<rate>,n,8,1")
-    void connection(bool state);        // switches the window between connected and not connected
+    // ---- The instrument ----
+    // Its state, the requests, the port and the timers.
+    InstrumentSession& session() { return *session_; }
+    const InstrumentSession& session() const { return *session_; }
+    void connection(bool state) override;  // switches the window between connected and not connected
     // A transaction found the modem's carrier gone: the worker stops, the link ends, the user is told. The
     // window shows the connection gone once the job that ran the transaction has returned.
     void modemDown();
-    void BaudChange(qint32 rate);       // the rate of the open port; nothing when it is closed
-    bool check_abort();                 // true when the running instrument job must stop
+    void BaudChange(qint32 rate);                         // the rate of the open port; nothing when it is closed
+    bool check_abort();                                   // true when the running instrument job must stop
     bool firmware_newer_than(int a, int b, int c) const;  // the instrument's version above a.b.c
     void clear_instrument_panel();
-    // The busy sign: pointer code 11 is the hourglass, 0 the normal pointer. Handlers that would start
-    // another long operation return at once while it shows.
+    // The busy sign: pointer code HourglassPointer (11) or NormalPointer (0). Handlers that would start another
+    // long operation return at once while the hourglass shows.
+    static constexpr int NormalPointer = 0;
+    static constexpr int HourglassPointer = 11;
     void set_mouse_pointer(int code);
-    bool busy() const { return MousePointer == 11; }
-    int MousePointer = 0;
+    bool busy() const override { return MousePointer == HourglassPointer; }
+    // The hourglass for a scope, then the normal pointer: the pointer is set, never restored, so a scope that ends
+    // inside another one's ends the hourglass as a handler's own "normal pointer" line would.
+    class Hourglass {
+    public:
+        explicit Hourglass(mainform& window) : window_(window) { window_.set_mouse_pointer(HourglassPointer); }
+        ~Hourglass() { window_.set_mouse_pointer(NormalPointer); }
+        Hourglass(const Hourglass&) = delete;
+        Hourglass& operator=(const Hourglass&) = delete;
 
-    // Instrument-side state (shared with the connection dialog, the worker and the transfer).
-    bool ConnectedState = false;   // the last state given to connection()
-    QString InstrumentSerialText;  // serial number of the connected instrument
-    bool ConnectRequest = false;
-    bool ClockSyncLocked = false;  // the instrument refuses clock setting
-    std::uint8_t SettingsReadMask = 7;  // 1 status, 2 thresholds, 4 registration parameters
-    bool ClockReadRequest = false;
-    bool ClockSyncRequest = false;
-    bool StatusRefreshRequest = false;
-    bool ThresholdsChanged = false;
-    bool RegParamsChanged = false;
-    double ThresholdEditTime = 0;  // link-clock seconds of the last threshold edit
-    double RegParamsEditTime = 0;  // and of the last registration-parameter edit
-    std::array<float, 4> Thresholds{37, 132, 92, 401};  // V, T, L, Mic
-    std::int16_t FwMajor = 0, FwMinor = 0, FwRevision = 0;
-    double BatteryVolts = 0;
-    int TickInterval = 1000;       // the worker's tick after its first full tick, ms
-    QString ConnectDataPath;       // data folder of the instrument handed to the connection dialog
+    private:
+        mainform& window_;
+    };
 
     // ---- Handlers of the instrument side ----
     void contact_butt_Click();
@@ -120,10 +110,6 @@ public:
     // Instrument settings: shown from the instrument's replies. The edit handlers mark a group as changed and
     // the worker writes it (commands 7 and 8) once the edits have rested for 1.5 s; the controls stay disabled,
     // so only the reading reaches the instrument.
-    bool show_registration_params(const QByteArray& reply);  // false: the reply does not decode
-    bool show_thresholds(const QByteArray& reply);
-    QByteArray registration_params_payload() const;
-    QByteArray thresholds_payload() const;
     void reg_time_combo_Change();
     void samp_freq_combo_Change();
     bool reg_time_combo_KeyPress(int keyAscii);  // false: the key is dropped
@@ -173,7 +159,7 @@ public:
     void mNewSoftware_Click();
 
     // Texts kept for later messages and captions, each named after its language key.
-    QString ModemDownText;
+    QString ModemDownText;  // shown when a modem link is lost
     QString eInstListRead;
     QString CaptionConnected;
     QString CaptionNotConnected;
@@ -189,6 +175,78 @@ public:
     QStringList unitName;
     QStringList sensorKindName;
     QStringList standardName;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // One builder per panel of the window, then the layout that places them and the handlers' connections.
+    void buildMenus();
+    QGroupBox* buildClockPanel(QWidget* parent);
+    QGroupBox* buildSettingsPanel(QWidget* parent);
+    QGroupBox* buildRegistrationPanel(QWidget* parent);
+    QGroupBox* buildPcPanel(QWidget* parent);
+    void buildDebugBoxes(QWidget* parent);
+    void layOutPanels(QWidget* central);
+    void connectHandlers();
+    void installLinkHooks();
+
+    // What the instrument session shows and asks of the window.
+    void setBusy(bool on) override;
+    void redraw() override;
+    void showClockSyncLocked(bool locked) override;
+    void showConnectedCaption() override;
+    void showCalibrationDate(const QDate& date) override;
+    void showIdentification(const QByteArray& version, bool kiloHertz) override;
+    void showBattery(double volts) override;
+    void showThresholds() override;
+    void showRegistrationParams(const instrument_replies::RegistrationParams& params) override;
+    void showClocks(const QString& instrumentTime, const QString& pcTime) override;
+    instrument_replies::RegistrationParams chosenRegistrationParams() const override;
+    void readRegistrationList() override;
+    void carrierLost() override;
+    void clearInstrumentPanel() override;
+    void dial() override;
+
+    // What the transfer asks of the window.
+    int registrationRowCount() const override;
+    std::optional<TransferRegistration> registrationEntry(int idx) const override;
+    bool registrationRowSelected(int row) const override;
+    QString instrumentSerial() const override;
+    bool pointerBusy() const override;
+    void setPointerBusy(bool busy) override;
+    void setWorkerTimerRunning(bool running) override;
+    QString saveEventText() const override;
+    QString asText() const override;
+    void repaintMainWindow() override;
+    // What the saved-file list asks of the window and the instrument database.
+    bool folderEventsHeld() const override;
+    bool loadInProgress() const override;
+    void editInstruments() override;
+    void fillInstruments(QComboBox* list) override;
+    int indexOfCurrentInstrument() override;
+    void makeInstrumentCurrent(const QString& serialText) override;
+    QString currentDataPath() override;
+    void setInstrumentSerialText(const QString& serialText) override;
+    AsciiNameTables asciiNameTables() const override;  // pointerBusy() above serves the saved-file list too
+
+    void fitHeight();
+    // The not-connected state after a modem-down ending, once no job with the instrument runs any more.
+    void finishModemDown();
+    bool instrumentJobRunning() const;  // a worker tick, the registration list read or a transfer batch
+    void showFrequencyItems(bool kiloHertz);
+    void showThresholdBox(int index);
+    bool settingsEditable() const;  // not busy, connected, clock setting not refused
+
+    InstrumentSession* session_;
+    int MousePointer = NormalPointer;
+    bool modemDownPending = false;
+    bool LoadInProgress = false;    // start-up: a selection in cboInstruments does nothing
+    bool FolderEventsHeld = false;  // start-up: a change of Dir1 starts no scan of the saved files
+    QString ConnectDataPath;        // data folder of the instrument handed to the connection dialog
+    dlgReadRegs* readRegs = nullptr;
 
     // Menus.
     QMenu* mfile;
@@ -250,51 +308,4 @@ public:
     QLineEdit* filename_text;
     QPushButton* ascii_butt;
     QPushButton* print_list_butt;
-
-    QTimer* Timer1;
-    QTimer* Timer2;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // What the transfer asks of the window.
-    int registrationRowCount() const override;
-    std::optional<TransferRegistration> registrationEntry(int idx) const override;
-    bool registrationRowSelected(int row) const override;
-    QString instrumentSerial() const override;
-    bool pointerBusy() const override;
-    void setPointerBusy(bool busy) override;
-    void setWorkerTimerRunning(bool running) override;
-    QString saveEventText() const override;
-    QString asText() const override;
-    void repaintMainWindow() override;
-    // What the saved-file list asks of the window and the instrument database.
-    bool folderEventsHeld() const override;
-    bool loadInProgress() const override;
-    void editInstruments() override;
-    void fillInstruments(QComboBox* list) override;
-    int indexOfCurrentInstrument() override;
-    void makeInstrumentCurrent(const QString& serialText) override;
-    QString currentDataPath() override;
-    void setInstrumentSerialText(const QString& serialText) override;
-    AsciiNameTables asciiNameTables() const override;  // pointerBusy() above serves the saved-file list too
-
-    void fitHeight();
-    // The not-connected state after a modem-down ending, once no job with the instrument runs any more.
-    void finishModemDown();
-    bool instrumentJobRunning() const;  // a worker tick, the registration list read or a transfer batch
-    bool modemDownPending = false;
-    void showFrequencyItems(bool kiloHertz);
-    void showThresholdBox(int index);
-    void markThresholdsChanged();
-    bool settingsEditable() const;  // not busy, connected, clock setting not refused
-
-    QFileSystemModel* folderModel;
-    dlgReadRegs* readRegs = nullptr;
-    bool inTimer1 = false;
-    bool inTimer2 = false;
-    bool readingRegistrations = false;
 };

@@ -1,114 +1,60 @@
-// Connect and disconnect: the Connect button posts a request, Timer1 serves it, and connection() switches the
-// window between its connected and not-connected forms.
+// Connect and disconnect: the Connect button posts a request, the session's Timer1 serves it, and connection()
+// switches the window between its connected and not-connected forms.
 #include "comm/control/about.h"
 #include "comm/control/dialing.h"
 #include "comm/control/dlgreadregs.h"
 #include "comm/control/instrdbase.h"
-#include "comm/control/instrument_replies.h"
 #include "comm/control/mainform.h"
-#include "comm/link/bytevector.h"
 #include "comm/link/prot.h"
 #include "comm/transfer/transferstart.h"
 #include "platform/ui.h"
 
 #include <QCoreApplication>
-#include <QScopedValueRollback>
 #include <QTimer>
-
-using shared_global_utils::wait_seconds;
 
 void mainform::contact_butt_Click()
 {
     if (busy())
         return;
-    auto& link = prot::state;
-    if (link.Connected) {
-        link.ProtError = true;  // a transaction waiting for a reply gives up
-        set_mouse_pointer(11);
-        link.DisconnectRequest = true;
-        Timer2->stop();
-        Timer1->start();
-        prot::letEventsRun();
-    } else {
-        link.CmdLetter.clear();
-        SettingsReadMask = 7;  // the first read after connecting reads every part
-        link.LinkKind = QStringLiteral("NULL");
-        ConnectRequest = true;
-        Timer1->start();
-    }
+    if (prot::state.Connected)
+        session_->requestDisconnect();
+    else
+        session_->requestConnect();
 }
 
 void mainform::Timer1_Timer()
 {
-    // The requests are served outside any other work with the instrument: a tick that comes while a
-    // transaction or the registration list read lets events run waits for a later tick, by which time the
-    // running work has seen the request and given up.
-    if (inTimer1 || prot::transactionsRunning() > 0 || readingRegistrations)
-        return;
-    const QScopedValueRollback<bool> running(inTimer1, true);
-    auto& link = prot::state;
+    session_->serveRequests();
+}
 
-    if (link.DisconnectRequest) {
-        set_mouse_pointer(11);
-        prot::letEventsRun();
-        ClockReadRequest = ClockSyncRequest = StatusRefreshRequest = false;
-        link.DisconnectRequest = false;
-        Timer1->stop();
-        Timer2->stop();
-        prot::letEventsRun();
-        wait_seconds(0.2f);
-        if (link.Connected) {
-            // The instrument is told the link ends; no reply is awaited and nothing is repeated.
-            link.CmdLetter = "R";
-            const QByteArray frame = prot::buildFrame(QByteArray(), link.CmdLetter);
-            if (MSComm1->isOpen())
-                MSComm1->write(frame);
-            link.Connected = false;
-            link.CmdLetter.clear();
-            prot::letEventsRun();
-            wait_seconds(0.5f);
-            prot::readInput();  // whatever the instrument answered is dropped
-        }
-        debug_text1->clear();
-        link.CmdLetter.clear();
-        clear_instrument_panel();
-        if (MSComm1->isOpen()) {
-            MSComm1->close();
-            prot::letEventsRun();
-        }
-        connection(false);
-        Timer1->start();
-        set_mouse_pointer(0);
-    }
+void mainform::dial()
+{
+    InstrDBase& db = InstrDBase::instance();
+    ConnectDataPath = db.DataPath();
+    Dialing dialing(this);
+    dialing.DataPath = ConnectDataPath;
+    dialing.SerialNumber = db.SerialNumber();
+    dialing.dial();
+    prot::letEventsRun();  // while the dialog, hidden, still stands
+}
 
-    if (ConnectRequest) {
-        Timer2->stop();
-        Timer1->stop();
-        ConnectRequest = false;
-        InstrDBase& db = InstrDBase::instance();
-        ConnectDataPath = db.DataPath();
-        Dialing dialing(this);
-        dialing.DataPath = ConnectDataPath;
-        dialing.SerialNumber = db.SerialNumber();
-        dialing.dial();
-        prot::letEventsRun();
-    }
+void mainform::clearInstrumentPanel()
+{
+    debug_text1->clear();
+    clear_instrument_panel();
 }
 
 void mainform::connection(bool state)
 {
-    set_mouse_pointer(11);
-    ConnectedState = state;
-    prot::state.Connected = state;
-    StatusRefreshRequest = state;
-    RegParamsChanged = false;
-
-    monitor_butt->setEnabled(false);
-    trigg_butt->setEnabled(false);
-    time_read_butt->setEnabled(state);
-    refresh_inst_list->setEnabled(state);
-    battery_bar->setEnabled(state);
-    set_mouse_pointer(0);
+    {
+        const Hourglass hourglass(*this);
+        session_->setConnected(state);
+        monitor_butt->setEnabled(false);
+        trigg_butt->setEnabled(false);
+        time_read_butt->setEnabled(state);
+        refresh_inst_list->setEnabled(state);
+        battery_bar->setEnabled(state);
+    }
 
     // The settings controls stay disabled in both states: the program reads the settings, it does not change them.
     for (int i = 0; i < 4; ++i) {
@@ -129,15 +75,23 @@ void mainform::connection(bool state)
     savedFiles->setConnected(true);
     contact_butt->setText(bDisConnect);
     set_dir_path(ConnectDataPath);
-    InstrumentSerialText = InstrDBase::instance().SerialNumber();
-    setWindowTitle(CaptionConnected + QLatin1Char(' ') + InstrumentSerialText);
+    session_->InstrumentSerialText = InstrDBase::instance().SerialNumber();
+    showConnectedCaption();
     update();
-    Timer2->start();  // the first tick reads status and identification: StatusRefreshRequest is set
+    session_->startWorker();
+}
+
+void mainform::carrierLost()
+{
+    ui::message(ModemDownText, QCoreApplication::applicationName());
+    Dialing::EndConnection();
+    connection(false);
+    update();
 }
 
 void mainform::modemDown()
 {
-    Timer2->stop();
+    session_->Timer2->stop();
     Dialing::EndConnection();
     ui::message(ModemDownText, QCoreApplication::applicationName());
     modemDownPending = true;
@@ -147,8 +101,8 @@ void mainform::modemDown()
 
 bool mainform::instrumentJobRunning() const
 {
-    return inTimer2 || readingRegistrations || (readRegs && readRegs->isVisible()) || transfer->TransferBusy
-           || prot::transactionsRunning() > 0;
+    return session_->tickRunning() || session_->ReadingRegistrations || (readRegs && readRegs->isVisible()) ||
+           transfer->TransferBusy || prot::transactionsRunning() > 0;
 }
 
 void mainform::finishModemDown()
@@ -163,23 +117,17 @@ void mainform::finishModemDown()
 
 void mainform::BaudChange(qint32 rate)
 {
-    // The rate of the open port changes; the port stays open and its buffers keep what they hold.
-    if (MSComm1->isOpen())
-        MSComm1->setBaudRate(rate);
+    session_->baudChange(rate);
 }
 
 bool mainform::check_abort()
 {
-    if (prot::state.DisconnectRequest) {
-        Timer1->start();  // so that the disconnect runs
-        return true;
-    }
-    return !prot::state.Connected;
+    return session_->checkAbort();
 }
 
 bool mainform::firmware_newer_than(int a, int b, int c) const
 {
-    return instrument_replies::versionAbove(a, b, c, FwMajor, FwMinor, FwRevision);
+    return session_->firmwareNewerThan(a, b, c);
 }
 
 void mainform::clear_instrument_panel()
@@ -215,9 +163,19 @@ void mainform::clear_instrument_panel()
 void mainform::set_mouse_pointer(int code)
 {
     MousePointer = code;
-    if (code == 11)
+    if (code == HourglassPointer)
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
+    update();
+}
+
+void mainform::setBusy(bool on)
+{
+    set_mouse_pointer(on ? HourglassPointer : NormalPointer);
+}
+
+void mainform::redraw()
+{
     update();
 }

@@ -14,30 +14,30 @@ void mainform::refresh_inst_list_Click()
     // One transaction at a time on the port: a click that comes while one waits (its events run) is ignored.
     if (busy() || prot::transactionsRunning() > 0)
         return;
-    set_mouse_pointer(11);
+    const Hourglass hourglass(*this);
     read_registration_list();
-    set_mouse_pointer(0);
 }
 
 void mainform::read_registration_list()
 {
-    Timer2->stop();  // the worker sends nothing meanwhile
-    set_mouse_pointer(11);
-    inst_event_list->clear();
-    registration_list::reset();
-    if (!readRegs)
-        readRegs = new dlgReadRegs(this);
-    readRegs->exec();  // its activation reads the list and hides it
-    set_mouse_pointer(0);
+    session_->Timer2->stop();  // the worker sends nothing meanwhile
+    {
+        const Hourglass hourglass(*this);
+        inst_event_list->clear();
+        registration_list::reset();
+        if (!readRegs)
+            readRegs = new dlgReadRegs(this);
+        readRegs->exec();  // its activation reads the list and hides it
+    }
     // The worker runs only while connected: a modem that went down during the read stays down.
     if (prot::state.Connected)
-        Timer2->start();
+        session_->Timer2->start();
     finishModemDown();
 }
 
 void mainform::ReadInstrRegs()
 {
-    const QScopedValueRollback<bool> reading(readingRegistrations, true);
+    const QScopedValueRollback<bool> reading(session_->ReadingRegistrations, true);
     auto fail = [this] { ui::message(eInstListRead, QCoreApplication::applicationName()); };
 
     std::int16_t start = 0;
@@ -56,7 +56,8 @@ void mainform::ReadInstrRegs()
             done = true;
         } else {
             for (int i = 0; i < *n; ++i)
-                if (!parse_registration_record(reply->mid(registration_list::RecordSize * i, registration_list::RecordSize)))
+                if (!parse_registration_record(
+                        reply->mid(registration_list::RecordSize * i, registration_list::RecordSize)))
                     return fail();
             ui::doEvents();
             if (readRegs && readRegs->CancelReadRegs()) {
@@ -107,7 +108,7 @@ void mainform::inst_event_list_Click()
     if (transfer->TransferBusy)
         return;
     for (int row = 0; row < inst_event_list->count(); ++row)
-        if (inst_event_list->item(row)->isSelected() && std::size_t(row + 1) < RegistrationList.size()
-            && RegistrationList[std::size_t(row + 1)].transferable())
+        if (inst_event_list->item(row)->isSelected() && std::size_t(row + 1) < RegistrationList.size() &&
+            RegistrationList[std::size_t(row + 1)].transferable())
             transfer_butt[2]->setEnabled(true);
 }

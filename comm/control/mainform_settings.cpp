@@ -3,7 +3,6 @@
 // its group as changed with the time of the edit; the worker writes the whole group once the edits have rested.
 #include "comm/control/instrument_replies.h"
 #include "comm/control/mainform.h"
-#include "comm/link/linkclock.h"
 #include "comm/link/linkstate.h"
 #include "platform/vb.h"
 
@@ -38,49 +37,32 @@ int keyAscii(const QKeyEvent* key)
 
 bool mainform::settingsEditable() const
 {
-    return !busy() && prot::state.Connected && !ClockSyncLocked;
+    return !busy() && prot::state.Connected && !session_->ClockSyncLocked;
 }
 
-bool mainform::show_registration_params(const QByteArray& reply)
+void mainform::showRegistrationParams(const replies::RegistrationParams& params)
 {
-    const auto params = replies::registrationParamsReply(reply, firmware_newer_than(1, 2, 5));
-    if (!params)
-        return false;
-    if (params->lengthIndex < reg_time_combo->count())
-        reg_time_combo->setCurrentIndex(params->lengthIndex);
-    if (params->frequencyIndex < samp_freq_combo->count())
-        samp_freq_combo->setCurrentIndex(params->frequencyIndex);
-    return true;
+    if (params.lengthIndex < reg_time_combo->count())
+        reg_time_combo->setCurrentIndex(params.lengthIndex);
+    if (params.frequencyIndex < samp_freq_combo->count())
+        samp_freq_combo->setCurrentIndex(params.frequencyIndex);
 }
 
-bool mainform::show_thresholds(const QByteArray& reply)
+void mainform::showThresholds()
 {
-    const auto values = replies::thresholdsReply(reply);
-    if (!values)
-        return false;
-    for (int c = 0; c < 4; ++c) {
-        const replies::ShownThreshold shown = replies::shownThreshold(c, (*values)[std::size_t(c)], lOff, lMicOff);
-        Thresholds[std::size_t(c)] = shown.stored;
-        trigg_level[std::size_t(c)]->setText(shown.text);
-    }
-    return true;
+    for (int c = 0; c < 4; ++c)
+        trigg_level[std::size_t(c)]->setText(
+            replies::shownThreshold(c, session_->Thresholds[std::size_t(c)], lOff, lMicOff).text);
 }
 
-QByteArray mainform::registration_params_payload() const
+replies::RegistrationParams mainform::chosenRegistrationParams() const
 {
-    return replies::registrationParamsRequest(reg_time_combo->currentIndex(), samp_freq_combo->currentIndex());
-}
-
-QByteArray mainform::thresholds_payload() const
-{
-    return replies::thresholdsRequest(Thresholds);
+    return {reg_time_combo->currentIndex(), samp_freq_combo->currentIndex()};
 }
 
 void mainform::reg_time_combo_Change()
 {
-    RegParamsEditTime = linkclock::now();
-    RegParamsChanged = true;
-    Timer2->start();
+    session_->registrationParamsEdited();
 }
 
 void mainform::samp_freq_combo_Change()
@@ -118,7 +100,7 @@ bool mainform::trigg_level_KeyPress(int index, int keyAscii)
 
 void mainform::showThresholdBox(int index)
 {
-    const float v = Thresholds[std::size_t(index)];
+    const float v = session_->Thresholds[std::size_t(index)];
     QString text;
     if (index == MicChannel && v > 1000.5f)
         text = lMicOff;
@@ -127,13 +109,6 @@ void mainform::showThresholdBox(int index)
     else
         text = vb::cstrSingle(v);
     trigg_level[std::size_t(index)]->setText(text);
-}
-
-void mainform::markThresholdsChanged()
-{
-    ThresholdEditTime = linkclock::now();
-    ThresholdsChanged = true;
-    Timer2->start();
 }
 
 void mainform::trigg_level_LostFocus(int index)
@@ -160,9 +135,9 @@ void mainform::trigg_level_LostFocus(int index)
         box->setText(lMicOff);
     else if (value == 0)
         box->setText(lOff);
-    if (value != Thresholds[std::size_t(index)]) {
-        Thresholds[std::size_t(index)] = value;
-        markThresholdsChanged();
+    if (value != session_->Thresholds[std::size_t(index)]) {
+        session_->Thresholds[std::size_t(index)] = value;
+        session_->thresholdsEdited();
     }
 }
 
@@ -171,25 +146,25 @@ void mainform::trigg_level_updown_DownClick(int index)
     if (!settingsEditable())
         return;
     // A threshold ends at 0 ("off"): stepping below it would store a negative threshold.
-    const float current = Thresholds[std::size_t(index)];
+    const float current = session_->Thresholds[std::size_t(index)];
     const float next = std::max(current - 1.0f, 0.0f);
     if (next == current)
         return;
-    Thresholds[std::size_t(index)] = next;
+    session_->Thresholds[std::size_t(index)] = next;
     showThresholdBox(index);
-    markThresholdsChanged();
+    session_->thresholdsEdited();
 }
 
 void mainform::trigg_level_updown_UpClick(int index)
 {
     if (!settingsEditable())
         return;
-    const float next = Thresholds[std::size_t(index)] + 1.0f;
+    const float next = session_->Thresholds[std::size_t(index)] + 1.0f;
     if (next > thresholdLimit(index))
         return;
-    Thresholds[std::size_t(index)] = next;
+    session_->Thresholds[std::size_t(index)] = next;
     showThresholdBox(index);
-    markThresholdsChanged();
+    session_->thresholdsEdited();
 }
 
 bool mainform::eventFilter(QObject* watched, QEvent* event)

@@ -62,12 +62,13 @@ void mainform::Form_Load()
     GLOBAL::LargeRegistration = false;
     const QString languageFile = store.get(QStringLiteral("LanguageFile"), shared_language_muck::englishFilePath());
 
-    Thresholds = {37, 132, 92, 401};
-    ClockReadRequest = ClockSyncRequest = StatusRefreshRequest = false;
-    ThresholdsChanged = RegParamsChanged = false;
-    ConnectRequest = false;
+    InstrumentSession& instrument = *session_;
+    instrument.Thresholds = {37, 132, 92, 401};
+    instrument.ClockReadRequest = instrument.ClockSyncRequest = instrument.StatusRefreshRequest = false;
+    instrument.ThresholdsChanged = instrument.RegParamsChanged = false;
+    instrument.ConnectRequest = false;
     prot::state.DisconnectRequest = false;
-    TickInterval = 1000;
+    instrument.TickInterval = 1000;
     prot::state.CrStr = "\r";
     prot::state.LfStr = "\n";
     mNewSoftware->setVisible(false);
@@ -100,8 +101,8 @@ void mainform::Form_Load()
     if (!folderExists(path)) {
         path = paths::defaultDataFolder();
         if (!folderExists(path) && !QDir().mkpath(path)) {
-            ui::message(QStringLiteral("Data folder could not be created: ") + path + QStringLiteral(". ")
-                            + QStringLiteral("The home folder is used instead."),
+            ui::message(QStringLiteral("Data folder could not be created: ") + path + QStringLiteral(". ") +
+                            QStringLiteral("The home folder is used instead."),
                         QCoreApplication::applicationName(), ui::Icon::Exclamation);
             path = QDir::homePath();
         }
@@ -117,7 +118,7 @@ void mainform::Form_Load()
     // The folder events are still held: the folder is listed once, here.
     set_dir_path(listed);
     refresh_file_list();
-    Timer1->start();
+    instrument.Timer1->start();
     LoadInProgress = false;
 }
 
@@ -150,7 +151,7 @@ void mainform::Form_Terminate()
     save_settings();
     // The program ends at once: an open link gets no disconnect frame; the debug log and the port just close.
     debuglog::close();
-    if (MSComm1 && MSComm1->isOpen())
-        MSComm1->close();
+    if (SerialIo* port = session_->MSComm1.get(); port && port->isOpen())
+        port->close();
     ui::terminate(0);
 }

@@ -47,7 +47,7 @@ bool mainform::registrationRowSelected(int row) const
 
 QString mainform::instrumentSerial() const
 {
-    return InstrumentSerialText;
+    return session_->InstrumentSerialText;
 }
 
 bool mainform::pointerBusy() const
@@ -59,19 +59,19 @@ bool mainform::pointerBusy() const
 
 void mainform::setPointerBusy(bool busy)
 {
-    set_mouse_pointer(busy ? 11 : 0);
+    set_mouse_pointer(busy ? HourglassPointer : NormalPointer);
 }
 
 void mainform::setWorkerTimerRunning(bool running)
 {
     if (!running) {
-        Timer2->stop();
+        session_->Timer2->stop();
         return;
     }
     // The end of a batch: the worker goes on only while connected, and a modem that went down during the
     // batch shows now.
     if (prot::state.Connected)
-        Timer2->start();
+        session_->Timer2->start();
     finishModemDown();
 }
 
@@ -129,7 +129,7 @@ QString mainform::currentDataPath()
 
 void mainform::setInstrumentSerialText(const QString& serialText)
 {
-    InstrumentSerialText = serialText;
+    session_->InstrumentSerialText = serialText;
 }
 
 AsciiNameTables mainform::asciiNameTables() const

@@ -6,10 +6,9 @@
 
 namespace {
 
-const char* const RowCaptions[ModemParms::Rows] = {"nr",       "model",    "forceEC",  "init1",    "init2",
-                                                   "init3",    "init4",    "setinit1", "setinit2", "setinit3",
-                                                   "setinit4", "compr",    "flowhard", "xport",    "devtype",
-                                                   "reset",    "baudrate"};
+const char* const RowCaptions[ModemParms::Rows] = {"nr",       "model",    "forceEC",  "init1",    "init2",    "init3",
+                                                   "init4",    "setinit1", "setinit2", "setinit3", "setinit4", "compr",
+                                                   "flowhard", "xport",    "devtype",  "reset",    "baudrate"};
 
 }  // namespace
 
@@ -55,8 +54,8 @@ QStringList ModemParms::values(const shared_modem_muck::ModemVariables& modem)
     QStringList v{modem.ModemNumber, modem.ModemModel, modem.ModemForceEC};
     v << QStringList(modem.ModemInit.begin(), modem.ModemInit.end());
     v << QStringList(modem.ModemSetInit.begin(), modem.ModemSetInit.end());
-    v << modem.ModemCompression << modem.ModemFlowHard << modem.ModemPort
-      << QString::number(modem.ModemDeviceType) << modem.ModemReset << QString::number(modem.baudRate());
+    v << modem.ModemCompression << modem.ModemFlowHard << modem.ModemPort << QString::number(modem.ModemDeviceType)
+      << modem.ModemReset << QString::number(modem.baudRate());
     return v;
 }
 

@@ -1,6 +1,7 @@
 #include "comm/control/registrationlist.h"
 
 #include "platform/binaryfields.h"
+#include "platform/hexfield.h"
 #include "platform/vb.h"
 
 std::vector<RegistrationEntry> RegistrationList(1);
@@ -8,11 +9,6 @@ std::vector<RegistrationEntry> RegistrationList(1);
 namespace registration_list {
 
 namespace {
-
-bool isUpperHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
 
 QByteArray twoDigits(int v)
 {
@@ -66,12 +62,13 @@ QString rowText(const RegistrationEntry& e)
     QString first = e.status == 0 ? QStringLiteral("   ") + QString::number(e.eventNumber) : statusName(e.status);
     QString row = first.leftJustified(9, QLatin1Char(' '));
     const QString d = QString::fromLatin1(e.dateTime);
-    row += d.mid(0, 4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.mid(6, 2) + QLatin1Char(' ')
-        + d.mid(8, 2) + QLatin1Char(':') + d.mid(10, 2) + QLatin1Char(':') + d.mid(12, 2);
+    row += d.mid(0, 4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.mid(6, 2) + QLatin1Char(' ') +
+           d.mid(8, 2) + QLatin1Char(':') + d.mid(10, 2) + QLatin1Char(':') + d.mid(12, 2);
     if (e.status == 0) {
         const int widths[4] = {7, 8, 8, 7};
         for (int c = 0; c < 4; ++c)
-            row += vb::formatSingle(e.maxima[std::size_t(c)], QStringLiteral("0.0")).rightJustified(widths[c], QLatin1Char(' '));
+            row += vb::formatSingle(e.maxima[std::size_t(c)], QStringLiteral("0.0"))
+                       .rightJustified(widths[c], QLatin1Char(' '));
     }
     return row;
 }
@@ -83,17 +80,17 @@ QByteArray firstRequest()
 
 QByteArray nextRequest(std::int16_t start)
 {
-    return (QByteArray::number(std::uint16_t(start), 16).toUpper() + "0A").rightJustified(5, '0');
+    return hexfield::upperDigits(std::uint16_t(start), 3) + "0A";
 }
 
 std::optional<int> recordCount(const QByteArray& payload)
 {
     if (payload.size() < 2)
         return std::nullopt;
-    const char hi = payload[payload.size() - 2], lo = payload[payload.size() - 1];
-    if (!isUpperHex(hi) || !isUpperHex(lo))
+    const auto count = hexfield::checkedValue(QByteArrayView(payload).last(2));
+    if (!count)
         return std::nullopt;
-    const int n = QByteArray().append(hi).append(lo).toInt(nullptr, 16);
+    const int n = *count;
     // Every record the count announces must be there: missing ones would list as zero "events".
     if (qsizetype(RecordSize) * n + 2 > payload.size())
         return std::nullopt;

@@ -46,8 +46,8 @@ void select_language::Form_Load()
 
 void select_language::load_language()
 {
-    setWindowTitle(get_language_text(QStringLiteral("Language"), QStringLiteral("caption"),
-                                     QStringLiteral("Select Language")));
+    setWindowTitle(
+        get_language_text(QStringLiteral("Language"), QStringLiteral("caption"), QStringLiteral("Select Language")));
     ok_butt->setText(get_language_text(QStringLiteral("General"), QStringLiteral("ok"), QStringLiteral("&OK")));
     cancel_butt->setText(
         get_language_text(QStringLiteral("General"), QStringLiteral("cancel"), QStringLiteral("&Cancel")));

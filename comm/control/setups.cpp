@@ -42,8 +42,8 @@ QString text(const char* key, const char* defaultText)
 // The null-modem list entry: the port and the device it opens ("Direct to Com3 (/dev/ttyUSB0)").
 QString portEntry(int port)
 {
-    return QStringLiteral("Direct to Com") + QString::number(port) + QStringLiteral(" (") + serialDeviceForPort(port)
-        + QLatin1Char(')');
+    return QStringLiteral("Direct to Com") + QString::number(port) + QStringLiteral(" (") + serialDeviceForPort(port) +
+           QLatin1Char(')');
 }
 
 // The modem list entry: the model (cut in the middle when long) padded to 35 characters, then the port.
@@ -103,13 +103,24 @@ Setups::Setups()
     const struct {
         QObject* o;
         const char* name;
-    } names[] = {{NullFrame, "NullFrame"}, {NullSelList, "NullSel"}, {NullDeviceLabel, "NullDeviceLabel"},
-                 {NullDevice, "NullDevice"}, {ModemFrame, "ModemFrame"},
-                 {ModemSel, "ModemSel"},   {ModParms, "ModParms"},   {Frame3, "Frame3"},
-                 {Label3, "Label3"},       {Text4, "Text4"},         {Label2, "Label2"},
-                 {Text6, "Text6"},         {Label1, "Label1"},       {Text1, "Text1"},
-                 {LowProtoButton, "LowProtoButton"}, {DebugButton, "DebugButton"},
-                 {chkPathWarning, "chkPathWarning"}, {SetupExit, "SetupExit"}};
+    } names[] = {{NullFrame, "NullFrame"},
+                 {NullSelList, "NullSel"},
+                 {NullDeviceLabel, "NullDeviceLabel"},
+                 {NullDevice, "NullDevice"},
+                 {ModemFrame, "ModemFrame"},
+                 {ModemSel, "ModemSel"},
+                 {ModParms, "ModParms"},
+                 {Frame3, "Frame3"},
+                 {Label3, "Label3"},
+                 {Text4, "Text4"},
+                 {Label2, "Label2"},
+                 {Text6, "Text6"},
+                 {Label1, "Label1"},
+                 {Text1, "Text1"},
+                 {LowProtoButton, "LowProtoButton"},
+                 {DebugButton, "DebugButton"},
+                 {chkPathWarning, "chkPathWarning"},
+                 {SetupExit, "SetupExit"}};
     for (const auto& n : names)
         n.o->setObjectName(QLatin1String(n.name));
 
@@ -235,8 +246,8 @@ void Setups::Form_Load()
         try {
             work();
         } catch (const vb::Error& e) {
-            ui::message(QStringLiteral("Error # ") + QString::number(e.number()) + QStringLiteral(" while: ") + step
-                            + QLatin1Char('\r') + e.description(),
+            ui::message(QStringLiteral("Error # ") + QString::number(e.number()) + QStringLiteral(" while: ") + step +
+                            QLatin1Char('\r') + e.description(),
                         QCoreApplication::applicationName());
         }
     };
@@ -266,8 +277,8 @@ void Setups::Form_Load()
     });
     if (modems::search.ModemSearchLog)
         atomicfile::write(modems::searchLogFile(),
-                          (QStringLiteral("Reg search log file ") + vb::dateText(QDate::currentDate())
-                           + QLatin1Char(' ') + vb::timeText(QTime::currentTime()) + QStringLiteral("\r\n"))
+                          (QStringLiteral("Reg search log file ") + vb::dateText(QDate::currentDate()) +
+                           QLatin1Char(' ') + vb::timeText(QTime::currentTime()) + QStringLiteral("\r\n"))
                               .toUtf8());
 
     run(QStringLiteral("setting up modems"), [&] {});

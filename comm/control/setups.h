@@ -26,7 +26,7 @@ public:
     std::int16_t SelectedModem = 0;  // number of the chosen modem (its subkey number)
     std::int16_t NullSel = 1;        // port number 1..9 of the null-modem link
     QString MaxBaudText;
-    QString DialPrefixText;          // put after "ATDT" when dialling
+    QString DialPrefixText;  // put after "ATDT" when dialling
     QString AltModemInitText;
     // Kept while the program runs and shown again when the dialog reloads.
     static bool LowProtocolLevel;
@@ -83,8 +83,8 @@ protected:
 private:
     Setups();
     void centre();
-    void fillDevices();          // NullDevice's entries, the current port's device selected
-    void showPortDevice();       // selects the device of port NullSel in NullDevice
+    void fillDevices();     // NullDevice's entries, the current port's device selected
+    void showPortDevice();  // selects the device of port NullSel in NullDevice
 
     QString NoModemText1, NoModemText2, ModemNotFoundText;
     ModemParms* modemParms_ = nullptr;

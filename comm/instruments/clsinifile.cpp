@@ -144,8 +144,8 @@ QString clsIniFile::ReadFrom(IniFileData& data, QString section, const QString& 
         return text.mid(text.indexOf(u'=') + 1);
     } catch (const vb::Error& e) {
         reportError(errorHead(e) + QStringLiteral("reading a value from the data structure containing ") +
-                        data.FilePath + QStringLiteral(".") + kCrLf + QStringLiteral("Ini Section Name = ") +
-                        section + QStringLiteral(", Item Key = ") + key,
+                        data.FilePath + QStringLiteral(".") + kCrLf + QStringLiteral("Ini Section Name = ") + section +
+                        QStringLiteral(", Item Key = ") + key,
                     QStringLiteral("ReadFrom"));
         return {};
     }
@@ -180,9 +180,9 @@ void clsIniFile::WriteTo(IniFileData& data, QString section, const QString& key,
         for (std::int32_t later = k + 1; later <= data.SectionCount; ++later)
             ++data.SectionStart[later];
     } catch (const vb::Error& e) {
-        reportError(errorHead(e) + QStringLiteral("writing a value to the data structure containing ") +
-                        data.FilePath + QStringLiteral(".") + kCrLf + QStringLiteral("Ini Section Name = ") +
-                        section + QStringLiteral(", Item Key = ") + key,
+        reportError(errorHead(e) + QStringLiteral("writing a value to the data structure containing ") + data.FilePath +
+                        QStringLiteral(".") + kCrLf + QStringLiteral("Ini Section Name = ") + section +
+                        QStringLiteral(", Item Key = ") + key,
                     QStringLiteral("WriteTo"));
     }
 }

@@ -75,7 +75,8 @@ int Instruments::Add(const InstrumentPtr& instrument, const QString& key, bool s
             return -1;
         const QString entryKey = key.isEmpty() ? QString() : kKeyPrefix + key;
         if (!entryKey.isEmpty() && hasKey(entryKey))
-            throw vb::Error(kErrKeyTaken, QStringLiteral("This key is already associated with an element of this collection"));
+            throw vb::Error(kErrKeyTaken,
+                            QStringLiteral("This key is already associated with an element of this collection"));
         std::size_t position = entries_.size();
         if (save) {
             // Text order by character code: "200" goes before "25".

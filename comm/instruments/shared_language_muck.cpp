@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/nultext.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -40,8 +41,8 @@ const profile::ProfileText* currentText()
     static Cache cache;
     const QFileInfo info(languageFilePath_);
     const bool exists = !languageFilePath_.isEmpty() && info.isFile();
-    if (cache.path != languageFilePath_ || cache.exists != exists || (exists && (cache.size != info.size() ||
-                                                                                 cache.modified != info.lastModified()))) {
+    if (cache.path != languageFilePath_ || cache.exists != exists ||
+        (exists && (cache.size != info.size() || cache.modified != info.lastModified()))) {
         cache.path = languageFilePath_;
         cache.exists = exists;
         cache.size = exists ? info.size() : -1;
@@ -81,11 +82,7 @@ QString englishFilePath()
 
 bool cut_at_nul(QString& text)
 {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    if (nul < 0)
-        return false;
-    text.truncate(nul);
-    return true;
+    return nultext::cutAtNul(text);
 }
 
 QString get_language_text(const QString& section, const QString& key, const QString& defaultText)

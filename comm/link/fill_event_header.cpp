@@ -31,10 +31,7 @@ public:
     std::int32_t i32(std::size_t at) const { return *binaryfields::i32le(bytes_, at); }
     float f32(std::size_t at) const { return *binaryfields::f32le(bytes_, at); }
 
-    bool hasSignature() const
-    {
-        return u8(0) == 'X' && u8(1) == 'P' && u8(2) == 'S' && u8(3) == 0xAA;
-    }
+    bool hasSignature() const { return u8(0) == 'X' && u8(1) == 'P' && u8(2) == 'S' && u8(3) == 0xAA; }
 
 private:
     binaryfields::Bytes bytes_;

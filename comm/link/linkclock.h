@@ -5,8 +5,8 @@
 
 namespace linkclock {
 
-double now();                 // seconds since an arbitrary start, scaled by the rate
-void setRate(double rate);    // 1.0 = real time; 10.0 = ten link seconds per real second
+double now();               // seconds since an arbitrary start, scaled by the rate
+void setRate(double rate);  // 1.0 = real time; 10.0 = ten link seconds per real second
 double rate();
 
 // A clock run faster must not make a busy machine miss a reply that a real instrument would deliver in

@@ -9,28 +9,51 @@ SerialIo* g_port = nullptr;
 LinkHooks g_hooks;
 }  // namespace
 
-void setPort(SerialIo* p) { g_port = p; }
-SerialIo* port() { return g_port; }
-
-void setHooks(LinkHooks h) { g_hooks = std::move(h); }
-const LinkHooks& hooks() { return g_hooks; }
-
-void showLastFrame() {
-    if (g_hooks.showLastFrame) g_hooks.showLastFrame(state.LastFrameSent);
+void setPort(SerialIo* p)
+{
+    g_port = p;
+}
+SerialIo* port()
+{
+    return g_port;
 }
 
-void showStatusText() {
-    if (g_hooks.showStatusText) g_hooks.showStatusText(state.ProtStatusText);
+void setHooks(LinkHooks h)
+{
+    g_hooks = std::move(h);
+}
+const LinkHooks& hooks()
+{
+    return g_hooks;
 }
 
-void refreshWindow() {
-    if (g_hooks.refreshWindow) g_hooks.refreshWindow();
+void showLastFrame()
+{
+    if (g_hooks.showLastFrame)
+        g_hooks.showLastFrame(state.LastFrameSent);
 }
 
-void modemDown() {
-    if (g_hooks.modemDown) g_hooks.modemDown();
+void showStatusText()
+{
+    if (g_hooks.showStatusText)
+        g_hooks.showStatusText(state.ProtStatusText);
 }
 
-void resetLinkState() { state = LinkState{}; }
+void refreshWindow()
+{
+    if (g_hooks.refreshWindow)
+        g_hooks.refreshWindow();
+}
+
+void modemDown()
+{
+    if (g_hooks.modemDown)
+        g_hooks.modemDown();
+}
+
+void resetLinkState()
+{
+    state = LinkState{};
+}
 
 }  // namespace prot

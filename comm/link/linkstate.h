@@ -11,25 +11,25 @@ class SerialIo;
 namespace prot {
 
 struct LinkState {
-    bool Connected = false;          // the link to the instrument is up
-    QString LinkKind = "NULL";       // "NULL" null-modem cable, "GSM", anything else a dialled modem
-    bool ReplyOk = false;            // the last transaction got an accepted reply
-    bool ProtError = false;          // the current attempt or transaction failed, or the link is being aborted
-    QByteArray CmdLetter;            // letter of the command in progress; emptied when its reply is accepted
-    std::int16_t AttemptsLeft = 0;   // attempts left in the current transaction
-    QByteArray TxFrame;              // request frame of the current transaction
-    double TimeoutTime = 0;          // time-out in seconds of the current wait
-    bool TimeoutPassed = false;      // the current wait timed out
-    double TimeoutLeft = 0;          // seconds left of the current wait
-    std::int16_t ProtTimeoutSecs = 5;  // base reply time-out T
-    std::int16_t FrameSeqNo = 0;     // sequence counter 0..9
+    bool Connected = false;                // the link to the instrument is up
+    QString LinkKind = "NULL";             // "NULL" null-modem cable, "GSM", anything else a dialled modem
+    bool ReplyOk = false;                  // the last transaction got an accepted reply
+    bool ProtError = false;                // the current attempt or transaction failed, or the link is being aborted
+    QByteArray CmdLetter;                  // letter of the command in progress; emptied when its reply is accepted
+    std::int16_t AttemptsLeft = 0;         // attempts left in the current transaction
+    QByteArray TxFrame;                    // request frame of the current transaction
+    double TimeoutTime = 0;                // time-out in seconds of the current wait
+    bool TimeoutPassed = false;            // the current wait timed out
+    double TimeoutLeft = 0;                // seconds left of the current wait
+    std::int16_t ProtTimeoutSecs = 5;      // base reply time-out T
+    std::int16_t FrameSeqNo = 0;           // sequence counter 0..9
     QByteArray InstrAddress = "90010000";  // "9001" + serial number padded to four digits
-    bool LongBlockTimeout = false;   // memory-block commands wait 10 s instead of 2 s
-    QByteArray LastFrameSent;        // the last frame sent (debug_text1)
-    QByteArray ProtStatusText;       // last received frame as text, or "Error:" (debug_text2)
-    bool DisconnectRequest = false;  // the user asked to disconnect
-    bool DebugMode = false;          // debug mode is on
-    bool DebugFileOpen = false;      // the debug log "debug.tmp" is open
+    bool LongBlockTimeout = false;         // memory-block commands wait 10 s instead of 2 s
+    QByteArray LastFrameSent;              // the last frame sent (debug_text1)
+    QByteArray ProtStatusText;             // last received frame as text, or "Error:" (debug_text2)
+    bool DisconnectRequest = false;        // the user asked to disconnect
+    bool DebugMode = false;                // debug mode is on
+    bool DebugFileOpen = false;            // the debug log "debug.tmp" is open
     QByteArray CrStr = "\r";
     QByteArray LfStr = "\n";
 };

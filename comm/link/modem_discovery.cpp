@@ -132,8 +132,7 @@ QString find_modem_class_key()
         // A store without a modem class key is the usual case here: it means no modems are installed,
         // so there is nothing to report and the program goes on.
         if (reg_find_class_key(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\CurrentControlSet\\Control\\Class"),
-                               QStringLiteral("Class"), QStringLiteral("Modem"), found)
-            != 1)
+                               QStringLiteral("Class"), QStringLiteral("Modem"), found) != 1)
             return {};
         search.classKey = found;
     }
@@ -164,8 +163,7 @@ long reg_query_string(Handle key, const QString& name, QVariant& value)
         value = qlonglong(n);
         return 0;
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
@@ -174,8 +172,8 @@ int reg_find_class_key(Handle root, const QString& keyPath, const QString& value
 {
     Handle key = 0;
     const long open = openKey(root, keyPath, KEY_READ, &key);
-    writeSearchLog(QStringLiteral("   open subkey = ") + keyPath + QStringLiteral("    :   open_result = ")
-                   + num(open));
+    writeSearchLog(QStringLiteral("   open subkey = ") + keyPath + QStringLiteral("    :   open_result = ") +
+                   num(open));
     if (open == AccessDenied)
         return 0;
     if (open != Success)
@@ -184,8 +182,7 @@ int reg_find_class_key(Handle root, const QString& keyPath, const QString& value
     const long query = reg_query_string(key, valueName, value);
     writeSearchLog(QStringLiteral("      query_result = ") + num(query));
     if (query == 0)
-        writeSearchLog(QStringLiteral("         query_value ") + valueName + QStringLiteral(" = ")
-                       + value.toString());
+        writeSearchLog(QStringLiteral("         query_value ") + valueName + QStringLiteral(" = ") + value.toString());
     if (query == 0 && value.toString() == wanted) {
         closeKey(key);
         foundPath = keyPath;
@@ -202,8 +199,7 @@ int reg_find_class_key(Handle root, const QString& keyPath, const QString& value
             return 0;
         if (r != Success)
             return -1;
-        const int found = reg_find_class_key(root, keyPath + QLatin1Char('\\') + subKey, valueName, wanted,
-                                             foundPath);
+        const int found = reg_find_class_key(root, keyPath + QLatin1Char('\\') + subKey, valueName, wanted, foundPath);
         if (found != 0)
             return found;
     }
@@ -241,8 +237,8 @@ int reg_find_key_by_value(Handle root, const QString& keyPath, const QString& va
             return 0;
         if (r != Success)
             return -1;
-        const int found = reg_find_key_by_value(root, keyPath + QLatin1Char('\\') + subKey, valueName, wanted,
-                                                valueName2, result);
+        const int found =
+            reg_find_key_by_value(root, keyPath + QLatin1Char('\\') + subKey, valueName, wanted, valueName2, result);
         if (found != 0)
             return found;
     }
@@ -349,8 +345,8 @@ void InitModemVariables()
             writeSearchLog(QStringLiteral("   isWin95=true"));
             const int r = find_modem_port(QStringLiteral("Modem\\") + modem.ModemNumber);
             if (r != 1) {
-                writeSearchLog(QStringLiteral("   seaPCMCIA(Modem\\") + modem.ModemNumber
-                               + QStringLiteral(") faliure."));
+                writeSearchLog(QStringLiteral("   seaPCMCIA(Modem\\") + modem.ModemNumber +
+                               QStringLiteral(") faliure."));
                 writeSearchLog(QStringLiteral("      result=") + num(r));
                 modem.ModemDeviceType = 99;
             }

@@ -59,8 +59,8 @@ int enum_modems(std::int32_t index, QString& name);
 void InitModemVariables();
 
 long reg_query_string(registry::Handle key, const QString& name, QVariant& value);
-int reg_find_class_key(registry::Handle root, const QString& keyPath, const QString& valueName,
-                       const QString& wanted, QString& foundPath);
+int reg_find_class_key(registry::Handle root, const QString& keyPath, const QString& valueName, const QString& wanted,
+                       QString& foundPath);
 int reg_find_key_by_value(registry::Handle root, const QString& keyPath, const QString& valueName,
                           const QString& wanted, const QString& valueName2, QString& result);
 int find_modem_port(const QString& driver);

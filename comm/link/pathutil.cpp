@@ -20,8 +20,8 @@ void checkAppPathWarning(const QString& path)
     // program folder's name.
     if (!QDir::cleanPath(QDir::fromNativeSeparators(path)).toLower().contains(programFolder))
         return;
-    ui::message(QStringLiteral("It is recommended not to save data files in the application path. ")
-                    + QStringLiteral("Please see the User's Manual for more information"),
+    ui::message(QStringLiteral("It is recommended not to save data files in the application path. ") +
+                    QStringLiteral("Please see the User's Manual for more information"),
                 {}, ui::Icon::Exclamation);
 }
 

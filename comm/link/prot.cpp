@@ -2,6 +2,7 @@
 
 #include "comm/link/debuglog.h"
 #include "comm/link/linkclock.h"
+#include "platform/hexfield.h"
 #include "platform/serialio.h"
 #include "platform/ui.h"
 #include "platform/vb.h"
@@ -24,58 +25,52 @@ constexpr CommandRow kCommands[15] = {
     {'G', 2}, {'S', 2}, {'k', 1}, {'m', 2}, {'R', 1}, {'K', 3}, {'o', 6},
 };
 
-double commandTimeout(std::int16_t cmd) {
-    if (cmd == 2 || cmd == 15) return state.LongBlockTimeout ? 10.0 : 2.0;
-    if (cmd == 5) return state.ProtTimeoutSecs + 1.0;
+double commandTimeout(std::int16_t cmd)
+{
+    if (cmd == 2 || cmd == 15)
+        return state.LongBlockTimeout ? 10.0 : 2.0;
+    if (cmd == 5)
+        return state.ProtTimeoutSecs + 1.0;
     return state.ProtTimeoutSecs;
 }
-
-bool isUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 // A receive that cannot go on (port gone, garbled or oversized length field, full buffer) ends the
 // attempt the way a run-time error in the loop does.
 struct ReceiveAbort {};
 
-// Hex digits as the frame layer reads them: no check, as the instrument sends upper case.
-int looseHex(const QByteArray& digits) {
-    int value = 0;
-    for (char c : digits) {
-        const int code = static_cast<std::uint8_t>(c);
-        value = value * 16 + (code > '9' ? code - 55 : code - 48);
-    }
-    return value;
-}
-
 // The elapsed seconds are single precision: seven significant digits, with the sign place and a blank.
-QByteArray singleNumber(double value) {
+QByteArray singleNumber(double value)
+{
     return (value < 0 ? QByteArray() : QByteArray(" ")) + vb::cstrSingle(static_cast<float>(value)).toLatin1() + " ";
 }
 
 }  // namespace
 
-std::uint8_t frameChecksum(const QByteArray& bytes) {
+std::uint8_t frameChecksum(const QByteArray& bytes)
+{
     int cs = 0;
     for (char c : bytes) {
         cs -= static_cast<std::uint8_t>(c);
-        if (cs < 0) cs += 256;
+        if (cs < 0)
+            cs += 256;
     }
     return static_cast<std::uint8_t>(cs);
 }
 
-QByteArray hex2(int value) { return QByteArray::number(value, 16).toUpper().rightJustified(2, '0'); }
-
-ParsedReply parseReply(const QByteArray& bytes) {
+ParsedReply parseReply(const QByteArray& bytes)
+{
     ParsedReply reply;
     const qsizetype size = bytes.size();
-    if (size <= 15) return reply;
+    if (size <= 15)
+        return reply;
     // The length field (positions 12..15). Only the instrument's upper-case digits are a length: anything
     // else would be misread into a wait for bytes that never come.
     const QByteArray field = bytes.mid(11, 4);
-    if (!std::all_of(field.begin(), field.end(), isUpperHexDigit)) {
+    if (!hexfield::isUpperDigits(field)) {
         reply.state = ReplyState::BadLength;
         return reply;
     }
-    const int total = looseHex(field) + ReplyOverhead;
+    const int total = *hexfield::value(field) + ReplyOverhead;  // four digits always fit
     if (total > ByteVector::capacity) {
         reply.state = ReplyState::BadLength;
         return reply;
@@ -85,12 +80,14 @@ ParsedReply parseReply(const QByteArray& bytes) {
         reply.state = ReplyState::TooLong;
         return reply;
     }
-    if (size < total || bytes[total - 1] != '\n') return reply;
+    if (size < total || bytes[total - 1] != '\n')
+        return reply;
     if (bytes[0] != ':') {
         reply.state = ReplyState::BadStart;
         return reply;
     }
-    reply.sentChecksum = looseHex(bytes.mid(total - 4, 2));
+    // The checksum's digits as the frame layer reads them: no check, as the instrument sends upper case.
+    reply.sentChecksum = *hexfield::value(bytes.mid(total - 4, 2));
     reply.computedChecksum = frameChecksum(bytes.left(total - 4));
     if (reply.sentChecksum != reply.computedChecksum) {
         reply.state = ReplyState::BadChecksum;
@@ -102,22 +99,30 @@ ParsedReply parseReply(const QByteArray& bytes) {
     return reply;
 }
 
-void letEventsRun() { ui::doEvents(0); }
+void letEventsRun()
+{
+    ui::doEvents(0);
+}
 
-QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter) {
-    const QByteArray seq = QByteArray::number(state.FrameSeqNo, 16).toUpper();
+QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter)
+{
+    const QByteArray seq = hexfield::upperDigits(std::uint16_t(state.FrameSeqNo));
     state.FrameSeqNo = static_cast<std::int16_t>(state.FrameSeqNo + 1);
-    if (state.FrameSeqNo > 9) state.FrameSeqNo = 1;
-    QByteArray frame = ":" + state.InstrAddress + seq + letter + hex2(static_cast<int>(payload.size())) + payload;
-    frame += hex2(frameChecksum(frame));
+    if (state.FrameSeqNo > 9)
+        state.FrameSeqNo = 1;
+    QByteArray frame =
+        ":" + state.InstrAddress + seq + letter + hexfield::upperDigits(std::size_t(payload.size()), 2) + payload;
+    frame += hexfield::upperDigits(frameChecksum(frame), 2);
     frame += "\r\n";
     return frame;
 }
 
 void getCommandParams(std::int16_t cmd, QByteArray& letter, std::int16_t& attempts, std::int16_t& overhead,
-                      double& timeout) {
+                      double& timeout)
+{
     state.ProtError = false;
-    if (cmd < 1 || cmd > 15) return;
+    if (cmd < 1 || cmd > 15)
+        return;
     const CommandRow& row = kCommands[cmd - 1];
     letter = QByteArray(1, row.letter);
     attempts = row.attempts;
@@ -125,33 +130,42 @@ void getCommandParams(std::int16_t cmd, QByteArray& letter, std::int16_t& attemp
     timeout = commandTimeout(cmd);
 }
 
-void readInput() {
+void readInput()
+{
     letEventsRun();
     SerialIo* p = port();
-    if (!p || !p->isOpen() || p->bytesAvailable() < 1) return;
+    if (!p || !p->isOpen() || p->bytesAvailable() < 1)
+        return;
     const QByteArray stray = p->readAll();
     letEventsRun();
-    if (state.DebugFileOpen) debuglog::writeLine("  Recieve: " + stray);
+    if (state.DebugFileOpen)
+        debuglog::writeLine("  Recieve: " + stray);
 }
 
-void sendFrame(const QByteArray& frame, std::int16_t& status) {
+void sendFrame(const QByteArray& frame, std::int16_t& status)
+{
     letEventsRun();
-    if (!state.Connected) return;
+    if (!state.Connected)
+        return;
     readInput();
-    if (SerialIo* p = port(); p && p->isOpen()) p->write(frame);  // written and flushed at once
+    if (SerialIo* p = port(); p && p->isOpen())
+        p->write(frame);  // written and flushed at once
     status = 0;
     state.LastFrameSent = frame;
     showLastFrame();
     refreshWindow();
-    if (debuglog::enabled()) debuglog::writeLine("  Send   : " + frame);
+    if (debuglog::enabled())
+        debuglog::writeLine("  Send   : " + frame);
 }
 
-void startTimeout(double& start) {
+void startTimeout(double& start)
+{
     start = linkclock::now();
     state.TimeoutPassed = false;
 }
 
-void checkTimeout(double start) {
+void checkTimeout(double start)
+{
     const double elapsed = linkclock::now() - start;  // monotonic: no midnight correction needed
     if (elapsed > state.TimeoutTime) {
         state.TimeoutPassed = true;
@@ -163,14 +177,16 @@ void checkTimeout(double start) {
     state.TimeoutLeft = state.TimeoutTime - elapsed;
 }
 
-void protocolError() {
+void protocolError()
+{
     state.ProtError = true;
     state.ProtStatusText = "Error:";
     showStatusText();
     refreshWindow();
 }
 
-void receiveFrame(int& count) {
+void receiveFrame(int& count)
+{
     if (!state.ProtError) {
         double start = 0;
         startTimeout(start);
@@ -189,7 +205,8 @@ void receiveFrame(int& count) {
                         return;
                     }
                     SerialIo* p = port();
-                    if (!p || !p->isOpen()) throw ReceiveAbort{};
+                    if (!p || !p->isOpen())
+                        throw ReceiveAbort{};
                     if (p->bytesAvailable() > 0) {
                         const QByteArray in = p->readAll();
                         bytevector::appendByteArray(RXInput, static_cast<int>(in.size()), in);
@@ -197,7 +214,8 @@ void receiveFrame(int& count) {
                         letEventsRun();
                     }
                     const ParsedReply reply = parseReply(RXInput.bytes());
-                    if (reply.state == ReplyState::BadLength) throw ReceiveAbort{};
+                    if (reply.state == ReplyState::BadLength)
+                        throw ReceiveAbort{};
                     count = reply.length;
                     switch (reply.state) {
                     case ReplyState::Complete: state.ReplyOk = true; break;
@@ -209,7 +227,8 @@ void receiveFrame(int& count) {
                         break;
                     case ReplyState::BadStart:
                         protocolError();
-                        if (debuglog::enabled()) debuglog::writeLine("Error2: " + bytevector::vectorToString(RXInput));
+                        if (debuglog::enabled())
+                            debuglog::writeLine("Error2: " + bytevector::vectorToString(RXInput));
                         break;
                     case ReplyState::TooLong:
                         protocolError();
@@ -224,7 +243,8 @@ void receiveFrame(int& count) {
                     // Sleep until input arrives (or a few ms pass) instead of spinning on the port.
                     const double leftMs = (state.TimeoutTime - (linkclock::now() - start)) * 1000.0 / linkclock::rate();
                     const int waitMs = static_cast<int>(std::clamp(std::ceil(leftMs), 1.0, 10.0));
-                    if (SerialIo* p = port()) p->waitForReadyRead(waitMs);
+                    if (SerialIo* p = port())
+                        p->waitForReadyRead(waitMs);
                 }
             }
         } catch (const ReceiveAbort&) {
@@ -233,19 +253,23 @@ void receiveFrame(int& count) {
             state.ProtError = true;
         }
     }
-    if (debuglog::enabled()) debuglog::writeLine("  Recieve: " + bytevector::vectorToString(RXInput));
+    if (debuglog::enabled())
+        debuglog::writeLine("  Recieve: " + bytevector::vectorToString(RXInput));
 }
 
-void checkReply(std::int16_t cmd, QByteArray& letter, int count) {
+void checkReply(std::int16_t cmd, QByteArray& letter, int count)
+{
     RXData = bytevector::subVector(RXInput, 16, count - ReplyOverhead);
-    if (cmd < 1 || cmd > 15) return;
+    if (cmd < 1 || cmd > 15)
+        return;
     if (cmd == 13 || RXInput.at(11) == static_cast<std::uint8_t>(kCommands[cmd - 1].letter)) {
         state.ReplyOk = true;
         letter.clear();
     }
 }
 
-void doCommand(const std::int16_t& cmd, const QByteArray& data) {
+void doCommand(const std::int16_t& cmd, const QByteArray& data)
+{
     std::int16_t overhead = ReplyOverhead;
     getCommandParams(cmd, state.CmdLetter, state.AttemptsLeft, overhead, state.TimeoutTime);
     int count = overhead;
@@ -272,23 +296,28 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data) {
                 checkReply(cmd, state.CmdLetter, count);
                 // An instrument that keeps answering with another letter would be asked forever:
                 // past a generous run of such replies each one costs an attempt.
-                if (!state.ReplyOk && ++wrongLetters > WrongLetterBound) --state.AttemptsLeft;
-                if (state.ReplyOk) wrongLetters = 0;
+                if (!state.ReplyOk && ++wrongLetters > WrongLetterBound)
+                    --state.AttemptsLeft;
+                if (state.ReplyOk)
+                    wrongLetters = 0;
             }
         }
-        if (state.AttemptsLeft == 0) state.ProtError = true;
+        if (state.AttemptsLeft == 0)
+            state.ProtError = true;
     }
     // On a modem link a failure with the carrier gone means the link itself is gone. A port without modem
     // lines tells nothing about a carrier, so only a carrier seen off counts.
     if (state.ProtError && state.Connected && state.LinkKind != "NULL")
-        if (SerialIo* p = port(); p && p->carrierDetect() == SerialIo::Line::Off) modemDown();
+        if (SerialIo* p = port(); p && p->carrierDetect() == SerialIo::Line::Off)
+            modemDown();
 }
 
 namespace {
 int g_transactions = 0;
 }  // namespace
 
-CommandResult transact(std::int16_t cmd, const QByteArray& data) {
+CommandResult transact(std::int16_t cmd, const QByteArray& data)
+{
     struct Running {
         Running() { ++g_transactions; }
         ~Running() { --g_transactions; }
@@ -297,13 +326,19 @@ CommandResult transact(std::int16_t cmd, const QByteArray& data) {
         const Running running;
         doCommand(cmd, data);
     }
-    if (state.ReplyOk) return CommandResult::reply(RXData.bytes());
-    if (state.DisconnectRequest || !state.Connected) return CommandResult::failed(CommandFailure::Disconnected);
+    if (state.ReplyOk)
+        return CommandResult::reply(RXData.bytes());
+    if (state.DisconnectRequest || !state.Connected)
+        return CommandResult::failed(CommandFailure::Disconnected);
     // An "E" reply takes the last attempt away after it was set to none.
-    if (state.AttemptsLeft < 0) return CommandResult::failed(CommandFailure::ErrorReply);
+    if (state.AttemptsLeft < 0)
+        return CommandResult::failed(CommandFailure::ErrorReply);
     return CommandResult::failed(CommandFailure::NoReply);
 }
 
-int transactionsRunning() { return g_transactions; }
+int transactionsRunning()
+{
+    return g_transactions;
+}
 
 }  // namespace prot

@@ -22,7 +22,6 @@ constexpr int WrongLetterBound = 10;  // wrong-letter replies in a row resent fo
 
 // Pure codec helpers.
 std::uint8_t frameChecksum(const QByteArray& bytes);  // negated byte sum modulo 256
-QByteArray hex2(int value);                           // upper-case hex, "0"-padded to at least two digits
 
 // What the bytes of a reply collected so far (from the frame's start) amount to.
 enum class ReplyState {
@@ -81,7 +80,9 @@ public:
 
 private:
     CommandResult(std::optional<QByteArray> payload, std::optional<CommandFailure> failure)
-        : payload_(std::move(payload)), failure_(failure) {}
+        : payload_(std::move(payload)), failure_(failure)
+    {
+    }
     std::optional<QByteArray> payload_;
     std::optional<CommandFailure> failure_;
 };

@@ -2,6 +2,7 @@
 
 #include "comm/transfer/eventformat/eventheader.h"
 #include "platform/atomicfile.h"
+#include "platform/nultext.h"
 #include "platform/textcodec.h"
 #include "platform/vb.h"
 #include "platform/vberror.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int channels = 4;
 constexpr std::size_t flushSize = std::size_t(1) << 20;  // bytes collected before each write
-constexpr std::size_t maxValueBytes = 64;                 // the longest print number in a sample line
+constexpr std::size_t maxValueBytes = 64;                // the longest print number in a sample line
 
 const QString tab = QStringLiteral("\t");
 
@@ -149,8 +150,11 @@ void appendPrintNumber(std::string& out, double v, const std::string& point)
 class ChannelValues {
 public:
     ChannelValues(float channelSensitivity, float sensorSensitivity, const std::string& point)
-        : channel_(channelSensitivity), sensor_(sensorSensitivity), point_(point),
-          start_(std::size_t(1) << 16), length_(std::size_t(1) << 16)
+        : channel_(channelSensitivity),
+          sensor_(sensorSensitivity),
+          point_(point),
+          start_(std::size_t(1) << 16),
+          length_(std::size_t(1) << 16)
     {
     }
 
@@ -180,14 +184,10 @@ private:
 template <std::size_t N>
 QString fieldText(const std::array<char, N>& field, bool cutAtNul = true)
 {
-    std::size_t length = N;
+    const QByteArrayView whole(field.data(), qsizetype(N));
     if (cutAtNul)
-        for (std::size_t i = 0; i < N; ++i)
-            if (field[i] == '\0') {
-                length = i;
-                break;
-            }
-    return textcodec::fromCp1252(QByteArrayView(field.data(), qsizetype(length)));
+        return textcodec::fromCp1252(nultext::beforeNul(whole));
+    return textcodec::fromCp1252(whole);
 }
 
 QString name(const QStringList& table, std::uint8_t code)
@@ -227,16 +227,16 @@ std::span<const std::uint8_t> bytesAt(const QByteArray& file, std::int64_t offse
 bool sameFile(const QString& a, const QString& b)
 {
     std::error_code error;
-    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(), QFile::encodeName(b).toStdString(), error)
-           && !error;
+    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(), QFile::encodeName(b).toStdString(), error) &&
+           !error;
 }
 
 void writeHeaderLines(Output& out, const EventHeader& h, const AsciiNameTables& names)
 {
     auto number = [](auto v) { return QString::number(v); };
     out.line(QStringLiteral("FILE ID:") + tab + fieldText(h.fileId, false));
-    out.line(QStringLiteral("File format version:") + tab + number(h.fileFormat[0]) + QLatin1Char('.')
-             + number(h.fileFormat[1]));
+    out.line(QStringLiteral("File format version:") + tab + number(h.fileFormat[0]) + QLatin1Char('.') +
+             number(h.fileFormat[1]));
     out.line(QStringLiteral("Instrument serial number:") + tab + number(h.instrumentSerialNo));
     out.line(QStringLiteral("Calibration year:") + tab + number(h.calibrationYear));
     out.line(QStringLiteral("            month:") + tab + number(h.calibrationMonth));
@@ -269,8 +269,8 @@ void writeHeaderLines(Output& out, const EventHeader& h, const AsciiNameTables& 
         peaks += tab + printDouble(physical(h.peakCodes[c], h.channelSensitivity[c], h.sensorSensitivity[c]));
     out.line(QStringLiteral("Peak ch V,L,T,Mic [data units]:") + peaks);
     out.line(QStringLiteral("Peak ch V,L,T,Mic [codes]:") + values(h.peakCodes, number));
-    out.line(QStringLiteral("Threshold ch V,L,T,Mic  [UNIT ???? data or presentation]:")
-             + values(h.threshold, printSingle));
+    out.line(QStringLiteral("Threshold ch V,L,T,Mic  [UNIT ???? data or presentation]:") +
+             values(h.threshold, printSingle));
 }
 
 void writeUserInfoLines(Output& out, const EventUserInfoBlock& info)
@@ -278,9 +278,9 @@ void writeUserInfoLines(Output& out, const EventUserInfoBlock& info)
     const struct {
         const char* label;
         const EventText30& text;
-    } fields[] = {{"Extrainfo client: ", info.client},         {"Extrainfo operation: ", info.operation},
-                  {"Extrainfo location: ", info.location},     {"Extrainfo operator: ", info.operator_},
-                  {"Extrainfo notes: ", info.notes},           {"Extrainfo Company: ", info.company},
+    } fields[] = {{"Extrainfo client: ", info.client},        {"Extrainfo operation: ", info.operation},
+                  {"Extrainfo location: ", info.location},    {"Extrainfo operator: ", info.operator_},
+                  {"Extrainfo notes: ", info.notes},          {"Extrainfo Company: ", info.company},
                   {"Extrainfo Supplement: ", info.supplement}};
     for (const auto& f : fields)
         out.line(QLatin1String(f.label) + tab + fieldText(f.text));
@@ -297,8 +297,8 @@ void writeSampleLines(Output& out, const EventHeader& h, std::span<const std::ui
     out.endLine();
     QString head;
     for (int c = 0; c < channels; ++c)
-        head += (c ? tab : QString()) + QStringLiteral("ch%1[").arg(c + 1) + name(names.unitName, h.dataUnit[c])
-                + QLatin1Char(']');
+        head += (c ? tab : QString()) + QStringLiteral("ch%1[").arg(c + 1) + name(names.unitName, h.dataUnit[c]) +
+                QLatin1Char(']');
     out.line(head);
 
     const std::string point = QLocale().decimalPoint().toStdString();
@@ -375,8 +375,26 @@ void exportFile(const QString& eventPath, const QString& exportPath, const Ascii
 
 AsciiNameTables nameTables()
 {
-    return {QStringList{QString(QChar(0xB5)) + QLatin1Char('m'), "mm", "mm/s", "ips", "m/s2", "g", "Pa", "kPa",
-                        "MPa", "psi", "dBA", "N", "kN", "mV", "Volt", "EU", "Pas", "Pa/s", "in", "undef"},
+    return {QStringList{QString(QChar(0xB5)) + QLatin1Char('m'),
+                        "mm",
+                        "mm/s",
+                        "ips",
+                        "m/s2",
+                        "g",
+                        "Pa",
+                        "kPa",
+                        "MPa",
+                        "psi",
+                        "dBA",
+                        "N",
+                        "kN",
+                        "mV",
+                        "Volt",
+                        "EU",
+                        "Pas",
+                        "Pa/s",
+                        "in",
+                        "undef"},
             QStringList{"Off", "Geo", "CCS", "GeoDC", "AC"}, QStringList{"US", "SE", "NO", "DIN", "INTNTL"}};
 }
 

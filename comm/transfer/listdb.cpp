@@ -143,8 +143,8 @@ QString listdb::string_list1_entry(int index) const
     if (index < 0 || index >= count())
         return {};
     const FileListEntry& e = entries_[std::size_t(index)];
-    QString line = e.serialText + QLatin1Char(' ') + e.eventText + QLatin1Char(' ') + dateText(e.dateKey)
-                   + timeText(e.timeKey);
+    QString line =
+        e.serialText + QLatin1Char(' ') + e.eventText + QLatin1Char(' ') + dateText(e.dateKey) + timeText(e.timeKey);
     if (e.kind == 0)
         line += peak(e.peakV, 8) + peak(e.peakL, 8) + peak(e.peakT, 7) + peak(e.peakMic, 7);
     else

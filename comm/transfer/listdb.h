@@ -9,13 +9,13 @@
 #include <vector>
 
 struct FileListEntry {
-    QString serialText;  // serial number, blank-padded on the right to at least 5 characters
-    QString eventText;   // event number, blank-padded on the right to at least 4 characters
+    QString serialText;        // serial number, blank-padded on the right to at least 5 characters
+    QString eventText;         // event number, blank-padded on the right to at least 4 characters
     std::int32_t dateKey = 0;  // year * 10000 + month * 100 + day
     std::int32_t timeKey = 0;  // hour * 10000 + minute * 100 + second
     double peakV = 0, peakT = 0, peakL = 0, peakMic = 0;  // physical units; 0 for a histogram
-    std::int32_t kind = 0;     // 0 event file, 1 histogram file
-    double sortKey = 0;        // dateKey * 1000000 + timeKey
+    std::int32_t kind = 0;                                // 0 event file, 1 histogram file
+    double sortKey = 0;                                   // dateKey * 1000000 + timeKey
 };
 
 class listdb {
@@ -46,7 +46,7 @@ public:
         for (const QString& line : orderBy(column))
             list.addItem(line);
     }
-    int list_index(int position) const;  // record shown at a row, -1 outside
+    int list_index(int position) const;   // record shown at a row, -1 outside
     int inv_list_index(int index) const;  // row showing a record, -1 outside
 
 private:

@@ -13,7 +13,7 @@ QString headerLine()
     const struct {
         int column;
         const char* word;
-    } words[] = {{0, "SN"}, {5, "Event"}, {12, "Date"}, {26, "Time"}, {39, "V"},
+    } words[] = {{0, "SN"}, {5, "Event"}, {12, "Date"}, {26, "Time"},    {39, "V"},
                  {46, "L"}, {55, "T"},    {63, "Mic"},  {74, "Filename"}};
     QString line;
     for (const auto& w : words)

@@ -1,24 +1,16 @@
 #include "comm/transfer/memoryblocks.h"
 
+#include "comm/link/bytevector.h"
+#include "platform/hexfield.h"
+
 #include <algorithm>
 
 namespace memoryblocks {
 namespace {
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 QByteArray hex(std::uint64_t value)
 {
-    return QByteArray::number(qulonglong(value), 16).toUpper();
+    return hexfield::upperDigits(value);
 }
 
 }  // namespace
@@ -52,13 +44,13 @@ bool takeReply(const QByteArray& payload, Cursor& cursor, std::vector<std::int16
 {
     if (payload.size() < 3)
         return false;
-    std::int64_t received = 0;
-    for (qsizetype k = payload.size() - 3; k < payload.size(); ++k) {
-        const int d = hexDigit(payload[k]);
-        if (d < 0)
-            return false;
-        received = received * 16 + d;
-    }
+    // The count of bytes sent: three digits, read as four with a "0" in front.
+    const QByteArray countDigits = payload.right(3);
+    if (!hexfield::isUpperDigits(countDigits))
+        return false;
+    std::int32_t count = 0;
+    shared_global_utils::hex_to_byte("0" + countDigits, count);
+    std::int64_t received = count;
     // An instrument that claims more than it sent would have us store its count field as samples.
     received = std::min<std::int64_t>(received, payload.size() - 3);
 

@@ -24,7 +24,7 @@ QByteArray headerRequest(const QByteArray& registrationPart);
 
 // Where the next block starts. total and the stored codes decide when the transfer is complete.
 struct Cursor {
-    std::int64_t total = 0;                // codes wanted over all channels (4n)
+    std::int64_t total = 0;                  // codes wanted over all channels (4n)
     std::int64_t position = PageHeaderSize;  // first byte of the next block
     std::int64_t pageEnd = PageSize;         // first byte after the current page
 };

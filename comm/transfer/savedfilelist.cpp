@@ -452,8 +452,7 @@ void SavedFileList::cboInstruments_Click()
 {
     if (host_.loadInProgress() || c_.cboInstruments->currentIndex() < 0)
         return;
-    const QString serial =
-        vb::format(c_.cboInstruments->currentData().toDouble(), QStringLiteral("000"));
+    const QString serial = vb::format(c_.cboInstruments->currentData().toDouble(), QStringLiteral("000"));
     host_.setInstrumentSerialText(serial);
     host_.makeInstrumentCurrent(serial);
     const QString folder = host_.currentDataPath();
@@ -501,9 +500,9 @@ void SavedFileList::ascii_butt_Click()
     const QString path = selectedPath();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    const QString target = ui::getSaveFileName(QStringLiteral("Convert tellurix file to:"),
-                                               asciiexport::proposedName(path),
-                                               QStringLiteral("Ascii File (*.txt);;All Files (*)"));
+    const QString target =
+        ui::getSaveFileName(QStringLiteral("Convert tellurix file to:"), asciiexport::proposedName(path),
+                            QStringLiteral("Ascii File (*.txt);;All Files (*)"));
     if (target.isEmpty())
         return;  // cancelled
     const QString failure = asciiexport::exportEventFile(path, target, host_.asciiNameTables());
@@ -524,8 +523,9 @@ void SavedFileList::print_list_butt_Click()
     QStringList rows;
     for (int row = 0; row < c_.file_event_list->count(); ++row) {
         const int record = db.list_index(row);
-        const QString path =
-            record >= 0 && std::size_t(record) < SavedFilePaths.size() ? SavedFilePaths[std::size_t(record)] : QString();
+        const QString path = record >= 0 && std::size_t(record) < SavedFilePaths.size()
+                                 ? SavedFilePaths[std::size_t(record)]
+                                 : QString();
         rows << c_.file_event_list->item(row)->text() + QStringLiteral("       ") + path;
     }
     try {

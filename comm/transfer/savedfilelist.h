@@ -2,8 +2,8 @@
 // The saved files of a data folder, on the main window's PC side: the folder scan (restarted, never nested,
 // when the folder changes during it), one row per event file and histogram file, sorting by a column head,
 // the full path in a small box under the pointer, opening a file through the shell by double click, the ASCII
-// export of the selected event file, printing the list, and the instrument choice that moves the folder. The main window owns the controls and answers through
-// SavedFileHost; this object owns the scan's results.
+// export of the selected event file, printing the list, and the instrument choice that moves the folder. The main
+// window owns the controls and answers through SavedFileHost; this object owns the scan's results.
 #include "comm/transfer/asciiexport.h"
 #include "comm/transfer/listdb.h"
 
@@ -34,8 +34,8 @@ struct SavedFileKey {
 struct ListedHeader {
     std::int16_t serial = 0;
     std::int32_t eventId = 0;
-    std::int32_t dateKey = 0;  // yyyymmdd
-    std::int32_t timeKey = 0;  // hhmmss
+    std::int32_t dateKey = 0;      // yyyymmdd
+    std::int32_t timeKey = 0;      // hhmmss
     std::array<double, 4> peak{};  // V, L, T, A, in the channel's data unit
 };
 // Reads the header of the event file at path; nullopt for a file too short for it or whose peaks have no
@@ -46,11 +46,11 @@ std::optional<ListedHeader> readListedHeader(const QString& path);
 class SavedFileHost {
 public:
     virtual ~SavedFileHost() = default;
-    virtual bool folderEventsHeld() const = 0;  // start-up: a folder change starts no scan
-    virtual bool loadInProgress() const = 0;    // start-up: the instrument choice does nothing
-    virtual void editInstruments() = 0;         // the instrument database dialog, centred and modal
+    virtual bool folderEventsHeld() const = 0;          // start-up: a folder change starts no scan
+    virtual bool loadInProgress() const = 0;            // start-up: the instrument choice does nothing
+    virtual void editInstruments() = 0;                 // the instrument database dialog, centred and modal
     virtual void fillInstruments(QComboBox* list) = 0;  // one entry per instrument, serial number as item data
-    virtual int indexOfCurrentInstrument() = 0;  // 1-based entry of the current instrument, 0 = none
+    virtual int indexOfCurrentInstrument() = 0;         // 1-based entry of the current instrument, 0 = none
     virtual void makeInstrumentCurrent(const QString& serialText) = 0;
     virtual QString currentDataPath() = 0;  // data folder of the current instrument
     virtual void setInstrumentSerialText(const QString& serialText) = 0;
@@ -64,7 +64,7 @@ public:
     struct Controls {
         QTreeView* Dir1 = nullptr;  // over a QFileSystemModel: its current folder is the data folder
         QListWidget* file_event_list = nullptr;
-        std::array<QLabel*, 7> Label2{};  // column heads
+        std::array<QLabel*, 7> Label2{};     // column heads
         QLineEdit* filename_text = nullptr;  // the path box; a sibling of file_event_list
         QPushButton* ascii_butt = nullptr;
         QPushButton* print_list_butt = nullptr;

@@ -136,9 +136,9 @@ void transfering_status::Transfer_event(int idx, const QString& full_filename, c
         } catch (const std::bad_alloc&) {
         } catch (const std::length_error&) {
         }
-        if (ui::ask(QStringLiteral("Not enought memory available. Try to close some windows or applications and retry."),
-                    {}, ui::Buttons::RetryCancel, ui::Icon::None)
-            != ui::Answer::Retry)
+        if (ui::ask(
+                QStringLiteral("Not enought memory available. Try to close some windows or applications and retry."),
+                {}, ui::Buttons::RetryCancel, ui::Icon::None) != ui::Answer::Retry)
             return fail(errorMessage);
     }
     if (total != 0)
@@ -160,21 +160,19 @@ void transfering_status::Transfer_event(int idx, const QString& full_filename, c
             const prot::CommandResult block = prot::transact(command, blockRequest);
             if (block && memoryblocks::takeReply(*block, cursor, sampleCodes))
                 break;
-            if (attempt >= memoryblocks::SilentAttempts
-                && ui::ask(QStringLiteral("Data transfer error, try again ?"), {}, ui::Buttons::RetryCancel,
-                           ui::Icon::None)
-                       != ui::Answer::Retry)
+            if (attempt >= memoryblocks::SilentAttempts &&
+                ui::ask(QStringLiteral("Data transfer error, try again ?"), {}, ui::Buttons::RetryCancel,
+                        ui::Icon::None) != ui::Answer::Retry)
                 return fail(errorMessage);
         }
         setProgress(std::int64_t(sampleCodes.size()));
         repaint();
     }
 
-    const std::uint8_t written = histogram
-                                     ? File_operations::writeHistogramFile(header, sampleCodes, full_filename)
-                                     : File_operations::writeEventFile(header, sampleCodes, full_filename);
+    const std::uint8_t written = histogram ? File_operations::writeHistogramFile(header, sampleCodes, full_filename)
+                                           : File_operations::writeEventFile(header, sampleCodes, full_filename);
     // An event without samples makes no file, and says nothing; any other unwritten file is an error.
-    if (written == 0 && (histogram || total != 0))
+    if (written == File_operations::NotWritten && (histogram || total != 0))
         return fail(errorMessage);
     setProgress(0);
 }

@@ -37,8 +37,7 @@ transfering_status& TransferStart::statusWindow()
 
 QString TransferStart::extension(const TransferRegistration& entry)
 {
-    return entry.status == TransferRegistration::Histogram ? QStringLiteral(".histogram")
-                                                           : QStringLiteral(".tellurix");
+    return entry.status == TransferRegistration::Histogram ? QStringLiteral(".histogram") : QStringLiteral(".tellurix");
 }
 
 QString TransferStart::proposedName(const QString& serialText, const TransferRegistration& entry)
@@ -125,9 +124,9 @@ void TransferStart::transfer_registrations(int i)
     QString path;
     QString name;
     for (;;) {
-        dialog.caption_label->setText(host_.saveEventText() + QLatin1Char(' ')
-                                      + vb::format(entry->eventNumber, QStringLiteral("0000")) + QLatin1Char(' ')
-                                      + host_.asText() + QStringLiteral(" :"));
+        dialog.caption_label->setText(host_.saveEventText() + QLatin1Char(' ') +
+                                      vb::format(entry->eventNumber, QStringLiteral("0000")) + QLatin1Char(' ') +
+                                      host_.asText() + QStringLiteral(" :"));
         dialog.filename->setText(offered);
         if (!dialog.okToAll())
             dialog.exec();
@@ -149,9 +148,8 @@ void TransferStart::transfer_registrations(int i)
         if (!QFileInfo::exists(path))
             break;
         // The earlier file is not deleted here: the writer replaces it only once the new one is complete.
-        if (ui::ask(QStringLiteral("The file ") + path + QStringLiteral(" exists! Overwrite?"), {},
-                    ui::Buttons::YesNo, ui::Icon::None)
-            == ui::Answer::Yes)
+        if (ui::ask(QStringLiteral("The file ") + path + QStringLiteral(" exists! Overwrite?"), {}, ui::Buttons::YesNo,
+                    ui::Icon::None) == ui::Answer::Yes)
             break;
         dialog.Restart();
     }

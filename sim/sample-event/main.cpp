@@ -18,8 +18,9 @@ int main(int argc, char** argv)
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The event file to write (.tellurix)."));
     const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("Registration length (default 4)."),
                                      QStringLiteral("s"), QStringLiteral("4"));
-    const QCommandLineOption frequency(QStringLiteral("frequency"), QStringLiteral("Sampling frequency in Hz (default 2000)."),
-                                       QStringLiteral("hz"), QStringLiteral("2000"));
+    const QCommandLineOption frequency(QStringLiteral("frequency"),
+                                       QStringLiteral("Sampling frequency in Hz (default 2000)."), QStringLiteral("hz"),
+                                       QStringLiteral("2000"));
     parser.addOptions({seconds, frequency});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)

@@ -126,10 +126,10 @@ TEST_F(EventFileRoundTrip, TextsComeBackCutAtTheirNulWithLineBreaks)
 {
     EventHeader h = headerFor(3, {2, 2, 2, 2});
     setText(h.userInfo.client, QByteArray("Client AB\0stale bytes", 21));
-    setText(h.userInfo.operation, QByteArray(30, 'O'));                  // full width, no NUL
-    setText(h.userInfo.location, QByteArray(29, 'L') + '\0');            // 29 characters as the viewer writes them
-    setText(h.userInfo.operator_, QByteArray("\0after", 6));             // empty
-    setText(h.userInfo.notes, "N\xe9tes");                               // Windows-1252 byte kept as a byte
+    setText(h.userInfo.operation, QByteArray(30, 'O'));        // full width, no NUL
+    setText(h.userInfo.location, QByteArray(29, 'L') + '\0');  // 29 characters as the viewer writes them
+    setText(h.userInfo.operator_, QByteArray("\0after", 6));   // empty
+    setText(h.userInfo.notes, "N\xe9tes");                     // Windows-1252 byte kept as a byte
     setText(h.userInfo.company, "Company");
     setText(h.userInfo.supplement, "Supp");
     setText(h.userInfo.free, QByteArray("line 1~line 2~~end\0~old~text", 28));

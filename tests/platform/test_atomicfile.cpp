@@ -20,7 +20,8 @@ protected:
     }
     QStringList entries(const QString& folder) const
     {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
     }
 };
 
@@ -59,8 +60,7 @@ TEST_F(AtomicFileTest, FailuresLeaveTheOldFileAndNoTemporary)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        atomicfile::setFailureInjector(
-            [&](const QString& p) { return c.how == How::Injected && p == c.target; });
+        atomicfile::setFailureInjector([&](const QString& p) { return c.how == How::Injected && p == c.target; });
         QString error;
         {
             std::optional<FileSizeLimit> limit;

@@ -56,8 +56,8 @@ TEST(Fftthis, MatchesAPlainDftOverEveryKindOfLength)
     const struct {
         int n;
         int M;
-    } cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 4}, {7, 4}, {8, 4}, {9, 8}, {16, 8}, {100, 64}, {1000, 512},
-                 {1023, 512}, {1024, 512}, {1025, 1024}};
+    } cases[] = {{1, 1}, {2, 1},  {3, 2},    {4, 2},      {5, 4},      {7, 4},      {8, 4},
+                 {9, 8}, {16, 8}, {100, 64}, {1000, 512}, {1023, 512}, {1024, 512}, {1025, 1024}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
         const std::vector<double> x = signal(c.n, unsigned(c.n));

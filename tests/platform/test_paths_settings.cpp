@@ -28,8 +28,9 @@ TEST_F(PathsTest, ProgramFolderComesFromTheEnvironmentElseTheExecutable)
 
 TEST_F(PathsTest, SettingsStoreKeepsTextsAsWritten)
 {
-    const QStringList values = {"C:\\ProjectData\\x", "/home/user/Project Data", "a, b", "  padded  ", "True",
-                                "", "semi;colon", "=equals=", QString::fromUtf8("v\xC3\xA4st")};
+    const QStringList values = {
+        "C:\\ProjectData\\x", "/home/user/Project Data",       "a, b", "  padded  ", "True", "", "semi;colon",
+        "=equals=",           QString::fromUtf8("v\xC3\xA4st")};
     {
         SettingsStore store;
         EXPECT_EQ(store.fileName(), QDir::cleanPath(path("config")) + "/TlxPC2.ini");

@@ -11,23 +11,22 @@
 
 namespace {
 
-const QByteArray kSample =
-    "; settings written by hand\r\n"
-    "[General]\r\n"
-    "  Width  =  8600  \r\n"
-    "Title=\"  quoted  \"\r\n"
-    "Single='x'\r\n"
-    "Half=\"open\r\n"
-    "Empty=\r\n"
-    "Path=C:\\ProjectData\\a;b\r\n"
-    "width=second\r\n"
-    "\r\n"
-    "[ zeq ]\r\n"
-    "; a comment=not a key\r\n"
-    "caption=Event viewer\r\n"
-    "[general]\r\n"
-    "Extra=in duplicate\r\n"
-    "Width=9999\r\n";
+const QByteArray kSample = "; settings written by hand\r\n"
+                           "[General]\r\n"
+                           "  Width  =  8600  \r\n"
+                           "Title=\"  quoted  \"\r\n"
+                           "Single='x'\r\n"
+                           "Half=\"open\r\n"
+                           "Empty=\r\n"
+                           "Path=C:\\ProjectData\\a;b\r\n"
+                           "width=second\r\n"
+                           "\r\n"
+                           "[ zeq ]\r\n"
+                           "; a comment=not a key\r\n"
+                           "caption=Event viewer\r\n"
+                           "[general]\r\n"
+                           "Extra=in duplicate\r\n"
+                           "Width=9999\r\n";
 
 struct ReadCase {
     const char* section;
@@ -42,17 +41,17 @@ TEST_F(ProfileTest, ReadsWithWindowsRules)
 {
     const auto text = profile::ProfileText::fromBytes(kSample);
     const ReadCase cases[] = {
-        {"General", "Width", "8600", true},              // trimmed
-        {"GENERAL", "wIdTh", "8600", true},              // case-insensitive, first key wins
-        {" general ", " width ", "8600", true},          // names trimmed
-        {"General", "Title", "  quoted  ", true},        // quotes stripped, inner blanks kept
+        {"General", "Width", "8600", true},        // trimmed
+        {"GENERAL", "wIdTh", "8600", true},        // case-insensitive, first key wins
+        {" general ", " width ", "8600", true},    // names trimmed
+        {"General", "Title", "  quoted  ", true},  // quotes stripped, inner blanks kept
         {"General", "Single", "x", true},
-        {"General", "Half", "\"open", true},             // unmatched quote kept
-        {"General", "Empty", "", true},                  // empty value is found and empty
+        {"General", "Half", "\"open", true},                // unmatched quote kept
+        {"General", "Empty", "", true},                     // empty value is found and empty
         {"General", "Path", "C:\\ProjectData\\a;b", true},  // backslashes and ';' inside a value kept
-        {"General", "Extra", "default", false},          // only the first matching section counts
+        {"General", "Extra", "default", false},             // only the first matching section counts
         {"zeq", "caption", "Event viewer", true},
-        {"zeq", "; a comment", "default", false},        // comments are not keys
+        {"zeq", "; a comment", "default", false},  // comments are not keys
         {"zeq", "Width", "default", false},
         {"missing", "Width", "default", false},
     };
@@ -78,7 +77,8 @@ TEST_F(ProfileTest, LineEndsAndEncodings)
         {"CRLF without final break", "[a]\r\nk=v", "v"},
         {"UTF-8 with BOM", "\xEF\xBB\xBF[a]\r\nk=V\xC3\xA4lja\r\n", QString::fromUtf8("V\xC3\xA4lja")},
         {"Windows-1252", "[a]\r\nk=V\xE4lja \x80 \xB5m\r\n", QString::fromUtf8("V\xC3\xA4lja \xE2\x82\xAC \xC2\xB5m")},
-        {"byte-order mark and a Windows-1252 byte", "\xEF\xBB\xBF[a]\r\nk=V\xE4lja\r\n", QString::fromUtf8("V\xC3\xA4lja")},
+        {"byte-order mark and a Windows-1252 byte", "\xEF\xBB\xBF[a]\r\nk=V\xE4lja\r\n",
+         QString::fromUtf8("V\xC3\xA4lja")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,8 +125,8 @@ TEST_F(ProfileTest, WriteKeepsEveryOtherLine)
 {
     const QString file = path("zeqz.ini");
     writeFile(file, "; comment stays\n[General]\nWidth=1\n  ; indented comment\nHeight=2\n\n[Other]\nx=y\n");
-    ASSERT_TRUE(profile::writeString(file, "general", "WIDTH", "8600"));   // replace, key keeps its spelling
-    ASSERT_TRUE(profile::writeString(file, "General", "Left", "15"));      // add at the end of its section
+    ASSERT_TRUE(profile::writeString(file, "general", "WIDTH", "8600"));    // replace, key keeps its spelling
+    ASSERT_TRUE(profile::writeString(file, "General", "Left", "15"));       // add at the end of its section
     ASSERT_TRUE(profile::writeString(file, "New", "key", "a\r\nb\nc\rd"));  // new section; line breaks become blanks
     EXPECT_EQ(readFile(file),
               "; comment stays\r\n[General]\r\nWidth=8600\r\n  ; indented comment\r\nHeight=2\r\nLeft=15\r\n\r\n"

@@ -20,10 +20,10 @@ TEST(RegionalNumbers, FixedDecimalsFollowTheLocale)
         {"C", -0.001, 5, "-0.00100"},
         {"C", -0.001 + 0.0005, 5, "-0.00050"},
         {"C", 1234567.891, 2, "1234567.89"},
-        {"C", 0.125, 2, "0.13"},         // halves away from zero on the decimal digits
-        {"C", 2.675, 2, "2.68"},         // binary 2.67499..., decimal 2.675
+        {"C", 0.125, 2, "0.13"},  // halves away from zero on the decimal digits
+        {"C", 2.675, 2, "2.68"},  // binary 2.67499..., decimal 2.675
         {"C", -2.5, 0, "-3"},
-        {"C", -0.0004, 3, "0.000"},      // rounds to zero: no sign
+        {"C", -0.0004, 3, "0.000"},  // rounds to zero: no sign
         {"C", 0.0, 4, "0.0000"},
         {"C", 0.5, 0, "1"},
         {"C", 7.0, 0, "7"},
@@ -79,9 +79,13 @@ TEST(RegionalNumbers, DefaultTextUsesTheRegionalDecimalSeparator)
         const char* inGerman;
     };
     const Case cases[] = {
-        {0.5f, "0.5", "0,5"},          {-1.0f, "-1", "-1"},           {2.0f, "2", "2"},
-        {1.0f / 3.0f, "0.3333333", "0,3333333"}, {123456.7f, "123456.7", "123456,7"},  // never grouped
-        {1.5e-5f, "1.5E-05", "1,5E-05"}, {0.0f, "0", "0"},
+        {0.5f, "0.5", "0,5"},
+        {-1.0f, "-1", "-1"},
+        {2.0f, "2", "2"},
+        {1.0f / 3.0f, "0.3333333", "0,3333333"},
+        {123456.7f, "123456.7", "123456,7"},  // never grouped
+        {1.5e-5f, "1.5E-05", "1,5E-05"},
+        {0.0f, "0", "0"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.inC);
@@ -100,7 +104,7 @@ TEST(RegionalNumbers, FormatPicturesUseTheRegionalDecimalSeparator)
     const vb::RegionalNumbers german{QLocale(QLocale::German, QLocale::Germany)};
     EXPECT_EQ(c.format(0.1, "#0.###"), "0.1");
     EXPECT_EQ(german.format(0.04, "#0.###"), "0,04");
-    EXPECT_EQ(german.format(10, "#0.###"), "10");  // no point without decimals
+    EXPECT_EQ(german.format(10, "#0.###"), "10");                 // no point without decimals
     EXPECT_EQ(german.format(12345.6789, "#0.###"), "12345,679");  // never grouped
 }
 

@@ -64,12 +64,11 @@ TEST_F(RegistryStore, ValuesSurviveTheFileAndReadBackTyped)
 
 TEST_F(RegistryStore, EnumerationFollowsFileOrderAndEndsWithNoMoreItems)
 {
-    writeFile(path("registry.reg"),
-              "; hand-written\r\n"
-              "[HKEY_LOCAL_MACHINE\\Class\\0002]\r\n\"Class\"=\"Ports\"\r\n\r\n"
-              "[HKLM\\Class\\0000]\r\n\"Class\"=\"Modem\"\r\n"
-              "\"Broken line without value\r\n"
-              "[HKEY_LOCAL_MACHINE\\Class\\0001]\r\n");
+    writeFile(path("registry.reg"), "; hand-written\r\n"
+                                    "[HKEY_LOCAL_MACHINE\\Class\\0002]\r\n\"Class\"=\"Ports\"\r\n\r\n"
+                                    "[HKLM\\Class\\0000]\r\n\"Class\"=\"Modem\"\r\n"
+                                    "\"Broken line without value\r\n"
+                                    "[HKEY_LOCAL_MACHINE\\Class\\0001]\r\n");
     Handle key = 0;
     ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, "Class", KEY_READ, &key), Success);
     QStringList names;
@@ -140,8 +139,8 @@ TEST_F(RegistryStore, KeysNestedTooDeepAreRefusedWithAMessageAndTheFileIsKept)
     QString atLimit = QStringLiteral("HKEY_LOCAL_MACHINE");
     for (int i = 0; i < MaxKeyDepth; ++i)
         atLimit += QStringLiteral("\\m");
-    const QByteArray file = "[HKEY_CLASSES_ROOT\\.tellurix]\r\n@=\"Tellurix.Event\"\r\n\r\n[" + deep.toUtf8()
-        + "]\r\n\"v\"=\"lost\"\r\n\r\n[" + atLimit.toUtf8() + "]\r\n\"v\"=\"kept\"\r\n";
+    const QByteArray file = "[HKEY_CLASSES_ROOT\\.tellurix]\r\n@=\"Tellurix.Event\"\r\n\r\n[" + deep.toUtf8() +
+                            "]\r\n\"v\"=\"lost\"\r\n\r\n[" + atLimit.toUtf8() + "]\r\n\"v\"=\"kept\"\r\n";
     writeFile(path("registry.reg"), file);
     script->messages.clear();
 
@@ -150,7 +149,8 @@ TEST_F(RegistryStore, KeysNestedTooDeepAreRefusedWithAMessageAndTheFileIsKept)
     EXPECT_EQ(stringValue(key, ""), "Tellurix.Event");
     closeKey(key);
     ASSERT_EQ(script->messages.size(), 1);
-    EXPECT_TRUE(script->messages[0].text.contains("nested deeper than 512 levels")) << qPrintable(script->messages[0].text);
+    EXPECT_TRUE(script->messages[0].text.contains("nested deeper than 512 levels"))
+        << qPrintable(script->messages[0].text);
     ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, atLimit.mid(int(qstrlen("HKEY_LOCAL_MACHINE\\"))), KEY_READ, &key), Success);
     EXPECT_EQ(stringValue(key, "v"), "kept");
     closeKey(key);

@@ -29,10 +29,10 @@ protected:
     }
     void registerCommand(const QString& command)
     {
-        writeFile(path("registry.reg"),
-                  ("[HKEY_CLASSES_ROOT\\.tellurix]\r\n@=\"tellurix File\"\r\n"
-                   "[HKEY_CLASSES_ROOT\\tellurix File\\shell\\open\\command]\r\n@=\"" + command + "\"\r\n")
-                      .toUtf8());
+        writeFile(path("registry.reg"), ("[HKEY_CLASSES_ROOT\\.tellurix]\r\n@=\"tellurix File\"\r\n"
+                                         "[HKEY_CLASSES_ROOT\\tellurix File\\shell\\open\\command]\r\n@=\"" +
+                                         command + "\"\r\n")
+                                            .toUtf8());
     }
     QList<QStringList> started;
     QList<QUrl> urls;

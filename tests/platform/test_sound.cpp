@@ -71,7 +71,9 @@ TEST(WavFile, ReadsSixteenBitPcm)
 
     // Blocks the player does not know are stepped over, odd ones with their pad byte.
     QByteArray listed = wave(2);
-    listed.insert(36, QByteArray("LIST\x03\x00\x00\x00" "abc\0", 12));
+    listed.insert(36, QByteArray("LIST\x03\x00\x00\x00"
+                                 "abc\0",
+                                 12));
     put32(listed, 4, std::uint32_t(listed.size() - 8));
     const auto withList = parse(listed);
     ASSERT_TRUE(withList.sound) << withList.error.toStdString();
@@ -105,10 +107,19 @@ TEST(WavFile, RefusesEveryInconsistentHeader)
         {"data past the end", [](QByteArray& b) { put32(b, 40, 1000); }, "runs past the end"},
         {"data ends inside a frame", [](QByteArray& b) { put32(b, 40, 3); }, "inside a frame"},
         {"data before format", [](QByteArray& b) { b.replace(12, 4, "junk"); }, "come before their format"},
-        {"no format block", [](QByteArray& b) { b.replace(12, 4, "junk"); b.replace(36, 4, "note"); },
+        {"no format block",
+         [](QByteArray& b) {
+             b.replace(12, 4, "junk");
+             b.replace(36, 4, "note");
+         },
          "no format block"},
         {"no data block", [](QByteArray& b) { b.replace(36, 4, "note"); }, "no samples"},
-        {"header of a block cut", [](QByteArray& b) { b.truncate(40); put32(b, 4, 32); }, "header at byte 36"},
+        {"header of a block cut",
+         [](QByteArray& b) {
+             b.truncate(40);
+             put32(b, 4, 32);
+         },
+         "header at byte 36"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,7 +210,8 @@ TEST_F(SoundTest, AFileThatIsNoSoundIsRefusedBeforeTheDevice)
     EXPECT_EQ(player.play(file(eightBit)).reason, "the samples have 8 bits, not 16");
     const auto missing = player.play(dir_.filePath("none.wav"));
     EXPECT_FALSE(missing.started);
-    EXPECT_TRUE(missing.reason.startsWith(dir_.filePath("none.wav") + " cannot be read")) << missing.reason.toStdString();
+    EXPECT_TRUE(missing.reason.startsWith(dir_.filePath("none.wav") + " cannot be read"))
+        << missing.reason.toStdString();
 }
 
 TEST_F(SoundTest, EachPlaybackStopsTheOneBeforeAndTheEndStopsTheLast)

@@ -100,9 +100,9 @@ TEST(BinaryFields, Bcd)
     EXPECT_EQ(binaryfields::bcd(b, 0, 2), 2024u);
     EXPECT_EQ(binaryfields::bcd(b, 2, 2), 1231u);
     EXPECT_EQ(binaryfields::bcd(b, 0, 4), 20241231u);
-    EXPECT_FALSE(binaryfields::bcd(b, 4, 1));   // nibble A
-    EXPECT_FALSE(binaryfields::bcd(b, 5, 5));   // 9999999999 does not fit 32 bits
-    EXPECT_FALSE(binaryfields::bcd(b, 9, 2));   // past the end
+    EXPECT_FALSE(binaryfields::bcd(b, 4, 1));  // nibble A
+    EXPECT_FALSE(binaryfields::bcd(b, 5, 5));  // 9999999999 does not fit 32 bits
+    EXPECT_FALSE(binaryfields::bcd(b, 9, 2));  // past the end
     EXPECT_EQ(binaryfields::bcdByte(0x59), 59);
     EXPECT_FALSE(binaryfields::bcdByte(0x5F));
 }

@@ -164,8 +164,7 @@ TEST_F(UiTest, DesktopMessageBoxShowsIconButtonsAndReturnsTheClick)
     const Case cases[] = {
         {ui::Icon::Question, ui::Buttons::YesNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
          QMessageBox::No, ui::Answer::No},
-        {ui::Icon::Critical, ui::Buttons::Ok, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok,
-         ui::Answer::Ok},
+        {ui::Icon::Critical, ui::Buttons::Ok, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, ui::Answer::Ok},
         {ui::Icon::Exclamation, ui::Buttons::RetryCancel, QMessageBox::Warning,
          QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry, ui::Answer::Retry},
         {ui::Icon::Information, ui::Buttons::YesNoCancel, QMessageBox::Information,

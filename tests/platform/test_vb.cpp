@@ -98,10 +98,22 @@ TEST(VbConvert, ValReadsTheLeadingNumber)
         double expected;
     };
     const Case cases[] = {
-        {"12abc", 12},   {"abc", 0},          {"", 0},           {"  -3.5e2x", -350},
-        {"1 2 3", 123},  {"&H1F", 31},        {"&hff", 255},     {"&HFFFF", -1},
-        {"&O17", 15},    {"&H10000", 65536},  {".5", 0.5},       {"1.2.3", 1.2},
-        {"5e", 5},       {"2D3", 2000},       {"+7", 7},         {"-", 0},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"  -3.5e2x", -350},
+        {"1 2 3", 123},
+        {"&H1F", 31},
+        {"&hff", 255},
+        {"&HFFFF", -1},
+        {"&O17", 15},
+        {"&H10000", 65536},
+        {".5", 0.5},
+        {"1.2.3", 1.2},
+        {"5e", 5},
+        {"2D3", 2000},
+        {"+7", 7},
+        {"-", 0},
         {"1e400", std::numeric_limits<double>::infinity()},
     };
     for (const auto& c : cases) {
@@ -194,7 +206,8 @@ bool useCommaLocale(const QTemporaryDir& dir)
         return false;
     charmap.write("<code_set_name> ASCII\n<escape_char> /\nCHARMAP\n");
     for (int c = 0; c < 128; ++c)
-        charmap.write(QStringLiteral("<U%1> /x%2\n").arg(c, 4, 16, QLatin1Char('0')).arg(c, 2, 16, QLatin1Char('0')).toLatin1());
+        charmap.write(
+            QStringLiteral("<U%1> /x%2\n").arg(c, 4, 16, QLatin1Char('0')).arg(c, 2, 16, QLatin1Char('0')).toLatin1());
     charmap.write("END CHARMAP\n");
     source.write("LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\nEND LC_NUMERIC\n");
     charmap.close();
@@ -234,14 +247,10 @@ TEST(VbDates, Pictures)
         const char* expected;
     };
     const Case cases[] = {
-        {"yyyymmdd", "20240307"},
-        {"hhmmss", "090504"},
-        {"yyyy-mm-dd", "2024-03-07"},
-        {"   hh:mm:ss", "   09:05:04"},
-        {"hh:nn:ss", "09:05:04"},
-        {"ddd dd mmm yyyy", "Thu 07 Mar 2024"},
-        {"dd.mm.yy", "07.03.24"},
-        {"dddd d mmmm", "Thursday 7 March"},
+        {"yyyymmdd", "20240307"},     {"hhmmss", "090504"},
+        {"yyyy-mm-dd", "2024-03-07"}, {"   hh:mm:ss", "   09:05:04"},
+        {"hh:nn:ss", "09:05:04"},     {"ddd dd mmm yyyy", "Thu 07 Mar 2024"},
+        {"dd.mm.yy", "07.03.24"},     {"dddd d mmmm", "Thursday 7 March"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);

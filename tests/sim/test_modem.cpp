@@ -16,11 +16,13 @@ using sim::DialOutcome;
 constexpr double TimeScale = 20;  // the modem's delays run twenty times faster than link time
 
 // The limit is reached only through a fault, never by a busy machine.
-bool eventually(const std::function<bool()>& condition, int ms = 120000) {
+bool eventually(const std::function<bool()>& condition, int ms = 120000)
+{
     QElapsedTimer t;
     t.start();
     while (!condition()) {
-        if (t.elapsed() > ms) return false;
+        if (t.elapsed() > ms)
+            return false;
         QThread::msleep(2);
     }
     return true;
@@ -29,7 +31,8 @@ bool eventually(const std::function<bool()>& condition, int ms = 120000) {
 class ModemLine : public ::testing::Test {
 protected:
     void SetUp() override { start({}); }
-    void start(sim::ModemConfig modem) {
+    void start(sim::ModemConfig modem)
+    {
         port.reset();
         simulator.reset();
         sim::Config config;
@@ -41,34 +44,41 @@ protected:
         ASSERT_FALSE(device.isEmpty());
         open();
     }
-    void open() {
+    void open()
+    {
         port = makeSerialIo();
         ASSERT_TRUE(port->open(device, 19200));
     }
     // Everything the line brings until `text` has come (or the limit of eventually() passed).
-    QByteArray until(const QByteArray& text) {
+    QByteArray until(const QByteArray& text)
+    {
         QByteArray in;
         eventually([&] {
-            if (port->waitForReadyRead(5)) in += port->readAll();
+            if (port->waitForReadyRead(5))
+                in += port->readAll();
             return in.contains(text);
         });
         return in;
     }
     // What the line brings in a short while (for "nothing came").
-    QByteArray quietly(int ms = 300) {
+    QByteArray quietly(int ms = 300)
+    {
         QByteArray in;
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < ms)
-            if (port->waitForReadyRead(5)) in += port->readAll();
+            if (port->waitForReadyRead(5))
+                in += port->readAll();
         return in;
     }
-    QByteArray request(char seq) const {
+    QByteArray request(char seq) const
+    {
         QByteArray f = ":" + simulator->address() + seq + "G00";
         f += QByteArray::number(sim::checksum(f), 16).toUpper().rightJustified(2, '0') + "\r\n";
         return f;
     }
-    bool connectCall() {
+    bool connectCall()
+    {
         port->write("ATDT5551234\r");
         return until("CONNECT 9600\r\n").endsWith("\r\nCONNECT 9600\r\n") &&
                eventually([&] { return modem()->carrier(); });
@@ -80,7 +90,8 @@ protected:
     QString device;
 };
 
-TEST_F(ModemLine, CommandModeEchoesAnswersAndRecordsEveryLine) {
+TEST_F(ModemLine, CommandModeEchoesAnswersAndRecordsEveryLine)
+{
     EXPECT_TRUE(eventually([&] { return modem()->dtr(); })) << "an open port raises DTR";
     EXPECT_EQ(quietly(), "") << "nothing before a command";
     port->write("AT&F\r");
@@ -107,7 +118,8 @@ TEST_F(ModemLine, CommandModeEchoesAnswersAndRecordsEveryLine) {
     EXPECT_EQ(simulator->frames().size(), 0);
 }
 
-TEST_F(ModemLine, ConnectedTheInstrumentAnswersOnlyAfterItsWakeUp) {
+TEST_F(ModemLine, ConnectedTheInstrumentAnswersOnlyAfterItsWakeUp)
+{
     ASSERT_TRUE(connectCall());
     EXPECT_EQ(modem()->dialled(), "5551234");
     EXPECT_TRUE(modem()->online());
@@ -136,7 +148,8 @@ TEST_F(ModemLine, ConnectedTheInstrumentAnswersOnlyAfterItsWakeUp) {
     EXPECT_EQ(quietly(), "");
 }
 
-TEST_F(ModemLine, EachDialOutcome) {
+TEST_F(ModemLine, EachDialOutcome)
+{
     const struct {
         DialOutcome outcome;
         QByteArray text;  // what the modem says
@@ -174,7 +187,8 @@ TEST_F(ModemLine, EachDialOutcome) {
     port->write("ATDT1\r");
     QByteArray noise;
     eventually([&] {
-        if (port->waitForReadyRead(5)) noise += port->readAll();
+        if (port->waitForReadyRead(5))
+            noise += port->readAll();
         return noise.size() >= 9000 + 6;
     });
     EXPECT_EQ(noise.size(), 9000 + 6);
@@ -182,7 +196,8 @@ TEST_F(ModemLine, EachDialOutcome) {
     EXPECT_FALSE(modem()->carrier());
 }
 
-TEST_F(ModemLine, ACallEnds) {
+TEST_F(ModemLine, ACallEnds)
+{
     // ATH in command mode, the far end's hang-up after the n-th reply, DTR off, and the port's close.
     const struct {
         const char* name;
@@ -222,7 +237,8 @@ TEST_F(ModemLine, ACallEnds) {
     EXPECT_EQ(simulator->frames().size(), 2);
 }
 
-TEST(ModemProgram, DialsWithTheOutcomeItWasGiven) {
+TEST(ModemProgram, DialsWithTheOutcomeItWasGiven)
+{
     QProcess program;
     program.start(QStringLiteral(TELLURIX_BIN_DIR "/tellurix-sim"), {"--modem", "--dial", "busy"});
     ASSERT_TRUE(program.waitForStarted(5000));
@@ -233,7 +249,8 @@ TEST(ModemProgram, DialsWithTheOutcomeItWasGiven) {
     port->write("ATDT1\r");
     QByteArray in;
     eventually([&] {
-        if (port->waitForReadyRead(5)) in += port->readAll();
+        if (port->waitForReadyRead(5))
+            in += port->readAll();
         return in.contains("BUSY\r\n");
     });
     EXPECT_EQ(in, "ATDT1\r\r\nBUSY\r\n");

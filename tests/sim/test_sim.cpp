@@ -21,15 +21,19 @@ using sim::Fault;
 
 class Client {
 public:
-    explicit Client(const QString& device, speed_t speed = B57600) {
+    explicit Client(const QString& device, speed_t speed = B57600)
+    {
         fd_ = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         setSpeed(speed);
     }
-    ~Client() {
-        if (fd_ >= 0) ::close(fd_);
+    ~Client()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     bool ok() const { return fd_ >= 0; }
-    void setSpeed(speed_t speed) {
+    void setSpeed(speed_t speed)
+    {
         termios t{};
         tcgetattr(fd_, &t);
         cfmakeraw(&t);
@@ -38,14 +42,16 @@ public:
     }
     void send(const QByteArray& bytes) { ASSERT_EQ(::write(fd_, bytes.constData(), bytes.size()), bytes.size()); }
     // Reads until a whole reply frame (length field honoured) or the time is up.
-    QByteArray receive(int timeoutMs, QList<QByteArray>* chunks = nullptr) {
+    QByteArray receive(int timeoutMs, QList<QByteArray>* chunks = nullptr)
+    {
         QByteArray in;
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < timeoutMs) {
             if (in.size() >= 15) {
                 const int total = in.mid(11, 4).toInt(nullptr, 16) + 19;
-                if (in.size() >= total) break;
+                if (in.size() >= total)
+                    break;
             }
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, 5) > 0) {
@@ -53,7 +59,8 @@ public:
                 const ssize_t n = ::read(fd_, buf, sizeof buf);
                 if (n > 0) {
                     in.append(buf, n);
-                    if (chunks) chunks->append(QByteArray(buf, n));
+                    if (chunks)
+                        chunks->append(QByteArray(buf, n));
                 }
             }
         }
@@ -62,24 +69,29 @@ public:
     // What the simulator sent for its count-th request, read once the simulator has settled it: nothing for a
     // request it left unanswered, else every byte it wrote. No time window decides what counts as an answer;
     // the limits are reached only through a fault.
-    QByteArray settledReply(const sim::Simulator& instrument, int count) {
+    QByteArray settledReply(const sim::Simulator& instrument, int count)
+    {
         QElapsedTimer t;
         t.start();
         sim::RecordedFrame settled;
         for (;;) {
-            if (t.elapsed() > 120000) return "<request not settled>";
+            if (t.elapsed() > 120000)
+                return "<request not settled>";
             const QList<sim::RecordedFrame> frames = instrument.frames();
             if (frames.size() >= count) {
                 settled = frames[count - 1];
-                if (!settled.answered || settled.replyDone > 0) break;
+                if (!settled.answered || settled.replyDone > 0)
+                    break;
             }
             instrument.waitForFrames(count, 5);
             ::poll(nullptr, 0, 1);
         }
-        if (!settled.answered) return {};
+        if (!settled.answered)
+            return {};
         return receiveBytes(instrument.lastReply().size(), 120000);
     }
-    QByteArray receiveBytes(qsizetype count, int limitMs) {
+    QByteArray receiveBytes(qsizetype count, int limitMs)
+    {
         QByteArray in;
         QElapsedTimer t;
         t.start();
@@ -88,7 +100,8 @@ public:
             if (::poll(&p, 1, 5) > 0) {
                 char buf[4096];
                 const ssize_t n = ::read(fd_, buf, sizeof buf);
-                if (n > 0) in.append(buf, n);
+                if (n > 0)
+                    in.append(buf, n);
             }
         }
         return in;
@@ -98,43 +111,53 @@ private:
     int fd_ = -1;
 };
 
-QByteArray request(const QByteArray& address, char seq, char letter, const QByteArray& payload) {
-    QByteArray f = ":" + address + seq + letter + QByteArray::number(payload.size(), 16).toUpper().rightJustified(2, '0') + payload;
+QByteArray request(const QByteArray& address, char seq, char letter, const QByteArray& payload)
+{
+    QByteArray f = ":" + address + seq + letter +
+                   QByteArray::number(payload.size(), 16).toUpper().rightJustified(2, '0') + payload;
     f += QByteArray::number(sim::checksum(f), 16).toUpper().rightJustified(2, '0') + "\r\n";
     return f;
 }
 
 // The payload of a well-formed reply, after checking its frame.
-QByteArray payloadOf(const QByteArray& reply, const QByteArray& address, char seq, char letter) {
+QByteArray payloadOf(const QByteArray& reply, const QByteArray& address, char seq, char letter)
+{
     EXPECT_GE(reply.size(), 19);
-    if (reply.size() < 19) return {};
+    if (reply.size() < 19)
+        return {};
     EXPECT_EQ(reply.left(9), ":" + address);
     EXPECT_EQ(reply[9], seq);
     EXPECT_EQ(reply[10], letter);
     const int len = reply.mid(11, 4).toInt(nullptr, 16);
     EXPECT_EQ(reply.size(), len + 19);
-    EXPECT_EQ(reply.mid(15 + len, 2), QByteArray::number(sim::checksum(reply.left(15 + len)), 16).toUpper().rightJustified(2, '0'));
+    EXPECT_EQ(reply.mid(15 + len, 2),
+              QByteArray::number(sim::checksum(reply.left(15 + len)), 16).toUpper().rightJustified(2, '0'));
     EXPECT_TRUE(reply.endsWith("\r\n"));
     return reply.mid(15, len);
 }
 
 class SimulatorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        config.withLargeEvent = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Large") != std::string::npos;
+    void SetUp() override
+    {
+        config.withLargeEvent =
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Large") !=
+            std::string::npos;
         simulator = std::make_unique<sim::Simulator>(config);
         device = simulator->start();
         ASSERT_FALSE(device.isEmpty());
         client = std::make_unique<Client>(device);
         ASSERT_TRUE(client->ok());
     }
-    QByteArray ask(char letter, const QByteArray& payload, char expectLetter = 0) {
+    QByteArray ask(char letter, const QByteArray& payload, char expectLetter = 0)
+    {
         const char seq = static_cast<char>('0' + (next_++ % 10));
         client->send(request(simulator->address(), seq, letter, payload));
         return payloadOf(client->receive(120000), simulator->address(), seq, expectLetter ? expectLetter : letter);
     }
     // Sends a frame and returns what the simulator answered to it (nothing when it stayed silent).
-    QByteArray exchange(const QByteArray& frame) {
+    QByteArray exchange(const QByteArray& frame)
+    {
         const int count = int(simulator->frames().size()) + 1;
         client->send(frame);
         return client->settledReply(*simulator, count);
@@ -147,7 +170,8 @@ protected:
     int next_ = 0;
 };
 
-TEST_F(SimulatorTest, AnswersEveryCommand) {
+TEST_F(SimulatorTest, AnswersEveryCommand)
+{
     simulator->setClock(QDateTime(QDate(2024, 3, 11), QTime(8, 5, 9)));
     simulator->setBattery(2900);
     simulator->setThresholds({37, 132, 92, 401});
@@ -182,7 +206,8 @@ TEST_F(SimulatorTest, AnswersEveryCommand) {
     EXPECT_EQ(ask('t', "0"), QByteArray("0000803F000000400000404000008040"));
 }
 
-TEST_F(SimulatorTest, ClockSetAndRefusal) {
+TEST_F(SimulatorTest, ClockSetAndRefusal)
+{
     EXPECT_EQ(ask('A', "120230102030405"), QByteArray());
     EXPECT_TRUE(ask('A', "0").startsWith("202301020304"));
     EXPECT_EQ(simulator->clock().date(), QDate(2023, 1, 2));
@@ -192,7 +217,8 @@ TEST_F(SimulatorTest, ClockSetAndRefusal) {
     EXPECT_EQ(simulator->clock().date(), QDate(2023, 1, 2));
 }
 
-TEST_F(SimulatorTest, RejectsBrokenRequestsSilently) {
+TEST_F(SimulatorTest, RejectsBrokenRequestsSilently)
+{
     const QByteArray good = request(simulator->address(), '1', 'G', "");
     QByteArray badSum = good;
     badSum[good.size() - 3] = badSum[good.size() - 3] == '0' ? '1' : '0';
@@ -213,7 +239,8 @@ TEST_F(SimulatorTest, RejectsBrokenRequestsSilently) {
     EXPECT_EQ(frames[3].command, 9);
 }
 
-TEST_F(SimulatorTest, AnswersOnlyAtItsRate) {
+TEST_F(SimulatorTest, AnswersOnlyAtItsRate)
+{
     client->setSpeed(B9600);
     EXPECT_TRUE(exchange(request(simulator->address(), '0', 'A', "0")).isEmpty());
     client->setSpeed(B57600);
@@ -225,13 +252,15 @@ TEST_F(SimulatorTest, AnswersOnlyAtItsRate) {
     EXPECT_EQ(frames[1].rate, 57600);
 }
 
-TEST_F(SimulatorTest, RegistrationListPagesDownFromTheNewest) {
+TEST_F(SimulatorTest, RegistrationListPagesDownFromTheNewest)
+{
     auto indexesOf = [](const QByteArray& payload) {
         QList<int> idx;
         const int n = payload.right(2).toInt(nullptr, 16);
         EXPECT_EQ(payload.size(), 28 * n + 2);
         for (int i = 0; i < n; ++i)
-            idx << static_cast<std::int16_t>(static_cast<std::uint8_t>(payload[28 * i]) | (static_cast<std::uint8_t>(payload[28 * i + 1]) << 8));
+            idx << static_cast<std::int16_t>(static_cast<std::uint8_t>(payload[28 * i]) |
+                                             (static_cast<std::uint8_t>(payload[28 * i + 1]) << 8));
         return idx;
     };
     EXPECT_EQ(indexesOf(ask('N', "FFF04")), (QList<int>{6, 5, 4, 3}));
@@ -240,32 +269,37 @@ TEST_F(SimulatorTest, RegistrationListPagesDownFromTheNewest) {
     // A record: index, event number, date, status and the maxima of an event.
     const QByteArray rec = ask('N', "00302").left(28);
     auto u8 = [&](int i) { return static_cast<std::uint8_t>(rec[i]); };
-    EXPECT_EQ(u8(2), 1);                           // event number 1
+    EXPECT_EQ(u8(2), 1);  // event number 1
     EXPECT_EQ(u8(4) | (u8(5) << 8), 2024);
     EXPECT_EQ(QByteArray(rec.mid(6, 5)), QByteArray("\x03\x0b\x08\x05\x09", 5));
-    EXPECT_EQ(rec[11], 0);                         // an event
+    EXPECT_EQ(rec[11], 0);  // an event
     float vmax = 0;
     std::memcpy(&vmax, rec.constData() + 12, 4);
     EXPECT_GT(vmax, 0);
 }
 
 // Decodes the sample stream of a memory image: every page's first 192 bytes are header.
-std::vector<std::int16_t> samplesOf(const QByteArray& memory, std::size_t codes) {
+std::vector<std::int16_t> samplesOf(const QByteArray& memory, std::size_t codes)
+{
     std::vector<std::int16_t> out;
     for (qsizetype pos = sim::PageHeaderSize; out.size() < codes; pos += 2) {
-        if (pos % sim::PageSize == 0) pos += sim::PageHeaderSize;
-        out.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(memory[pos]) | (static_cast<std::uint8_t>(memory[pos + 1]) << 8)));
+        if (pos % sim::PageSize == 0)
+            pos += sim::PageHeaderSize;
+        out.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(memory[pos]) |
+                                                (static_cast<std::uint8_t>(memory[pos + 1]) << 8)));
     }
     return out;
 }
 
-TEST_F(SimulatorTest, MemoryImagesHoldHeadersAndKnownSignals) {
+TEST_F(SimulatorTest, MemoryImagesHoldHeadersAndKnownSignals)
+{
     struct Case {
         int index;
         std::uint32_t samples;
         bool signature;
         std::uint8_t status;
-    } cases[] = {{2, 1500, true, sim::StatusEvent}, {3, 96, true, sim::StatusHistogram}, {4, 2500, false, sim::StatusEvent}};
+    } cases[] = {
+        {2, 1500, true, sim::StatusEvent}, {3, 96, true, sim::StatusHistogram}, {4, 2500, false, sim::StatusEvent}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         const QByteArray memory = simulator->memoryImage(c.index);
@@ -273,9 +307,10 @@ TEST_F(SimulatorTest, MemoryImagesHoldHeadersAndKnownSignals) {
         ASSERT_EQ(codes.size(), 4 * c.samples);
         EXPECT_EQ(samplesOf(memory, codes.size()), codes);
         EXPECT_EQ(memory.startsWith(QByteArray("XPS\xAA", 4)), c.signature);
-        const std::uint32_t n = c.signature ? (static_cast<std::uint8_t>(memory[18]) | (static_cast<std::uint8_t>(memory[19]) << 8))
-                                            : (static_cast<std::uint8_t>(memory[0]) | (static_cast<std::uint8_t>(memory[1]) << 8) |
-                                               (static_cast<std::uint8_t>(memory[2]) << 16));
+        const std::uint32_t n =
+            c.signature ? (static_cast<std::uint8_t>(memory[18]) | (static_cast<std::uint8_t>(memory[19]) << 8))
+                        : (static_cast<std::uint8_t>(memory[0]) | (static_cast<std::uint8_t>(memory[1]) << 8) |
+                           (static_cast<std::uint8_t>(memory[2]) << 16));
         EXPECT_EQ(n, c.samples);
         if (memory.size() > sim::PageSize) {
             EXPECT_EQ(static_cast<std::uint8_t>(memory[sim::PageSize]), 0xEE);
@@ -293,7 +328,8 @@ TEST_F(SimulatorTest, MemoryImagesHoldHeadersAndKnownSignals) {
     EXPECT_EQ(ask('O', "001000000C00C00", 'E'), QByteArray());  // REG ON holds no memory
 }
 
-TEST_F(SimulatorTest, LargeEventIsServedWithLongAddresses) {
+TEST_F(SimulatorTest, LargeEventIsServedWithLongAddresses)
+{
     const QByteArray memory = simulator->memoryImage(7);
     ASSERT_FALSE(memory.isEmpty());
     EXPECT_EQ(QByteArray(memory.left(4)), QByteArray("\x00\x00\x02\x00", 4));  // 2^17 samples, no signature
@@ -308,35 +344,53 @@ TEST_F(SimulatorTest, LargeEventIsServedWithLongAddresses) {
     EXPECT_EQ(ask('o', "007000000C00C00"), memory.left(192) + "0C0");
 }
 
-TEST_F(SimulatorTest, InjectedFaults) {
+TEST_F(SimulatorTest, InjectedFaults)
+{
     const QByteArray addr = simulator->address();
     struct Case {
         const char* name;
         sim::FaultRule rule;
         std::function<void(const QByteArray& reply, const sim::RecordedFrame& request)> check;
     } cases[] = {
-        {"bad checksum", {Fault::BadChecksum, 9}, [](const QByteArray& r, auto&) {
-             EXPECT_NE(r.mid(r.size() - 4, 2), QByteArray::number(sim::checksum(r.left(r.size() - 4)), 16).toUpper().rightJustified(2, '0'));
+        {"bad checksum",
+         {Fault::BadChecksum, 9},
+         [](const QByteArray& r, auto&) {
+             EXPECT_NE(r.mid(r.size() - 4, 2),
+                       QByteArray::number(sim::checksum(r.left(r.size() - 4)), 16).toUpper().rightJustified(2, '0'));
          }},
-        {"bad start", {Fault::BadStart, 9}, [](const QByteArray& r, auto&) { EXPECT_EQ(r[0], ';'); EXPECT_EQ(r.size(), 25); }},
+        {"bad start",
+         {Fault::BadStart, 9},
+         [](const QByteArray& r, auto&) {
+             EXPECT_EQ(r[0], ';');
+             EXPECT_EQ(r.size(), 25);
+         }},
         {"dropped bytes", {Fault::DropBytes, 9, 0, 1, 2}, [](const QByteArray& r, auto&) { EXPECT_EQ(r.size(), 23); }},
         {"wrong letter", {Fault::WrongLetter, 9}, [](const QByteArray& r, auto&) { EXPECT_EQ(r[10], 'g'); }},
-        {"error reply", {Fault::ErrorReply, 9}, [](const QByteArray& r, auto&) { EXPECT_EQ(r.mid(10, 5), QByteArray("E0000")); }},
+        {"error reply",
+         {Fault::ErrorReply, 9},
+         [](const QByteArray& r, auto&) { EXPECT_EQ(r.mid(10, 5), QByteArray("E0000")); }},
         {"silence", {Fault::Silence, 9}, [](const QByteArray& r, auto&) { EXPECT_TRUE(r.isEmpty()); }},
-        {"split", {Fault::Split, 9, 0, 1, 3, 40}, [](const QByteArray& r, const sim::RecordedFrame& request) {
+        {"split",
+         {Fault::Split, 9, 0, 1, 3, 40},
+         [](const QByteArray& r, const sim::RecordedFrame& request) {
              EXPECT_EQ(r.size(), 25);
              // Three pieces 40 ms apart: the last one goes out two gaps after the first at the earliest.
              EXPECT_GE(request.replyDone - request.time, 0.079);
          }},
-        {"corrupted byte", {.fault = Fault::CorruptByte, .command = 9}, [](const QByteArray& r, auto&) {
+        {"corrupted byte",
+         {.fault = Fault::CorruptByte, .command = 9},
+         [](const QByteArray& r, auto&) {
              ASSERT_EQ(r.size(), 25);
              EXPECT_NE(r.mid(15, 6), QByteArray("000B54"));
-             EXPECT_NE(r.mid(21, 2), QByteArray::number(sim::checksum(r.left(21)), 16).toUpper().rightJustified(2, '0'));
+             EXPECT_NE(r.mid(21, 2),
+                       QByteArray::number(sim::checksum(r.left(21)), 16).toUpper().rightJustified(2, '0'));
          }},
-        {"own payload", {.fault = Fault::Payload, .command = 9, .payload = "1"}, [](const QByteArray& r, auto&) {
-             EXPECT_EQ(r.mid(10, 6), QByteArray("G00011"));
-         }},
-        {"garbage", {.fault = Fault::Garbage, .command = 9, .param = 5}, [](const QByteArray& r, auto&) {
+        {"own payload",
+         {.fault = Fault::Payload, .command = 9, .payload = "1"},
+         [](const QByteArray& r, auto&) { EXPECT_EQ(r.mid(10, 6), QByteArray("G00011")); }},
+        {"garbage",
+         {.fault = Fault::Garbage, .command = 9, .param = 5},
+         [](const QByteArray& r, auto&) {
              EXPECT_EQ(r.size(), 5);
              EXPECT_FALSE(r.contains(':'));
          }},
@@ -365,7 +419,8 @@ TEST_F(SimulatorTest, InjectedFaults) {
     EXPECT_FALSE(frames.last().fault.has_value());
 }
 
-TEST_F(SimulatorTest, ShortMemoryBlocks) {
+TEST_F(SimulatorTest, ShortMemoryBlocks)
+{
     const QByteArray memory = simulator->memoryImage(2);
     simulator->addFault({.fault = Fault::ShortBlock, .command = 2, .param = 100});
     simulator->addFault({.fault = Fault::ShortBlock, .command = 2, .skip = 1, .param = 0});
@@ -374,7 +429,8 @@ TEST_F(SimulatorTest, ShortMemoryBlocks) {
     EXPECT_EQ(ask('O', "002000001263200"), memory.mid(0x126, 800) + "320");
 }
 
-TEST_F(SimulatorTest, FaultsByChanceRepeatWithTheSeed) {
+TEST_F(SimulatorTest, FaultsByChanceRepeatWithTheSeed)
+{
     auto pattern = [&](sim::Simulator& instrument, Client& line) {
         instrument.addFault({.fault = Fault::CorruptByte, .command = 9, .times = -1, .probability = 0.25});
         QByteArray hits;
@@ -385,7 +441,8 @@ TEST_F(SimulatorTest, FaultsByChanceRepeatWithTheSeed) {
             hits += intact ? '.' : 'x';
         }
         QByteArray recorded;
-        for (const auto& f : instrument.frames()) recorded += f.fault ? 'x' : '.';
+        for (const auto& f : instrument.frames())
+            recorded += f.fault ? 'x' : '.';
         EXPECT_EQ(recorded, hits);
         return hits;
     };
@@ -399,7 +456,8 @@ TEST_F(SimulatorTest, FaultsByChanceRepeatWithTheSeed) {
     EXPECT_EQ(pattern(again, line), first);
 }
 
-TEST_F(SimulatorTest, NoiseAtOtherRatesWhenAsked) {
+TEST_F(SimulatorTest, NoiseAtOtherRatesWhenAsked)
+{
     sim::Config noisy;
     noisy.withLargeEvent = false;
     noisy.noiseAtOtherRates = true;
@@ -413,7 +471,8 @@ TEST_F(SimulatorTest, NoiseAtOtherRatesWhenAsked) {
     EXPECT_TRUE(instrument.frames().first().valid);
 }
 
-TEST(SimulatorRequests, MemoryRequestsReadFromTheRight) {
+TEST(SimulatorRequests, MemoryRequestsReadFromTheRight)
+{
     struct Case {
         int command;
         QByteArray payload;
@@ -425,7 +484,7 @@ TEST(SimulatorRequests, MemoryRequestsReadFromTheRight) {
         {15, "10070000001FFC03200", sim::MemoryRequest{0x1007, 0x1FFC0, 800, true}},
         {15, "0070000001FFC03200", sim::MemoryRequest{7, 0x1FFC0, 800, true}},
         {15, "007000000C00C00", sim::MemoryRequest{7, 192, 192, false}},  // the header request re-sent
-        {2, "00500000c00C00", std::nullopt},                         // lower case is not what the program sends
+        {2, "00500000c00C00", std::nullopt},                              // lower case is not what the program sends
         {2, "0C03200", std::nullopt},
         {9, "005000000C00C00", std::nullopt},
     };
@@ -433,7 +492,8 @@ TEST(SimulatorRequests, MemoryRequestsReadFromTheRight) {
         SCOPED_TRACE(c.payload.toStdString());
         const auto got = sim::parseMemoryRequest(c.command, c.payload);
         ASSERT_EQ(got.has_value(), c.expected.has_value());
-        if (!got) continue;
+        if (!got)
+            continue;
         EXPECT_EQ(got->registration, c.expected->registration);
         EXPECT_EQ(got->position, c.expected->position);
         EXPECT_EQ(got->count, c.expected->count);
@@ -441,7 +501,8 @@ TEST(SimulatorRequests, MemoryRequestsReadFromTheRight) {
     }
 }
 
-TEST(SimulatorRequests, FaultRulesFromText) {
+TEST(SimulatorRequests, FaultRulesFromText)
+{
     auto rule = sim::parseFaultRule("corrupt-byte,command=2,times=-1,percent=2");
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->fault, Fault::CorruptByte);
@@ -464,7 +525,8 @@ TEST(SimulatorRequests, FaultRulesFromText) {
     }
 }
 
-TEST_F(SimulatorTest, ThresholdsInBothOrders) {
+TEST_F(SimulatorTest, ThresholdsInBothOrders)
+{
     // Page headers hold V, L, T, A; command 8 answers V, T, L, Mic.
     const QByteArray header = simulator->memoryImage(2).left(192);
     auto floatAt = [&](int at) {
@@ -478,7 +540,8 @@ TEST_F(SimulatorTest, ThresholdsInBothOrders) {
     ASSERT_EQ(read.size(), 32);
     auto hexFloat = [&](int channel) {
         std::uint32_t v = 0;
-        for (int j = 0; j < 4; ++j) v |= static_cast<std::uint32_t>(read.mid(8 * channel + 2 * j, 2).toUInt(nullptr, 16)) << (8 * j);
+        for (int j = 0; j < 4; ++j)
+            v |= static_cast<std::uint32_t>(read.mid(8 * channel + 2 * j, 2).toUInt(nullptr, 16)) << (8 * j);
         float f = 0;
         std::memcpy(&f, &v, 4);
         return f;
@@ -487,7 +550,8 @@ TEST_F(SimulatorTest, ThresholdsInBothOrders) {
               (std::array<float, 4>{t[0], t[2], t[1], t[3]}));
 }
 
-TEST_F(SimulatorTest, OwnRegistrationsGetTheirMemory) {
+TEST_F(SimulatorTest, OwnRegistrationsGetTheirMemory)
+{
     sim::Registration event;
     event.index = 0x20;
     event.eventNumber = 77;
@@ -501,7 +565,8 @@ TEST_F(SimulatorTest, OwnRegistrationsGetTheirMemory) {
     EXPECT_EQ(ask('N', "FFF04").right(2), QByteArray("01"));
 }
 
-TEST_F(SimulatorTest, PacesRequestAndReplyAtTheWireSpeed) {
+TEST_F(SimulatorTest, PacesRequestAndReplyAtTheWireSpeed)
+{
     simulator->setPacing(true);
     client->setSpeed(B9600);
     simulator->setAnsweredRate(9600);
@@ -530,7 +595,8 @@ TEST_F(SimulatorTest, PacesRequestAndReplyAtTheWireSpeed) {
     EXPECT_GE(1000 * (frames[0].replyDone - frames[0].time), reply.size() * 10 * 1000.0 / 9600 - 2);
 }
 
-TEST_F(SimulatorTest, CountAtTheEndOfABlockCanLie) {
+TEST_F(SimulatorTest, CountAtTheEndOfABlockCanLie)
+{
     const QByteArray memory = simulator->memoryImage(2);
     simulator->addFault({.fault = Fault::CountOff, .command = 2, .param = 5});
     simulator->addFault({.fault = Fault::CountOff, .command = 2, .skip = 1, .param = -801});
@@ -538,7 +604,8 @@ TEST_F(SimulatorTest, CountAtTheEndOfABlockCanLie) {
     EXPECT_EQ(ask('O', "002000000C00100"), memory.mid(192, 16) + "000");
 }
 
-TEST(SimulatorLink, PlacesAndRemovesTheSymlink) {
+TEST(SimulatorLink, PlacesAndRemovesTheSymlink)
+{
     QTemporaryDir dir;
     sim::Config config;
     config.withLargeEvent = false;
@@ -553,7 +620,8 @@ TEST(SimulatorLink, PlacesAndRemovesTheSymlink) {
     EXPECT_FALSE(QFileInfo(config.symlink).isSymLink());
 }
 
-TEST(SimulatorLink, NeverReplacesAFile) {
+TEST(SimulatorLink, NeverReplacesAFile)
+{
     QTemporaryDir dir;
     sim::Config config;
     config.withLargeEvent = false;

@@ -26,9 +26,10 @@ bool saveMollis(const QImage& picture)
         reason = QStringLiteral("the picture could not be encoded");
     else if (atomicfile::write(path, bytes, &reason))
         return true;
-    ui::message(ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("frq"), QStringLiteral("notSaved")) +
-                    QStringLiteral("\r\n") + path + QStringLiteral(" - ") + reason,
-                WithOrWithoutAnalysis::editionTitle());
+    ui::message(
+        ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("frq"), QStringLiteral("notSaved")) +
+            QStringLiteral("\r\n") + path + QStringLiteral(" - ") + reason,
+        WithOrWithoutAnalysis::editionTitle());
     return false;
 }
 

@@ -20,13 +20,15 @@ ChainEntry filterEntry(int opcode, int frequency)
 ChainEntry resultantSourceEntry(int group)
 {
     const QString n = QString::number(group);
-    return {operatorCaption(opResultant) + QStringLiteral(" ( s") + n + QStringLiteral(" )"), QStringLiteral("6 s ") + n};
+    return {operatorCaption(opResultant) + QStringLiteral(" ( s") + n + QStringLiteral(" )"),
+            QStringLiteral("6 s ") + n};
 }
 
 ChainEntry resultantOutputEntry(int group)
 {
     const QString n = QString::number(group);
-    return {operatorCaption(opResultant) + QStringLiteral(" ( d") + n + QStringLiteral(" )"), QStringLiteral("6 d ") + n};
+    return {operatorCaption(opResultant) + QStringLiteral(" ( d") + n + QStringLiteral(" )"),
+            QStringLiteral("6 d ") + n};
 }
 
 }  // namespace toolbox_

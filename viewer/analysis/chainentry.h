@@ -6,7 +6,7 @@
 
 namespace toolbox_ {
 
-ChainEntry operatorEntry(int opcode);             // integrate, diff, the comfort weightings, Swedish standard
+ChainEntry operatorEntry(int opcode);               // integrate, diff, the comfort weightings, Swedish standard
 ChainEntry filterEntry(int opcode, int frequency);  // low pass (2) or high pass (3), whole Hz
 ChainEntry resultantSourceEntry(int group);
 ChainEntry resultantOutputEntry(int group);

@@ -1,5 +1,6 @@
 #include "viewer/analysis/frqform.h"
 
+#include "platform/objectname.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
 #include "platform/vb.h"
@@ -35,12 +36,6 @@
 bool frqFormOpen = false;
 
 namespace {
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 int toPixels(double t)
 {
     return int(std::nearbyint(t / twips::perPixel));
@@ -209,12 +204,11 @@ void frqForm::boll_Click()
         const spectrum::ChannelOutcome& outcome = run.channels[std::size_t(c)];
         if (!outcome.newFailure())
             continue;
-        const QString text =
-            outcome.lines->status == spectrum::LinesStatus::fftFailed
-                ? QStringLiteral("ch %1 couldn't perform FFT").arg(c)
-                : QStringLiteral("ch %1 ").arg(c) + ini::languageTextFrom(ini::state().languageFilePath,
-                                                                          QStringLiteral("frq"),
-                                                                          QStringLiteral("spanTooShort"));
+        const QString text = outcome.lines->status == spectrum::LinesStatus::fftFailed
+                                 ? QStringLiteral("ch %1 couldn't perform FFT").arg(c)
+                                 : QStringLiteral("ch %1 ").arg(c) +
+                                       ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("frq"),
+                                                             QStringLiteral("spanTooShort"));
         ui::message(text, WithOrWithoutAnalysis::editionTitle());
     }
     for (int c = 0; c < 4; ++c) {
@@ -245,8 +239,12 @@ void frqForm::save_Click()
 
 void frqForm::setupFrqGraph()
 {
-    const QString kind = spectrum == 0 ? QStringLiteral("FFT") : spectrum == 1 ? QStringLiteral("PSD") : QStringLiteral("ESD");
-    const QString key = window_ == 0 ? QStringLiteral("rect") : window_ == 1 ? QStringLiteral("geo") : QStringLiteral("hanning");
+    const QString kind = spectrum == 0   ? QStringLiteral("FFT")
+                         : spectrum == 1 ? QStringLiteral("PSD")
+                                         : QStringLiteral("ESD");
+    const QString key = window_ == 0   ? QStringLiteral("rect")
+                        : window_ == 1 ? QStringLiteral("geo")
+                                       : QStringLiteral("hanning");
     selected->setText(kind + QLatin1Char(' ') +
                       ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("frqpre"), key));
     for (int c = 0; c < 4; ++c) {
@@ -317,8 +315,7 @@ bool frqForm::event(QEvent* e)
         if ((static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) && !isMinimized())
             Form_Resize();
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::event(e);
 }

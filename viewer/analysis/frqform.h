@@ -49,8 +49,8 @@ public:
     // Saves the window's picture as "mollis.bmp" in the home folder.
     void save_Click();
 
-    int window_ = 0;    // frqForm.window: 0 rectangular, 1 geo, 2 Hanning
-    int spectrum = 0;   // 0 FFT, 1 PSD, 2 ESD
+    int window_ = 0;   // frqForm.window: 0 rectangular, 1 geo, 2 Hanning
+    int spectrum = 0;  // 0 FFT, 1 PSD, 2 ESD
     double startTime = 0;
     double endTime = 0;
 

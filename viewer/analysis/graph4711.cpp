@@ -1,6 +1,7 @@
 #include "viewer/analysis/graph4711.h"
 
 #include "platform/printdevice.h"
+#include "platform/vbinput.h"
 #include "viewer/analysis/bitmapsave.h"
 #include "viewer/analysis/plotdevice.h"
 #include "viewer/render/plotpainter.h"
@@ -37,15 +38,8 @@ protected:
     }
 
 private:
-    static int button(Qt::MouseButtons b)
-    {
-        return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-    }
-    static int shift(const QMouseEvent* e)
-    {
-        const Qt::KeyboardModifiers m = e->modifiers();
-        return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-    }
+    static int button(Qt::MouseButtons b) { return vbinput::buttonMask(b); }
+    static int shift(const QMouseEvent* e) { return vbinput::shiftMask(e->modifiers()); }
     graph4711* owner_;
 };
 
@@ -229,7 +223,7 @@ void graph4711::bg_MouseDown(int button, int shift, double X, double Y)
 
 void graph4711::bg_MouseMove(int button, int, double X, double Y)
 {
-    if (button != 1 || !hasData_)
+    if (button != vbbutton::Left || !hasData_)
         return;
     if (X < 0 || X >= width() || Y < 0 || Y >= height())
         return;

@@ -34,8 +34,8 @@ public:
     // change nothing. peakX becomes the x of the first largest y, whatever its sign.
     void data(std::span<const double> x, std::span<const double> y);
     template <class X, class Y>
-        requires(std::is_arithmetic_v<typename X::value_type> && std::is_arithmetic_v<typename Y::value_type>)
-    void data(const X& x, const Y& y)
+    requires(std::is_arithmetic_v<typename X::value_type>&& std::is_arithmetic_v<typename Y::value_type>) void data(
+        const X& x, const Y& y)
     {
         data(std::vector<double>(x.begin(), x.end()), std::vector<double>(y.begin(), y.end()));
     }

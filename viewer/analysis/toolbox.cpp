@@ -1,5 +1,6 @@
 #include "viewer/analysis/toolbox.h"
 
+#include "platform/objectname.h"
 #include "platform/ui.h"
 #include "viewer/analysis/engine/macrofile.h"
 #include "viewer/eventdata/eventdata.h"
@@ -22,12 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 QString indexed(const char* name, int i)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);

@@ -59,7 +59,7 @@ public:
     std::array<QCheckBox*, 4> intOn{};
     QGroupBox* macroFrame;
     QComboBox* macroList;
-    QPushButton* new_;     // the control "new"
+    QPushButton* new_;  // the control "new"
     QPushButton* save;
     QPushButton* showButt;
     QPushButton* delete_;  // the control "delete"

@@ -92,9 +92,7 @@ void toolbox::opButt_Click(int op)
             return;
         insertEntry(currentChain, insertPosition(currentChain), toolbox_::filterEntry(op, selectedFrequency));
         return;
-    case toolbox_::opResultant:
-        addResultant();
-        return;
+    case toolbox_::opResultant: addResultant(); return;
     default:
         if (op >= 0 && op < toolbox_::opcodeCount)
             insertEntry(currentChain, insertPosition(currentChain), toolbox_::operatorEntry(op));

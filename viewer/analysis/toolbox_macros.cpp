@@ -46,9 +46,9 @@ void toolbox::macroList_Click()
 
 void toolbox::save_Click()
 {
-    const QString name =
-        ui::prompt(toolbox_::toolboxText(QStringLiteral("enterMacroName")), toolbox_::toolboxText(QStringLiteral("saveTitle")),
-                   toolbox_::toolboxText(QStringLiteral("defaultMacroName")));
+    const QString name = ui::prompt(toolbox_::toolboxText(QStringLiteral("enterMacroName")),
+                                    toolbox_::toolboxText(QStringLiteral("saveTitle")),
+                                    toolbox_::toolboxText(QStringLiteral("defaultMacroName")));
     if (name.isEmpty())
         return;  // cancelled, or no name typed: nothing to save
     const toolbox_::MacroWrite written = toolbox_::writeMacro(name, chainSet());

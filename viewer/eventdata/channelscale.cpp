@@ -91,8 +91,7 @@ void computeAutoScales(int ch, ChannelSettings& s, const std::array<std::uint8_t
                     s.setManualScaleIndex(i, *k);
         return;
     }
-    case ScaleMode::manual:
-        return;
+    case ScaleMode::manual: return;
     }
 }
 

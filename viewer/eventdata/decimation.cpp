@@ -30,8 +30,7 @@ bool decimateInto(std::span<const float> channel, std::int64_t first, std::int64
     double pos = 0;  // grows by repeated addition, as the rows are laid out
     for (std::int64_t r = 0; r < rows; ++r) {
         const std::int64_t from = std::min(first + std::int64_t(std::floor(pos)), end);
-        const std::int64_t to =
-            r == rows - 1 ? end : std::min(first + std::int64_t(std::floor(pos + bucket)) - 1, end);
+        const std::int64_t to = r == rows - 1 ? end : std::min(first + std::int64_t(std::floor(pos + bucket)) - 1, end);
         float mn = x[from], mx = x[from];
         if (useSummary && to - from >= 32) {
             summary->fold(x, from, to, mn, mx);

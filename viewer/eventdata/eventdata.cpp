@@ -38,18 +38,48 @@ std::vector<float> newSampleArray(std::size_t count)
 void applyChannelUnitRules(ChannelInfo& c)
 {
     switch (c.unit) {
-    case 4: c.intUnit = 2; c.intFactor = 1000; break;      // m/s2 -> mm/s
-    case 6: c.intUnit = 16; c.intFactor = 1; break;        // Pa -> Pas
-    case 3: c.intUnit = 18; c.intFactor = 1; break;        // ips -> in
-    case 5: c.intUnit = 3; c.intFactor = 386.09; break;    // g -> ips
-    default: c.intUnit = 0; c.intFactor = 1000; break;     // -> micrometre
+    case 4:
+        c.intUnit = 2;
+        c.intFactor = 1000;
+        break;  // m/s2 -> mm/s
+    case 6:
+        c.intUnit = 16;
+        c.intFactor = 1;
+        break;  // Pa -> Pas
+    case 3:
+        c.intUnit = 18;
+        c.intFactor = 1;
+        break;  // ips -> in
+    case 5:
+        c.intUnit = 3;
+        c.intFactor = 386.09;
+        break;  // g -> ips
+    default:
+        c.intUnit = 0;
+        c.intFactor = 1000;
+        break;  // -> micrometre
     }
     switch (c.unit) {
-    case 0: c.diffUnit = 2; c.diffFactor = 1.0 / 1000; break;     // micrometre -> mm/s
-    case 6: c.diffUnit = 17; c.diffFactor = 1; break;             // Pa -> Pa/s
-    case 18: c.diffUnit = 3; c.diffFactor = 1; break;             // in -> ips
-    case 3: c.diffUnit = 5; c.diffFactor = 1.0 / 386.09; break;   // ips -> g
-    default: c.diffUnit = 4; c.diffFactor = 1.0 / 1000; break;    // -> m/s2
+    case 0:
+        c.diffUnit = 2;
+        c.diffFactor = 1.0 / 1000;
+        break;  // micrometre -> mm/s
+    case 6:
+        c.diffUnit = 17;
+        c.diffFactor = 1;
+        break;  // Pa -> Pa/s
+    case 18:
+        c.diffUnit = 3;
+        c.diffFactor = 1;
+        break;  // in -> ips
+    case 3:
+        c.diffUnit = 5;
+        c.diffFactor = 1.0 / 386.09;
+        break;  // ips -> g
+    default:
+        c.diffUnit = 4;
+        c.diffFactor = 1.0 / 1000;
+        break;  // -> m/s2
     }
 }
 

@@ -34,10 +34,10 @@ enum DateByte : int { dtCentury = 0, dtYear, dtMonth, dtSpare, dtDay, dtHour, dt
 // hands it over only when the whole file was read, so a failed read leaves the previous event whole.
 struct EventHeaderValues {
     std::int32_t nSamplesPerChannel = 0;
-    float nSecPerChannel = 0;      // seconds of recording
-    double dt = 0;                 // seconds between two samples
-    double frq = 0;                // sample frequency, Hz
-    double pretrig = 0;            // seconds before the trigger: sample i lies at i*dt - pretrig
+    float nSecPerChannel = 0;              // seconds of recording
+    double dt = 0;                         // seconds between two samples
+    double frq = 0;                        // sample frequency, Hz
+    double pretrig = 0;                    // seconds before the trigger: sample i lies at i*dt - pretrig
     std::int32_t nSecPerChannelIndex = 0;  // raw files: registration-length code 0..4
 
     std::array<std::uint8_t, 8> eventDateTime{};  // century, year, month, spare, day, hour, minute, second
@@ -88,13 +88,22 @@ struct EventData : EventHeaderValues {
     {
         return {samples.data() + std::size_t(ch) * std::size_t(nSamplesPerChannel), std::size_t(nSamplesPerChannel)};
     }
-    float& sample(int ch, std::int32_t i) { return samples[std::size_t(ch) * std::size_t(nSamplesPerChannel) + std::size_t(i)]; }
+    float& sample(int ch, std::int32_t i)
+    {
+        return samples[std::size_t(ch) * std::size_t(nSamplesPerChannel) + std::size_t(i)];
+    }
     float sample(int ch, std::int32_t i) const
     {
         return samples[std::size_t(ch) * std::size_t(nSamplesPerChannel) + std::size_t(i)];
     }
-    float rowMin(int ch, std::int32_t r) const { return rsMin[std::size_t(ch) * std::size_t(nPoints) + std::size_t(r)]; }
-    float rowMax(int ch, std::int32_t r) const { return rsMax[std::size_t(ch) * std::size_t(nPoints) + std::size_t(r)]; }
+    float rowMin(int ch, std::int32_t r) const
+    {
+        return rsMin[std::size_t(ch) * std::size_t(nPoints) + std::size_t(r)];
+    }
+    float rowMax(int ch, std::int32_t r) const
+    {
+        return rsMax[std::size_t(ch) * std::size_t(nPoints) + std::size_t(r)];
+    }
 };
 
 extern EventData eventData;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "formats/eventlayout.h"
 #include "platform/binaryfields.h"
+#include "platform/nultext.h"
 #include "platform/vberror.h"
 #include "viewer/eventdata/global.h"
 
@@ -12,8 +14,7 @@ namespace graph {
 
 namespace {
 
-constexpr std::size_t headerSize = 170;
-constexpr std::size_t textBlockSize = 410;
+namespace L = eventlayout;
 constexpr double mmToInch = 0.03937;
 constexpr double paToPsi = 0.00014502;
 
@@ -32,84 +33,74 @@ T need(std::optional<T> v)
 
 }  // namespace
 
-QByteArray cutAtNul(std::span<const std::uint8_t> field)
-{
-    std::size_t len = 0;
-    while (len < field.size() && field[len] != 0)
-        ++len;
-    return QByteArray(reinterpret_cast<const char*>(field.data()), qsizetype(len));
-}
-
 TellurixLayout parseTellurixHeader(std::span<const std::uint8_t> b, std::int64_t fileSize,
                                    const EventHeaderValues& current)
 {
     using namespace binaryfields;
-    if (b.size() < headerSize || fileSize < std::int64_t(headerSize))
+    if (b.size() < L::headerSize || fileSize < std::int64_t(L::headerSize))
         pastEnd();
     TellurixLayout out;
     EventHeaderValues& h = out.header;
     h = current;
     h.channelGroup = 1;
 
-    const std::uint8_t formatA = need(u8(b, 10));
-    const std::uint8_t formatB = need(u8(b, 11));
+    const std::uint8_t formatA = need(u8(b, L::fileFormat.offset));
+    const std::uint8_t formatB = need(u8(b, L::fileFormat.offset + 1));
 
-    const std::int16_t year = need(i16le(b, 30));
+    const std::int16_t year = need(i16le(b, L::eventYear.offset));
     if (year < 0 || year / 100 > 255)
         throw vb::Error(vb::errOverflow);
     h.eventDateTime[dtCentury] = std::uint8_t(year / 100);
     h.eventDateTime[dtYear] = std::uint8_t(year % 100);
-    h.eventDateTime[dtMonth] = need(u8(b, 32));
-    h.eventDateTime[dtDay] = need(u8(b, 33));
-    h.eventDateTime[dtHour] = need(u8(b, 34));
-    h.eventDateTime[dtMinute] = need(u8(b, 35));
-    h.eventDateTime[dtSecond] = need(u8(b, 36));
+    h.eventDateTime[dtMonth] = need(u8(b, L::eventMonth.offset));
+    h.eventDateTime[dtDay] = need(u8(b, L::eventDay.offset));
+    h.eventDateTime[dtHour] = need(u8(b, L::eventHour.offset));
+    h.eventDateTime[dtMinute] = need(u8(b, L::eventMinute.offset));
+    h.eventDateTime[dtSecond] = need(u8(b, L::eventSecond.offset));
 
     // The event number is shown as a 16-bit value modulo 9999.
-    const std::int32_t id = need(i32le(b, 26));
+    const std::int32_t id = need(i32le(b, L::eventId.offset));
     if (id < std::numeric_limits<std::int16_t>::min() || id > std::numeric_limits<std::int16_t>::max())
         throw vb::Error(vb::errOverflow);
     h.eventNo = std::int16_t(id % 9999);
-    h.serialNo = need(i16le(b, 12));
+    h.serialNo = need(i16le(b, L::instrumentSerialNo.offset));
 
-    const std::int16_t frq = need(i16le(b, 38));
+    const std::int16_t frq = need(i16le(b, L::sampleFrequency.offset));
     if (frq == 0)
         throw vb::Error(vb::errDivisionByZero);
     h.frq = frq;
-    h.nSecPerChannel = need(i16le(b, 40));
+    h.nSecPerChannel = need(i16le(b, L::sampleDuration.offset));
     std::int64_t n = std::int64_t(std::nearbyint(double(h.nSecPerChannel) * h.frq));
     if (formatA >= 1 && formatB >= 1) {
-        n = need(i32le(b, 166));
+        n = need(i32le(b, L::samplesPerChannel.offset));
         h.nSecPerChannel = float(double(n) / h.frq);
     }
-    h.pretrig = double(need(i16le(b, 42))) / h.frq;
+    h.pretrig = double(need(i16le(b, L::pretrigSamples.offset))) / h.frq;
     h.dt = 1 / h.frq;
 
-    out.dataOffset = need(i32le(b, 158));
-    out.textOffset = need(i32le(b, 162));
+    out.dataOffset = need(i32le(b, L::dataOffset.offset));
+    out.textOffset = need(i32le(b, L::userInfoOffset.offset));
     // A recording without samples cannot be shown; the offsets must put samples and texts inside the file.
     if (n <= 0)
         throw vb::Error(4711, QStringLiteral("file corrupt"));
-    if (out.dataOffset < 0 || out.dataOffset + 8 * n > fileSize || out.textOffset < 0
-        || out.textOffset + std::int64_t(textBlockSize) > fileSize)
+    if (out.dataOffset < 0 || out.dataOffset + std::int64_t(L::bytesPerSample) * n > fileSize || out.textOffset < 0 ||
+        out.textOffset + std::int64_t(L::userInfoSize) > fileSize)
         pastEnd();
     h.nSamplesPerChannel = std::int32_t(n);
 
     for (int ch = 0; ch < 4; ++ch) {
         ChannelInfo& c = h.chInfo[ch];
         double& factor = out.factor[ch];
-        c.threshold = need(f32le(b, 110 + 4 * std::size_t(ch)));
-        const double channelSens = need(f32le(b, 62 + 4 * std::size_t(ch)));
-        const double sensorSens = need(f32le(b, 78 + 4 * std::size_t(ch)));
+        c.threshold = need(f32le(b, L::threshold.at(std::size_t(ch))));
+        const double channelSens = need(f32le(b, L::channelSensitivity.at(std::size_t(ch))));
+        const double sensorSens = need(f32le(b, L::sensorSensitivity.at(std::size_t(ch))));
         if (sensorSens == 0)
             throw vb::Error(vb::errDivisionByZero);
         factor = channelSens / sensorSens;
-        const std::uint8_t u = need(u8(b, 58 + std::size_t(ch)));
+        const std::uint8_t u = need(u8(b, L::presentationUnit.at(std::size_t(ch))));
         switch (u) {
         case 2:
-        case 6:
-            c.unit = u;
-            break;
+        case 6: c.unit = u; break;
         case 3:
             factor *= mmToInch;
             c.threshold *= mmToInch;
@@ -129,7 +120,7 @@ TellurixLayout parseTellurixHeader(std::span<const std::uint8_t> b, std::int64_t
         if (!std::isfinite(factor) || std::fabs(factor) * 32768.0 > double(FLT_MAX))
             throw vb::Error(vb::errOverflow);
         applyChannelUnitRules(c);
-        c.sensorKind = need(u8(b, 46 + std::size_t(ch)));
+        c.sensorKind = need(u8(b, L::channelSetup.at(std::size_t(ch))));
     }
     return out;
 }
@@ -137,9 +128,10 @@ TellurixLayout parseTellurixHeader(std::span<const std::uint8_t> b, std::int64_t
 UserInfoTexts parseUserInfo(std::span<const std::uint8_t, tellurixTextBlockSize> t)
 {
     UserInfoTexts out;
-    for (std::size_t k = 0; k < 7; ++k)
-        out[k] = cutAtNul(t.subspan(30 * k, 30));
-    QByteArray free = cutAtNul(t.subspan(210, 200));
+    auto text = [&t](L::Field f) { return nultext::beforeNul(QByteArrayView(t.subspan(f.offset, f.size))); };
+    for (std::size_t k = 0; k < L::textFieldCount; ++k)
+        out[k] = text(L::textField(k));
+    QByteArray free = text(L::freeText);
     free.replace('~', "\r\n");
     out[infoFree] = free;
     return out;

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "formats/eventlayout.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/readdatafile.h"
 #include "viewer/eventdata/sampleproducer.h"
@@ -11,7 +12,7 @@
 namespace graph {
 
 struct ParsedEvent {
-    EventHeaderValues header;  // starts as a copy of the current values: fields the format lacks stay
+    EventHeaderValues header;    // starts as a copy of the current values: fields the format lacks stay
     std::vector<float> samples;  // channel-major, 4 * header.nSamplesPerChannel
     UserInfoTexts userInfo;
     MeasuredSamples measured;  // what was found on the samples while they were produced
@@ -29,16 +30,13 @@ struct TellurixLayout {
     std::int64_t dataOffset = 0;     // byte offset of sample 0
     std::int64_t textOffset = 0;     // byte offset of the user-information block
 };
-inline constexpr std::size_t tellurixHeaderSize = 170;
-inline constexpr std::size_t tellurixTextBlockSize = 410;
+inline constexpr std::size_t tellurixHeaderSize = eventlayout::headerSize;
+inline constexpr std::size_t tellurixTextBlockSize = eventlayout::userInfoSize;
 // Reads the header (the first bytes of the file, at least tellurixHeaderSize of them) and checks that the
 // samples and the text block lie inside a file of fileSize bytes.
 TellurixLayout parseTellurixHeader(std::span<const std::uint8_t> header, std::int64_t fileSize,
                                    const EventHeaderValues& current);
 // The user-information block (tellurixTextBlockSize bytes).
 UserInfoTexts parseUserInfo(std::span<const std::uint8_t, tellurixTextBlockSize> block);
-
-// Cuts a raw text field at its first NUL (a field without NUL is taken whole).
-QByteArray cutAtNul(std::span<const std::uint8_t> field);
 
 }  // namespace graph

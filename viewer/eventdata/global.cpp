@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/nultext.h"
 #include "platform/paths.h"
 #include "viewer/eventdata/eventdata.h"
 
@@ -21,14 +22,14 @@ namespace {
 bool initDone = false;
 
 constexpr std::array<double, preferredCount> kPreferred = {
-    0.1, 0.125, 0.2, 0.25, 0.4, 0.5, 0.8,                              // 0..6
-    1, 1.25, 2, 2.5, 4, 5, 8,                                          // 7..13
-    10, 12.5, 20, 25, 40, 50, 80,                                      // 14..20
-    100, 125, 200, 250, 400, 500, 800,                                 // 21..27
-    1000, 1250, 2000, 2500, 4000, 5000, 8000,                          // 28..34
-    10000, 12500, 20000, 25000, 40000, 50000, 80000,                   // 35..41
-    10000, 12500, 20000, 25000, 40000, 50000, 80000,                   // 42..48, the same again
-    100000, 125000, 200000, 250000,                                    // 49..52
+    0.1,    0.125,  0.2,    0.25,   0.4,   0.5,   0.8,    // 0..6
+    1,      1.25,   2,      2.5,    4,     5,     8,      // 7..13
+    10,     12.5,   20,     25,     40,    50,    80,     // 14..20
+    100,    125,    200,    250,    400,   500,   800,    // 21..27
+    1000,   1250,   2000,   2500,   4000,  5000,  8000,   // 28..34
+    10000,  12500,  20000,  25000,  40000, 50000, 80000,  // 35..41
+    10000,  12500,  20000,  25000,  40000, 50000, 80000,  // 42..48, the same again
+    100000, 125000, 200000, 250000,                       // 49..52
 };
 
 // "Mmm dd yyyy" as the compiler writes __DATE__ -> "YYYY-MM-DD".
@@ -72,13 +73,27 @@ bool globalInit()
     versionText = QStringLiteral(TELLURIX_VERSION);
     compileDate = buildDate();
     unitName = {QString(QChar(0xB5)) + QStringLiteral("m"),
-                QStringLiteral("mm"), QStringLiteral("mm/s"), QStringLiteral("ips"), QStringLiteral("m/s2"),
-                QStringLiteral("g"), QStringLiteral("Pa"), QStringLiteral("kPa"), QStringLiteral("MPa"),
-                QStringLiteral("psi"), QStringLiteral("dBA"), QStringLiteral("N"), QStringLiteral("kN"),
-                QStringLiteral("mV"), QStringLiteral("Volt"), QStringLiteral("EU"), QStringLiteral("Pas"),
-                QStringLiteral("Pa/s"), QStringLiteral("in"), QStringLiteral("undef")};
-    sensorKindName = {QStringLiteral("Off"), QStringLiteral("Geo"), QStringLiteral("CCS"),
-                      QStringLiteral("GeoDC"), QStringLiteral("AC")};
+                QStringLiteral("mm"),
+                QStringLiteral("mm/s"),
+                QStringLiteral("ips"),
+                QStringLiteral("m/s2"),
+                QStringLiteral("g"),
+                QStringLiteral("Pa"),
+                QStringLiteral("kPa"),
+                QStringLiteral("MPa"),
+                QStringLiteral("psi"),
+                QStringLiteral("dBA"),
+                QStringLiteral("N"),
+                QStringLiteral("kN"),
+                QStringLiteral("mV"),
+                QStringLiteral("Volt"),
+                QStringLiteral("EU"),
+                QStringLiteral("Pas"),
+                QStringLiteral("Pa/s"),
+                QStringLiteral("in"),
+                QStringLiteral("undef")};
+    sensorKindName = {QStringLiteral("Off"), QStringLiteral("Geo"), QStringLiteral("CCS"), QStringLiteral("GeoDC"),
+                      QStringLiteral("AC")};
     if (windowSteps)
         windowSteps();
     return true;
@@ -128,19 +143,15 @@ QString vardesiffror(int n)
 
 QString trimAtNul(QString& s)
 {
-    const qsizetype p = s.indexOf(QChar(0));
-    if (p < 0)
+    if (!nultext::cutAtNul(s))
         throw vb::Error(vb::errInvalidCall);
-    s.truncate(p);
     return s;
 }
 
 QByteArray trimAtNul(QByteArray& s)
 {
-    const qsizetype p = s.indexOf('\0');
-    if (p < 0)
+    if (!nultext::cutAtNul(s))
         throw vb::Error(vb::errInvalidCall);
-    s.truncate(p);
     return s;
 }
 

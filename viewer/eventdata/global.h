@@ -18,17 +18,17 @@ namespace Global {
 
 // ---- Tables, filled by globalInit and never changed afterwards ----
 
-inline constexpr int unitCount = 20;        // unitName(0 To 19)
-inline constexpr int unitUndef = 19;        // "undef"
-inline constexpr int sensorKindCount = 5;   // sensorKindName(0 To 4)
-inline constexpr int preferredCount = 53;   // preferredValues(0 To 52)
+inline constexpr int unitCount = 20;       // unitName(0 To 19)
+inline constexpr int unitUndef = 19;       // "undef"
+inline constexpr int sensorKindCount = 5;  // sensorKindName(0 To 4)
+inline constexpr int preferredCount = 53;  // preferredValues(0 To 52)
 
-extern std::array<QString, unitCount> unitName;             // unitName[0] is the micro sign followed by "m"
+extern std::array<QString, unitCount> unitName;              // unitName[0] is the micro sign followed by "m"
 extern std::array<QString, sensorKindCount> sensorKindName;  // "Off", "Geo", "CCS", "GeoDC", "AC"
 extern std::array<double, preferredCount> preferredValues;   // not ascending: 42..48 repeat 35..41
-extern QString macroDir;        // program folder + "/macro"
-extern QString versionText;     // "major.minor.revision"
-extern QString compileDate;     // build date, "YYYY-MM-DD"
+extern QString macroDir;                                     // program folder + "/macro"
+extern QString versionText;                                  // "major.minor.revision"
+extern QString compileDate;                                  // build date, "YYYY-MM-DD"
 
 // Name lookups that never index outside the tables: a code beyond the table gives "undef" (unit) or the
 // number itself (sensor kind), so a strange file can still be shown.
@@ -99,10 +99,10 @@ T rangeExtreme(std::span<const T> arr, std::optional<long> first = {}, std::opti
 
 // ---- Numbers ----
 
-double frac(double x);                  // x - floor(x), in [0, 1)
-double log10(double x);                 // ln(x) / ln(10); x <= 0 throws error 5
+double frac(double x);                       // x - floor(x), in [0, 1)
+double log10(double x);                      // ln(x) / ln(10); x <= 0 throws error 5
 double roundToSignificant(double x, int n);  // n significant digits, halves away from zero
-QString vardesiffror(int n);            // "#0" for 0, else "#0." + one zero per decimal digit of n; n < 0 throws 5
+QString vardesiffror(int n);                 // "#0" for 0, else "#0." + one zero per decimal digit of n; n < 0 throws 5
 
 // ---- Texts ----
 

@@ -44,9 +44,9 @@ public:
 private:
     static constexpr int shift = 4;  // 16 entries of one level make one entry of the next
     struct Level {
-        int log2Size = 0;                       // 2^log2Size samples per entry
-        std::int64_t entries = 0;               // per channel
-        std::vector<float> lo, hi;              // channel-major
+        int log2Size = 0;           // 2^log2Size samples per entry
+        std::int64_t entries = 0;   // per channel
+        std::vector<float> lo, hi;  // channel-major
         friend bool operator==(const Level&, const Level&) = default;
     };
     // The level above below (or the first level, from the samples, when below is null).

@@ -56,8 +56,8 @@ RawLayout rawLayout(int kind, int group, std::int32_t serial)
     if (kind == 5)
         return {5, 33, 34, 35, 36, 37, 38, 39, 40, 45, 49, 53, 55, 57, 65, 12, 513, 0, 1, 2, 6, 8, 9, 10};
     const bool upper = group == 2;
-    return {6, 33, 34, 35, 36, 37, 38, 39, 40, 45, 113, serial, 55, 0, upper ? 89 : 65, 6, 0, 0, 2,
-            upper ? 121 : 57, 4, 0, 5, 3};
+    return {6, 33, 34, 35, 36, 37, 38, 39, 40, 45, 113, serial, 55, 0, upper ? 89 : 65, 6, 0, 0, 2, upper ? 121 : 57,
+            4, 0,  5,  3};
 }
 
 std::int32_t serialFromFileName(const QString& fileName)
@@ -108,9 +108,11 @@ std::optional<RegistrationLength> registrationLength(int kind, int index)
 {
     static constexpr RegistrationLength kind5[5] = {
         {0.1, 1, 2000, 2000}, {0.2, 2, 4000, 2000}, {0.5, 4, 8000, 2000}, {0.5, 8, 8000, 1000}, {0.5, 16, 8000, 500}};
-    static constexpr RegistrationLength kind6[5] = {
-        {0.2, 1, 5000, 5000}, {0.4, 2, 10000, 5000}, {0.5, 5, 25000, 5000}, {0.5, 10, 25000, 2500},
-        {0.5, 20, 25000, 1250}};
+    static constexpr RegistrationLength kind6[5] = {{0.2, 1, 5000, 5000},
+                                                    {0.4, 2, 10000, 5000},
+                                                    {0.5, 5, 25000, 5000},
+                                                    {0.5, 10, 25000, 2500},
+                                                    {0.5, 20, 25000, 1250}};
     if (index < 0 || index > 4)
         return std::nullopt;
     return kind == 5 ? kind5[index] : kind6[index];

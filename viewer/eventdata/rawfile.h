@@ -54,11 +54,14 @@ std::int64_t sampleBlockSize(int index);
 // A registration-length index outside 0..4: the reader's own message, no second one.
 class NoSuchRegistrationLength : public vb::Error {
 public:
-    NoSuchRegistrationLength() : vb::Error(vb::errSubscript, QStringLiteral("readDatafile: no such nSecPerChannelIndex")) {}
+    NoSuchRegistrationLength()
+        : vb::Error(vb::errSubscript, QStringLiteral("readDatafile: no such nSecPerChannelIndex"))
+    {
+    }
 };
 
 struct ParsedRaw {
-    EventHeaderValues header;   // starts as a copy of the current values
+    EventHeaderValues header;    // starts as a copy of the current values
     std::vector<float> samples;  // channel-major
 };
 

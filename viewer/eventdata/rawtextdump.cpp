@@ -70,10 +70,10 @@ RawFileText rawFileText(std::span<const std::uint8_t> bytes, const vb::RegionalN
     if (std::int64_t(bytes.size()) < t[16] - 1 + 8 * n)
         rawFileCorrupt();
     const QString seconds = numbers.cstrSingle(length->nSecPerChannel);
-    lines << QStringLiteral("pretrig = ") + numbers.cstr(length->pretrig) << QStringLiteral("nSecPerChannel = ") + seconds
-          << QStringLiteral("nSamplesPerChannel = %1").arg(n) << QStringLiteral("frq = ") + numbers.cstr(length->frq)
-          << QStringLiteral("nSecPerChannel = ") + seconds << QString()
-          << QStringLiteral("time\tint\tscaled");
+    lines << QStringLiteral("pretrig = ") + numbers.cstr(length->pretrig)
+          << QStringLiteral("nSecPerChannel = ") + seconds << QStringLiteral("nSamplesPerChannel = %1").arg(n)
+          << QStringLiteral("frq = ") + numbers.cstr(length->frq) << QStringLiteral("nSecPerChannel = ") + seconds
+          << QString() << QStringLiteral("time\tint\tscaled");
 
     const double interval = double(length->nSecPerChannel) / double(n);
     double time = -length->pretrig;
@@ -108,15 +108,15 @@ void GetFileText(const QString& fileName)
     if (bytes.size() > 4 && bytes[4] == '5')
         ui::message(QStringLiteral("converting channel 1, (channel 2-4 not implemented yet.)"));
 
-    const RawFileText text =
-        rawFileText({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())},
-                    vb::RegionalNumbers());
+    const RawFileText text = rawFileText(
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}, vb::RegionalNumbers());
     if (!text.refusal.isEmpty()) {
         ui::message(text.refusal);
         return;
     }
     QString error;
-    if (!atomicfile::write(rawTextDumpPath(), textcodec::toCp1252(text.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")),
+    if (!atomicfile::write(rawTextDumpPath(),
+                           textcodec::toCp1252(text.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")),
                            &error))
         throw vb::Error(vb::errPathFileAccess, error);
 }

@@ -109,8 +109,9 @@ ReadResult readDatafile(const QString& fileName, const ChannelGroupChooser& choo
             QByteArray bytes;
             if (!file.seek(0) || (bytes = file.readAll()).size() != file.size())
                 pastEnd();
-            ParsedRaw raw = parseRawFile({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())},
-                                         kind, group, fileName, eventData);
+            ParsedRaw raw =
+                parseRawFile({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())},
+                             kind, group, fileName, eventData);
             commitEvent(raw.header, std::move(raw.samples), kind);
             ReadResult r;
             r.outcome = ReadOutcome::loaded;

@@ -18,8 +18,17 @@ enum class ReadOutcome {
 
 // The user-information texts of an event file, as bytes (Windows-1252), each cut at its first NUL; the
 // free text has its "~" line marks expanded to CR LF.
-enum UserInfoField { infoClient, infoOperation, infoLocation, infoOperator, infoNotes, infoCompany,
-                     infoSupplement, infoFree, userInfoFieldCount };
+enum UserInfoField {
+    infoClient,
+    infoOperation,
+    infoLocation,
+    infoOperator,
+    infoNotes,
+    infoCompany,
+    infoSupplement,
+    infoFree,
+    userInfoFieldCount
+};
 using UserInfoTexts = std::array<QByteArray, userInfoFieldCount>;
 
 struct ReadResult {
@@ -28,7 +37,7 @@ struct ReadResult {
     // file comes back unreported: the loader shows its "file corrupt". A refused "fLaC" file is unreported
     // too, and stays unreported: nothing is said about it.
     bool reported = false;
-    int errorNumber = 0;      // the runtime error behind a failure (4711 = "file corrupt")
+    int errorNumber = 0;  // the runtime error behind a failure (4711 = "file corrupt")
     QString errorText;
     // Event files only: the texts of the user-information block, for the main window's boxes and globals.
     std::optional<UserInfoTexts> userInfo;

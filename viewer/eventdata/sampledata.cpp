@@ -114,8 +114,8 @@ PanelMeasures panelMeasures()
     PanelMeasures m;
     for (std::size_t ch = 0; ch < 4; ++ch) {
         const ChannelInfo& info = ev.chInfo[ch];
-        m.diffPeak[ch] = slopePeak(channelOf(int(ch)), found.slopeSumsAreNumbers[ch], found.largestSlopeSum[ch]) *
-                         info.diffFactor;
+        m.diffPeak[ch] =
+            slopePeak(channelOf(int(ch)), found.slopeSumsAreNumbers[ch], found.largestSlopeSum[ch]) * info.diffFactor;
         m.integralPeak[ch] = n == 0 ? 0 : found.integralPeak[ch] * ev.dt * info.intFactor;
     }
     m.vectorSum = std::sqrt(found.largestSquareSum);

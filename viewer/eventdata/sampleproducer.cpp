@@ -41,8 +41,7 @@ std::pair<std::int32_t, std::int32_t> firstExtremes(const float* x, std::size_t 
 }  // namespace
 
 SampleProducer::SampleProducer(const std::array<double, 4>& factor, std::size_t n, float* samples)
-    : factor_(factor)
-    , n_(n)
+    : factor_(factor), n_(n)
 {
     for (std::size_t ch = 0; ch < 4; ++ch)
         out_[ch] = samples + ch * n;
@@ -224,8 +223,8 @@ MeasuredSamples SampleProducer::finish()
         // Fewer than four samples have no slope: nothing was taken. The samples are numbers, so are the sums.
         m.largestSlopeSum[ch] = std::max(largestSlopeSum_[ch], largestSlopeSum_[4 + ch]);
         m.slopeSumsAreNumbers[ch] = true;
-        const auto [minAt, maxAt] = firstExtremes(out_[ch], n_, found_.blockMin.data() + ch * blocks,
-                                                  found_.blockMax.data() + ch * blocks);
+        const auto [minAt, maxAt] =
+            firstExtremes(out_[ch], n_, found_.blockMin.data() + ch * blocks, found_.blockMax.data() + ch * blocks);
         found_.extremes.minAt[ch] = minAt;
         found_.extremes.maxAt[ch] = maxAt;
     }

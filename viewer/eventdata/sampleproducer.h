@@ -37,7 +37,7 @@ private:
     MeasuredSamples found_;
     // Running state between pieces, held as plain values (vector registers' lanes, low lane first).
     std::array<double, 4> sum_{};
-    std::array<double, 12> before_{};  // the three frames before as x0 x1 x2 x3 each, oldest first
+    std::array<double, 12> before_{};          // the three frames before as x0 x1 x2 x3 each, oldest first
     std::array<double, 8> largestSlopeSum_{};  // channels 0-3 of even steps, then of odd steps
     std::array<double, 2> top_{}, topAt_{};    // two lanes of the largest vector sum and its sample
     std::array<float, 4> blockMin_{}, blockMax_{};

@@ -11,9 +11,9 @@ namespace sampleSteps {
 // The slope sums and their magnitudes' running maximum, kept in two halves (a step names its half) so that
 // alternate steps need not wait for each other; the maximum is the same whichever way its values are grouped.
 struct Slopes {
-    __m128d before01[3], before23[3];        // the three steps before, oldest first
-    __m128d largest01[2], largest23[2];      // largest |x(i + 2) + x(i + 3) - x(i) - x(i + 1)| of each half
-    __m128d notNumber01, notNumber23;        // all ones in a lane once a sum was not a number
+    __m128d before01[3], before23[3];    // the three steps before, oldest first
+    __m128d largest01[2], largest23[2];  // largest |x(i + 2) + x(i + 3) - x(i) - x(i + 1)| of each half
+    __m128d notNumber01, notNumber23;    // all ones in a lane once a sum was not a number
 
     Slopes()
     {

@@ -4,8 +4,7 @@
 
 #include "viewer/render/channelpanel.h"
 
-AmplitudeScale::AmplitudeScale(int index, QWidget* parent)
-    : QWidget(parent)
+AmplitudeScale::AmplitudeScale(int index, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("chTxtScale(%1)").arg(index));
     setAutoFillBackground(true);

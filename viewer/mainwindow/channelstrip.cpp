@@ -1,5 +1,7 @@
 #include "viewer/mainwindow/channelstrip.h"
 
+#include "platform/vbinput.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,27 +11,21 @@
 
 namespace {
 
+// One button, the first of left, right, middle that is held.
 int buttonCode(Qt::MouseButtons b)
 {
     if (b & Qt::LeftButton)
-        return 1;
+        return vbbutton::Left;
     if (b & Qt::RightButton)
-        return 2;
+        return vbbutton::Right;
     if (b & Qt::MiddleButton)
-        return 4;
+        return vbbutton::Middle;
     return 0;
-}
-
-int shiftCode(Qt::KeyboardModifiers m)
-{
-    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
 }
 
 }  // namespace
 
-ChannelStrip::ChannelStrip(int index, QWidget* parent)
-    : QWidget(parent)
-    , index_(index)
+ChannelStrip::ChannelStrip(int index, QWidget* parent) : QWidget(parent), index_(index)
 {
     setObjectName(QStringLiteral("graph(%1)").arg(index));
     setFocusPolicy(Qt::ClickFocus);
@@ -91,30 +87,30 @@ std::vector<render::MarkerLine> ChannelStrip::markerLines() const
 void ChannelStrip::mousePressEvent(QMouseEvent* event)
 {
     if (mouseDown)
-        mouseDown(index_, buttonCode(event->button()), shiftCode(event->modifiers()), std::floor(event->position().x()),
-                  std::floor(event->position().y()));
+        mouseDown(index_, buttonCode(event->button()), vbinput::shiftMask(event->modifiers()),
+                  std::floor(event->position().x()), std::floor(event->position().y()));
 }
 
 void ChannelStrip::mouseMoveEvent(QMouseEvent* event)
 {
     if (mouseMove)
-        mouseMove(index_, buttonCode(event->buttons()), shiftCode(event->modifiers()), std::floor(event->position().x()),
-                  std::floor(event->position().y()));
+        mouseMove(index_, buttonCode(event->buttons()), vbinput::shiftMask(event->modifiers()),
+                  std::floor(event->position().x()), std::floor(event->position().y()));
 }
 
 int ChannelStrip::keyCode(int key, Qt::KeyboardModifiers m)
 {
     const bool keypad = m & Qt::KeypadModifier;
     switch (key) {
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_0: return keypad ? 96 : 0;
+    case Qt::Key_Insert: return vbkey::Insert;
+    case Qt::Key_Delete: return vbkey::Delete;
+    case Qt::Key_Up: return vbkey::Up;
+    case Qt::Key_Down: return vbkey::Down;
+    case Qt::Key_PageUp: return vbkey::PageUp;
+    case Qt::Key_PageDown: return vbkey::PageDown;
+    case Qt::Key_0: return keypad ? vbkey::Numpad0 : 0;
     case Qt::Key_Period:
-    case Qt::Key_Comma: return keypad ? 110 : 0;
+    case Qt::Key_Comma: return keypad ? vbkey::NumpadDecimal : 0;
     default: return 0;
     }
 }
@@ -126,7 +122,7 @@ void ChannelStrip::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    keyDown(index_, code, shiftCode(event->modifiers()));
+    keyDown(index_, code, vbinput::shiftMask(event->modifiers()));
 }
 
 void ChannelStrip::wheelEvent(QWheelEvent* event)

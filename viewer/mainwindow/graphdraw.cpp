@@ -106,8 +106,8 @@ void drawGraphScales()
         reportDrawingFailure();
     }
     for (int ch = 0; ch < 4; ++ch)
-        w.chTxtScale[std::size_t(ch)]->setFullScale(
-            store.channelOnValue(ch) != 0 ? vb::cstr(store.manualScaleValue(ch)) : QString());
+        w.chTxtScale[std::size_t(ch)]->setFullScale(store.channelOnValue(ch) != 0 ? vb::cstr(store.manualScaleValue(ch))
+                                                                                  : QString());
 }
 
 render::ChannelPanel channelPanel(int ch)

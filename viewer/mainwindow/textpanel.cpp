@@ -1,7 +1,6 @@
 #include "viewer/mainwindow/textpanel.h"
 
-TextPanel::TextPanel(QWidget* parent)
-    : QPlainTextEdit(parent)
+TextPanel::TextPanel(QWidget* parent) : QPlainTextEdit(parent)
 {
     setReadOnly(true);
     setFrameShape(QFrame::NoFrame);

@@ -6,8 +6,7 @@
 
 #include "viewer/render/channelpanel.h"
 
-TimeScale::TimeScale(QWidget* parent)
-    : QWidget(parent)
+TimeScale::TimeScale(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("scaleWin"));
     setAutoFillBackground(true);

@@ -7,10 +7,7 @@
 
 class TypedLengthLimit : public QValidator {
 public:
-    TypedLengthLimit(QLineEdit* box, int limit)
-        : QValidator(box)
-        , limit_(limit)
-        , allowed_(limit)
+    TypedLengthLimit(QLineEdit* box, int limit) : QValidator(box), limit_(limit), allowed_(limit)
     {
         // Every text the box takes (typed or set) sets what the next edit may reach: never more than the limit,
         // or than the text already there.

@@ -13,10 +13,10 @@ namespace userinfo {
 
 namespace {
 
-constexpr qint64 blockOffsetPosition = 162;  // 32-bit little-endian offset of the text block
-constexpr int blockSize = int(graph::tellurixTextBlockSize);
-constexpr int textWidth = 30;
-constexpr int freeWidth = 200;
+constexpr qint64 blockOffsetPosition = eventlayout::userInfoOffset.offset;  // 32-bit little-endian
+constexpr int blockSize = int(eventlayout::userInfoSize);
+constexpr int textWidth = int(eventlayout::textFieldSize);
+constexpr int freeWidth = int(eventlayout::freeText.size);
 
 const QString crlf = QStringLiteral("\r\n");
 const QString section = QStringLiteral("general");
@@ -72,8 +72,8 @@ std::optional<vb::Error> writeEventFileBlock(const QString& eventFile, const Tex
         return vb::Error(vb::errInputPastEnd);
 
     const QByteArray before = block;
-    const std::array<QString, 7> fields{texts.client, texts.operation, texts.location, texts.operator_,
-                                        texts.notes, texts.company, texts.supplement};
+    const std::array<QString, 7> fields{texts.client, texts.operation, texts.location,  texts.operator_,
+                                        texts.notes,  texts.company,   texts.supplement};
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const QByteArray bytes = fieldBytes(fields[k], textWidth);
         std::memcpy(block.data() + textWidth * int(k), bytes.constData(), std::size_t(bytes.size()));
@@ -108,7 +108,9 @@ void writeSidecar(const QString& sidecar, const Texts& texts)
 
 Texts readSidecar(const QString& sidecar)
 {
-    auto read = [&](const char* key) { return ini::iniReadFrom(sidecar, section, QString::fromLatin1(key), QString()); };
+    auto read = [&](const char* key) {
+        return ini::iniReadFrom(sidecar, section, QString::fromLatin1(key), QString());
+    };
     Texts t;
     t.client = read("client");
     t.operation = read("operation");

@@ -12,7 +12,7 @@ namespace userinfo {
 
 struct Texts {
     QString client, operation, location, operator_, notes;  // the main window's five boxes
-    QString company, supplement, free;                        // free: line breaks as CR LF
+    QString company, supplement, free;                      // free: line breaks as CR LF
     friend bool operator==(const Texts&, const Texts&) = default;
 };
 
@@ -34,6 +34,6 @@ std::optional<vb::Error> writeEventFileBlock(const QString& eventFile, const Tex
 
 QString sidecarPath(const QString& eventFile);  // the event file's name followed by ".userinfo"
 void writeSidecar(const QString& sidecar, const Texts& texts);
-Texts readSidecar(const QString& sidecar);      // missing keys read as empty texts
+Texts readSidecar(const QString& sidecar);  // missing keys read as empty texts
 
 }  // namespace userinfo

@@ -1,5 +1,6 @@
 #include "viewer/mainwindow/zeq.h"
 
+#include "platform/objectname.h"
 #include "platform/paths.h"
 #include "platform/printwindowimage.h"
 #include "platform/ui.h"
@@ -50,13 +51,6 @@ QString& commandLineText()
 {
     static QString text;
     return text;
-}
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
 }
 
 QAction* item(QMenu* menu, const char* name, const char* text)
@@ -195,8 +189,8 @@ void zeq::buildPanels(QWidget* inner)
     zoomLabel = named(new QLabel(QStringLiteral("Zoom"), toolbar), "zoomLabel");
     zoomLabel->setGeometry(8, 9, 32, 17);
     zoomfaktorCombo = named(new QComboBox(toolbar), "zoomfaktorCombo");
-    zoomfaktorCombo->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"),
-                               QStringLiteral("16")});
+    zoomfaktorCombo->addItems(
+        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("16")});
     zoomfaktorCombo->setGeometry(40, 5, 52, 25);
     connect(zoomfaktorCombo, &QComboBox::activated, this, &zeq::zoomfaktorCombo_Click);
     scaleLabel = named(new QLabel(QStringLiteral("Timescale"), toolbar), "scaleLabel");

@@ -141,7 +141,7 @@ void readIniFile()
 
 void writeIniFile()
 {
-    ui::setBusy(true);
+    const ui::BusyPointer busy;
     const zeq& w = Form<zeq>::get();
     ini::setIniWriteFile(mainGlobals.mainIniPath);
     ini::setIniWriteSection(QStringLiteral("general"));
@@ -164,7 +164,6 @@ void writeIniFile()
     ini::iniWrite(QStringLiteral("fftwinstate"), int(fft.fftwinstate));
     ini::iniWrite(QStringLiteral("fftwindow"), int(fft.fftwindow));
     ini::iniWrite(QStringLiteral("fftspectra"), int(fft.fftspectra));
-    ui::setBusy(false);
 }
 
 void layoutStartScreen()
@@ -210,16 +209,16 @@ void saveExtraInfo()
     w.oldCompany = g.infoCompany;
     w.oldSupplement = g.infoSupplement;
     w.oldFree = g.infoFree;
-    const userinfo::Texts texts{w.oldClient, w.oldOperation, w.oldLocation, w.oldOperator, w.oldNotes,
-                                w.oldCompany, w.oldSupplement, w.oldFree};
+    const userinfo::Texts texts{w.oldClient, w.oldOperation, w.oldLocation,   w.oldOperator,
+                                w.oldNotes,  w.oldCompany,   w.oldSupplement, w.oldFree};
 
     switch (eventData.fileType) {
     case fileRaw5:
     case fileRaw6:
         // The question comes again as long as the file is missing and the answer is Yes.
         while (!QFileInfo(g.eventFilePath).isFile()) {
-            const QString question =
-                ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"), QStringLiteral("fileExistError"));
+            const QString question = ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"),
+                                                           QStringLiteral("fileExistError"));
             if (ui::ask(question) != ui::Answer::Yes)
                 return;
         }
@@ -229,8 +228,7 @@ void saveExtraInfo()
         if (const std::optional<vb::Error> e = userinfo::writeEventFileBlock(g.eventFilePath, texts))
             ui::message(QStringLiteral("Error writeing extra info %1\r\n%2").arg(e->number()).arg(e->description()));
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

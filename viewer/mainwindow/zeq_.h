@@ -17,8 +17,8 @@ void readIniFile();
 // Writes "zeqz.ini" back: language, main window geometry and state, the spectrum window's settings.
 void writeIniFile();
 
-void layoutStartScreen();   // start picture over the inner area, welcome text centred on it
-void showLoadingScreen();   // start picture again, with the loading text
+void layoutStartScreen();  // start picture over the inner area, welcome text centred on it
+void showLoadingScreen();  // start picture again, with the loading text
 void hideStartPicture();
 
 // Stores the user information of the event on show: into the event file's text block (event files) or into

@@ -152,10 +152,12 @@ void registerWindows()
     hooks.setTimeAxisFormat = &graph::setTimeAxisFormat;
     hooks.set_sample_texts = [](double step, QString& text) { Form<zeq>::get().set_sample_texts(step, text); };
     hooks.spectrumMarkers = []() -> std::optional<SpectrumMarkers> {
-        const ChannelStrip* strip = Form<zeq>::get().graph[std::size_t(graph::firstactivechannel(options_::settings()))];
+        const ChannelStrip* strip =
+            Form<zeq>::get().graph[std::size_t(graph::firstactivechannel(options_::settings()))];
         if (!strip)
             return std::nullopt;
-        return SpectrumMarkers{strip->xCursor.line.y1() * twips::perPixel, strip->refCursor.line.y1() * twips::perPixel};
+        return SpectrumMarkers{strip->xCursor.line.y1() * twips::perPixel,
+                               strip->refCursor.line.y1() * twips::perPixel};
     };
     setViewerHooks(std::move(hooks));
 }

@@ -3,6 +3,7 @@
 #include "viewer/mainwindow/zeq.h"
 
 #include "platform/vb.h"
+#include "platform/vbinput.h"
 #include "viewer/eventdata/channelscale.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
@@ -35,11 +36,11 @@ void zeq::graph_MouseDown(int index, int button, int shift, double x, double y)
 {
     if (!rowsPresent())
         return;
-    if (button == 2) {
+    if (button == vbbutton::Right) {
         mRef->popup(QCursor::pos());
         return;
     }
-    if (button != 1)
+    if (button != vbbutton::Left)
         return;
     mInsertRef->setEnabled(true);
     mCursor->setEnabled(true);
@@ -50,7 +51,7 @@ void zeq::graph_MouseDown(int index, int button, int shift, double x, double y)
 
 void zeq::graph_MouseMove(int index, int button, int, double, double y)
 {
-    if (button != 1 || !rowsPresent() || index < 0 || index > 3)
+    if (button != vbbutton::Left || !rowsPresent() || index < 0 || index > 3)
         return;
     if (mouseMoveBusy_)
         return;
@@ -70,7 +71,8 @@ void zeq::moveCursor(int, double y)
     if (refLabel->isVisibleTo(scaleWin)) {
         text = vb::format(delta, QStringLiteral("0.000"));
         deltaLabel->setText(delta == 0 ? QStringLiteral("1/delta = inf")
-                                       : QStringLiteral("1/delta = ") + zeq_::threeSignificant(1 / delta) + QStringLiteral(" [Hz]"));
+                                       : QStringLiteral("1/delta = ") + zeq_::threeSignificant(1 / delta) +
+                                             QStringLiteral(" [Hz]"));
     } else {
         text = vb::format(t, QStringLiteral("#0.000"));
     }
@@ -108,33 +110,28 @@ void zeq::graph_KeyDown(int index, int keyCode, int shift)
         return;
     const ChannelStrip* strip = graph[std::size_t(index)];
     switch (keyCode) {
-    case 45:
-    case 96:
+    case vbkey::Insert:
+    case vbkey::Numpad0:
         if (!xLabel->isHidden())
             setReference();
         return;
-    case 46:
-    case 110: {
+    case vbkey::Delete:
+    case vbkey::NumpadDecimal: {
         hideReference();
         // The readout turns back into the cursor's time, wherever the view is scrolled to.
         const int first = graph::firstactivechannel(options_::settings());
         moveCursor(first, graph[std::size_t(first)]->xCursor.line.y1());
         return;
     }
-    case 38:
-        graph_MouseMove(index, 1, shift, strip->yCursor.line.x1(), strip->xCursor.line.y1() - 1);
+    case vbkey::Up:
+        graph_MouseMove(index, vbbutton::Left, shift, strip->yCursor.line.x1(), strip->xCursor.line.y1() - 1);
         return;
-    case 40:
-        graph_MouseMove(index, 1, shift, strip->yCursor.line.x1(), strip->xCursor.line.y1() + 1);
+    case vbkey::Down:
+        graph_MouseMove(index, vbbutton::Left, shift, strip->yCursor.line.x1(), strip->xCursor.line.y1() + 1);
         return;
-    case 33:
-        stepView(-1);
-        return;
-    case 34:
-        stepView(1);
-        return;
-    default:
-        return;
+    case vbkey::PageUp: stepView(-1); return;
+    case vbkey::PageDown: stepView(1); return;
+    default: return;
     }
 }
 
@@ -187,18 +184,18 @@ void zeq::mCursor_Click()
     updateCursorLabels(mCursor->isChecked());
     if (mCursor->isChecked()) {
         const int first = graph::firstactivechannel(options_::settings());
-        graph_MouseDown(first, 1, 0, 0, graph[std::size_t(first)]->xCursor.line.y1());
+        graph_MouseDown(first, vbbutton::Left, 0, 0, graph[std::size_t(first)]->xCursor.line.y1());
     }
 }
 
 void zeq::mInsertRef_Click()
 {
-    graph_KeyDown(0, 45, 0);
+    graph_KeyDown(0, vbkey::Insert, 0);
 }
 
 void zeq::mRemoveRef_Click()
 {
-    graph_KeyDown(0, 46, 0);
+    graph_KeyDown(0, vbkey::Delete, 0);
 }
 
 void zeq::updateCursorLabels(bool visible)

@@ -57,7 +57,8 @@ bool saveBitmap(const QImage& picture, const QString& file, QString* error)
 
 void reportPictureNotSaved(const QString& file, const QString& reason)
 {
-    ui::message(languageText("zeq", "pictureNotSaved") + QStringLiteral("\r\n") + file + QStringLiteral("\r\n") + reason);
+    ui::message(languageText("zeq", "pictureNotSaved") + QStringLiteral("\r\n") + file + QStringLiteral("\r\n") +
+                reason);
 }
 
 }  // namespace
@@ -90,8 +91,8 @@ void zeq::copyChannelToClipboard(int channel)
     if (channel < 0 || channel > 3 || !eventData.dataLoaded)
         return;
     if (eventData.nSamplesPerChannel > 20000 &&
-        ui::ask(QStringLiteral("This operation might be slow. Do you want to continue?"), QStringLiteral("Continue?")) !=
-            ui::Answer::Yes)
+        ui::ask(QStringLiteral("This operation might be slow. Do you want to continue?"),
+                QStringLiteral("Continue?")) != ui::Answer::Yes)
         return;
     clipboard->setText(sampleTexts::channelText(eventData.channel(channel), vb::RegionalNumbers()));
 }
@@ -148,7 +149,8 @@ void zeq::mSavePictureZoomed_Click()
 QImage zeq::zoomedPicture()
 {
     // bildAttSpara: as wide as the strip area, as high as the strips, the channel band and the user information.
-    QImage bildAttSpara(Win->width(), Win->height() + channelTxtBg->height() + userInfo->height(), QImage::Format_RGB32);
+    QImage bildAttSpara(Win->width(), Win->height() + channelTxtBg->height() + userInfo->height(),
+                        QImage::Format_RGB32);
     if (bildAttSpara.isNull())
         return bildAttSpara;
     bildAttSpara.fill(palette().color(QPalette::Window));
@@ -160,10 +162,11 @@ QImage zeq::zoomedPicture()
 
 void zeq::saveGraphPicture(bool zoomed)
 {
-    const QString folder = ini::iniReadFrom(mainGlobals.mainIniPath, QStringLiteral("general"), QStringLiteral("pictureDir"),
-                                            paths::programFolder() + QLatin1Char('/'));
-    const QString F = ui::getSaveFileName(QStringLiteral("Save graph data as bitmap file"), folder + QStringLiteral("*.bmp"),
-                                          QStringLiteral("Bitmap pictures (*.BMP);;All Files (*)"));
+    const QString folder = ini::iniReadFrom(mainGlobals.mainIniPath, QStringLiteral("general"),
+                                            QStringLiteral("pictureDir"), paths::programFolder() + QLatin1Char('/'));
+    const QString F =
+        ui::getSaveFileName(QStringLiteral("Save graph data as bitmap file"), folder + QStringLiteral("*.bmp"),
+                            QStringLiteral("Bitmap pictures (*.BMP);;All Files (*)"));
     if (F.isEmpty())
         return;
     const QString folderPart = F.left(F.lastIndexOf(QLatin1Char('/')) + 1);
@@ -210,8 +213,8 @@ QString zeq::sampleDumpPath()
 
 void zeq::dbgmnu_c2ascii_Click()
 {
-    const QString folder = ini::iniReadFrom(mainGlobals.mainIniPath, QStringLiteral("general"), QStringLiteral("workDir"),
-                                            paths::programFolder() + QLatin1Char('/'));
+    const QString folder = ini::iniReadFrom(mainGlobals.mainIniPath, QStringLiteral("general"),
+                                            QStringLiteral("workDir"), paths::programFolder() + QLatin1Char('/'));
     const QString file = ui::getOpenFileName(QStringLiteral("Open ZEQ File"), folder,
                                              QStringLiteral("Files(ZEQ*.?\?\?) (ZEQ*.?\?\?);;All Files (*)"));
     if (file.isEmpty())

@@ -98,7 +98,8 @@ void zeq::Form_Resize()
     if (sampleShown) {
         sampleText->move(0, T);
         sampleTextValue->move(sampleTextValue->x(), sampleText->y() + 1);
-        userInfo->setGeometry(sampleText->width(), sampleText->y(), innerWidth - sampleText->width(), userInfo->height());
+        userInfo->setGeometry(sampleText->width(), sampleText->y(), innerWidth - sampleText->width(),
+                              userInfo->height());
         const int widest = client->fontMetrics().horizontalAdvance(QString(31, QLatin1Char('W')));
         const int boxWidth = Global::vmin(userInfo->width() - client->x(), widest);
         for (QLineEdit* box : {client, operation, location, operator_, notes})
@@ -168,8 +169,8 @@ void zeq::Form_Resize()
         OptionSettings& settings = options_::settings();
         std::array<std::uint8_t, 4> units{};
         for (int ch = 0; ch < 4; ++ch)
-            units[std::size_t(ch)] = g.showToolboxResult ? g.toolboxUnit[std::size_t(ch)]
-                                                        : eventData.chInfo[std::size_t(ch)].unit;
+            units[std::size_t(ch)] =
+                g.showToolboxResult ? g.toolboxUnit[std::size_t(ch)] : eventData.chInfo[std::size_t(ch)].unit;
         for (int ch = 0; ch < 4; ++ch)
             if (settings.channelOnValue(ch) != 0)
                 graph::computeAutoScales(ch, settings, units);

@@ -34,8 +34,8 @@ QString zeqText(const char* key)
 
 void zeq::mOpen_Click()
 {
-    const QString folder = ini::iniReadFrom(mainGlobals.mainIniPath, QStringLiteral("general"), QStringLiteral("workDir"),
-                                            paths::programFolder() + QLatin1Char('/'));
+    const QString folder = ini::iniReadFrom(mainGlobals.mainIniPath, QStringLiteral("general"),
+                                            QStringLiteral("workDir"), paths::programFolder() + QLatin1Char('/'));
     const QString file = ui::getOpenFileName(QStringLiteral("Open Tellurix File"), folder,
                                              QStringLiteral("Tellurix Files (*.tellurix);;All Files (*)"));
     if (file.isEmpty()) {
@@ -81,8 +81,9 @@ void zeq::loadEventFile(const QString& path)
     drawingFailureShown = false;
 
     if (eventData.nSamplesPerChannel > largeDataSet)
-        ui::message(QStringLiteral("This file contains a lot of data. \r\nOperations performed on this data may be slow"),
-                    QStringLiteral("Large data set"), ui::Icon::Exclamation);
+        ui::message(
+            QStringLiteral("This file contains a lot of data. \r\nOperations performed on this data may be slow"),
+            QStringLiteral("Large data set"), ui::Icon::Exclamation);
     setMainWindowTexts(false);
     applyLoadedUserInfo(result);
     askToCopyPreviousInfo();
@@ -159,8 +160,8 @@ void zeq::askToCopyPreviousInfo()
     // The operator takes no part in the test, but is copied with the others.
     const bool clientEmpty =
         g.infoClient.isEmpty() && g.infoOperation.isEmpty() && g.infoLocation.isEmpty() && g.infoNotes.isEmpty();
-    const bool oldClientSet = !oldClient.isEmpty() || !oldOperation.isEmpty() || !oldLocation.isEmpty() ||
-                              !oldNotes.isEmpty();
+    const bool oldClientSet =
+        !oldClient.isEmpty() || !oldOperation.isEmpty() || !oldLocation.isEmpty() || !oldNotes.isEmpty();
     if (clientEmpty && oldClientSet && ui::ask(zeqText("copyOldClientInfo")) == ui::Answer::Yes) {
         client->setText(oldClient);
         operation->setText(oldOperation);

@@ -57,14 +57,16 @@ PrintView zeq::printView() const
         v.cursorAt = strip->xCursor.line.y1() / strip->height();
     }
     const std::int32_t rows = eventData.nPoints;
-    const bool rowsPresent = rows > 0 && eventData.rsMin.size() >= 4 * std::size_t(rows) &&
-                             eventData.rsMax.size() >= 4 * std::size_t(rows);
+    const bool rowsPresent =
+        rows > 0 && eventData.rsMin.size() >= 4 * std::size_t(rows) && eventData.rsMax.size() >= 4 * std::size_t(rows);
     if (rowsPresent && strip->width() > 0) {
-        const std::int32_t row = std::clamp<std::int32_t>(std::int32_t(std::nearbyint(strip->xCursor.line.y1())), 0, rows - 1);
+        const std::int32_t row =
+            std::clamp<std::int32_t>(std::int32_t(std::nearbyint(strip->xCursor.line.y1())), 0, rows - 1);
         for (int ch = 0; ch < 4; ++ch) {
             const float value = Global::largerMagnitude(eventData.rowMin(ch, row), eventData.rowMax(ch, row));
             const int width = strip->width();
-            v.cursorColumn[std::size_t(ch)] = axis::cursorColumn(value, width, store.manualScaleValue(ch)) / double(width);
+            v.cursorColumn[std::size_t(ch)] =
+                axis::cursorColumn(value, width, store.manualScaleValue(ch)) / double(width);
             v.cursorValueText[std::size_t(ch)] = zeq_::threeSignificant(value);
         }
     }

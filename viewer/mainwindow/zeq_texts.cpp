@@ -69,8 +69,8 @@ void zeq::setMainWindowTexts(bool showToolbox)
     if ((store.channelOnValue(0) & store.channelOnValue(1) & store.channelOnValue(2)) != 0) {
         std::array<int, 3> units{};
         for (int ch = 0; ch < 3; ++ch)
-            units[std::size_t(ch)] = showToolbox ? mainGlobals.toolboxUnit[std::size_t(ch)]
-                                                 : eventData.chInfo[std::size_t(ch)].unit;
+            units[std::size_t(ch)] =
+                showToolbox ? mainGlobals.toolboxUnit[std::size_t(ch)] : eventData.chInfo[std::size_t(ch)].unit;
         vectorSumShown_ = units[0] == units[1] && units[0] == units[2];
     }
     // The measures are taken here, once per change of the samples, not at every redraw; those of the recorded
@@ -147,9 +147,9 @@ QString zeq::channelValues(int ch, const sampleData::PanelMeasures& measures) co
     text += Global::unitText(info.unit) + crlf;
     text += (info.threshold == 0 ? QStringLiteral("OFF") : zeq_::threeSignificant(info.threshold)) + crlf;
     text += vb::formatSingle(peak, QStringLiteral("#0.000")) + crlf;
-    text += (isPressureUnit(info.unit) ? pressureToDbText(peak, info.unit)
-                                       : zeq_::threeSignificant(measures.diffPeak[c])) +
-            crlf;
+    text +=
+        (isPressureUnit(info.unit) ? pressureToDbText(peak, info.unit) : zeq_::threeSignificant(measures.diffPeak[c])) +
+        crlf;
     if (eventData.nSamplesPerChannel > 0) {
         text += zeq_::threeSignificant(measures.integralPeak[c]) + crlf;
         text += zeq_::threeSignificant(sampleData::peakZeroCrossFrq(ch));

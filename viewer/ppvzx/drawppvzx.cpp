@@ -54,7 +54,8 @@ void drawTitles(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* targe
     sizeTo(d.yUnitLabel, source);
     sizeTo(d.yUnit, source);
     d.yUnitLabel.box.moveTopLeft(QPointF(8 * source.px, 16 * source.py));
-    d.yUnit.box.moveTopLeft(QPointF(d.yUnitLabel.box.left() + d.yUnitLabel.box.width() + 8 * source.px, d.yUnitLabel.box.top()));
+    d.yUnit.box.moveTopLeft(
+        QPointF(d.yUnitLabel.box.left() + d.yUnitLabel.box.width() + 8 * source.px, d.yUnitLabel.box.top()));
     if (target) {
         const double w = wholeNumber(1.1 * target->TextWidth(d.yUnitLabel.text));
         const double h = wholeNumber(target->TextHeight(d.yUnitLabel.text));
@@ -143,11 +144,13 @@ void drawYAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target
         tick.line = QLineF(inner.left() - 8 * source.px, y1, inner.left(), y1);
         tick.visible = true;
         if (target)
-            target->DrawLine(outer.left() + tick.line.x1(), outer.top() + y1, outer.left() + tick.line.x2(), outer.top() + y1);
+            target->DrawLine(outer.left() + tick.line.x1(), outer.top() + y1, outer.left() + tick.line.x2(),
+                             outer.top() + y1);
 
         const double x = wholeNumber(tick.line.x1());
         const double y = wholeNumber(y1);
-        label.text = inMillimetres ? numbers.cstr(values[j]) : numbers.format(values[j] / 25.0, QStringLiteral("#0.###"));
+        label.text =
+            inMillimetres ? numbers.cstr(values[j]) : numbers.format(values[j] / 25.0, QStringLiteral("#0.###"));
         sizeTo(label, source);
         label.box.moveTopLeft(QPointF(x - label.box.width(), y - label.box.height() / 2));
         label.visible = true;

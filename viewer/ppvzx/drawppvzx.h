@@ -22,9 +22,9 @@ void drawPPVZX(bool toPrinter, PrintDevice* target = nullptr, const DiagramPaper
 
 // What one pass reads besides the model and the items.
 struct DiagramSource {
-    std::array<int, 4> channelOn{};  // the window's channel boxes: 0 off, 1 on, 2 grayed (drawn too)
+    std::array<int, 4> channelOn{};                   // the window's channel boxes: 0 off, 1 on, 2 grayed (drawn too)
     std::function<QSizeF(const QString&)> labelSize;  // a label's size in twips on the screen
-    double px = 15;  // twips of a screen pixel
+    double px = 15;                                   // twips of a screen pixel
     double py = 15;
 };
 

@@ -1,5 +1,6 @@
 #include "viewer/ppvzx/extragraph.h"
 
+#include "platform/objectname.h"
 #include "platform/paths.h"
 #include "platform/printwindowimage.h"
 #include "platform/screenmetrics.h"
@@ -30,13 +31,6 @@
 
 namespace {
 
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
 constexpr int unitMmPerS = 2;
 constexpr int unitIps = 3;
 
@@ -54,14 +48,16 @@ extraGraph::extraGraph()
 
     ppvzxFrame = named(new QGroupBox(QStringLiteral("PPV/ZX plot (DIN 4150)"), this), QStringLiteral("ppvzxFrame"));
     diagramView = new DiagramView(diagram, ppvzxFrame);
-    sensFrame = named(new QGroupBox(QStringLiteral("Sensor test (not implemented yet)"), this), QStringLiteral("sensFrame"));
+    sensFrame =
+        named(new QGroupBox(QStringLiteral("Sensor test (not implemented yet)"), this), QStringLiteral("sensFrame"));
     sensFrame->setGeometry(8, 8, 161, 113);
     sens = named(new QFrame(sensFrame), QStringLiteral("sens"));
     sens->move(8, 16);
     sensFrame->hide();
 
     for (int ch = 0; ch < 4; ++ch) {
-        channelOn[ch] = named(new ChannelBox(QStringLiteral("&%1 On").arg(ch + 1), this), QStringLiteral("channelOn(%1)").arg(ch));
+        channelOn[ch] =
+            named(new ChannelBox(QStringLiteral("&%1 On").arg(ch + 1), this), QStringLiteral("channelOn(%1)").arg(ch));
         channelOn[ch]->setEnabled(false);  // which channels can be plotted is known once the peaks are collected
         connect(channelOn[ch], &QCheckBox::clicked, this, [this, ch] { channelOn_Click(ch); });
     }
@@ -87,16 +83,17 @@ extraGraph::extraGraph()
 void extraGraph::Form_Load()
 {
     extraGraphLoading = true;
-    ui::setBusy(true);
-    peaksNotReady = true;
-    extraGraph_::State& s = extraGraph_::state();
-    s.extraGraphIniPath = paths::programFile(QStringLiteral("extraGraph.ini"));
-    s.ppvzxIniPath = paths::programFile(QStringLiteral("PPVZX.ini"));
-    language_::setExtraGraphTexts();
-    fitMinimumWidth();  // before the stored size is applied
-    extraGraph_::readPPVZXini();
-    nPeaks->setCurrentIndex(0);
-    ui::setBusy(false);
+    {
+        const ui::BusyPointer busy;
+        peaksNotReady = true;
+        extraGraph_::State& s = extraGraph_::state();
+        s.extraGraphIniPath = paths::programFile(QStringLiteral("extraGraph.ini"));
+        s.ppvzxIniPath = paths::programFile(QStringLiteral("PPVZX.ini"));
+        language_::setExtraGraphTexts();
+        fitMinimumWidth();  // before the stored size is applied
+        extraGraph_::readPPVZXini();
+        nPeaks->setCurrentIndex(0);
+    }
     extraGraphLoading = false;
     ppvzxStandard_Click();
 }
@@ -118,7 +115,8 @@ void extraGraph::updateExtraGraph()
     const bool toolboxResult = viewerhooks::toolboxVisible();
     const OptionSettings& options = options_::settings();
     for (int ch = 0; ch < 4; ++ch) {
-        const int unit = toolboxResult ? mainGlobals.toolboxUnit[std::size_t(ch)] : eventData.chInfo[std::size_t(ch)].unit;
+        const int unit =
+            toolboxResult ? mainGlobals.toolboxUnit[std::size_t(ch)] : eventData.chInfo[std::size_t(ch)].unit;
         const bool plottable = unit == unitMmPerS || unit == unitIps;
         channelOn[ch]->setEnabled(plottable);
         // Set silently: the redraw below comes once, and only when the collection runs.
@@ -160,7 +158,8 @@ void extraGraph::fitMinimumWidth()
 {
     // Never narrower than the smallest size, nor than the bottom row, whose captions come from the language
     // file: nothing in the row covers anything else.
-    setMinimumWidth(std::max(int(std::ceil(double(extraGraphMinWidth) / screenmetrics::twipsPerPixelX())), fitBottomRow()));
+    setMinimumWidth(
+        std::max(int(std::ceil(double(extraGraphMinWidth) / screenmetrics::twipsPerPixelX())), fitBottomRow()));
 }
 
 void extraGraph::Form_Resize()
@@ -194,7 +193,8 @@ void extraGraph::Form_Resize()
     // The print button has its place in the row too: after the peak choice.
     place(Command1, left(nPeaks) + width(nPeaks) + 15 * px, top(ok));
 
-    ppvzxFrame->setGeometry(8, 8, int(std::nearbyint((W - 24 * px) / px)), int(std::nearbyint((H - height(ok) - 22 * py) / py)));
+    ppvzxFrame->setGeometry(8, 8, int(std::nearbyint((W - 24 * px) / px)),
+                            int(std::nearbyint((H - height(ok) - 22 * py) / py)));
     sens->resize(sensFrame->width() - sens->x(), sensFrame->height() - sens->y());
     diagramView->setGeometry(ppvzxFrame->rect());
     diagram.ppvzxOuter = QRectF(120, 480, width(ppvzxFrame) - 16 * px, height(ppvzxFrame) - 480 - 15 * py);

@@ -58,8 +58,10 @@ void readPPVZXini()
 
     // Window geometry from "extraGraph.ini", fitted to the work area.
     const QString general = QStringLiteral("general");
-    const double width = numberOr(ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("sizeWidth"), QStringLiteral("8600")), 8600);
-    const double height = numberOr(ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("sizeHeight"), QStringLiteral("5780")), 5780);
+    const double width = numberOr(
+        ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("sizeWidth"), QStringLiteral("8600")), 8600);
+    const double height = numberOr(
+        ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("sizeHeight"), QStringLiteral("5780")), 5780);
     mainGlobals.suspendResize = true;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
@@ -69,11 +71,13 @@ void readPPVZXini()
     if (areaWidth < width)
         w2 = areaWidth;
     else
-        left = numberOr(ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("sizeLeft"), QStringLiteral("120")), 120);
+        left = numberOr(
+            ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("sizeLeft"), QStringLiteral("120")), 120);
     if (areaHeight < height)
         h2 = areaHeight;
     else
-        top = numberOr(ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("sizeTop"), QStringLiteral("120")), 120);
+        top = numberOr(ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("sizeTop"), QStringLiteral("120")),
+                       120);
     w.setGeometry(toPixels(left), toPixels(top), toPixels(w2), toPixels(h2));
     mainGlobals.suspendResize = false;
 
@@ -86,7 +90,8 @@ void readPPVZXini()
     w.ppvzxStandard->clear();
     for (const PpvzxStandard& standard : s.ppvzxStandards)
         w.ppvzxStandard->addItem(standard.name);
-    const QString stored = ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("standard"), QStringLiteral("US"));
+    const QString stored =
+        ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("standard"), QStringLiteral("US"));
     w.ppvzxStandard->setCurrentIndex(storedStandardIndex(s.ppvzxStandards, stored));
 }
 

@@ -155,7 +155,9 @@ void calchighamps(int ch, PeakCount count)
     } catch (const vb::Error& e) {
         ui::message(QStringLiteral("calchighampserror %1\r\n%2").arg(e.number()).arg(e.description()));
     } catch (const std::bad_alloc&) {
-        ui::message(QStringLiteral("calchighampserror %1\r\n%2").arg(vb::errOutOfMemory).arg(vb::errorDescription(vb::errOutOfMemory)));
+        ui::message(QStringLiteral("calchighampserror %1\r\n%2")
+                        .arg(vb::errOutOfMemory)
+                        .arg(vb::errorDescription(vb::errOutOfMemory)));
     }
 }
 

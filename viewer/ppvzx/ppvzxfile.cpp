@@ -1,5 +1,6 @@
 #include "viewer/ppvzx/ppvzxfile.h"
 
+#include "platform/nultext.h"
 #include "platform/profile.h"
 #include "platform/vb.h"
 #include "viewer/eventdata/global.h"
@@ -68,16 +69,17 @@ PpvzxFile readPpvzxFile(const QString& path)
     for (PpvzxStandard& standard : file.ppvzxStandards) {
         ini::setIniReadSection(standard.name);
         standard.unit = ini::iniRead(QStringLiteral("unit"), QStringLiteral("mm/s"));
-        standard.xLogScale = Global::sameTextIgnoreCase(ini::iniRead(QStringLiteral("xScale"), QStringLiteral("log")), QStringLiteral("log"));
-        standard.yLogScale = Global::sameTextIgnoreCase(ini::iniRead(QStringLiteral("yScale"), QStringLiteral("log")), QStringLiteral("log"));
+        standard.xLogScale = Global::sameTextIgnoreCase(ini::iniRead(QStringLiteral("xScale"), QStringLiteral("log")),
+                                                        QStringLiteral("log"));
+        standard.yLogScale = Global::sameTextIgnoreCase(ini::iniRead(QStringLiteral("yScale"), QStringLiteral("log")),
+                                                        QStringLiteral("log"));
         const bool inMillimetres = standard.unit == QLatin1String("mm/s");
         for (int j = 0; j < maxLimitLines; ++j) {
             // Past the ini layer: no check for its error text, no cut at its buffer length (a cut would change
             // the last point silently); an absent or empty key ends the lines.
             const QString key = QStringLiteral("line%1").arg(j, 2, 10, QLatin1Char('0'));
-            QString value = text.value(standard.name, key, QString());
-            if (const qsizetype nul = value.indexOf(QChar(0)); nul >= 0)
-                value.truncate(nul);  // the profile function hands over a C string
+            // The profile function hands over a C string.
+            const QString value = nultext::beforeNul(text.value(standard.name, key, QString()));
             if (value.isEmpty())
                 break;
             standard.limitLines.push_back(limitLine(value, inMillimetres));

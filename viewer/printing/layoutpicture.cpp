@@ -7,6 +7,7 @@ LayoutPicture::LayoutPicture(render::LayoutSketch kind, QWidget* parent) : QFram
 void LayoutPicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(isEnabled() ? palette().color(QPalette::WindowText) : palette().color(QPalette::Disabled, QPalette::WindowText));
+    painter.setPen(isEnabled() ? palette().color(QPalette::WindowText)
+                               : palette().color(QPalette::Disabled, QPalette::WindowText));
     render::drawLayoutSketch(painter, QRectF(rect()), kind_);
 }

@@ -1,5 +1,6 @@
 #include "viewer/printing/preview.h"
 
+#include "platform/objectname.h"
 #include "platform/printerdialog.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
@@ -26,13 +27,6 @@
 #include <QShowEvent>
 
 namespace {
-
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 // Geometry in twips, placed in whole pixels.
 QRect pixels(int x, int y, int w, int h)
@@ -75,7 +69,8 @@ preview::preview()
         render::LayoutSketch kind;
     } layouts[] = {
         {samplesOnly, Picture1, "samplesOnly", "Picture1", "Samples", render::LayoutSketch::samplesOnly},
-        {samplesAndInfo, Picture2, "samplesAndInfo", "Picture2", "Samples, PPV/ZX", render::LayoutSketch::samplesAndInfo},
+        {samplesAndInfo, Picture2, "samplesAndInfo", "Picture2", "Samples, PPV/ZX",
+         render::LayoutSketch::samplesAndInfo},
         {only_ppv_zx, Picture4, "only_ppv_zx", "Picture4", "PPV/ZX", render::LayoutSketch::onlyPpvZx},
     };
     int row = 0;
@@ -245,7 +240,8 @@ void preview::channelOn_Click(int i)
         if (j != i && channelOn[j]->value() == 1)
             return;
     channelOn[i]->setValue(1);
-    ui::message(ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("option"), QStringLiteral("errChannelOn")));
+    ui::message(
+        ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("option"), QStringLiteral("errChannelOn")));
 }
 
 void preview::fft_all_Click()

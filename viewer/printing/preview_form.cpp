@@ -87,7 +87,8 @@ void preview_form::Form_Resize()
     using twips::fromPixels;
     using twips::toPixels;
     const int b = buttonsBottom();
-    pane->setGeometry(toPixels(paneBorder), toPixels(b + paneBorder), std::max(0, toPixels(fromPixels(width()) - 2 * paneBorder)),
+    pane->setGeometry(toPixels(paneBorder), toPixels(b + paneBorder),
+                      std::max(0, toPixels(fromPixels(width()) - 2 * paneBorder)),
                       std::max(0, toPixels(fromPixels(height()) - (b + 2 * paneBorder))));
 }
 

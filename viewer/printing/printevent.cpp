@@ -28,7 +28,8 @@ const QString X = QStringLiteral("X");
 // The plot's size for a printout: twips of the page, as whole pixels of the control; none below nothing.
 void sizePlot(graph4711& plot, double widthTwips, double heightTwips)
 {
-    plot.resize(std::max(0, twips::toPixels(position(widthTwips))), std::max(0, twips::toPixels(position(heightTwips))));
+    plot.resize(std::max(0, twips::toPixels(position(widthTwips))),
+                std::max(0, twips::toPixels(position(heightTwips))));
 }
 
 // The spectra of the spectrum window, with the caption line and the event line beside the version line.
@@ -68,10 +69,10 @@ void printSpectraPage(PrintDevice& dev, const PrintChoices& choices, std::int32_
 
     ini::setIniReadFile(ini::state().languageFilePath);
     ini::setIniReadSection(QStringLiteral("preview"));
-    const QString caption = spectra->selected->text() + QStringLiteral(" (") + ini::languageText(QStringLiteral("interval")) +
-                            QStringLiteral(": ") + vb::format(spectra->startTime, QStringLiteral("0.000")) +
-                            QStringLiteral("s - ") + vb::format(spectra->endTime, QStringLiteral("0.000")) +
-                            QStringLiteral("s)");
+    const QString caption = spectra->selected->text() + QStringLiteral(" (") +
+                            ini::languageText(QStringLiteral("interval")) + QStringLiteral(": ") +
+                            vb::format(spectra->startTime, QStringLiteral("0.000")) + QStringLiteral("s - ") +
+                            vb::format(spectra->endTime, QStringLiteral("0.000")) + QStringLiteral("s)");
     const double captionHeight = dev.TextHeight(caption);
     dev.TextBox(caption, left, versionY, dev.TextWidth(caption), captionHeight);
     const QString event = eventLine();
@@ -141,8 +142,7 @@ void printEvent(PrintDevice& dev, const PrintChoices& choices, const PrintDevice
     dev.TextBox(version, versionX, versionY, versionX2 - versionX, versionY2 - versionY);
 
     // The cursor readout: always on a spectra page, on a waveform page when it is shown and asked for.
-    if (choices.fftPrint ||
-        (view.deltaShown && choices.cursor && choices.layout != PageLayout::only_ppv_zx)) {
+    if (choices.fftPrint || (view.deltaShown && choices.cursor && choices.layout != PageLayout::only_ppv_zx)) {
         dev.TextBox(view.deltaText, left, y, 10000, 10000);
         y = position(y + 2 * dev.TextHeight(X));
     }

@@ -54,8 +54,8 @@ void printChannelWaveform(PrintDevice& dev, const PrintChoices& choices, const P
 {
     const bands::Amplitude amplitude(left, right, options_::manualScaleValue(ch));
     dev.PenColor(0);
-    const bands::SampleRange range = bands::printedSamples(eventData.nSamplesPerChannel, choices.printzoom,
-                                                           view.visibleFrom, view.visibleTo);
+    const bands::SampleRange range =
+        bands::printedSamples(eventData.nSamplesPerChannel, choices.printzoom, view.visibleFrom, view.visibleTo);
     if (range.empty())
         return;
     const std::span<const float> s = std::as_const(eventData).channel(ch);

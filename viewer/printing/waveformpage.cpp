@@ -115,8 +115,9 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
         printPpvzxDiagram(dev, choices, measures, QRectF(QPointF(L, T), QPointF(R, B)));
     } else if (choices.layout == PageLayout::only_ppv_zx) {
         // The diagram alone, below the info block; no channel columns.
-        printPpvzxDiagram(dev, choices, measures,
-                          QRectF(QPointF(left, blockBottom + bottom), QPointF(pageWidth - right, pageHeight - 2.0 * bottom)));
+        printPpvzxDiagram(
+            dev, choices, measures,
+            QRectF(QPointF(left, blockBottom + bottom), QPointF(pageWidth - right, pageHeight - 2.0 * bottom)));
         dev.EndDoc();
         return;
     }
@@ -178,7 +179,8 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
     const double scaleLabelY = (scaleTop + bandsTop) / 2.0 - lineHeight / 2;
     for (const ChannelColumn& c : columns) {
         const QString fs = vb::cstr(options_::manualScaleValue(c.ch));
-        dev.TextBox(QStringLiteral("-") + fs, c.left + pen, scaleLabelY, 2 * dev.TextWidth(QStringLiteral("-XX") + fs), 0);
+        dev.TextBox(QStringLiteral("-") + fs, c.left + pen, scaleLabelY, 2 * dev.TextWidth(QStringLiteral("-XX") + fs),
+                    0);
         dev.TextBox(QStringLiteral("0"), (c.left + c.right) / 2.0 - dev.TextWidth(X) / 2, scaleLabelY,
                     dev.TextWidth(QStringLiteral("0XX")), 0);
         const double rightWidth = 2 * dev.TextWidth(QStringLiteral("0XX"));
@@ -211,12 +213,13 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
     const auto labelWidth = [&](const QString& text) { return std::max(timeColumnWidth, dev.TextWidth(text)); };
 
     dev.PenStyle(3);
-    const render::PrintTimeLines grid{nSec, eventData.pretrig, step, format, viewStart, zoom, double(bandsTop),
-                                      double(bandsBottom)};
+    const render::PrintTimeLines grid{
+        nSec, eventData.pretrig, step, format, viewStart, zoom, double(bandsTop), double(bandsBottom)};
     for (const render::PrintTimeLine& line : render::printTimeLines(grid)) {
         // The label is measured itself: its height, not that of any label the screen shows.
         const double h = dev.TextHeight(line.text);
-        const bool nearMark = (refMark && std::fabs(line.y - refY) < h) || (cursorMark && std::fabs(line.y - cursorY) < h);
+        const bool nearMark =
+            (refMark && std::fabs(line.y - refY) < h) || (cursorMark && std::fabs(line.y - cursorY) < h);
         if (!nearMark)
             dev.TextBox(line.text, (left + x0) / 2.0 + pen - dev.TextWidth(line.text) / 2, line.y - h / 2,
                         labelWidth(line.text), 0);

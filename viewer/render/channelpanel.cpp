@@ -65,7 +65,10 @@ std::vector<int> gridColumns(int width, int ampDivisions)
 // stroking the same lines with thousands of rows and wide spans. The grid is dotted one pixel on, two off.
 class PixelWriter {
 public:
-    PixelWriter(QImage& image, const QRect& strip) : image_(image), strip_(strip.intersected(image.rect())), origin_(strip.topLeft()) {}
+    PixelWriter(QImage& image, const QRect& strip)
+        : image_(image), strip_(strip.intersected(image.rect())), origin_(strip.topLeft())
+    {
+    }
 
     void fillStrip(QRgb colour)
     {
@@ -165,10 +168,8 @@ QImage* writableImage(QPainter& p, const QRect& target, int rows)
     switch (image->format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        return image;
-    default:
-        return nullptr;
+    case QImage::Format_ARGB32_Premultiplied: return image;
+    default: return nullptr;
     }
 }
 

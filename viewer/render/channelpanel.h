@@ -31,14 +31,14 @@ struct MarkerLine {
 
 struct ChannelPanel {
     StripLook look;
-    double fullScale = 1;                 // the value that reaches the right edge
+    double fullScale = 1;                   // the value that reaches the right edge
     std::span<const float> rowMin, rowMax;  // one entry per display row; empty: no trace
-    int rows = 0;                         // display rows of the strip
-    int width = 0;                        // the strip's width that the lines' x counts in (0: the target's)
-    std::vector<int> gridRows;            // rows of the dotted time lines
-    std::vector<TimeLabel> timeLabels;    // texts beside the strip, when the panel has a time column
-    QString fullScaleText;                // the amplitude scale above it, when the panel has a scale band
-    std::vector<MarkerLine> lines;        // drawn in this order over the strip
+    int rows = 0;                           // display rows of the strip
+    int width = 0;                          // the strip's width that the lines' x counts in (0: the target's)
+    std::vector<int> gridRows;              // rows of the dotted time lines
+    std::vector<TimeLabel> timeLabels;      // texts beside the strip, when the panel has a time column
+    QString fullScaleText;                  // the amplitude scale above it, when the panel has a scale band
+    std::vector<MarkerLine> lines;          // drawn in this order over the strip
 };
 
 // Where the parts go inside the target: the time column at the left, the scale band at the top, the strip in
@@ -50,7 +50,8 @@ struct PanelLayout {
 };
 
 // The whole panel into target. Texts are measured on the painter's device, in its font and pen.
-void drawChannelPanel(QPainter& painter, const QRect& target, const ChannelPanel& panel, const PanelLayout& layout = {});
+void drawChannelPanel(QPainter& painter, const QRect& target, const ChannelPanel& panel,
+                      const PanelLayout& layout = {});
 
 // The parts, for windows that show them in controls of their own.
 // Background, grid, borders and trace into target (the strip's width in pixels or device units; the rows

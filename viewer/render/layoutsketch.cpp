@@ -80,7 +80,8 @@ void drawLayoutSketch(QPainter& painter, const QRectF& target, LayoutSketch kind
         const QRectF body = inside.adjusted(0, headerBand, 0, 0);
         const double w = body.width() / 2, h = body.height() / 2;
         for (int i = 0; i < 4; ++i)
-            spectrum(painter, QRectF(body.left() + (i % 2) * w, body.top() + (i / 2) * h, w, h).adjusted(0.5, 0.5, -0.5, -0.5));
+            spectrum(painter,
+                     QRectF(body.left() + (i % 2) * w, body.top() + (i / 2) * h, w, h).adjusted(0.5, 0.5, -0.5, -0.5));
         painter.restore();
         return;
     }
@@ -90,9 +91,7 @@ void drawLayoutSketch(QPainter& painter, const QRectF& target, LayoutSketch kind
     const QRectF body(inside.left(), info.bottom() + inside.height() * 0.05, inside.width(),
                       inside.bottom() - info.bottom() - inside.height() * 0.05);
     switch (kind) {
-    case LayoutSketch::samplesOnly:
-        columns(painter, body, 3);
-        break;
+    case LayoutSketch::samplesOnly: columns(painter, body, 3); break;
     case LayoutSketch::samplesAndInfo: {
         const double split = body.width() * 2 / 3;
         columns(painter, QRectF(body.left(), body.top(), split, body.height()), 2);
@@ -100,9 +99,7 @@ void drawLayoutSketch(QPainter& painter, const QRectF& target, LayoutSketch kind
         diagram(painter, QRectF(body.left() + split + m / 2, body.top(), side, std::min(side, body.height())));
         break;
     }
-    default:
-        diagram(painter, body);
-        break;
+    default: diagram(painter, body); break;
     }
     painter.restore();
 }

@@ -10,7 +10,7 @@ namespace {
 // One column's run of consecutive points, in pixels.
 struct Run {
     PixelPoint first, last;
-    PixelPoint top, bottom;  // smallest and largest row
+    PixelPoint top, bottom;                     // smallest and largest row
     std::size_t topOrder = 0, bottomOrder = 0;  // which came first
 
     void start(PixelPoint p, std::size_t order)

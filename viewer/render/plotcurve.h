@@ -13,8 +13,9 @@
 // polyline with half its lines, and a repaint draws them as they are.
 //
 // columnPoint is the crosshair's lookup: for every column 0..W-1 the index of the point it shows. Among the
-// drawn points in a column the one with the largest y (the first of equal ones); an empty column shows the point of the nearest filled column to its right, and
-// the columns right of the last filled one the last point of the curve (drawn or not).
+// drawn points in a column the one with the largest y (the first of equal ones); an empty column shows the point of the
+// nearest filled column to its right, and the columns right of the last filled one the last point of the curve (drawn
+// or not).
 #include <QLine>
 #include <cstdint>
 #include <span>
@@ -25,8 +26,8 @@
 namespace plot {
 
 struct Curve {
-    std::vector<PixelPoint> path;  // the polyline through the runs, first point first; empty without points
-    std::vector<QLine> strokes;    // the same pixels, as the screen draws them
+    std::vector<PixelPoint> path;           // the polyline through the runs, first point first; empty without points
+    std::vector<QLine> strokes;             // the same pixels, as the screen draws them
     std::vector<std::int32_t> columnPoint;  // W entries
 };
 

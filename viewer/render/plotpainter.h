@@ -17,7 +17,7 @@ struct PlotColours {
     QColor area = Qt::white;
     QColor border = QColor(128, 128, 128);
     QColor text = Qt::black;
-    QColor curve = Qt::black;      // the plot area's foreground colour
+    QColor curve = Qt::black;  // the plot area's foreground colour
     QColor grid = QColor(255, 0, 0);
 };
 
@@ -42,9 +42,9 @@ private:
 
     QPainter& painter_;
     PlotColours colours_;
-    QRect inside_;       // the plot area's drawable inside
-    QRegion outside_;    // the control less the plot area
-    Layer layer_ = Layer::none;  // what clip and pen are set for: a curve of a thousand segments sets them once
+    QRect inside_;                 // the plot area's drawable inside
+    QRegion outside_;              // the control less the plot area
+    Layer layer_ = Layer::none;    // what clip and pen are set for: a curve of a thousand segments sets them once
     std::vector<QLineF> pending_;  // the curve's segments, drawn in one call
 };
 

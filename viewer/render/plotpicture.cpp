@@ -141,9 +141,7 @@ void drawPlot(const PlotPicture& picture, const PlotLayout& layout, PlotCanvas& 
     if (!device)
         return;
     const std::vector<PixelPoint>& path = picture.curve->path;
-    auto held = [&](PixelPoint p) {
-        return PixelPoint{std::clamp(p.x, 0, Wo - 1), std::clamp(p.y, 0, Ho - 1)};
-    };
+    auto held = [&](PixelPoint p) { return PixelPoint{std::clamp(p.x, 0, Wo - 1), std::clamp(p.y, 0, Ho - 1)}; };
     for (std::size_t i = 1; i < path.size(); ++i) {
         const PixelPoint l = held(path[i - 1]), n = held(path[i]);
         device->line(devX(l.x + Lb), devY(l.y + Tb), devX(n.x + Lb), devY(n.y + Tb));

@@ -20,14 +20,14 @@
 namespace plot {
 
 struct PlotLayout {
-    static constexpr int Lb = 40;      // left of the plot area in the control
-    static constexpr int Tb = 16;      // top of the plot area
-    static constexpr int border = 1;   // of the plot area, each side
-    static constexpr int titleX = 40;  // where the title line starts (on the top edge)
+    static constexpr int Lb = 40;            // left of the plot area in the control
+    static constexpr int Tb = 16;            // top of the plot area
+    static constexpr int border = 1;         // of the plot area, each side
+    static constexpr int titleX = 40;        // where the title line starts (on the top edge)
     static constexpr int readoutWidth = 50;  // each of the crosshair's two readouts
-    int Wc = 0, Hc = 0;  // the control
-    int Wo = 10, Ho = 10;  // the plot area, outside
-    int W = 8, H = 8;      // the plot area, inside: its columns and rows
+    int Wc = 0, Hc = 0;                      // the control
+    int Wo = 10, Ho = 10;                    // the plot area, outside
+    int W = 8, H = 8;                        // the plot area, inside: its columns and rows
 };
 PlotLayout plotLayout(int Wc, int Hc);
 

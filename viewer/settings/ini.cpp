@@ -35,10 +35,22 @@ QString englishFilePath()
     return languageFolder() + QStringLiteral("/english.txt");
 }
 
-void setIniReadFile(const QString& file) { state().iniReadFile = file; }
-void setIniReadSection(const QString& section) { state().iniReadSection = section; }
-void setIniWriteFile(const QString& file) { state().iniWriteFile = file; }
-void setIniWriteSection(const QString& section) { state().iniWriteSection = section; }
+void setIniReadFile(const QString& file)
+{
+    state().iniReadFile = file;
+}
+void setIniReadSection(const QString& section)
+{
+    state().iniReadSection = section;
+}
+void setIniWriteFile(const QString& file)
+{
+    state().iniWriteFile = file;
+}
+void setIniWriteSection(const QString& section)
+{
+    state().iniWriteSection = section;
+}
 
 QString iniRead(const QString& key, const QString& defaultValue)
 {

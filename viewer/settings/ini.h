@@ -25,8 +25,8 @@ inline const QString sentinel = QStringLiteral("error reading inifile");
 
 // languageFile and languageFilePath are always written together.
 void setLanguageFile(const QString& name);
-QString languageFolder();       // program folder + "/language"
-QString englishFilePath();      // program folder + "/language/english.txt"
+QString languageFolder();   // program folder + "/language"
+QString englishFilePath();  // program folder + "/language/english.txt"
 
 void setIniReadFile(const QString& file);
 void setIniReadSection(const QString& section);
@@ -54,12 +54,14 @@ bool popNullToken(QString& list, QString& element);
 
 // key = value into the current write file and section. Failed writes are not reported.
 void iniWrite(const QString& key, const QString& value);
-inline void iniWrite(const QString& key, const char* value) { iniWrite(key, QString::fromUtf8(value)); }
+inline void iniWrite(const QString& key, const char* value)
+{
+    iniWrite(key, QString::fromUtf8(value));
+}
 void iniWrite(const QString& key, bool value);    // "True" / "False"
 void iniWrite(const QString& key, double value);  // decimal text, "." as separator
 template <class N>
-    requires(std::is_integral_v<N> && !std::is_same_v<N, bool>)
-void iniWrite(const QString& key, N value)
+requires(std::is_integral_v<N> && !std::is_same_v<N, bool>) void iniWrite(const QString& key, N value)
 {
     iniWrite(key, QString::number(value));
 }

@@ -34,17 +34,50 @@ void run(Window window)
 
 }  // namespace
 
-void setMainTexts() { run(Window::main); }
-void setSelectChannelsTexts() { run(Window::selectChannels); }
-void setPlayChannelTexts() { run(Window::playChannel); }
-void setOptionsTexts() { run(Window::options); }
-void setExtraGraphTexts() { run(Window::extraGraph); }
-void setPreviewTexts() { run(Window::preview); }
-void setPreviewFormTexts() { run(Window::previewForm); }
-void setToolboxTexts() { run(Window::toolbox); }
-void setFrqTexts() { run(Window::frq); }
-void setFrqPreTexts() { run(Window::frqPre); }
-void setExtraInfoTexts() { run(Window::extraInfo); }
+void setMainTexts()
+{
+    run(Window::main);
+}
+void setSelectChannelsTexts()
+{
+    run(Window::selectChannels);
+}
+void setPlayChannelTexts()
+{
+    run(Window::playChannel);
+}
+void setOptionsTexts()
+{
+    run(Window::options);
+}
+void setExtraGraphTexts()
+{
+    run(Window::extraGraph);
+}
+void setPreviewTexts()
+{
+    run(Window::preview);
+}
+void setPreviewFormTexts()
+{
+    run(Window::previewForm);
+}
+void setToolboxTexts()
+{
+    run(Window::toolbox);
+}
+void setFrqTexts()
+{
+    run(Window::frq);
+}
+void setFrqPreTexts()
+{
+    run(Window::frqPre);
+}
+void setExtraInfoTexts()
+{
+    run(Window::extraInfo);
+}
 
 void registerWindow(Window window, std::function<void()> captionRoutine, std::function<void()> reload)
 {

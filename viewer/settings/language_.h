@@ -11,20 +11,31 @@
 
 namespace language_ {
 
-void setMainTexts();        // zeq: section "zeq"; the channel-group chooser, when loaded: "select_channels"
+void setMainTexts();            // zeq: section "zeq"; the channel-group chooser, when loaded: "select_channels"
 void setSelectChannelsTexts();  // select_channels: "select_channels" (each time the chooser loads)
-void setPlayChannelTexts();  // select_play_channel: "option", "zeq", "play"
-void setOptionsTexts();     // options: "option"
-void setExtraGraphTexts();  // extraGraph: "extragraph"
-void setPreviewTexts();     // preview: "preview"
-void setPreviewFormTexts(); // preview_form: "preview"
-void setToolboxTexts();     // toolbox: "toolbox", "zeq"
-void setFrqTexts();         // frqForm: "frq", "zeq"
-void setFrqPreTexts();      // frqPreForm: "frqpre"
-void setExtraInfoTexts();   // extrainfo: "extrainfo"
+void setPlayChannelTexts();     // select_play_channel: "option", "zeq", "play"
+void setOptionsTexts();         // options: "option"
+void setExtraGraphTexts();      // extraGraph: "extragraph"
+void setPreviewTexts();         // preview: "preview"
+void setPreviewFormTexts();     // preview_form: "preview"
+void setToolboxTexts();         // toolbox: "toolbox", "zeq"
+void setFrqTexts();             // frqForm: "frq", "zeq"
+void setFrqPreTexts();          // frqPreForm: "frqpre"
+void setExtraInfoTexts();       // extrainfo: "extrainfo"
 
-enum class Window { main, selectChannels, options, extraGraph, preview, previewForm, toolbox, frq, frqPre, extraInfo,
-                    playChannel };
+enum class Window {
+    main,
+    selectChannels,
+    options,
+    extraGraph,
+    preview,
+    previewForm,
+    toolbox,
+    frq,
+    frqPre,
+    extraInfo,
+    playChannel
+};
 
 // captionRoutine: the window's routine above. reloadForApply: what the options dialog's Apply does with the
 // window (load it, caption it, unload it), for the windows Apply starts afresh in the new language.

@@ -18,15 +18,15 @@ struct FftSettings {
 };
 
 struct MainWindowGlobals {
-    QString mainIniPath;         // program folder + "/zeqz.ini", set once at start-up
+    QString mainIniPath;  // program folder + "/zeqz.ini", set once at start-up
     // The viewer's resize flag (resizeBusy): every resize handler of the viewer returns at once while it is set.
     bool suspendResize = false;
     std::int32_t ampDivisions = 0;  // inner amplitude grid lines of a strip; 7 after start-up
     FftSettings fftSettings;
-    QString eventFilePath;       // the event on show: the last file that loaded; empty until one has
+    QString eventFilePath;  // the event on show: the last file that loaded; empty until one has
     std::int32_t zoomFactor = 1;
-    double timeAxisStep = 0;     // seconds between two time labels of the last drawing
-    double refTime = 0;          // time of the reference mark, seconds from the trigger
+    double timeAxisStep = 0;  // seconds between two time labels of the last drawing
+    double refTime = 0;       // time of the reference mark, seconds from the trigger
 
     // User information of the event on show. The five client texts as they stood after the last load (the
     // live copies are the main window's boxes); company, supplement and free text have no other copy. Line

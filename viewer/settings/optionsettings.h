@@ -40,9 +40,9 @@ public:
 
     // Channel boxes changed by code (event readers, the loader, the toolbox): at least one box stays on, since
     // the layout divides the strip width by the channels on. No message: that is the user's click's rule.
-    void setChannelOn(int ch, int value);                      // if this leaves none on, box ch is on again
+    void setChannelOn(int ch, int value);                     // if this leaves none on, box ch is on again
     void setChannelStates(const std::array<int, 4>& values);  // if none is on, box 0 is on
-    bool anyChannelOn() const;                                 // a box with value 1
+    bool anyChannelOn() const;                                // a box with value 1
     void setScaleMode(int ch, graph::ScaleMode mode);
     // The preferred value of manualScale: the channel's current full scale, whatever its mode.
     double manualScaleValue(int ch) const;

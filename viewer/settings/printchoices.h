@@ -17,11 +17,11 @@ struct PrintChoices {
     PageLayout layout = PageLayout::samplesOnly;
     // The channel boxes: 0 clear, 1 checked, 2 greyed. Only a checked box selects its channel.
     std::array<int, 4> channelOn{1, 1, 1, 1};
-    bool bold = false;       // lines drawn penUnit wide
-    bool cursor = false;     // the cursor and reference marks and the cursor readout
-    bool printzoom = false;  // only what the main window's zoomed view shows
-    bool fft_all = false;    // all four spectra in a 2 x 2 grid
-    int fft_sel = -1;        // the channel 0..3 whose number fft_sel shows; -1 when it shows none
+    bool bold = false;         // lines drawn penUnit wide
+    bool cursor = false;       // the cursor and reference marks and the cursor readout
+    bool printzoom = false;    // only what the main window's zoomed view shows
+    bool fft_all = false;      // all four spectra in a 2 x 2 grid
+    int fft_sel = -1;          // the channel 0..3 whose number fft_sel shows; -1 when it shows none
     std::int32_t penUnit = 0;  // pen width of bold lines and a small inset of texts, twips
     std::int32_t gapUnit = 0;  // a small vertical offset, twips
 

@@ -7,9 +7,9 @@
 #include <array>
 
 struct PrintView {
-    QString sampleText;                  // the labels of the sample information
-    std::array<QString, 5> userLabels;   // captions of client, operation, location, operator, notes
-    std::array<QString, 5> userTexts;    // the texts of their boxes
+    QString sampleText;                       // the labels of the sample information
+    std::array<QString, 5> userLabels;        // captions of client, operation, location, operator, notes
+    std::array<QString, 5> userTexts;         // the texts of their boxes
     std::array<QString, 4> channelText;       // each channel's name lines
     std::array<QString, 4> channelTextValue;  // and value lines
 
@@ -26,9 +26,9 @@ struct PrintView {
     bool refShown = false;  // the reference label is visible
     double refAt = 0;       // the reference line down the strip
     QString refText;
-    bool cursorShown = false;  // View > Cursor is checked
-    double cursorAt = 0;       // the cursor line down the strip
-    QString cursorText;        // the cursor's time label
+    bool cursorShown = false;                                // View > Cursor is checked
+    double cursorAt = 0;                                     // the cursor line down the strip
+    QString cursorText;                                      // the cursor's time label
     std::array<double, 4> cursorColumn{0.5, 0.5, 0.5, 0.5};  // each channel's value line across its strip
     std::array<QString, 4> cursorValueText;                  // each channel's value label
 };

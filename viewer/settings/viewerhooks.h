@@ -20,10 +20,10 @@ struct ViewerHooks {
     std::function<void(bool showToolboxResult)> setMainWindowTexts;  // zeq.setMainWindowTexts
     std::function<void()> Form_Resize;  // zeq.Form_Resize: lays the main window out again and redraws the event
     std::function<void(const QString& caption)> setToolboxButtonText;  // the main window's toolbox button
-    std::function<void()> mPrint_Click;  // zeq.mPrint_Click: File > Print, the print-options dialog
-    std::function<bool()> printEnabled;  // whether File > Print (zeq.mPrint) is enabled
+    std::function<void()> mPrint_Click;    // zeq.mPrint_Click: File > Print, the print-options dialog
+    std::function<bool()> printEnabled;    // whether File > Print (zeq.mPrint) is enabled
     std::function<bool()> toolboxVisible;  // the toolbox window is shown (one never opened is not)
-    std::function<std::optional<SpectrumMarkers>()> spectrumMarkers;   // the span a spectrum is computed over
+    std::function<std::optional<SpectrumMarkers>()> spectrumMarkers;  // the span a spectrum is computed over
     // The print-options dialog set up for a printout of the spectrum window and shown modally; installed by the
     // printing windows.
     std::function<void()> spectrumPrint;
@@ -43,8 +43,8 @@ void setMainWindowTexts(bool showToolboxResult);
 void Form_Resize();
 void setToolboxButtonText(const QString& caption);
 void mPrint_Click();
-bool printEnabled();  // false while no main window says otherwise
-bool toolboxVisible();  // false without a main window
+bool printEnabled();                               // false while no main window says otherwise
+bool toolboxVisible();                             // false without a main window
 std::optional<SpectrumMarkers> spectrumMarkers();  // none without a main window
 void spectrumPrint();
 PrintView printView();  // an empty view without a main window

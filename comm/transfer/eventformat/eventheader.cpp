@@ -11,67 +11,81 @@ namespace {
 
 // The header's layout, once: every field in file order (the comments give 1-based positions). Packing and
 // parsing both walk this list, so the two directions cannot disagree.
+// The header's fields in file order, each with its place in the layout. Packing and parsing both walk this list
+// and check every place, so neither direction can disagree with the layout the viewer reads.
 template <class Header, class Field>
 void forEachHeaderField(Header& h, Field&& field)
 {
-    field(h.fileId);                // 1
-    field(h.fileFormat);            // 11
-    field(h.instrumentSerialNo);    // 13
-    field(h.calibrationYear);       // 15
-    field(h.calibrationMonth);      // 17
-    field(h.calibrationDay);        // 18
-    field(h.calibrationSignature);  // 19
-    field(h.batteryVoltage);        // 23
-    field(h.temperature);           // 25
-    field(h.eventId);               // 27
-    field(h.eventYear);             // 31
-    field(h.eventMonth);            // 33
-    field(h.eventDay);
-    field(h.eventHour);
-    field(h.eventMinute);
-    field(h.eventSecond);
-    field(h.eventSpare);            // 38
-    field(h.sampleFrequency);       // 39
-    field(h.sampleDuration);        // 41
-    field(h.pretrigSamples);        // 43
-    field(h.instrumentStatus);      // 45
-    field(h.channelSetup);          // 47
-    field(h.channelStd);            // 51
-    field(h.dataUnit);              // 55
-    field(h.presentationUnit);      // 59
-    field(h.channelSensitivity);    // 63
-    field(h.sensorSensitivity);     // 79
-    field(h.frequencyRange);        // 95
-    field(h.peakCodes);             // 103
-    field(h.threshold);             // 111
-    field(h.instrumentBlock);       // 127
-    field(h.dataOffset);            // 159
-    field(h.userInfoOffset);        // 163
-    field(h.samplesPerChannel);     // 167
+    namespace L = eventlayout;
+    field(h.fileId, L::fileId);
+    field(h.fileFormat, L::fileFormat);
+    field(h.instrumentSerialNo, L::instrumentSerialNo);
+    field(h.calibrationYear, L::calibrationYear);
+    field(h.calibrationMonth, L::calibrationMonth);
+    field(h.calibrationDay, L::calibrationDay);
+    field(h.calibrationSignature, L::calibrationSignature);
+    field(h.batteryVoltage, L::batteryVoltage);
+    field(h.temperature, L::temperature);
+    field(h.eventId, L::eventId);
+    field(h.eventYear, L::eventYear);
+    field(h.eventMonth, L::eventMonth);
+    field(h.eventDay, L::eventDay);
+    field(h.eventHour, L::eventHour);
+    field(h.eventMinute, L::eventMinute);
+    field(h.eventSecond, L::eventSecond);
+    field(h.eventSpare, L::eventSpare);
+    field(h.sampleFrequency, L::sampleFrequency);
+    field(h.sampleDuration, L::sampleDuration);
+    field(h.pretrigSamples, L::pretrigSamples);
+    field(h.instrumentStatus, L::instrumentStatus);
+    field(h.channelSetup, L::channelSetup.whole());
+    field(h.channelStd, L::channelStd.whole());
+    field(h.dataUnit, L::dataUnit.whole());
+    field(h.presentationUnit, L::presentationUnit.whole());
+    field(h.channelSensitivity, L::channelSensitivity.whole());
+    field(h.sensorSensitivity, L::sensorSensitivity.whole());
+    field(h.frequencyRange, L::frequencyRange.whole());
+    field(h.peakCodes, L::peakCodes.whole());
+    field(h.threshold, L::threshold.whole());
+    field(h.instrumentBlock, L::instrumentBlock);
+    field(h.dataOffset, L::dataOffset);
+    field(h.userInfoOffset, L::userInfoOffset);
+    field(h.samplesPerChannel, L::samplesPerChannel);
 }
 
 template <class Info, class Field>
 void forEachUserInfoField(Info& info, Field&& field)
 {
-    field(info.client);
-    field(info.operation);
-    field(info.location);
-    field(info.operator_);
-    field(info.notes);
-    field(info.company);
-    field(info.supplement);
-    field(info.free);
+    namespace L = eventlayout;
+    field(info.client, L::textField(0));
+    field(info.operation, L::textField(1));
+    field(info.location, L::textField(2));
+    field(info.operator_, L::textField(3));
+    field(info.notes, L::textField(4));
+    field(info.company, L::textField(5));
+    field(info.supplement, L::textField(6));
+    field(info.free, L::freeText);
 }
 
 struct Packer {
     std::string& out;
 
+    template <class T>
+    void operator()(const T& value, eventlayout::Field place)
+    {
+        assert(out.size() == place.offset);
+        (*this)(value);
+        assert(out.size() == place.end());
+    }
     void operator()(std::uint8_t v) { binaryfields::putU8(out, v); }
     void operator()(std::int16_t v) { binaryfields::putI16le(out, v); }
     void operator()(std::int32_t v) { binaryfields::putI32le(out, v); }
     void operator()(float v) { binaryfields::putF32le(out, v); }
     template <std::size_t N>
-    void operator()(const std::array<char, N>& text) { out.append(text.data(), N); }
+    void operator()(const std::array<char, N>& text)
+    {
+        out.append(text.data(), N);
+    }
     template <class T, std::size_t N>
     void operator()(const std::array<T, N>& values)
     {
@@ -85,6 +99,13 @@ struct Parser {
     binaryfields::Bytes bytes;
     std::size_t at = 0;
 
+    template <class T>
+    void operator()(T& value, eventlayout::Field place)
+    {
+        assert(at == place.offset);
+        (*this)(value);
+        assert(at == place.end());
+    }
     template <class T>
     void read(T& v, std::optional<T> (*reader)(binaryfields::Bytes, std::size_t))
     {

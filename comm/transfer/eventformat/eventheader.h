@@ -1,6 +1,8 @@
 #pragma once
 // The event file (".tellurix") as it sits in memory during a transfer: the header fields in file order and
 // the user-information texts. Texts are fixed-width bytes in the Windows code page, never QString.
+#include "formats/eventlayout.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -9,11 +11,12 @@
 
 namespace eventfile {
 
-constexpr std::int32_t headerSize = 170;    // bytes before the samples: the data offset of every file we write
-constexpr std::int32_t userInfoSize = 410;  // the text block at the end of the file
-constexpr std::int32_t textFieldSize = 30;  // client .. supplement
-constexpr std::int32_t freeTextSize = 200;
-constexpr std::int32_t bytesPerSample = 8;  // four 16-bit codes, one per channel
+// The layout's sizes as the writer counts them (32-bit, as the file's offsets are).
+constexpr std::int32_t headerSize = eventlayout::headerSize;  // the data offset of every file we write
+constexpr std::int32_t userInfoSize = eventlayout::userInfoSize;
+constexpr std::int32_t textFieldSize = eventlayout::textFieldSize;  // client .. supplement
+constexpr std::int32_t freeTextSize = eventlayout::freeText.size;
+constexpr std::int32_t bytesPerSample = eventlayout::bytesPerSample;
 
 // "TELLURIX" and two blanks; readers identify a file by the first 8 bytes.
 inline constexpr std::array<char, 10> fileIdText{'T', 'E', 'L', 'L', 'U', 'R', 'I', 'X', ' ', ' '};
@@ -74,9 +77,9 @@ struct EventHeader {
 
 namespace eventfile {
 
-// The 170 header bytes, little-endian, field by field in position order.
+// The header bytes, little-endian, field by field in position order.
 std::string packHeader(const EventHeader& header);
-// The 410 text bytes in field order.
+// The text bytes in field order.
 std::string packUserInfo(const EventUserInfoBlock& info);
 
 // The reverse of the two above, from the same field list: the header from the first 170 bytes, the texts from

@@ -17,8 +17,8 @@ bool consistent(const EventHeader& h, std::size_t codeCount)
     if (n <= 0)
         return false;
     const std::int64_t textOffset = std::int64_t(eventfile::headerSize) + eventfile::bytesPerSample * n;
-    return h.dataOffset == eventfile::headerSize && h.userInfoOffset == textOffset
-           && std::uint64_t(codeCount) == std::uint64_t(4 * n);
+    return h.dataOffset == eventfile::headerSize && h.userInfoOffset == textOffset &&
+           std::uint64_t(codeCount) == std::uint64_t(4 * n);
 }
 
 }  // namespace
@@ -27,14 +27,14 @@ std::uint8_t writeEventFile(const EventHeader& header, std::span<const std::int1
                             const QString& fileName)
 {
     if (!consistent(header, sampleCodes.size()))
-        return 0;
+        return NotWritten;
 
     atomicfile::Writer file(fileName);
     if (!file.open())
-        return 0;
+        return NotWritten;
     const std::string head = eventfile::packHeader(header);
     if (!file.write(head.data(), qint64(head.size())))
-        return 0;
+        return NotWritten;
 
     // Samples go out in slices so a long registration never needs a second full-size copy.
     constexpr std::size_t slice = 32768;
@@ -46,13 +46,13 @@ std::uint8_t writeEventFile(const EventHeader& header, std::span<const std::int1
         for (std::size_t i = start; i < end; ++i)
             binaryfields::putI16le(bytes, sampleCodes[i]);
         if (!file.write(bytes.data(), qint64(bytes.size())))
-            return 0;
+            return NotWritten;
     }
 
     const std::string texts = eventfile::packUserInfo(header.userInfo);
     if (!file.write(texts.data(), qint64(texts.size())))
-        return 0;
-    return file.commit() ? 1 : 0;
+        return NotWritten;
+    return file.commit() ? Written : NotWritten;
 }
 
 }  // namespace File_operations

@@ -152,22 +152,22 @@ bool writeLines(atomicfile::Writer& file, const EventHeader& h, std::span<const 
     line("File ID : " + tab + text(h.fileId));
     line("File format : " + tab + number(h.fileFormat[0]) + number(h.fileFormat[1]));
     line("Instrument serial no : " + tab + number(h.instrumentSerialNo));
-    line("Calibration date : " + tab + number(h.calibrationYear) + "-" + twoDigits(h.calibrationMonth) + "-"
-         + twoDigits(h.calibrationDay));
+    line("Calibration date : " + tab + number(h.calibrationYear) + "-" + twoDigits(h.calibrationMonth) + "-" +
+         twoDigits(h.calibrationDay));
     line("Calibration signature : " + tab + text(h.calibrationSignature));
     line("Battery voltage : " + tab + real(h.batteryVoltage / 1000.0));
     line("Temperature : " + tab + real(h.temperature / 100.0));
     line("Event ID : " + tab + number(h.eventId));
     line("Event date : " + tab + number(h.eventYear) + "-" + twoDigits(h.eventMonth) + "-" + twoDigits(h.eventDay));
-    line("Event time : " + tab + twoDigits(h.eventHour) + ":" + twoDigits(h.eventMinute) + ":"
-         + twoDigits(h.eventSecond));
+    line("Event time : " + tab + twoDigits(h.eventHour) + ":" + twoDigits(h.eventMinute) + ":" +
+         twoDigits(h.eventSecond));
     line("Sample frequency : " + tab + number(h.sampleFrequency));
     line("Sample duration : " + tab + number(h.sampleDuration));
     line("Pretrig samples : " + tab + number(h.pretrigSamples));
     line("Status : " + tab + number(h.instrumentStatus));
     line("Samples per channel : " + tab + number(h.samplesPerChannel));
-    line(join({"Channel no", "Channel type", "Channel STD?", "Data unit?", "Presentation unit",
-               "Channel sensitivity", "Sensor sensitivity", "Frequency range", "Peek?", "Threshold"}));
+    line(join({"Channel no", "Channel type", "Channel STD?", "Data unit?", "Presentation unit", "Channel sensitivity",
+               "Sensor sensitivity", "Frequency range", "Peek?", "Threshold"}));
     for (int c = 0; c < 4; ++c)
         line(join({number(c), number(h.channelSetup[c]), number(h.channelStd[c]), number(h.dataUnit[c]),
                    number(h.presentationUnit[c]), single(h.channelSensitivity[c]), single(h.sensorSensitivity[c]),
@@ -216,8 +216,8 @@ std::uint8_t writeHistogramFile(const EventHeader& header, std::span<const std::
     // file otherwise.
     atomicfile::Writer file(fileName);
     if (!file.open() || !writeLines(file, header, sampleCodes))
-        return 0;
-    return file.commit() ? 1 : 0;
+        return NotWritten;
+    return file.commit() ? Written : NotWritten;
 }
 
 }  // namespace File_operations

@@ -96,28 +96,26 @@ protected:
     QStringList rows() const
     {
         QStringList r;
-        for (int i = 0; i < main->inst_event_list->count(); ++i)
-            r << main->inst_event_list->item(i)->text();
+        for (int i = 0; i < controls().inst_event_list->count(); ++i)
+            r << controls().inst_event_list->item(i)->text();
         return r;
     }
     // A generous limit: only a fault makes a wait last this long, never a busy machine.
-    bool waitFor(const std::function<bool()>& condition, int ms = 120000)
-    {
-        return QTest::qWaitFor(condition, ms);
-    }
+    bool waitFor(const std::function<bool()>& condition, int ms = 120000) { return QTest::qWaitFor(condition, ms); }
     // Connect and wait for the first worker tick to have read everything: status, list and settings.
     bool connectInstrument()
     {
-        QTest::mouseClick(main->contact_butt, Qt::LeftButton);
+        QTest::mouseClick(controls().contact_butt, Qt::LeftButton);
         return waitFor([this] {
-            return main->ConnectedState && main->inst_event_list->count() > 0 && main->SettingsReadMask == 2
-                   && !main->busy();
+            return main->session().ConnectedState && controls().inst_event_list->count() > 0 &&
+                   main->session().SettingsReadMask == 2 && !main->busy();
         });
     }
     bool disconnectInstrument()
     {
-        QTest::mouseClick(main->contact_butt, Qt::LeftButton);
-        return waitFor([this] { return !main->ConnectedState && !main->busy() && !main->MSComm1->isOpen(); });
+        QTest::mouseClick(controls().contact_butt, Qt::LeftButton);
+        return waitFor(
+            [this] { return !main->session().ConnectedState && !main->busy() && !main->session().MSComm1->isOpen(); });
     }
     QList<sim::RecordedFrame> frames(char letter = 0) const
     {
@@ -129,6 +127,7 @@ protected:
     }
 
     std::unique_ptr<sim::Simulator> simulator;
+    MainControls controls() const { return MainControls(*main); }
     std::unique_ptr<mainform> main;
     QString dataFolder;
     QString statusLog;

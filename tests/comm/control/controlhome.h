@@ -9,6 +9,7 @@
 #include "comm/link/linkstate.h"
 #include "comm/link/modem_discovery.h"
 #include "comm/link/pathutil.h"
+#include "maincontrols.h"
 #include "platform/registry.h"
 #include "testhome.h"
 

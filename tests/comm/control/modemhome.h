@@ -29,7 +29,7 @@ protected:
             return;
         auto line = std::make_unique<ModemPtyPort>(*simulator->modem());
         port = line.get();
-        main->MSComm1 = std::move(line);
+        main->session().MSComm1 = std::move(line);
         prot::setPort(port);
         writeModemStore(19200);
         InstrDBase::instance().setPhoneNumber("5551234");
@@ -49,11 +49,11 @@ protected:
         dcb += QByteArray(",00").repeated(20);
         const QByteArray key = "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Class\\{4D36E96D}";
         writeFile(path("registry.reg"),
-                  key + "]\r\n\"Class\"=\"Modem\"\r\n" + key + "\\0000]\r\n\"DeviceType\"=hex:01\r\n\"DCB\"=hex:" + dcb
-                      + "\r\n\"Model\"=\"" + model + "\"\r\n\"AttachedTo\"=\"" + attachedTo + "\"\r\n" + key
-                      + "\\0000\\Init]\r\n\"1\"=\"AT&F\"\r\n\"2\"=\"ATE0V0<cr>\"\r\n" + key
-                      + "\\0000\\Settings]\r\n\"ErrorControl_Forced\"=\"\\\\N4\"\r\n" + key
-                      + "\\0000\\Settings\\Init]\r\n\"1\"=\"S7=60\"\r\n");
+                  key + "]\r\n\"Class\"=\"Modem\"\r\n" + key + "\\0000]\r\n\"DeviceType\"=hex:01\r\n\"DCB\"=hex:" +
+                      dcb + "\r\n\"Model\"=\"" + model + "\"\r\n\"AttachedTo\"=\"" + attachedTo + "\"\r\n" + key +
+                      "\\0000\\Init]\r\n\"1\"=\"AT&F\"\r\n\"2\"=\"ATE0V0<cr>\"\r\n" + key +
+                      "\\0000\\Settings]\r\n\"ErrorControl_Forced\"=\"\\\\N4\"\r\n" + key +
+                      "\\0000\\Settings\\Init]\r\n\"1\"=\"S7=60\"\r\n");
     }
 
     // A connection attempt as the Connect button starts it, on a link kind no control of the program stores.
@@ -74,7 +74,7 @@ protected:
             if (tick)
                 tick();
         };
-        QTest::mouseClick(main->contact_butt, Qt::LeftButton);
+        QTest::mouseClick(controls().contact_butt, Qt::LeftButton);
         prot::state.LinkKind = linkKind;  // before Timer1 serves the request
         const bool over = waitFor([this] { return dialingSeen && !Dialing::current() && !main->busy(); }, ms);
         onTick = tick;
@@ -83,8 +83,8 @@ protected:
     bool modemConnect()
     {
         return attempt() && waitFor([this] {
-                   return main->ConnectedState && main->inst_event_list->count() > 0 && main->SettingsReadMask == 2
-                          && !main->busy();
+                   return main->session().ConnectedState && controls().inst_event_list->count() > 0 &&
+                          main->session().SettingsReadMask == 2 && !main->busy();
                });
     }
     // The largest number of seconds the count-down caption showed.

@@ -33,7 +33,7 @@ QList<QByteArray> payloads(const QList<sim::RecordedFrame>& frames)
 
 TEST_F(ConnectedWindow, HuntFindsTheInstrumentAtEachRateAndShowsIt)
 {
-    EXPECT_EQ(main->Timer2->interval(), 700) << "the first tick after the program's first connection";
+    EXPECT_EQ(main->session().Timer2->interval(), 700) << "the first tick after the program's first connection";
     const qint32 rates[] = {57600, 38400, 19200, 9600};
     for (int answering = 0; answering < 4; ++answering) {
         SCOPED_TRACE(rates[answering]);
@@ -46,7 +46,8 @@ TEST_F(ConnectedWindow, HuntFindsTheInstrumentAtEachRateAndShowsIt)
         const auto all = frames();
         for (int i = 0; i < answering; ++i) {
             SCOPED_TRACE(rates[i]);
-            const auto atRate = std::count_if(all.begin(), all.end(), [&](const auto& f) { return f.rate == rates[i]; });
+            const auto atRate =
+                std::count_if(all.begin(), all.end(), [&](const auto& f) { return f.rate == rates[i]; });
             EXPECT_EQ(atRate, 2);
         }
         const auto meant = withoutResends(all);
@@ -64,22 +65,22 @@ TEST_F(ConnectedWindow, HuntFindsTheInstrumentAtEachRateAndShowsIt)
         EXPECT_EQ(payloads(withoutResends(frames('N'))), (QList<QByteArray>{"FFF04", "0030A", "0010A", "0010A"}));
 
         EXPECT_EQ(main->windowTitle(), "Tellurix-PC: connected to instrument 1234");
-        EXPECT_EQ(main->contact_butt->text(), "Disconnect");
-        EXPECT_EQ(main->batt_volt->text(), "2.90 V");
-        EXPECT_EQ(main->battery_bar->value(), 290);
-        EXPECT_EQ(main->prog_version->text(), "1_3_0");
-        EXPECT_EQ(main->cal_date->text(), "Wed 17 May 2023");
-        EXPECT_EQ(main->reg_time_combo->currentText(), "10 s");
-        EXPECT_EQ(main->samp_freq_combo->currentText(), "2000");
-        EXPECT_EQ(main->lblHertz->text(), "Hz");
+        EXPECT_EQ(controls().contact_butt->text(), "Disconnect");
+        EXPECT_EQ(controls().batt_volt->text(), "2.90 V");
+        EXPECT_EQ(controls().battery_bar->value(), 290);
+        EXPECT_EQ(controls().prog_version->text(), "1_3_0");
+        EXPECT_EQ(controls().cal_date->text(), "Wed 17 May 2023");
+        EXPECT_EQ(controls().reg_time_combo->currentText(), "10 s");
+        EXPECT_EQ(controls().samp_freq_combo->currentText(), "2000");
+        EXPECT_EQ(controls().lblHertz->text(), "Hz");
         const char* thresholds[4] = {"1", "2", "1.5", "120"};  // V, T, L, Mic
         for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(main->trigg_level[std::size_t(c)]->text(), thresholds[c]);
-        EXPECT_TRUE(main->time_sync_butt->isEnabled());
+            EXPECT_EQ(controls().trigg_level[std::size_t(c)]->text(), thresholds[c]);
+        EXPECT_TRUE(controls().time_sync_butt->isEnabled());
         EXPECT_EQ(rows(), expectedRows());
-        EXPECT_TRUE(main->transfer_butt[0]->isEnabled());
-        EXPECT_FALSE(main->cboInstruments->isEnabled()) << "the instrument cannot change while connected";
-        EXPECT_EQ(main->Timer2->interval(), 1000);
+        EXPECT_TRUE(controls().transfer_butt[0]->isEnabled());
+        EXPECT_FALSE(controls().cboInstruments->isEnabled()) << "the instrument cannot change while connected";
+        EXPECT_EQ(main->session().Timer2->interval(), 1000);
         EXPECT_TRUE(script->messages.isEmpty());
 
         // Disconnecting tells the instrument: the "R" frame is on the line before the port closes.
@@ -90,14 +91,14 @@ TEST_F(ConnectedWindow, HuntFindsTheInstrumentAtEachRateAndShowsIt)
         EXPECT_TRUE(last.valid) << last.problem.toStdString();
         EXPECT_EQ(last.payload, "");
         EXPECT_EQ(main->windowTitle(), "Tellurix-PC: not connected");
-        EXPECT_EQ(main->contact_butt->text(), "Connect");
-        EXPECT_EQ(main->inst_event_list->count(), 0);
+        EXPECT_EQ(controls().contact_butt->text(), "Connect");
+        EXPECT_EQ(controls().inst_event_list->count(), 0);
         EXPECT_EQ(RegistrationList.size(), 1u);
-        EXPECT_EQ(main->trigg_level[0]->text(), "---");
-        EXPECT_EQ(main->reg_time_combo->currentText(), "---");
-        EXPECT_EQ(main->batt_volt->text(), "");
-        EXPECT_TRUE(main->cboInstruments->isEnabled());
-        EXPECT_FALSE(main->Timer2->isActive());
+        EXPECT_EQ(controls().trigg_level[0]->text(), "---");
+        EXPECT_EQ(controls().reg_time_combo->currentText(), "---");
+        EXPECT_EQ(controls().batt_volt->text(), "");
+        EXPECT_TRUE(controls().cboInstruments->isEnabled());
+        EXPECT_FALSE(main->session().Timer2->isActive());
     }
     EXPECT_EQ(simulator->violations(), 0);
 }
@@ -110,18 +111,19 @@ TEST_F(ConnectedWindow, ClockIsReadAndSynchronised)
     EXPECT_TRUE(log.startsWith("DebugDumpFile ")) << log.left(40).toStdString();
     EXPECT_TRUE(log.contains("  Send   : :90011234")) << "every frame is logged";
     simulator->setClock(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
-    QTest::mouseClick(main->time_read_butt, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([this] { return !main->instrument_time->text().isEmpty() && !main->busy(); }));
-    EXPECT_TRUE(main->instrument_time->text().startsWith("Sat 03 Feb 2001   04:05:0"))
-        << main->instrument_time->text().toStdString();
+    QTest::mouseClick(controls().time_read_butt, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return !controls().instrument_time->text().isEmpty() && !main->busy(); }));
+    EXPECT_TRUE(controls().instrument_time->text().startsWith("Sat 03 Feb 2001   04:05:0"))
+        << controls().instrument_time->text().toStdString();
     const QString today = instrument_replies::dateText(QDate::currentDate());
-    EXPECT_TRUE(main->pc_time->text().startsWith(today + "   ")) << main->pc_time->text().toStdString();
+    EXPECT_TRUE(controls().pc_time->text().startsWith(today + "   ")) << controls().pc_time->text().toStdString();
 
     // Synchronising sets the instrument's clock to the PC's and reads it back in the same tick.
     simulator->clearFrames();
-    QTest::mouseClick(main->time_sync_butt, Qt::LeftButton);
+    QTest::mouseClick(controls().time_sync_butt, Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] {
-        return !main->ClockSyncRequest && !main->ClockReadRequest && !main->instrument_time->text().isEmpty();
+        return !main->session().ClockSyncRequest && !main->session().ClockReadRequest &&
+               !controls().instrument_time->text().isEmpty();
     }));
     const auto clockFrames = frames('A');
     ASSERT_EQ(clockFrames.size(), 2);
@@ -129,7 +131,8 @@ TEST_F(ConnectedWindow, ClockIsReadAndSynchronised)
     EXPECT_TRUE(clockFrames[0].payload.startsWith('1'));
     EXPECT_EQ(clockFrames[1].payload, "0");
     EXPECT_LE(std::abs(simulator->clock().secsTo(QDateTime::currentDateTime())), 3);
-    EXPECT_TRUE(main->instrument_time->text().startsWith(today + "   ")) << main->instrument_time->text().toStdString();
+    EXPECT_TRUE(controls().instrument_time->text().startsWith(today + "   "))
+        << controls().instrument_time->text().toStdString();
 }
 
 TEST_F(ConnectedWindow, AnOlderInstrumentThatRefusesClockSetting)
@@ -139,28 +142,28 @@ TEST_F(ConnectedWindow, AnOlderInstrumentThatRefusesClockSetting)
     simulator->setRegistrationSettings(20, 4000);
     simulator->setBattery(1400);
     ASSERT_TRUE(connectInstrument());
-    EXPECT_EQ(main->lblHertz->text(), "kHz");
-    ASSERT_EQ(main->samp_freq_combo->count(), 3);
-    EXPECT_EQ(main->samp_freq_combo->itemText(0), "1");
-    EXPECT_EQ(main->samp_freq_combo->currentText(), "4");
-    EXPECT_EQ(main->reg_time_combo->currentText(), "20 s");
-    EXPECT_EQ(main->batt_volt->text(), "1.40 V");
-    EXPECT_EQ(main->battery_bar->value(), 150);
-    EXPECT_TRUE(main->ClockSyncLocked);
-    EXPECT_FALSE(main->time_sync_butt->isEnabled());
+    EXPECT_EQ(controls().lblHertz->text(), "kHz");
+    ASSERT_EQ(controls().samp_freq_combo->count(), 3);
+    EXPECT_EQ(controls().samp_freq_combo->itemText(0), "1");
+    EXPECT_EQ(controls().samp_freq_combo->currentText(), "4");
+    EXPECT_EQ(controls().reg_time_combo->currentText(), "20 s");
+    EXPECT_EQ(controls().batt_volt->text(), "1.40 V");
+    EXPECT_EQ(controls().battery_bar->value(), 150);
+    EXPECT_TRUE(main->session().ClockSyncLocked);
+    EXPECT_FALSE(controls().time_sync_butt->isEnabled());
     main->time_sync_butt_Click();
-    EXPECT_FALSE(main->ClockSyncRequest);
+    EXPECT_FALSE(main->session().ClockSyncRequest);
     EXPECT_FALSE(main->busy());
 
     // A refusal that arrives between the click and the worker's tick drops the request and ends the
     // hourglass: the window does not stay busy.
-    main->ClockSyncLocked = false;
+    main->session().ClockSyncLocked = false;
     simulator->clearFrames();
     main->time_sync_butt_Click();
-    ASSERT_TRUE(main->ClockSyncRequest);
+    ASSERT_TRUE(main->session().ClockSyncRequest);
     EXPECT_TRUE(main->busy());
-    main->ClockSyncLocked = true;
-    ASSERT_TRUE(waitFor([this] { return !main->ClockSyncRequest; }));
+    main->session().ClockSyncLocked = true;
+    ASSERT_TRUE(waitFor([this] { return !main->session().ClockSyncRequest; }));
     EXPECT_FALSE(main->busy());
     for (const auto& f : frames('A'))
         EXPECT_FALSE(f.payload.startsWith('1')) << "no clock set was sent";
@@ -175,8 +178,11 @@ TEST_F(ConnectedWindow, FailedAttemptsEndWithTheWindowIdle)
         int probes;
         const char* logEnd;
     } cases[] = {
-        {"silent instrument", [this] { simulator->addFault({Fault::Silence, 0, 0, -1}); }, "", 8,
-         "Trying to connect at: 9600 baud \r\n  \r\nconnection failed, aborting... "},
+        {"silent instrument",
+         [this] {
+             simulator->addFault({Fault::Silence, 0, 0, -1});
+         },
+         "", 8, "Trying to connect at: 9600 baud \r\n  \r\nconnection failed, aborting... "},
         {"no such port", [] { qputenv("TELLURIX_COM1", "/nonexistent/ttyX"); },
          "ComPort 1 not avalible, please check Setup menu\n( ", 0, "Dialing instrument S/N: 1234\r\n  "},
         {"the device chosen for the port is gone",
@@ -199,7 +205,7 @@ TEST_F(ConnectedWindow, FailedAttemptsEndWithTheWindowIdle)
         c.arrange();
         bool sawDialog = false;
         onTick = [&] { sawDialog = sawDialog || Dialing::current(); };
-        QTest::mouseClick(main->contact_butt, Qt::LeftButton);
+        QTest::mouseClick(controls().contact_butt, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return sawDialog && !Dialing::current(); }));
         QTest::qWait(50);
 
@@ -215,12 +221,12 @@ TEST_F(ConnectedWindow, FailedAttemptsEndWithTheWindowIdle)
             ASSERT_EQ(script->messages.size(), 1);
             EXPECT_TRUE(script->messages[0].text.startsWith(c.message)) << script->messages[0].text.toStdString();
         }
-        EXPECT_FALSE(main->ConnectedState);
+        EXPECT_FALSE(main->session().ConnectedState);
         EXPECT_FALSE(prot::state.Connected);
-        EXPECT_FALSE(main->MSComm1->isOpen());
-        EXPECT_FALSE(main->Timer2->isActive());
+        EXPECT_FALSE(main->session().MSComm1->isOpen());
+        EXPECT_FALSE(main->session().Timer2->isActive());
         EXPECT_FALSE(main->busy());
-        EXPECT_EQ(main->contact_butt->text(), "Connect");
+        EXPECT_EQ(controls().contact_butt->text(), "Connect");
         EXPECT_EQ(main->windowTitle(), "Tellurix-PC: not connected");
 
         onTick = nullptr;
@@ -261,7 +267,7 @@ TEST_F(ConnectedWindow, ThePortCarriesOneTransactionAtATime)
     onTick = [&] {
         if (!clicked && frames('t').size() == 1) {
             clicked = true;
-            QTest::mouseClick(main->refresh_inst_list, Qt::LeftButton);
+            QTest::mouseClick(controls().refresh_inst_list, Qt::LeftButton);
         }
     };
     ASSERT_TRUE(waitFor([&] { return frames('s').size() >= 1; }));
@@ -277,35 +283,36 @@ TEST_F(ConnectedWindow, ThePortCarriesOneTransactionAtATime)
     onTick = [&] {
         if (!clicked && frames('G').size() == 1) {
             clicked = true;
-            QTest::mouseClick(main->contact_butt, Qt::LeftButton);
+            QTest::mouseClick(controls().contact_butt, Qt::LeftButton);
         }
     };
-    ASSERT_TRUE(waitFor([this] { return !main->ConnectedState && !main->MSComm1->isOpen(); }));
+    ASSERT_TRUE(waitFor([this] { return !main->session().ConnectedState && !main->session().MSComm1->isOpen(); }));
     ASSERT_TRUE(simulator->waitForFrames(3, 120000));
     EXPECT_EQ(letters(frames()), "GGR");
-    EXPECT_EQ(main->inst_event_list->count(), 0);
+    EXPECT_EQ(controls().inst_event_list->count(), 0);
 }
 
 TEST_F(ConnectedWindow, SettingsEditsAreWrittenOnceTheyRest)
 {
     ASSERT_TRUE(connectInstrument());
     // The program only reads the settings: the controls stay disabled. The edit handlers still work.
-    EXPECT_FALSE(main->reg_time_combo->isEnabled());
-    EXPECT_FALSE(main->trigg_level[0]->isEnabled());
-    EXPECT_FALSE(main->trigg_level_updown[0]->isEnabled());
+    EXPECT_FALSE(controls().reg_time_combo->isEnabled());
+    EXPECT_FALSE(controls().trigg_level[0]->isEnabled());
+    EXPECT_FALSE(controls().trigg_level_updown[0]->isEnabled());
     simulator->clearFrames();
-    main->reg_time_combo->setCurrentIndex(4);  // "4 s"
+    controls().reg_time_combo->setCurrentIndex(4);  // "4 s"
     main->reg_time_combo_Change();
     main->trigg_level_updown_UpClick(0);  // V: 1 -> 2
-    EXPECT_EQ(main->trigg_level[0]->text(), "2");
+    EXPECT_EQ(controls().trigg_level[0]->text(), "2");
     // The worker waits while the edits rest (in link time), so that no tick of it reads the settings in
     // between, however slowly the machine runs; then its first tick writes them.
-    main->Timer2->stop();
+    main->session().Timer2->stop();
     const double edited = linkclock::now();
     ASSERT_TRUE(waitFor([&] { return linkclock::now() - edited > 2; }));
-    EXPECT_TRUE(main->RegParamsChanged && main->ThresholdsChanged) << "nothing is written without the worker";
-    main->Timer2->start();
-    ASSERT_TRUE(waitFor([this] { return !main->RegParamsChanged && !main->ThresholdsChanged; }));
+    EXPECT_TRUE(main->session().RegParamsChanged && main->session().ThresholdsChanged)
+        << "nothing is written without the worker";
+    main->session().Timer2->start();
+    ASSERT_TRUE(waitFor([this] { return !main->session().RegParamsChanged && !main->session().ThresholdsChanged; }));
     ASSERT_TRUE(waitFor([this] { return withoutResends(frames('N')).size() >= 4 && !main->busy(); }))
         << "a status refresh follows";
 
@@ -318,7 +325,7 @@ TEST_F(ConnectedWindow, SettingsEditsAreWrittenOnceTheyRest)
     EXPECT_EQ(letters(writes.mid(2, 3)), "GaK");
     ASSERT_TRUE(waitFor([this] { return withoutResends(frames('t')).size() >= 2; })) << "the thresholds are read again";
     ASSERT_TRUE(waitFor([this] { return !main->busy(); }));
-    EXPECT_EQ(main->trigg_level[0]->text(), "2");
+    EXPECT_EQ(controls().trigg_level[0]->text(), "2");
 }
 
 // A picture of the connected window, for a look by eye: set TELLURIX_SCREENSHOTS to a folder.
@@ -340,8 +347,8 @@ TEST_F(ConnectedWindow, Screenshot)
     ASSERT_TRUE(connectInstrument());
     onTick = nullptr;
     EXPECT_TRUE(dialing);
-    QTest::mouseClick(main->time_read_butt, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([this] { return !main->instrument_time->text().isEmpty() && !main->busy(); }));
-    main->inst_event_list->item(2)->setSelected(true);
+    QTest::mouseClick(controls().time_read_butt, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return !controls().instrument_time->text().isEmpty() && !main->busy(); }));
+    controls().inst_event_list->item(2)->setSelected(true);
     main->grab().save(folder + "/mainform_connected.png");
 }

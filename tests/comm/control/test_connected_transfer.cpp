@@ -24,8 +24,8 @@ protected:
     QStringList listRows() const
     {
         QStringList r;
-        for (int i = 0; i < main->file_event_list->count(); ++i)
-            r << main->file_event_list->item(i)->text();
+        for (int i = 0; i < controls().file_event_list->count(); ++i)
+            r << controls().file_event_list->item(i)->text();
         return r;
     }
     int memoryRequests() const { return int(frames('O').size() + frames('o').size()); }
@@ -58,17 +58,17 @@ TEST_F(ConnectedTransfer, AllToPcMakesExactFilesInTheInstrumentsFolderThenNewToP
     ASSERT_TRUE(connectInstrument());
     EXPECT_EQ(main->Dir1Path(), dataFolder);
     EXPECT_EQ(SettingsStore().get("DataPath", ""), dataFolder) << "the scan remembers the folder it lists";
-    EXPECT_EQ(main->file_event_list->count(), 0);
+    EXPECT_EQ(controls().file_event_list->count(), 0);
 
     struct Seen {
         bool busy, workerTimer, transferBusy;
     };
     QList<Seen> whileAsking;
     dialogs.whileShown = [&] {
-        whileAsking.append({main->busy(), main->Timer2->isActive(), main->transfer->TransferBusy});
+        whileAsking.append({main->busy(), main->session().Timer2->isActive(), main->transfer->TransferBusy});
     };
     ASSERT_FALSE(main->busy());
-    QTest::mouseClick(main->transfer_butt[0], Qt::LeftButton);
+    QTest::mouseClick(controls().transfer_butt[0], Qt::LeftButton);
 
     // One question per event and histogram, in the order of the list, with the window's texts.
     ASSERT_EQ(dialogs.shown.size(), 3);
@@ -83,8 +83,8 @@ TEST_F(ConnectedTransfer, AllToPcMakesExactFilesInTheInstrumentsFolderThenNewToP
     }
     EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
 
-    EXPECT_EQ(dataFiles(), QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram",
-                                        "1234_0003_2403111030.tellurix"}));
+    EXPECT_EQ(dataFiles(),
+              QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram", "1234_0003_2403111030.tellurix"}));
     EXPECT_TRUE(fileCodes(readFile(file("1234_0001_2403110805.tellurix"))) == simulator->sampleCodes(OldEvent))
         << "samples equal the instrument's memory";
     EXPECT_TRUE(histogramCodes(readFile(file("1234_0002.histogram"))) == simulator->sampleCodes(Histogram));
@@ -92,21 +92,21 @@ TEST_F(ConnectedTransfer, AllToPcMakesExactFilesInTheInstrumentsFolderThenNewToP
 
     // The list is rebuilt with the new files, the last row selected; the window is back at work.
     EXPECT_EQ(listRows(), QStringList({eventLine1, histogramLine, eventLine3}));
-    EXPECT_EQ(main->file_event_list->currentRow(), 2);
-    EXPECT_TRUE(main->ascii_butt->isEnabled());
-    EXPECT_TRUE(main->print_list_butt->isEnabled());
+    EXPECT_EQ(controls().file_event_list->currentRow(), 2);
+    EXPECT_TRUE(controls().ascii_butt->isEnabled());
+    EXPECT_TRUE(controls().print_list_butt->isEnabled());
     EXPECT_FALSE(main->busy());
     EXPECT_FALSE(main->transfer->TransferBusy);
-    EXPECT_TRUE(main->Timer2->isActive());
+    EXPECT_TRUE(main->session().Timer2->isActive());
     EXPECT_FALSE(main->transfer->statusWindow().isVisible());
 
     // Everything is on the PC now: no question, no memory request, the list stays as it is.
-    main->file_event_list->setCurrentRow(0);
+    controls().file_event_list->setCurrentRow(0);
     const int requestsBefore = memoryRequests();
-    QTest::mouseClick(main->transfer_butt[1], Qt::LeftButton);
+    QTest::mouseClick(controls().transfer_butt[1], Qt::LeftButton);
     EXPECT_EQ(dialogs.shown.size(), 3);
     EXPECT_EQ(memoryRequests(), requestsBefore);
-    EXPECT_EQ(main->file_event_list->currentRow(), 0);
+    EXPECT_EQ(controls().file_event_list->currentRow(), 0);
     EXPECT_FALSE(main->busy());
     EXPECT_EQ(simulator->violations(), 0);
 }
@@ -114,11 +114,11 @@ TEST_F(ConnectedTransfer, AllToPcMakesExactFilesInTheInstrumentsFolderThenNewToP
 TEST_F(ConnectedTransfer, MarkedRowsAreTransferredAndACancelLeavesTheEarlierFile)
 {
     ASSERT_TRUE(connectInstrument());
-    main->inst_event_list->item(NewEventRow)->setSelected(true);
-    main->inst_event_list->item(HistogramRow)->setSelected(true);
-    main->inst_event_list->item(HistogramRow + 2)->setSelected(true);  // REG ON: not transferable
-    ASSERT_TRUE(main->transfer_butt[2]->isEnabled());
-    QTest::mouseClick(main->transfer_butt[2], Qt::LeftButton);
+    controls().inst_event_list->item(NewEventRow)->setSelected(true);
+    controls().inst_event_list->item(HistogramRow)->setSelected(true);
+    controls().inst_event_list->item(HistogramRow + 2)->setSelected(true);  // REG ON: not transferable
+    ASSERT_TRUE(controls().transfer_butt[2]->isEnabled());
+    QTest::mouseClick(controls().transfer_butt[2], Qt::LeftButton);
     EXPECT_EQ(dataFiles(), QStringList({"1234_0002.histogram", "1234_0003_2403111030.tellurix"}));
     EXPECT_TRUE(histogramCodes(readFile(file("1234_0002.histogram"))) == simulator->sampleCodes(Histogram));
     EXPECT_TRUE(fileCodes(readFile(file("1234_0003_2403111030.tellurix"))) == simulator->sampleCodes(NewEvent));
@@ -128,8 +128,8 @@ TEST_F(ConnectedTransfer, MarkedRowsAreTransferredAndACancelLeavesTheEarlierFile
     // the way through. The earlier file stays byte for byte, and no partial file is left beside it.
     const QByteArray earlier = "TELLURIX  an earlier file of that name";
     writeFile(file("1234_0001_2403110805.tellurix"), earlier);
-    main->inst_event_list->clearSelection();
-    main->inst_event_list->item(OldEventRow)->setSelected(true);
+    controls().inst_event_list->clearSelection();
+    controls().inst_event_list->item(OldEventRow)->setSelected(true);
     transfering_status& window = main->transfer->statusWindow();
     int progressAtCancel = 0;
     const auto midway = QObject::connect(window.transfer_Progress, &QProgressBar::valueChanged, [&](int v) {
@@ -140,18 +140,18 @@ TEST_F(ConnectedTransfer, MarkedRowsAreTransferredAndACancelLeavesTheEarlierFile
     });
     script->messages.clear();
     script->answers = {ui::Answer::Yes};
-    QTest::mouseClick(main->transfer_butt[2], Qt::LeftButton);
+    QTest::mouseClick(controls().transfer_butt[2], Qt::LeftButton);
     QObject::disconnect(midway);
 
     EXPECT_GT(progressAtCancel, 0);
     EXPECT_EQ(messageTexts(), QStringList({"The file " + file("1234_0001_2403110805.tellurix") + " exists! Overwrite?",
                                            "Transfer canceled by user, no file created."}));
     EXPECT_EQ(readFile(file("1234_0001_2403110805.tellurix")), earlier);
-    EXPECT_EQ(dataFiles(), QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram",
-                                        "1234_0003_2403111030.tellurix"}));
+    EXPECT_EQ(dataFiles(),
+              QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram", "1234_0003_2403111030.tellurix"}));
     EXPECT_EQ(listRows(), QStringList({histogramLine, eventLine3})) << "the earlier file is no event file";
     EXPECT_FALSE(main->busy());
-    EXPECT_TRUE(main->Timer2->isActive());
+    EXPECT_TRUE(main->session().Timer2->isActive());
 }
 
 TEST_F(ConnectedTransfer, TransferButtonsWaitForTheInstrumentAndTheInstrumentStaysWhileConnected)
@@ -160,9 +160,9 @@ TEST_F(ConnectedTransfer, TransferButtonsWaitForTheInstrumentAndTheInstrumentSta
 
     // The choice of instrument and folder is closed while connected: files would land in another
     // instrument's folder under this one's serial number.
-    EXPECT_FALSE(main->btnEditInstruments->isEnabled());
-    EXPECT_FALSE(main->cboInstruments->isEnabled());
-    EXPECT_FALSE(main->Dir1->isEnabled());
+    EXPECT_FALSE(controls().btnEditInstruments->isEnabled());
+    EXPECT_FALSE(controls().cboInstruments->isEnabled());
+    EXPECT_FALSE(controls().Dir1->isEnabled());
     QString opened;
     QTimer::singleShot(0, [&] {
         if (QWidget* w = QApplication::activeModalWidget()) {
@@ -182,14 +182,16 @@ TEST_F(ConnectedTransfer, TransferButtonsWaitForTheInstrumentAndTheInstrumentSta
         std::function<bool()> clickNow;  // asked every few milliseconds, inside the program's waits too
     } cases[] = {
         {"the worker waits for the thresholds",
-         [this] { simulator->addFault({sim::Fault::Silence, 8, 0, 1}); },
+         [this] {
+             simulator->addFault({sim::Fault::Silence, 8, 0, 1});
+         },
          [this] { return frames('t').size() >= 1; }},
-        {"a clock read is asked for", [this] { QTest::mouseClick(main->time_read_butt, Qt::LeftButton); },
-         [this] { return main->ClockReadRequest; }},
+        {"a clock read is asked for", [this] { QTest::mouseClick(controls().time_read_butt, Qt::LeftButton); },
+         [this] { return main->session().ClockReadRequest; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
-        ASSERT_TRUE(waitFor([this] { return !main->busy() && main->SettingsReadMask == 2; }));
+        ASSERT_TRUE(waitFor([this] { return !main->busy() && main->session().SettingsReadMask == 2; }));
         simulator->clearFaults();
         simulator->clearFrames();
         dialogs.shown.clear();
@@ -197,7 +199,7 @@ TEST_F(ConnectedTransfer, TransferButtonsWaitForTheInstrumentAndTheInstrumentSta
         onTick = [&] {
             if (!clicked && c.clickNow()) {
                 clicked = true;
-                QTest::mouseClick(main->transfer_butt[0], Qt::LeftButton);
+                QTest::mouseClick(controls().transfer_butt[0], Qt::LeftButton);
             }
         };
         c.arrange();
@@ -209,9 +211,9 @@ TEST_F(ConnectedTransfer, TransferButtonsWaitForTheInstrumentAndTheInstrumentSta
     }
 
     ASSERT_TRUE(disconnectInstrument());
-    EXPECT_TRUE(main->btnEditInstruments->isEnabled());
-    EXPECT_TRUE(main->cboInstruments->isEnabled());
-    EXPECT_TRUE(main->Dir1->isEnabled());
+    EXPECT_TRUE(controls().btnEditInstruments->isEnabled());
+    EXPECT_TRUE(controls().cboInstruments->isEnabled());
+    EXPECT_TRUE(controls().Dir1->isEnabled());
 }
 
 // Pictures of the connected window with its saved-file list filled, and of the transfer window while it
@@ -230,9 +232,9 @@ TEST_F(ConnectedTransfer, Screenshots)
             window.grab().save(folder + "/transfering_status_connected.png");
         }
     });
-    QTest::mouseClick(main->transfer_butt[0], Qt::LeftButton);
+    QTest::mouseClick(controls().transfer_butt[0], Qt::LeftButton);
     EXPECT_TRUE(taken);
-    main->inst_event_list->item(NewEventRow)->setSelected(true);
+    controls().inst_event_list->item(NewEventRow)->setSelected(true);
     QCoreApplication::processEvents();
     main->grab().save(folder + "/mainform_saved_files.png");
 }
@@ -268,7 +270,7 @@ float f32At(const QByteArray& b, int offset)
 TEST_F(BuiltInRegistrations, ListedMaximaAreThePeaksOfTheTransferredFiles)
 {
     ASSERT_TRUE(connectInstrument());
-    QTest::mouseClick(main->transfer_butt[0], Qt::LeftButton);
+    QTest::mouseClick(controls().transfer_butt[0], Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return !main->busy() && !main->transfer->TransferBusy; }));
     EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
 
@@ -295,7 +297,7 @@ TEST_F(BuiltInRegistrations, ListedMaximaAreThePeaksOfTheTransferredFiles)
             EXPECT_FLOAT_EQ(entry.maxima[c], peak);
         }
         // The row shows them with one decimal.
-        const QString row = main->inst_event_list->item(int(k) - 1)->text();
+        const QString row = controls().inst_event_list->item(int(k) - 1)->text();
         EXPECT_TRUE(row.endsWith(vb::formatSingle(entry.maxima[3], "0.0"))) << row.toStdString();
     }
     EXPECT_EQ(events, 3);

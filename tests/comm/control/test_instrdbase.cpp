@@ -81,8 +81,10 @@ TEST_F(InstrumentDatabase, AddUpdateDeleteKeepTheFileAndTheFolders)
     EXPECT_EQ(script->messages[0].title, "Save changes?");
     EXPECT_EQ(script->messages[0].text, "Changes have been made. Do you want to save the changes?");
     EXPECT_EQ(rows(db), QStringList({"1000", "1234"}));
-    EXPECT_EQ(ini(), ("[1000]\r\nDatapath=" + data + "\r\nPosition=\r\nLeafFolder=No\r\n\r\n"
-                      "[1234]\r\nDatapath=" + data + "/1234/\r\nPosition=Bridge east\r\nLeafFolder=Yes\r\n")
+    EXPECT_EQ(ini(), ("[1000]\r\nDatapath=" + data +
+                      "\r\nPosition=\r\nLeafFolder=No\r\n\r\n"
+                      "[1234]\r\nDatapath=" +
+                      data + "/1234/\r\nPosition=Bridge east\r\nLeafFolder=Yes\r\n")
                          .toUtf8());
 
     // Delete removes the selected instrument and selects the one that took its place.
@@ -112,9 +114,9 @@ TEST_F(InstrumentDatabase, SerialNumbersThatCannotNameAFolderAreRefused)
         const char* text;
         bool accepted;
     } cases[] = {
-        {"../..", false},       {"12/34", false},     {"1.2.3", false},        {"12", false},
-        {"4294967296", false},  {"0100", false},       {"100.0", false},        {"100", false},
-        {"2147483647", true},   {"123.5", true},       {"0101", true},
+        {"../..", false},      {"12/34", false}, {"1.2.3", false}, {"12", false},
+        {"4294967296", false}, {"0100", false},  {"100.0", false}, {"100", false},
+        {"2147483647", true},  {"123.5", true},  {"0101", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -129,9 +131,8 @@ TEST_F(InstrumentDatabase, SerialNumbersThatCannotNameAFolderAreRefused)
 TEST_F(InstrumentDatabase, DeleteWithoutASelectedRowRemovesNothing)
 {
     // No remembered instrument: the collection's current one is the last read, but no row is selected.
-    writeFile(path("Instruments.ini"),
-              "[300]\r\nDatapath=/a\r\nPosition=\r\nLeafFolder=No\r\n\r\n"
-              "[200]\r\nDatapath=/b\r\nPosition=\r\nLeafFolder=No\r\n");
+    writeFile(path("Instruments.ini"), "[300]\r\nDatapath=/a\r\nPosition=\r\nLeafFolder=No\r\n\r\n"
+                                       "[200]\r\nDatapath=/b\r\nPosition=\r\nLeafFolder=No\r\n");
     InstrDBase& db = InstrDBase::instance();
     db.show();
     EXPECT_EQ(ini(), "[200]\r\nDatapath=/b\r\nPosition=\r\nLeafFolder=No\r\n\r\n"

@@ -39,10 +39,13 @@ TEST(InstrumentReplies, IdentificationGivesTheVersionAsFarAsItParses)
         {"1_2_6", "1_2_6", 1, 2, 6},
         {"V125", "V125", {}, {}, {}},
         {"1_x_5", "1_x_5", 1, {}, {}},
-        {"1.5_2_5", "1.5_2_5", 2, 2, 5},                            // parts round to whole numbers
-        {QByteArray("1_2_\0\0" "7", 7), "1_2_7", 1, 2, 7},          // zero bytes are dropped
-        {QByteArray(11, ' ') + "1_2_5", " 1_2_5", 1, 2, 5},         // at most ten blanks are skipped
-        {"1_70000_5", "1_70000_5", 1, {}, {}},                      // too big for 16 bits: not a number
+        {"1.5_2_5", "1.5_2_5", 2, 2, 5},  // parts round to whole numbers
+        {QByteArray("1_2_\0\0"
+                    "7",
+                    7),
+         "1_2_7", 1, 2, 7},                                                // zero bytes are dropped
+        {QByteArray(11, ' ') + "1_2_5", " 1_2_5", 1, 2, 5},                // at most ten blanks are skipped
+        {"1_70000_5", "1_70000_5", 1, {}, {}},                             // too big for 16 bits: not a number
         {"123456789012345678901234", "12345678901234567890", {}, {}, {}},  // twenty characters at most
     };
     for (const auto& c : cases) {
@@ -61,8 +64,7 @@ TEST(InstrumentReplies, VersionsCompareByTheirWeightedSums)
         int major, minor, revision;
         bool above125;
     } cases[] = {
-        {1, 2, 5, false}, {1, 2, 6, true},  {1, 3, 0, true},  {1, 1, 9, false},
-        {1, 10, 0, true},  // counts as 2.0.0
+        {1, 2, 5, false},  {1, 2, 6, true}, {1, 3, 0, true}, {1, 1, 9, false}, {1, 10, 0, true},  // counts as 2.0.0
         {400, 0, 0, true},  // 40000: beyond 16 bits, still compared
     };
     for (const auto& c : cases)
@@ -102,7 +104,8 @@ TEST(InstrumentReplies, ClockTextsAndTheClockSetRequest)
     const auto when = replies::clockReply("20240311080509");
     ASSERT_TRUE(when);
     EXPECT_EQ(replies::dateText(when->date()) + replies::timeText(when->time()), "Mon 11 Mar 2024   08:05:09");
-    for (const QByteArray bad : {"20241311080509", "20240230080509", "20240311250000", "2024031108050", "2024O311080509"})
+    for (const QByteArray bad :
+         {"20241311080509", "20240230080509", "20240311250000", "2024031108050", "2024O311080509"})
         EXPECT_FALSE(replies::clockReply(bad)) << bad.toStdString();
     EXPECT_EQ(replies::dateText(*replies::calibrationReply("20230517")), "Wed 17 May 2023");
     EXPECT_EQ(replies::clockSetRequest(QDateTime(QDate(2024, 3, 11), QTime(8, 5, 9))), "120240311080509");
@@ -115,11 +118,11 @@ TEST(InstrumentReplies, RegistrationParametersBothWays)
         bool newer;
         std::optional<std::pair<int, int>> indexes;  // length, frequency
     } reads[] = {
-        {"0A07D0", true, {{6, 3}}},   // 10 s, 2000 Hz
-        {"0701F4", true, {{0, 1}}},   // 7 s is not in the list: Auto; 500 Hz
-        {"6402", false, {{15, 1}}},   // 100 s, 2 kHz
-        {"0A0003", true, {{6, 0}}},   // a frequency not in the list: the first
-        {"0A", true, {}},             // too short
+        {"0A07D0", true, {{6, 3}}},  // 10 s, 2000 Hz
+        {"0701F4", true, {{0, 1}}},  // 7 s is not in the list: Auto; 500 Hz
+        {"6402", false, {{15, 1}}},  // 100 s, 2 kHz
+        {"0A0003", true, {{6, 0}}},  // a frequency not in the list: the first
+        {"0A", true, {}},            // too short
         {"0a07d0", true, {}},
     };
     for (const auto& r : reads) {
@@ -171,8 +174,8 @@ TEST(RegistrationList, RecordsBecomeRows)
         QString row;
         bool transferable;
     } cases[] = {
-        {registration(0, 12, when, {1.5f, 10, 0.5f, 3}),
-         "   12    2009-04-01 08:05:09    1.5    10.0     0.5    3.0", true},
+        {registration(0, 12, when, {1.5f, 10, 0.5f, 3}), "   12    2009-04-01 08:05:09    1.5    10.0     0.5    3.0",
+         true},
         {registration(0, 1234, when, {0.25f, 12345.67f, 0.05f, 101.2f}),
          "   1234  2009-04-01 08:05:09    0.3 12345.7     0.1  101.2", true},
         {registration(19, 5, when, {}), "LOBAT    2009-04-01 08:05:09", false},
@@ -218,12 +221,8 @@ TEST(RegistrationList, RequestsAndRecordCounts)
         QByteArray payload;
         std::optional<int> count;
     } counts[] = {
-        {record + record + "02", 2},
-        {"00", 0},
-        {record + "02", {}},  // a record the count announces is missing
-        {record + record + "01", 1},
-        {"0", {}},
-        {"0g", {}},
+        {record + record + "02", 2}, {"00", 0}, {record + "02", {}},  // a record the count announces is missing
+        {record + record + "01", 1}, {"0", {}}, {"0g", {}},
     };
     for (const auto& c : counts)
         EXPECT_EQ(registration_list::recordCount(c.payload), c.count) << c.payload.right(2).toStdString();

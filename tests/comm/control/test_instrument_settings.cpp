@@ -18,7 +18,7 @@ protected:
         main->load_language();
         main->show();
         prot::state.Connected = true;
-        for (QLineEdit* box : main->trigg_level) {
+        for (QLineEdit* box : controls().trigg_level) {
             box->setEnabled(true);
             box->clear();
         }
@@ -28,7 +28,8 @@ protected:
         main.reset();
         ControlHome::TearDown();
     }
-    QLineEdit* box(int i) { return main->trigg_level[std::size_t(i)]; }
+    QLineEdit* box(int i) { return controls().trigg_level[std::size_t(i)]; }
+    MainControls controls() const { return MainControls(*main); }
     std::unique_ptr<mainform> main;
 };
 
@@ -41,12 +42,9 @@ TEST_F(InstrumentSettings, ThresholdKeysStayWithinTheLimits)
         const char* typed;
         const char* shown;
     } cases[] = {
-        {0, "201", "20"},    // 201 is above 200
-        {0, "200", "200"},
-        {2, "2a0.5", "20"},  // only digits, and 205 is above 200
-        {3, "1001", "1001"},
-        {3, "1002", "100"},
-        {3, "99999", "999"},
+        {0, "201", "20"},                         // 201 is above 200
+        {0, "200", "200"},   {2, "2a0.5", "20"},  // only digits, and 205 is above 200
+        {3, "1001", "1001"}, {3, "1002", "100"}, {3, "99999", "999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -64,7 +62,7 @@ TEST_F(InstrumentSettings, ThresholdKeysStayWithinTheLimits)
     const std::function<void(bool)> conditions[] = {
         [this](bool on) { main->set_mouse_pointer(on ? 11 : 0); },
         [](bool on) { prot::state.Connected = !on; },
-        [this](bool on) { main->ClockSyncLocked = on; },
+        [this](bool on) { main->session().ClockSyncLocked = on; },
     };
     for (const auto& condition : conditions) {
         box(0)->setText("1");
@@ -87,7 +85,7 @@ TEST_F(InstrumentSettings, ThresholdKeysStayWithinTheLimits)
 
 TEST_F(InstrumentSettings, LeavingABoxStoresItsValueOrRestoresTheStoredOne)
 {
-    main->Thresholds = {10, 20, 30, 40};
+    main->session().Thresholds = {10, 20, 30, 40};
     const struct {
         int box;
         const char* text;
@@ -107,14 +105,14 @@ TEST_F(InstrumentSettings, LeavingABoxStoresItsValueOrRestoresTheStoredOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in box " + std::to_string(c.box));
-        main->ThresholdsChanged = false;
-        main->Timer2->stop();
+        main->session().ThresholdsChanged = false;
+        main->session().Timer2->stop();
         box(c.box)->setText(c.text);
         main->trigg_level_LostFocus(c.box);
         EXPECT_EQ(box(c.box)->text(), c.shown);
-        EXPECT_EQ(main->Thresholds[std::size_t(c.box)], c.stored);
-        EXPECT_EQ(main->ThresholdsChanged, c.changed);
-        EXPECT_EQ(main->Timer2->isActive(), c.changed) << "a change wakes the worker";
+        EXPECT_EQ(main->session().Thresholds[std::size_t(c.box)], c.stored);
+        EXPECT_EQ(main->session().ThresholdsChanged, c.changed);
+        EXPECT_EQ(main->session().Timer2->isActive(), c.changed) << "a change wakes the worker";
     }
 }
 
@@ -137,39 +135,40 @@ TEST_F(InstrumentSettings, ArrowsStepByOneWithinTheLimits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.box) + (c.up ? " up from " : " down from ") + std::to_string(c.from));
-        main->Thresholds[std::size_t(c.box)] = c.from;
-        main->ThresholdsChanged = false;
+        main->session().Thresholds[std::size_t(c.box)] = c.from;
+        main->session().ThresholdsChanged = false;
         box(c.box)->setText("---");
         const double before = linkclock::now();
         if (c.up)
             main->trigg_level_updown_UpClick(c.box);
         else
             main->trigg_level_updown_DownClick(c.box);
-        EXPECT_EQ(main->Thresholds[std::size_t(c.box)], c.to);
+        EXPECT_EQ(main->session().Thresholds[std::size_t(c.box)], c.to);
         EXPECT_EQ(box(c.box)->text(), c.shown);
-        EXPECT_EQ(main->ThresholdsChanged, c.from != c.to);
+        EXPECT_EQ(main->session().ThresholdsChanged, c.from != c.to);
         if (c.from != c.to) {
-            EXPECT_GE(main->ThresholdEditTime, before);
+            EXPECT_GE(main->session().ThresholdEditTime, before);
         }
     }
     // Not while the instrument refuses clock setting.
-    main->ClockSyncLocked = true;
-    main->Thresholds[0] = 5;
+    main->session().ClockSyncLocked = true;
+    main->session().Thresholds[0] = 5;
     main->trigg_level_updown_UpClick(0);
-    EXPECT_EQ(main->Thresholds[0], 5);
+    EXPECT_EQ(main->session().Thresholds[0], 5);
 }
 
 TEST_F(InstrumentSettings, RegistrationEditsMarkTheGroupChanged)
 {
-    main->Timer2->stop();
+    main->session().Timer2->stop();
     const double before = linkclock::now();
-    main->reg_time_combo->setCurrentIndex(15);
+    controls().reg_time_combo->setCurrentIndex(15);
     main->reg_time_combo_Change();
-    EXPECT_TRUE(main->RegParamsChanged);
-    EXPECT_GE(main->RegParamsEditTime, before);
-    EXPECT_TRUE(main->Timer2->isActive());
-    EXPECT_EQ(main->registration_params_payload(), "16401") << "100 s, and the code of the first frequency item";
+    EXPECT_TRUE(main->session().RegParamsChanged);
+    EXPECT_GE(main->session().RegParamsEditTime, before);
+    EXPECT_TRUE(main->session().Timer2->isActive());
+    EXPECT_EQ(main->session().registrationParamsPayload(), "16401")
+        << "100 s, and the code of the first frequency item";
     // Connecting and disconnecting drop an unwritten edit.
     main->connection(false);
-    EXPECT_FALSE(main->RegParamsChanged);
+    EXPECT_FALSE(main->session().RegParamsChanged);
 }

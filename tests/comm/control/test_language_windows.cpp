@@ -31,13 +31,15 @@ TEST_F(LanguageWindows, MainWindowTextsWithoutALanguageFile)
     QFile::remove(path("language/english.txt"));
     change_language(path("language/english.txt"));
     mainform main;
+    const MainControls controls(main);
     main.load_language();
     EXPECT_EQ(main.windowTitle(), "Tellurix-PC: not connected");
-    EXPECT_EQ(main.contact_butt->text(), "Connect");
-    EXPECT_EQ(main.channel_label[2]->text(), "T :");
-    EXPECT_EQ(main.channel_label[3]->text(), "L :");
-    EXPECT_EQ(texts(main.Label1), QStringList({"SN", "Event", "Date and time", "max V", "max L", "max T", "max MIC"}));
-    EXPECT_EQ(texts(main.Label2), texts(main.Label1));
+    EXPECT_EQ(controls.contact_butt->text(), "Connect");
+    EXPECT_EQ(controls.channel_label[2]->text(), "T :");
+    EXPECT_EQ(controls.channel_label[3]->text(), "L :");
+    EXPECT_EQ(texts(controls.Label1),
+              QStringList({"SN", "Event", "Date and time", "max V", "max L", "max T", "max MIC"}));
+    EXPECT_EQ(texts(controls.Label2), texts(controls.Label1));
     ASSERT_EQ(main.unitName.size(), 20);
     EXPECT_EQ(main.unitName[0], QString(QChar(0xB5)) + "m");
     EXPECT_EQ(main.unitName[19], "undef");
@@ -50,8 +52,9 @@ TEST_F(LanguageWindows, MainWindowTextsWithoutALanguageFile)
 TEST_F(LanguageWindows, SwitchReCaptionsEveryOpenWindow)
 {
     mainform main;
-    main.ConnectedState = true;
-    main.InstrumentSerialText = "1234";
+    const MainControls controls(main);
+    main.session().ConnectedState = true;
+    main.session().InstrumentSerialText = "1234";
     main.show();
     InstrDBase& db = InstrDBase::instance();
     db.show();
@@ -63,7 +66,7 @@ TEST_F(LanguageWindows, SwitchReCaptionsEveryOpenWindow)
     chooser.show();
     change_language(path("language/english.txt"));
     EXPECT_EQ(main.windowTitle(), "Tellurix-PC: connected to instrument 1234");
-    EXPECT_EQ(main.contact_butt->text(), "Disconnect");
+    EXPECT_EQ(controls.contact_butt->text(), "Disconnect");
 
     writeFile(path("language/test.txt"),
               "[MainForm]\r\nCaptionConnected=Verbunden mit\r\nbDisConnect=Trennen\r\nfChannel2=L\r\n"
@@ -82,9 +85,9 @@ TEST_F(LanguageWindows, SwitchReCaptionsEveryOpenWindow)
 
     EXPECT_EQ(languageFilePath(), path("language/test.txt"));
     EXPECT_EQ(main.windowTitle(), "Verbunden mit 1234");
-    EXPECT_EQ(main.contact_butt->text(), "Trennen");
-    EXPECT_EQ(main.channel_label[2]->text(), "L :") << "the key names both places alike";
-    EXPECT_EQ(main.Label2[4]->text(), "max L");
+    EXPECT_EQ(controls.contact_butt->text(), "Trennen");
+    EXPECT_EQ(controls.channel_label[2]->text(), "L :") << "the key names both places alike";
+    EXPECT_EQ(controls.Label2[4]->text(), "max L");
     EXPECT_EQ(modems::search.eModemFind, "Modem fehlt:");
     EXPECT_EQ(modems::search.eCantFindModem, "Modem fehlt: ");
     EXPECT_EQ(db.windowTitle(), "Instrumente");
@@ -103,16 +106,19 @@ TEST_F(LanguageWindows, ChooserKeepsTheLanguageOnCancelNoSelectionOrAVanishedFil
         const char* what;
         std::function<void(select_language&)> act;
     } cases[] = {
-        {"cancel", [](select_language& c) {
+        {"cancel",
+         [](select_language& c) {
              c.file_list->setCurrentRow(0);
              QTest::mouseClick(c.cancel_butt, Qt::LeftButton);
          }},
-        {"OK with nothing selected", [](select_language& c) {
+        {"OK with nothing selected",
+         [](select_language& c) {
              c.file_list->clearSelection();
              c.file_list->setCurrentItem(nullptr);
              c.ok_butt_Click();
          }},
-        {"a file deleted after it was listed", [this](select_language& c) {
+        {"a file deleted after it was listed",
+         [this](select_language& c) {
              writeFile(path("language/gone.txt"), "[Language]\r\ncaption=Weg\r\n");
              c.Form_Load();
              c.file_list->setCurrentItem(c.file_list->findItems("gone.txt", Qt::MatchExactly).value(0));
@@ -152,7 +158,8 @@ TEST_F(LanguageWindows, AboutShowsVersionAndDateAndMailsWithThem)
     QCoreApplication::setApplicationVersion({});
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0].scheme(), "mailto");
-    EXPECT_EQ(opened[0].query(QUrl::FullyDecoded), "subject=Tellurix PC support, program version 2.1.0      2010-03-05");
+    EXPECT_EQ(opened[0].query(QUrl::FullyDecoded),
+              "subject=Tellurix PC support, program version 2.1.0      2010-03-05");
     EXPECT_EQ(opened[1], QUrl(About::WebAddress));
 }
 
@@ -163,13 +170,16 @@ TEST_F(LanguageWindows, Screenshots)
     if (folder.isEmpty())
         GTEST_SKIP() << "TELLURIX_SCREENSHOTS not set";
     writeTwoModemStore();
-    writeFile(path("Instruments.ini"),
-              ("[1234]\r\nDatapath=" + userHome() + "/\r\nPosition=Bridge\r\nLeafFolder=No\r\n"
-               "\r\n[2345]\r\nDatapath=" + userHome() + "/\r\nPosition=\r\nLeafFolder=No\r\n").toUtf8());
+    writeFile(path("Instruments.ini"), ("[1234]\r\nDatapath=" + userHome() +
+                                        "/\r\nPosition=Bridge\r\nLeafFolder=No\r\n"
+                                        "\r\n[2345]\r\nDatapath=" +
+                                        userHome() + "/\r\nPosition=\r\nLeafFolder=No\r\n")
+                                           .toUtf8());
     mainform main;
+    const MainControls controls(main);
     main.Form_Load();
     main.set_debug(true);
-    main.file_event_list->addItem("1234  7    2023-04-15 09:30:05    12.3     4.5    0.8  101.2");
+    controls.file_event_list->addItem("1234  7    2023-04-15 09:30:05    12.3     4.5    0.8  101.2");
     main.show();
     QCoreApplication::processEvents();
     main.grab().save(folder + "/mainform.png");

@@ -168,8 +168,8 @@ TEST_F(ModemDialogue, FixAtCommandCleansRegistryStrings)
         {"ATS0=0<cr>", "S0=0"},
         {"AT", ""},
         {"", ""},
-        {"V0V0", "V1V0"},                                           // the first V0 only
-        {"AT &C1 \t<cr> rest", "&C1"},                              // control characters become blanks
+        {"V0V0", "V1V0"},               // the first V0 only
+        {"AT &C1 \t<cr> rest", "&C1"},  // control characters become blanks
         {"E0\x01V1", "E0 V1"},
         {"+CGDCONT=1,\"IP\",\"DATA\"", "+CGDCONT=1,\"IP\",\"DATA\""},  // "AT" inside the command stays
         {"&FE0+CGATT=1", "&FE0+CGATT=1"},
@@ -198,12 +198,20 @@ TEST_F(ModemDialogue, InitialisationOrder)
     } cases[] = {
         {"registry strings: Init, then Settings\\Init", "", "V90", "MODEM", {}, registry},
         {"\"+X\" after them", "+X", "V90", "MODEM", {}, registry + QList<QByteArray>{"ATX\r"}},
-        {"\"E\" on a GSM modem: forced error control", "E", "GSM MC35i", "MODEM", {},
+        {"\"E\" on a GSM modem: forced error control",
+         "E",
+         "GSM MC35i",
+         "MODEM",
+         {},
          registry + QList<QByteArray>{"AT\\N4\r"}},
         {"\"E\" on a GSM link", "E", "V90", "GSM", {}, registry + QList<QByteArray>{"AT\\N4\r"}},
         {"\"E\" elsewhere: nothing more", "E", "V90", "MODEM", {}, registry},
         {"typed \"AT...\": that alone, with CR", "ATZ&C1", "V90", "MODEM", {}, {"ATZ&C1\r"}},
-        {"a failure ends the registry strings; \"+X\" still goes out", "+X", "V90", "MODEM", "S0=0",
+        {"a failure ends the registry strings; \"+X\" still goes out",
+         "+X",
+         "V90",
+         "MODEM",
+         "S0=0",
          {"ATE0V1\r", "ATS0=0\r", "ATX\r"}},
     };
     for (const auto& c : cases) {
@@ -226,9 +234,15 @@ TEST_F(ModemDialogue, ResultCodesFailTheDial)
         QByteArray text;
         bool fails;
     } cases[] = {
-        {"ATDT1\r\r\nNO DIALTONE\r\n", true}, {"\r\nNO DIAL TONE\r\n", true}, {"\r\nBUSY\r\n", true},
-        {"\r\nERROR\r\n", true},              {"\r\nNO CARRIER\r\n", true},   {"\r\nNO ANSWER\r\n", true},
-        {"\r\nCONNECT 9600\r\n", false},      {"\r\nRING\r\n", false},        {"\r\nbusy\r\n", false},
+        {"ATDT1\r\r\nNO DIALTONE\r\n", true},
+        {"\r\nNO DIAL TONE\r\n", true},
+        {"\r\nBUSY\r\n", true},
+        {"\r\nERROR\r\n", true},
+        {"\r\nNO CARRIER\r\n", true},
+        {"\r\nNO ANSWER\r\n", true},
+        {"\r\nCONNECT 9600\r\n", false},
+        {"\r\nRING\r\n", false},
+        {"\r\nbusy\r\n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -330,8 +344,9 @@ TEST_F(ModemDialogue, ModemPortsAndReplyTimeouts)
         const char* commandLine;
         std::int16_t seconds;
     } cases[] = {
-        {"GSM", "", "12", 12},       {"NULL", "Siemens GSM MC35i", "12", 12}, {"MODEM", "V90", "12", 5},
-        {"GSM", "", "", 5},          {"GSM", "", "0", 5},                     {"GSM", "", "x", 5},
+        {"GSM", "", "12", 12},     {"NULL", "Siemens GSM MC35i", "12", 12},
+        {"MODEM", "V90", "12", 5}, {"GSM", "", "", 5},
+        {"GSM", "", "0", 5},       {"GSM", "", "x", 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Dialing::replyTimeout(c.linkKind, c.model, c.commandLine), c.seconds) << c.linkKind << c.model;

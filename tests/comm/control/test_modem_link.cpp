@@ -23,8 +23,8 @@ protected:
     }
     bool windowNotConnected() const
     {
-        return !main->ConnectedState && !prot::state.Connected && !port->isOpen() && !main->Timer2->isActive()
-               && main->contact_butt->text() == "Connect";
+        return !main->session().ConnectedState && !prot::state.Connected && !port->isOpen() &&
+               !main->session().Timer2->isActive() && controls().contact_butt->text() == "Connect";
     }
 };
 
@@ -84,8 +84,8 @@ TEST_F(ModemLink, DialsThroughTheModemWakesTheInstrumentAndConnects)
         EXPECT_TRUE(f.answered);
     }
     EXPECT_EQ(main->windowTitle(), "Tellurix-PC: connected to instrument 1234");
-    EXPECT_EQ(main->contact_butt->text(), "Disconnect");
-    EXPECT_EQ(main->batt_volt->text(), "2.90 V");
+    EXPECT_EQ(controls().contact_butt->text(), "Disconnect");
+    EXPECT_EQ(controls().batt_volt->text(), "2.90 V");
     EXPECT_EQ(rows(), expectedRows());
 
     const QByteArray log = debugLog();
@@ -138,17 +138,19 @@ TEST_F(ModemLink, EveryWayADialEnds)
         bool dials;  // the attempt got as far as the dial
         std::function<void()> check;
     };
-    int linesBefore = 0;        // the modem's lines before the attempt
-    QList<QByteArray> heard;    // and what it heard in the attempt
+    int linesBefore = 0;      // the modem's lines before the attempt
+    QList<QByteArray> heard;  // and what it heard in the attempt
     // Link seconds from the dial (or the modem's CONNECT) to the port's close.
     auto waited = [this](std::optional<double> from) {
         return from && !port->closedAt.isEmpty() ? port->closedAt.last() - *from : -1.0;
     };
     QList<Case> cases;
-    const QList<std::pair<DialOutcome, QString>> resultCodes = {
-        {DialOutcome::NoDialtone, "NO DIALTONE"}, {DialOutcome::NoDialTone, "NO DIAL TONE"},
-        {DialOutcome::Busy, "BUSY"},             {DialOutcome::Error, "ERROR"},
-        {DialOutcome::NoCarrier, "NO CARRIER"},  {DialOutcome::NoAnswer, "NO ANSWER"}};
+    const QList<std::pair<DialOutcome, QString>> resultCodes = {{DialOutcome::NoDialtone, "NO DIALTONE"},
+                                                                {DialOutcome::NoDialTone, "NO DIAL TONE"},
+                                                                {DialOutcome::Busy, "BUSY"},
+                                                                {DialOutcome::Error, "ERROR"},
+                                                                {DialOutcome::NoCarrier, "NO CARRIER"},
+                                                                {DialOutcome::NoAnswer, "NO ANSWER"}};
     for (const auto& [outcome, text] : resultCodes)
         cases.append({text, [this, outcome = outcome] { modem().setDialOutcome(outcome); }, "MODEM", true,
                       [this, text = text] {
@@ -156,7 +158,8 @@ TEST_F(ModemLink, EveryWayADialEnds)
                           EXPECT_TRUE(statusLog.endsWith(failureLine));
                           EXPECT_FALSE(debugLog().contains("Error7")) << "at once, not by a time-out";
                       }});
-    cases.append({"silence", [this] { modem().setDialOutcome(DialOutcome::Silence); }, "MODEM", true, [&, this] {
+    cases.append({"silence", [this] { modem().setDialOutcome(DialOutcome::Silence); }, "MODEM", true,
+                  [&, this] {
                       EXPECT_GE(waited(port->writeTime("ATDT")), 100.0);
                       EXPECT_GT(longestCountDown(), 55);
                       EXPECT_LE(longestCountDown(), 99);
@@ -175,8 +178,9 @@ TEST_F(ModemLink, EveryWayADialEnds)
                       EXPECT_TRUE(debugLog().contains("  ConnectError: \r\n"));
                       EXPECT_TRUE(statusLog.endsWith(failureLine));
                   }});
-    cases.append({"CONNECT without the carrier",
-                  [this] { modem().setDialOutcome(DialOutcome::ConnectWithoutCarrier); }, "MODEM", true, [&, this] {
+    cases.append({"CONNECT without the carrier", [this] { modem().setDialOutcome(DialOutcome::ConnectWithoutCarrier); },
+                  "MODEM", true,
+                  [&, this] {
                       EXPECT_GE(waited(port->readTime("CONNECT 9600")), 30.0);
                       EXPECT_EQ(prot::state.TimeoutTime, 30) << "the wait restarted with 30 s";
                       EXPECT_TRUE(debugLog().contains("  ConnectError: \r\nCONNECT 9600\r\n\r\n"));
@@ -187,7 +191,8 @@ TEST_F(ModemLink, EveryWayADialEnds)
                       modem().addRule({"AT&F", sim::AtAnswer::Silence, 2});
                       script->answers = {ui::Answer::Retry, ui::Answer::Cancel};
                   },
-                  "MODEM", false, [&, this] {
+                  "MODEM", false,
+                  [&, this] {
                       ASSERT_EQ(script->messages.size(), 2);
                       for (const ui::Message& m : script->messages) {
                           EXPECT_EQ(m.text, "Modem or Comport not ready yet");
@@ -198,7 +203,8 @@ TEST_F(ModemLink, EveryWayADialEnds)
                           << statusLog.toStdString();
                   }});
     cases.append({"more modem output than the receive buffer holds",
-                  [this] { modem().setDialOutcome(DialOutcome::Chatter); }, "MODEM", true, [this] {
+                  [this] { modem().setDialOutcome(DialOutcome::Chatter); }, "MODEM", true,
+                  [this] {
                       EXPECT_FALSE(debugLog().contains("Error7")) << "at once, not by a time-out";
                       EXPECT_TRUE(debugLog().contains("  ConnectError: ~~~"));
                       EXPECT_TRUE(statusLog.endsWith(failureLine));
@@ -211,34 +217,37 @@ TEST_F(ModemLink, EveryWayADialEnds)
                       // the attempt before the wait, without its line.
                       onTick = [&, this] {
                           Dialing* d = Dialing::current();
-                          if (d && d->CANCEL->isEnabled() && modem().lines().size() == linesBefore + 5
-                              && d->windowTitle().startsWith("Dialing, timeout in"))
+                          if (d && d->CANCEL->isEnabled() && modem().lines().size() == linesBefore + 5 &&
+                              d->windowTitle().startsWith("Dialing, timeout in"))
                               QTest::mouseClick(d->CANCEL, Qt::LeftButton);
                       };
                   },
-                  "MODEM", true, [this] {
+                  "MODEM", true,
+                  [this] {
                       EXPECT_TRUE(statusLog.contains("\r\nAborting... \r\nDialing Canceled by operator "));
                       EXPECT_TRUE(debugLog().contains("  Dialing Canceled by operator \r\n"));
                       EXPECT_FALSE(debugLog().contains("Error7"));
                       EXPECT_TRUE(statusLog.endsWith(failureLine));
                   }});
-    cases.append({"a port that cannot open",
-                  [this] {
-                      qputenv("TELLURIX_COM9", path("no-such-tty").toLocal8Bit());
-                      writeModemStore(19200, "Test 56k Modem", "COM9");
-                  },
-                  "MODEM", false, [&, this] {
-                      qunsetenv("TELLURIX_COM9");
-                      ASSERT_EQ(script->messages.size(), 1);
-                      EXPECT_TRUE(script->messages[0].text.startsWith(
-                          "ComPort 9 not avalible, please check Setup menu\n( "))
-                          << script->messages[0].text.toStdString();
-                      EXPECT_TRUE(port->openRates.isEmpty());
-                      EXPECT_TRUE(heard.isEmpty());
-                      EXPECT_TRUE(statusLog.endsWith(failureLine));
-                  }});
-    cases.append({"a port name that is no port", [this] { writeModemStore(19200, "Test 56k Modem", "LPT1"); },
-                  "MODEM", false, [&, this] {
+    cases.append(
+        {"a port that cannot open",
+         [this] {
+             qputenv("TELLURIX_COM9", path("no-such-tty").toLocal8Bit());
+             writeModemStore(19200, "Test 56k Modem", "COM9");
+         },
+         "MODEM", false,
+         [&, this] {
+             qunsetenv("TELLURIX_COM9");
+             ASSERT_EQ(script->messages.size(), 1);
+             EXPECT_TRUE(script->messages[0].text.startsWith("ComPort 9 not avalible, please check Setup menu\n( "))
+                 << script->messages[0].text.toStdString();
+             EXPECT_TRUE(port->openRates.isEmpty());
+             EXPECT_TRUE(heard.isEmpty());
+             EXPECT_TRUE(statusLog.endsWith(failureLine));
+         }});
+    cases.append({"a port name that is no port", [this] { writeModemStore(19200, "Test 56k Modem", "LPT1"); }, "MODEM",
+                  false,
+                  [&, this] {
                       EXPECT_EQ(messageTexts(), QStringList{"ComPort LPT1 not avalible, please check Setup menu\n"
                                                             "( not a COM port number or a device path )"});
                       EXPECT_TRUE(port->openRates.isEmpty());
@@ -292,7 +301,7 @@ TEST_F(ModemLink, CarrierLostDuringAllToPcEndsTheLinkOnce)
     // Yes to replacing the earlier file; Cancel when the blocks stop coming.
     script->answers = {ui::Answer::Yes, ui::Answer::Cancel};
     modem().dropCarrierAfter(2, 5);  // in the middle of the first event's blocks
-    QTest::mouseClick(main->transfer_butt[0], Qt::LeftButton);
+    QTest::mouseClick(controls().transfer_butt[0], Qt::LeftButton);
 
     EXPECT_EQ(messageTexts(), QStringList({"The file " + first + " exists! Overwrite?", "Modem has shut down!",
                                            "Data transfer error, try again ?", "Transfer error, no file created.",
@@ -306,7 +315,7 @@ TEST_F(ModemLink, CarrierLostDuringAllToPcEndsTheLinkOnce)
     // Nothing starts the worker again while not connected.
     const int framesBefore = int(frames().size());
     QTest::qWait(1500);
-    EXPECT_FALSE(main->Timer2->isActive());
+    EXPECT_FALSE(main->session().Timer2->isActive());
     EXPECT_EQ(frames().size(), framesBefore);
     EXPECT_EQ(script->messages.size(), 6);
 }
@@ -319,5 +328,5 @@ TEST_F(ModemLink, CarrierLostWhileIdleEndsTheLinkOnce)
     EXPECT_EQ(messageTexts(), QStringList{"Modem has shut down!"});
     QTest::qWait(1500);
     EXPECT_EQ(script->messages.size(), 1);
-    EXPECT_FALSE(main->Timer2->isActive());
+    EXPECT_FALSE(main->session().Timer2->isActive());
 }

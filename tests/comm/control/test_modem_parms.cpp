@@ -54,9 +54,9 @@ TEST_F(ModemInfoView, ShowsTheSeventeenValuesOfTheChosenModem)
     ASSERT_EQ(modems::modem.ModemNumber, "0000");
     const Seen seen = open(setup);
     EXPECT_EQ(seen.title, "Modem Advanced Info");
-    EXPECT_EQ(seen.captions, QStringList({"nr", "model", "forceEC", "init1", "init2", "init3", "init4", "setinit1",
-                                          "setinit2", "setinit3", "setinit4", "compr", "flowhard", "xport", "devtype",
-                                          "reset", "baudrate"}));
+    EXPECT_EQ(seen.captions,
+              QStringList({"nr", "model", "forceEC", "init1", "init2", "init3", "init4", "setinit1", "setinit2",
+                           "setinit3", "setinit4", "compr", "flowhard", "xport", "devtype", "reset", "baudrate"}));
     EXPECT_EQ(seen.values, QStringList({"0000", "Standard 56000 bps V90 Modem", "\\N4", "AT&F", "ATE0V1", "", "", "",
                                         "", "", "", "", "", "COM2", "1", "ATZ", "57600"}));
 

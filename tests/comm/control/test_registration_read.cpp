@@ -38,7 +38,7 @@ protected:
         main->load_language();
         auto port = std::make_unique<FakeSerialIo>();
         fake = port.get();
-        main->MSComm1 = std::move(port);
+        main->session().MSComm1 = std::move(port);
         prot::setPort(fake);
         fake->open("fake", 57600);
         // The instrument: each list request answered from `instrument`, keyed by its payload.
@@ -61,11 +61,12 @@ protected:
     QStringList rows() const
     {
         QStringList r;
-        for (int i = 0; i < main->inst_event_list->count(); ++i)
-            r << main->inst_event_list->item(i)->text();
+        for (int i = 0; i < controls().inst_event_list->count(); ++i)
+            r << controls().inst_event_list->item(i)->text();
         return r;
     }
 
+    MainControls controls() const { return MainControls(*main); }
     std::unique_ptr<mainform> main;
     FakeSerialIo* fake = nullptr;
     QHash<QByteArray, QByteArray> instrument;
@@ -85,15 +86,25 @@ TEST_F(RegistrationRead, RequestsFollowTheLastIndexReceived)
     } cases[] = {
         // The first block asks for 4 from the newest; each later one for 10 below the last index received.
         {"two-digit start", {{"FFF04", block({0x12})}, {"0120A", block({5})}}, {"FFF04", "0120A", "0050A", "0050A"}, 2},
-        {"three-digit start", {{"FFF04", block({0x123})}, {"1230A", block({5})}}, {"FFF04", "1230A", "0050A", "0050A"}, 2},
-        {"four-digit start", {{"FFF04", block({0x1234})}, {"12340A", block({5})}},
-         {"FFF04", "12340A", "0050A", "0050A"}, 2},
+        {"three-digit start",
+         {{"FFF04", block({0x123})}, {"1230A", block({5})}},
+         {"FFF04", "1230A", "0050A", "0050A"},
+         2},
+        {"four-digit start",
+         {{"FFF04", block({0x1234})}, {"12340A", block({5})}},
+         {"FFF04", "12340A", "0050A", "0050A"},
+         2},
         // An empty block steps the start back by one while it is not below the first block's count.
-        {"empty block", {{"FFF04", block({0x15})}, {"0140A", block({4})}}, {"FFF04", "0150A", "0140A", "0040A", "0040A"}, 2},
+        {"empty block",
+         {{"FFF04", block({0x15})}, {"0140A", block({4})}},
+         {"FFF04", "0150A", "0140A", "0040A", "0040A"},
+         2},
         // The pass that ends the read sends its request once more; its reply is not decoded.
         {"empty instrument", {}, {"FFF04", "FFF04"}, 0},
-        {"several blocks", {{"FFF04", block({9, 8, 7, 6})}, {"0060A", block({5, 4, 3, 2, 1})}},
-         {"FFF04", "0060A", "0010A", "0010A"}, 9},
+        {"several blocks",
+         {{"FFF04", block({9, 8, 7, 6})}, {"0060A", block({5, 4, 3, 2, 1})}},
+         {"FFF04", "0060A", "0010A", "0010A"},
+         9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +112,7 @@ TEST_F(RegistrationRead, RequestsFollowTheLastIndexReceived)
         requests.clear();
         main->refresh_inst_list_Click();
         EXPECT_EQ(requests, c.requests);
-        EXPECT_EQ(main->inst_event_list->count(), c.rows);
+        EXPECT_EQ(controls().inst_event_list->count(), c.rows);
         EXPECT_EQ(RegistrationList.size(), std::size_t(c.rows + 1)) << "one entry per row after the placeholder";
         EXPECT_TRUE(script->messages.isEmpty());
         EXPECT_FALSE(main->busy());
@@ -114,17 +125,16 @@ TEST_F(RegistrationRead, ABlockWithoutEveryRecordItCountsIsAReadError)
     instrument = {{"FFF04", block({9, 8, 7, 6})}, {"0060A", block({5, 4}, 3)}};
     main->refresh_inst_list_Click();
     EXPECT_EQ(requests, (QList<QByteArray>{"FFF04", "0060A"})) << "the read stops at the error";
-    EXPECT_EQ(main->inst_event_list->count(), 4) << "the rows already listed stay";
+    EXPECT_EQ(controls().inst_event_list->count(), 4) << "the rows already listed stay";
     ASSERT_EQ(script->messages.size(), 1);
-    EXPECT_EQ(script->messages[0].text,
-              "Error reading file list. To view the complete list click the refresh button.");
+    EXPECT_EQ(script->messages[0].text, "Error reading file list. To view the complete list click the refresh button.");
 
     // A payload too short for its count field is the same error.
     instrument = {{"FFF04", "0"}};
     requests.clear();
     main->refresh_inst_list_Click();
     EXPECT_EQ(requests, QList<QByteArray>{"FFF04"});
-    EXPECT_EQ(main->inst_event_list->count(), 0);
+    EXPECT_EQ(controls().inst_event_list->count(), 0);
     EXPECT_EQ(script->messages.size(), 2);
 }
 
@@ -137,7 +147,7 @@ TEST_F(RegistrationRead, CancelWhileABlockIsAwaitedListsNothingOfIt)
     };
     main->refresh_inst_list_Click();
     EXPECT_EQ(requests, (QList<QByteArray>{"FFF04", "0060A", "0060A"})) << "the same request once more";
-    EXPECT_EQ(main->inst_event_list->count(), 4);
+    EXPECT_EQ(controls().inst_event_list->count(), 4);
     EXPECT_TRUE(script->messages.isEmpty());
     EXPECT_FALSE(main->findChild<dlgReadRegs*>()->isVisible());
 }
@@ -145,7 +155,7 @@ TEST_F(RegistrationRead, CancelWhileABlockIsAwaitedListsNothingOfIt)
 TEST_F(RegistrationRead, TransferableRowsEnableTheTransferButtons)
 {
     // Rows: event 104, histogram 103, REG ON 102 (the block helper's statuses by index).
-    auto& buttons = main->transfer_butt;
+    const auto buttons = controls().transfer_butt;
     instrument = {{"FFF04", block({2})}};
     main->refresh_inst_list_Click();
     EXPECT_FALSE(buttons[0]->isEnabled()) << "a REG ON entry transfers nothing";
@@ -164,9 +174,9 @@ TEST_F(RegistrationRead, TransferableRowsEnableTheTransferButtons)
     } cases[] = {{{2}, false, false}, {{1}, false, true}, {{0, 2}, false, true}, {{1}, true, false}};
     for (const auto& c : cases) {
         main->transfer->TransferBusy = c.transferBusy;
-        main->inst_event_list->clearSelection();
+        controls().inst_event_list->clearSelection();
         for (int row : c.selected)
-            main->inst_event_list->item(row)->setSelected(true);
+            controls().inst_event_list->item(row)->setSelected(true);
         EXPECT_EQ(buttons[2]->isEnabled(), c.marked) << "rows " << c.selected.size() << " busy " << c.transferBusy;
     }
 }

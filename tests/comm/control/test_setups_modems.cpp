@@ -94,8 +94,8 @@ TEST_F(SetupAndModems, ModemListShowsModelAndPortAndTheSearchLogRecordsTheSearch
     setup.SelectedModem = 1;
     setup.show();
     EXPECT_EQ(entries(setup.ModemSel),
-              QStringList({"Standard 56000 bps V90 Modem       COM2",
-                           "Siemens GSM Term...with a long name" "ttyUSB0"}));
+              QStringList({"Standard 56000 bps V90 Modem       COM2", "Siemens GSM Term...with a long name"
+                                                                      "ttyUSB0"}));
     EXPECT_EQ(setup.ModemSel->currentIndex(), 1);
     EXPECT_EQ(modems::modem.ModemNumber, "0001");
     EXPECT_TRUE(modems::modem.ModemModel.contains("GSM"));
@@ -118,6 +118,7 @@ TEST_F(SetupAndModems, ChoicesShowAgainWhenReopenedAndTheKeptOnesSurviveARestart
 {
     {
         mainform main;
+        const MainControls controls(main);
         main.load_settings();
         Setups& setup = Setups::instance();
         setup.NullSel = 12;
@@ -130,8 +131,8 @@ TEST_F(SetupAndModems, ChoicesShowAgainWhenReopenedAndTheKeptOnesSurviveARestart
         const struct {
             const char* typed;
             const char* kept;
-        } bauds[] = {{"9600", "9600"}, {"19200", "19200"}, {"115200", "115200"}, {"1000", ""}, {"5000", ""},
-                     {"fast", ""},     {"57600", "57600"}};
+        } bauds[] = {{"9600", "9600"}, {"19200", "19200"}, {"115200", "115200"}, {"1000", ""},
+                     {"5000", ""},     {"fast", ""},       {"57600", "57600"}};
         for (const auto& b : bauds) {
             setup.Text1->setText(b.typed);
             setup.Text1_LostFocus();
@@ -143,7 +144,7 @@ TEST_F(SetupAndModems, ChoicesShowAgainWhenReopenedAndTheKeptOnesSurviveARestart
         tick(setup.chkPathWarning);
         EXPECT_EQ(SettingsStore().get("DontShowAppPathWarning", "unset"), "True") << "saved at once";
         EXPECT_TRUE(prot::state.DebugMode);
-        EXPECT_TRUE(main.debug_text1->isVisibleTo(&main));
+        EXPECT_TRUE(controls.debug_text1->isVisibleTo(&main));
         QTest::mouseClick(setup.SetupExit, Qt::LeftButton);
         EXPECT_FALSE(setup.isVisible());
 
@@ -208,6 +209,7 @@ TEST_F(SetupAndModems, PortsShowTheirDevicesAndAChosenDeviceConnects)
               ("[1234]\r\nDatapath=" + userPath("data") + "/\r\nPosition=\r\nLeafFolder=No\r\n").toUtf8());
     {
         mainform main;
+        const MainControls controls(main);
         main.Form_Load();
         main.show();
         Setups& setup = Setups::instance();
@@ -236,13 +238,13 @@ TEST_F(SetupAndModems, PortsShowTheirDevicesAndAChosenDeviceConnects)
             EXPECT_TRUE(setup.grab().save(folder + "/setup_devices.png"));
         QTest::mouseClick(setup.SetupExit, Qt::LeftButton);
 
-        QTest::mouseClick(main.contact_butt, Qt::LeftButton);
+        QTest::mouseClick(controls.contact_butt, Qt::LeftButton);
         // Limits only a fault reaches: the link clock runs at real speed against another process.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return main.inst_event_list->count() == 7 && !main.busy(); }, 120000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return controls.inst_event_list->count() == 7 && !main.busy(); }, 120000));
         EXPECT_EQ(main.windowTitle(), "Tellurix-PC: connected to instrument 1234");
-        EXPECT_EQ(main.MSComm1->portName(), device);
-        QTest::mouseClick(main.contact_butt, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !main.ConnectedState && !main.busy(); }, 120000));
+        EXPECT_EQ(main.session().MSComm1->portName(), device);
+        QTest::mouseClick(controls.contact_butt, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !main.session().ConnectedState && !main.busy(); }, 120000));
         EXPECT_TRUE(script->messages.isEmpty()) << script->messages.value(0).text.toStdString();
     }
     simulator.terminate();

@@ -23,15 +23,16 @@ TEST_F(ControlHome, ConnectsToTheSimulatorProgram)
               ("[1234]\r\nDatapath=" + userPath("data") + "/\r\nPosition=\r\nLeafFolder=No\r\n").toUtf8());
     {
         mainform main;
+        const MainControls controls(main);
         main.Form_Load();
         main.show();
-        QTest::mouseClick(main.contact_butt, Qt::LeftButton);
+        QTest::mouseClick(controls.contact_butt, Qt::LeftButton);
         // Six list entries and the large event: seven rows.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return main.inst_event_list->count() == 7 && !main.busy(); }, 120000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return controls.inst_event_list->count() == 7 && !main.busy(); }, 120000));
         EXPECT_EQ(main.windowTitle(), "Tellurix-PC: connected to instrument 1234");
-        EXPECT_EQ(main.batt_volt->text(), "2.90 V");
-        QTest::mouseClick(main.contact_butt, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !main.ConnectedState && !main.busy(); }, 120000));
+        EXPECT_EQ(controls.batt_volt->text(), "2.90 V");
+        QTest::mouseClick(controls.contact_butt, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !main.session().ConnectedState && !main.busy(); }, 120000));
     }
     qputenv("TELLURIX_COM1", oldCom1);
     simulator.terminate();

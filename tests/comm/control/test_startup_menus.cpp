@@ -45,27 +45,28 @@ TEST_F(Startup, CorruptSettingsMissingLanguageAndMissingDataFolderGiveDefaults)
     ASSERT_EQ(SettingsStore().get("NullSel", ""), "abc");
     QFile::remove(path("language/english.txt"));
     mainform main;
+    const MainControls controls(main);
     main.Form_Load();
     main.show();
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(script->messages.isEmpty()) << script->messages.value(0).text.toStdString();
     EXPECT_EQ(main.windowTitle(), "Tellurix-PC: not connected");
-    EXPECT_EQ(main.contact_butt->text(), "Connect");
+    EXPECT_EQ(controls.contact_butt->text(), "Connect");
     EXPECT_EQ(Setups::instance().NullSel, 1);
     EXPECT_FALSE(mainform::DebugSetting);
-    EXPECT_FALSE(main.debug_text1->isVisibleTo(&main));
+    EXPECT_FALSE(controls.debug_text1->isVisibleTo(&main));
     EXPECT_EQ(main.height(), twips::toPixels(8160));
     EXPECT_EQ(main.width(), twips::toPixels(11850));
     EXPECT_FALSE(GLOBAL::DontShowAppPathWarning);
     EXPECT_TRUE(QFileInfo(defaultData()).isDir()) << "the default data folder is created";
     EXPECT_EQ(main.Dir1Path(), defaultData());
     EXPECT_EQ(SettingsStore().get("DataPath", ""), defaultData()) << "the scan at start-up remembers the folder";
-    EXPECT_FALSE(main.Timer2->isActive());
-    EXPECT_TRUE(main.Timer1->isActive());
-    EXPECT_FALSE(main.mNewSoftware->isVisible());
-    EXPECT_EQ(main.trigg_level[3]->text(), "---");
-    EXPECT_EQ(main.lblVersion->text().count('.'), 2);
+    EXPECT_FALSE(main.session().Timer2->isActive());
+    EXPECT_TRUE(main.session().Timer1->isActive());
+    EXPECT_FALSE(controls.mNewSoftware->isVisible());
+    EXPECT_EQ(controls.trigg_level[3]->text(), "---");
+    EXPECT_EQ(controls.lblVersion->text().count('.'), 2);
 }
 
 TEST_F(Startup, DataFolderMessagesOnlyWhereTheyHelp)
@@ -123,15 +124,16 @@ TEST_F(Startup, ExitAndTheCloseBoxWriteTheSettings)
         QFile::remove(settingsFile());
         InstrDBase::release();
         Setups::release();
-        writeFile(settingsFile(), ("[Settings]\r\nDebug=True\r\nDBsettings=2345\r\nLanguageFile=" + path("language/test.txt")
-                                   + "\r\nNullSel=4\r\nDataPath=" + home() + "\r\n")
+        writeFile(settingsFile(), ("[Settings]\r\nDebug=True\r\nDBsettings=2345\r\nLanguageFile=" +
+                                   path("language/test.txt") + "\r\nNullSel=4\r\nDataPath=" + home() + "\r\n")
                                       .toUtf8());
         mainform main;
+        const MainControls controls(main);
         main.Form_Load();
-        EXPECT_EQ(main.contact_butt->text(), "Verbinden");
+        EXPECT_EQ(controls.contact_butt->text(), "Verbinden");
         EXPECT_EQ(main.height(), twips::toPixels(8790)) << "debug mode: the tall window";
-        EXPECT_TRUE(main.debug_text1->isVisibleTo(&main));
-        EXPECT_EQ(main.cboInstruments->currentIndex(), 1) << "the remembered instrument";
+        EXPECT_TRUE(controls.debug_text1->isVisibleTo(&main));
+        EXPECT_EQ(controls.cboInstruments->currentIndex(), 1) << "the remembered instrument";
         EXPECT_EQ(InstrDBase::instance().SerialNumber(), "2345");
         Setups::instance().NullSel = 6;
         main.set_debug(false);
@@ -150,22 +152,23 @@ TEST_F(Startup, ExitAndTheCloseBoxWriteTheSettings)
 TEST_F(Startup, MenusOpenTheirWindowsUnlessBusyOrConnected)
 {
     mainform main;
+    const MainControls controls(main);
     main.Form_Load();
     main.show();
-    EXPECT_EQ(modalOpenedBy([&] { main.mabout->trigger(); }), "About");
-    EXPECT_EQ(modalOpenedBy([&] { main.mGeneralSetup->trigger(); }), "Setups");
-    EXPECT_EQ(modalOpenedBy([&] { main.mlanguage->trigger(); }), "select_language");
+    EXPECT_EQ(modalOpenedBy([&] { controls.mabout->trigger(); }), "About");
+    EXPECT_EQ(modalOpenedBy([&] { controls.mGeneralSetup->trigger(); }), "Setups");
+    EXPECT_EQ(modalOpenedBy([&] { controls.mlanguage->trigger(); }), "select_language");
     EXPECT_FALSE(main.busy()) << "the hourglass ends with the window";
 
     main.set_mouse_pointer(11);  // a long operation runs
-    EXPECT_EQ(modalOpenedBy([&] { main.mabout->trigger(); }), "");
-    EXPECT_EQ(modalOpenedBy([&] { main.mGeneralSetup->trigger(); }), "");
-    EXPECT_EQ(modalOpenedBy([&] { main.mlanguage->trigger(); }), "");
+    EXPECT_EQ(modalOpenedBy([&] { controls.mabout->trigger(); }), "");
+    EXPECT_EQ(modalOpenedBy([&] { controls.mGeneralSetup->trigger(); }), "");
+    EXPECT_EQ(modalOpenedBy([&] { controls.mlanguage->trigger(); }), "");
     main.set_mouse_pointer(0);
 
     prot::state.Connected = true;
-    EXPECT_EQ(modalOpenedBy([&] { main.mGeneralSetup->trigger(); }), "") << "no setup while connected";
-    EXPECT_EQ(modalOpenedBy([&] { main.mabout->trigger(); }), "About");
+    EXPECT_EQ(modalOpenedBy([&] { controls.mGeneralSetup->trigger(); }), "") << "no setup while connected";
+    EXPECT_EQ(modalOpenedBy([&] { controls.mabout->trigger(); }), "About");
     prot::state.Connected = false;
 
     // The hidden software item only asks; the answer changes nothing.

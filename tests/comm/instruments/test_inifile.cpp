@@ -57,17 +57,16 @@ void buildThree(clsIniFile& ini, IniFileData& d)
 const QByteArray kAB = "[A]\r\nk=1\r\n\r\n[B]\r\n";
 
 const EditCase kEditCases[] = {
-    {"new key goes above the blank separator", kAB,
-     [](auto& ini, auto& d) { write(ini, d, "A", "n", "2"); }, "[A]\r\nk=1\r\nn=2\r\n\r\n[B]\r\n"},
-    {"new key in an empty last section", kAB,
-     [](auto& ini, auto& d) { write(ini, d, "B", "n", "2"); }, "[A]\r\nk=1\r\n\r\n[B]\r\nn=2\r\n"},
-    {"comments and lines before the first section survive",
-     "; head\r\n  pre  \r\n[A]\r\n; note\r\nk=1\r\n",
+    {"new key goes above the blank separator", kAB, [](auto& ini, auto& d) { write(ini, d, "A", "n", "2"); },
+     "[A]\r\nk=1\r\nn=2\r\n\r\n[B]\r\n"},
+    {"new key in an empty last section", kAB, [](auto& ini, auto& d) { write(ini, d, "B", "n", "2"); },
+     "[A]\r\nk=1\r\n\r\n[B]\r\nn=2\r\n"},
+    {"comments and lines before the first section survive", "; head\r\n  pre  \r\n[A]\r\n; note\r\nk=1\r\n",
      [](auto& ini, auto& d) { write(ini, d, "A", "k", "2"); }, "; head\r\npre\r\n[A]\r\n; note\r\nk=2\r\n"},
     {"key found in any case, written in the caller's case", "[A]\r\nKEY=1\r\n",
      [](auto& ini, auto& d) { write(ini, d, "a", "Key", "2"); }, "[A]\r\nKey=2\r\n"},
-    {"blank before '=' is part of the key", "[A]\r\nk =1\r\n",
-     [](auto& ini, auto& d) { write(ini, d, "A", "k", "2"); }, "[A]\r\nk =1\r\nk=2\r\n"},
+    {"blank before '=' is part of the key", "[A]\r\nk =1\r\n", [](auto& ini, auto& d) { write(ini, d, "A", "k", "2"); },
+     "[A]\r\nk =1\r\nk=2\r\n"},
     {"value stored without surrounding blanks", "[A]\r\n",
      [](auto& ini, auto& d) { write(ini, d, "A", "k", "  v w  "); }, "[A]\r\nk=v w\r\n"},
     {"missing section gets a separator, header and key", "[A]\r\nk=1\r\n",
@@ -120,13 +119,13 @@ const EditCase kEditCases[] = {
      [](auto& ini, auto& d) { write(ini, d, "A", "k", "2"); }, "[A]\r\nk=2\r\n"},
     {"blanks inside the brackets make another section", "[A]\r\n",
      [](auto& ini, auto& d) { write(ini, d, "[ A]", "k", "1"); }, "[A]\r\n\r\n[ A]\r\nk=1\r\n"},
-    {"LF-only line ends", "[A]\nk=1\n\n[B]\nx=1\n",
-     [](auto& ini, auto& d) { write(ini, d, "B", "y", "2"); }, "[A]\r\nk=1\r\n\r\n[B]\r\nx=1\r\ny=2\r\n"},
-    {"CR-only and mixed line ends", "[A]\rk=1\n\r\n[B]\r\nx=1",
-     [](auto&, auto&) {}, "[A]\r\nk=1\r\n\r\n[B]\r\nx=1\r\n"},
+    {"LF-only line ends", "[A]\nk=1\n\n[B]\nx=1\n", [](auto& ini, auto& d) { write(ini, d, "B", "y", "2"); },
+     "[A]\r\nk=1\r\n\r\n[B]\r\nx=1\r\ny=2\r\n"},
+    {"CR-only and mixed line ends", "[A]\rk=1\n\r\n[B]\r\nx=1", [](auto&, auto&) {},
+     "[A]\r\nk=1\r\n\r\n[B]\r\nx=1\r\n"},
     {"tabs are not blanks", "[A]\r\n\tk=1 \r\n", [](auto&, auto&) {}, "[A]\r\n\tk=1\r\n"},
-    {"Windows-1252 file is written back as UTF-8", "[A]\r\nDatapath=/data/M\xfcller\r\n",
-     [](auto&, auto&) {}, "[A]\r\nDatapath=/data/M\xc3\xbcller\r\n"},
+    {"Windows-1252 file is written back as UTF-8", "[A]\r\nDatapath=/data/M\xfcller\r\n", [](auto&, auto&) {},
+     "[A]\r\nDatapath=/data/M\xc3\xbcller\r\n"},
     {"a line break in a value cannot forge a section", "[A]\r\n",
      [](auto& ini, auto& d) { write(ini, d, "A", "k", "x\r\n[B]\ny"); }, "[A]\r\nk=x [B] y\r\n"},
 };
@@ -182,16 +181,14 @@ TEST_F(IniFileTest, ReadFromRules)
         const char* key;
         QString expected;
     } cases[] = {
-        {"A", "k", " v"},         // the blank after '=' stays, the line's trailing blank went at load
-        {"A", "empty", ""},       // present and empty: not the default
-        {"A", "k2", "x=y"},       // the first '=' splits
-        {"A", "k ", "z"},         // the key keeps its blank
-        {"A", "missing", "DEF"},
-        {"C", "k", "DEF"},
-        {"a", "K", " v"},         // first matching section wins
-        {" B ", "k", "b"},
-        {"[B]", "k", "b"},
-        {"A", "; c", "d"},        // a comment holding '=' is a key line like any other
+        {"A", "k", " v"},    // the blank after '=' stays, the line's trailing blank went at load
+        {"A", "empty", ""},  // present and empty: not the default
+        {"A", "k2", "x=y"},  // the first '=' splits
+        {"A", "k ", "z"},    // the key keeps its blank
+        {"A", "missing", "DEF"}, {"C", "k", "DEF"},
+        {"a", "K", " v"},  // first matching section wins
+        {" B ", "k", "b"},       {"[B]", "k", "b"},
+        {"A", "; c", "d"},  // a comment holding '=' is a key line like any other
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -202,8 +199,8 @@ TEST_F(IniFileTest, ReadFromRules)
 TEST_F(IniFileTest, BracketSectionForms)
 {
     const std::pair<QString, QString> cases[] = {
-        {"A", "[A]"}, {"  A  ", "[A]"}, {"[A", "[A]"}, {"A]", "[A]"}, {"[A]", "[A]"},
-        {"", "[]"}, {"[ A]", "[ A]"}, {" [A", "[[A]"},
+        {"A", "[A]"},   {"  A  ", "[A]"}, {"[A", "[A]"},    {"A]", "[A]"},
+        {"[A]", "[A]"}, {"", "[]"},       {"[ A]", "[ A]"}, {" [A", "[[A]"},
     };
     for (const auto& [in, out] : cases) {
         SCOPED_TRACE(in.toStdString());
@@ -246,8 +243,8 @@ TEST_F(IniFileTest, LoadFailuresShowTheErrorBox)
         QString file;
         QString expected;
     } cases[] = {
-        {path("folder.ini"), "Error 75 (Path/File access error) occurred while reading " + path("folder.ini") +
-                                 " from disk."},
+        {path("folder.ini"),
+         "Error 75 (Path/File access error) occurred while reading " + path("folder.ini") + " from disk."},
         {path("nowhere/x.ini"),
          "Error 76 (Path not found) occurred while reading " + path("nowhere/x.ini") + " from disk."},
     };
@@ -277,8 +274,8 @@ TEST_F(IniFileTest, FailedWriteKeepsTheOldFileAndSaysSo)
     ASSERT_EQ(script->messages.size(), 1);
     EXPECT_EQ(script->messages[0].title, ".Ini Error in Procedure 'WriteIniFile'");
     EXPECT_EQ(script->messages[0].icon, ui::Icon::Critical);
-    EXPECT_EQ(script->messages[0].text, QString("Error 75 (Path/File access error) occurred while writing " +
-                                                    path("t.ini") + " to disk."));
+    EXPECT_EQ(script->messages[0].text,
+              QString("Error 75 (Path/File access error) occurred while writing " + path("t.ini") + " to disk."));
     EXPECT_EQ(QDir(home()).entryList(QDir::Files | QDir::Hidden).filter("t.ini").size(), 1);  // no temp left
 }
 

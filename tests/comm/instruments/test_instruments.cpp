@@ -90,8 +90,8 @@ TEST_F(InstrumentsTest, FileOrderIsKeptAndSavedAddsGoInTextOrder)
     EXPECT_EQ(serials(), (QStringList{"100", "200", "25", "30"}));
     EXPECT_EQ(db.IndexOfCurrent(), 2);
     // The rewrite has the fixed layout: comments and unknown keys are gone, no blank line at the end.
-    EXPECT_EQ(readFile(iniPath()), section("100", "/a", "Bridge", "Yes") + "\r\n" + section("200", "/b", "Tower", "Yes") +
-                                       "\r\n" + section("25", "/data") + "\r\n" +
+    EXPECT_EQ(readFile(iniPath()), section("100", "/a", "Bridge", "Yes") + "\r\n" +
+                                       section("200", "/b", "Tower", "Yes") + "\r\n" + section("25", "/data") + "\r\n" +
                                        "[30]\r\nDatapath=\r\nPosition=\r\nLeafFolder=\r\n");
     EXPECT_EQ(db.Add(make("1"), "", false), 5);  // without the save flag: appended
 }
@@ -105,13 +105,10 @@ TEST_F(InstrumentsTest, LookupsBySerialNumber)
         const char* found;
         int reports;  // errors reported by the lookup
     } cases[] = {
-        {"30", 3, "30", 0},
-        {"0030", 3, "30", 0},    // numbers compare as numbers
-        {" 30 ", 3, "30", 0},
-        {"100", 1, "100", 0},    // exact text first ...
-        {"0100", 4, "0100", 0},  // ... so the numeric twin is not taken for it
-        {"00100", 1, "100", 0},
-        {"999", -1, nullptr, 0},
+        {"30", 3, "30", 0},     {"0030", 3, "30", 0},  // numbers compare as numbers
+        {" 30 ", 3, "30", 0},   {"100", 1, "100", 0},  // exact text first ...
+        {"0100", 4, "0100", 0},                        // ... so the numeric twin is not taken for it
+        {"00100", 1, "100", 0}, {"999", -1, nullptr, 0},
         {"abc", 0, nullptr, 1},  // no number: the lookup fails and reports it
         {"", 0, nullptr, 1},
     };
@@ -230,10 +227,13 @@ TEST_F(InstrumentsTest, LfOnlyFileKeepsItsInstrumentsThroughARewrite)
 
 TEST_F(InstrumentsTest, Windows1252FileIsReadAndRewrittenAsUtf8)
 {
-    init("[7]\r\nDatapath=/data/M\xfcnchen\r\nPosition=Br\xfc" "cke\r\nLeafFolder=No\r\n");
+    init("[7]\r\nDatapath=/data/M\xfcnchen\r\nPosition=Br\xfc"
+         "cke\r\nLeafFolder=No\r\n");
     EXPECT_EQ(db.ItemByIndex(1)->DataPath(), QString::fromUtf8("/data/München"));
     db.FileWrite();
-    EXPECT_EQ(readFile(iniPath()), section("7", "/data/M\xc3\xbcnchen", "Br\xc3\xbc" "cke"));
+    EXPECT_EQ(readFile(iniPath()), section("7", "/data/M\xc3\xbcnchen",
+                                           "Br\xc3\xbc"
+                                           "cke"));
 }
 
 TEST_F(InstrumentsTest, FailedWriteLeavesTheFileByteIdentical)
@@ -360,8 +360,8 @@ TEST(InstrumentTest, LessDataPath)
     } cases[] = {
         {"100", "/data/100/", "Yes", "/data/"},
         {"100", "/data/100", "Yes", "/data"},
-        {"ab", "/data/AB/", "Yes", "/data/"},       // the folder matches in any case
-        {"100", "/data/100/", "yes", "/data/100/"}, // the flag does not
+        {"ab", "/data/AB/", "Yes", "/data/"},        // the folder matches in any case
+        {"100", "/data/100/", "yes", "/data/100/"},  // the flag does not
         {"100", "/data/100/", "No", "/data/100/"},
         {"100", "/data/200/", "Yes", "/data/200/"},
         {"100", "100", "Yes", "100"},

@@ -34,16 +34,11 @@ TEST_F(LanguageTest, LookupRules)
         const char* key;
         QString expected;
     } cases[] = {
-        {"Sec", "empty", ""},                 // present and empty: empty caption
-        {"Sec", "absent", "DEFAULT"},
-        {"Sec", "long", QString(499, 'x')},   // the lookup buffer holds 499 characters
-        {"SEC", "mIXED", "yes"},
-        {"Sec", "quoted", "Hello, world"},
-        {"Sec", "dup", "first"},
-        {"Sec", "spaced", "a b"},
-        {"Nowhere", "ok", "DEFAULT"},
-        {"other", "OK", "&OK"},
-        {"Sec", "onlyHere", "DEFAULT"},       // only the first of two sections of one name counts
+        {"Sec", "empty", ""},                                                // present and empty: empty caption
+        {"Sec", "absent", "DEFAULT"},   {"Sec", "long", QString(499, 'x')},  // the lookup buffer holds 499 characters
+        {"SEC", "mIXED", "yes"},        {"Sec", "quoted", "Hello, world"},  {"Sec", "dup", "first"},
+        {"Sec", "spaced", "a b"},       {"Nowhere", "ok", "DEFAULT"},       {"other", "OK", "&OK"},
+        {"Sec", "onlyHere", "DEFAULT"},  // only the first of two sections of one name counts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -97,7 +92,8 @@ TEST_F(LanguageTest, ShippedEnglishFileHoldsTheSharedButtons)
     installLanguageFiles();
     ASSERT_TRUE(lang::change_language(english()));
     const std::pair<const char*, const char*> cases[] = {
-        {"ok", "&OK"}, {"cancel", "&Cancel"}, {"delete", "&Delete"}, {"close", "&Close"}, {"cancel2", "CANCEL"}, {"ok2", "OK"},
+        {"ok", "&OK"},       {"cancel", "&Cancel"}, {"delete", "&Delete"},
+        {"close", "&Close"}, {"cancel2", "CANCEL"}, {"ok2", "OK"},
     };
     for (const auto& [key, text] : cases) {
         SCOPED_TRACE(key);

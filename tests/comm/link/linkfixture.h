@@ -6,7 +6,8 @@
 
 class LinkOverPty : public PtyLinkHome {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PtyLinkHome::SetUp();
         if (HasFatalFailure())
             return;
@@ -14,14 +15,16 @@ protected:
         prot::state.DebugMode = true;
         ASSERT_TRUE(debuglog::open());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         debuglog::close();
         PtyLinkHome::TearDown();
     }
     QByteArray log() const { return readFile(debuglog::fileName()); }
     // The requests the simulator has seen, once `count` are in (and a moment for stragglers). The limit is
     // reached only through a fault, never by a busy machine.
-    QList<sim::RecordedFrame> requests(int count) const {
+    QList<sim::RecordedFrame> requests(int count) const
+    {
         simulator->waitForFrames(count, 120000);
         simulator->waitForFrames(count + 1, 30);
         return simulator->frames();

@@ -10,13 +10,15 @@
 
 namespace {
 
-ByteVector vectorOf(const QByteArray& bytes) {
+ByteVector vectorOf(const QByteArray& bytes)
+{
     ByteVector v;
     bytevector::appendString(v, static_cast<int>(bytes.size()), bytes);
     return v;
 }
 
-int errorNumberOf(const std::function<void()>& f) {
+int errorNumberOf(const std::function<void()>& f)
+{
     try {
         f();
     } catch (const vb::Error& e) {
@@ -25,7 +27,8 @@ int errorNumberOf(const std::function<void()>& f) {
     return 0;
 }
 
-TEST(ByteVector, HexFieldToLong) {
+TEST(ByteVector, HexFieldToLong)
+{
     struct Case {
         QByteArray text;
         std::optional<std::int32_t> value;  // nullopt = overflow
@@ -46,7 +49,8 @@ TEST(ByteVector, HexFieldToLong) {
     }
 }
 
-TEST(ByteVector, StringsAndNulBytes) {
+TEST(ByteVector, StringsAndNulBytes)
+{
     const ByteVector v = vectorOf(QByteArray("A\0B", 3));
     EXPECT_EQ(bytevector::getString(v, 1, 0), QByteArray());
     EXPECT_EQ(bytevector::getString(v, 2, 1), QByteArray(1, '\0'));
@@ -58,7 +62,8 @@ TEST(ByteVector, StringsAndNulBytes) {
     EXPECT_EQ(errorNumberOf([&] { bytevector::getString(v, 0, 1); }), vb::errSubscript);
 }
 
-TEST(ByteVector, SubVectorZeroFillsAndKeepsLength) {
+TEST(ByteVector, SubVectorZeroFillsAndKeepsLength)
+{
     ByteVector v = vectorOf("0123456789ABCDEFGHIJ");
     const ByteVector empty = bytevector::subVector(v, 17, 0);
     EXPECT_EQ(empty.length, 0);
@@ -72,7 +77,8 @@ TEST(ByteVector, SubVectorZeroFillsAndKeepsLength) {
     EXPECT_EQ(v.data[5], 0);
 }
 
-TEST(ByteVector, AppendStopsAtTheFullBuffer) {
+TEST(ByteVector, AppendStopsAtTheFullBuffer)
+{
     ByteVector v;
     v.length = 8190;
     EXPECT_EQ(errorNumberOf([&] { bytevector::appendString(v, 3, "xyz"); }), vb::errSubscript);
@@ -83,7 +89,8 @@ TEST(ByteVector, AppendStopsAtTheFullBuffer) {
 
 class AppendByteArrayLog : public TestHome {};
 
-TEST_F(AppendByteArrayLog, MismatchWritesTheErrorAbdLine) {
+TEST_F(AppendByteArrayLog, MismatchWritesTheErrorAbdLine)
+{
     prot::resetLinkState();
     prot::state.DebugMode = true;
     ASSERT_TRUE(debuglog::open());
@@ -99,7 +106,8 @@ TEST_F(AppendByteArrayLog, MismatchWritesTheErrorAbdLine) {
     prot::resetLinkState();
 }
 
-TEST(SharedGlobalUtils, HexHelpers) {
+TEST(SharedGlobalUtils, HexHelpers)
+{
     std::int16_t d = 7;
     shared_global_utils::hex_digit_value("", d);
     EXPECT_EQ(d, 7);

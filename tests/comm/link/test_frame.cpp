@@ -1,5 +1,6 @@
 // Request frames, the sequence digit, the command table and the reply check: pure codec, no port.
 #include "comm/link/prot.h"
+#include "platform/hexfield.h"
 #include "sim/simulator.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@ protected:
     void TearDown() override { prot::resetLinkState(); }
 };
 
-TEST_F(FrameCodec, BuildsExactRequestFrames) {
+TEST_F(FrameCodec, BuildsExactRequestFrames)
+{
     struct Case {
         const char* address;
         std::int16_t seqNo;
@@ -21,11 +23,11 @@ TEST_F(FrameCodec, BuildsExactRequestFrames) {
         QByteArray frame;
     } cases[] = {
         {"90011234", 0, "A", "0", ":900112340A01030\r\n"},
-        {"90011234", 1, "G", "", ":900112341G005A\r\n"},                       // empty payload: "00"
+        {"90011234", 1, "G", "", ":900112341G005A\r\n"},  // empty payload: "00"
         {"90010000", 3, "N", "FFF04", ":900100003N05FFF0420\r\n"},
         {"90011234", 5, "O", "01A000000C03200", ":900112345O0F01A000000C032003E\r\n"},
         {"90011234", 2, "t", "10000000000000000", ":900112342t1110000000000000000F9\r\n"},  // 17 characters: "11"
-        {"90011234", 6, "k", "0", ":900112346k01000\r\n"},                    // byte sum a multiple of 256: "00"
+        {"90011234", 6, "k", "0", ":900112346k01000\r\n"},  // byte sum a multiple of 256: "00"
         {"90011234", 6, "a", "FFF04", ":900112346a05FFF0400\r\n"},
     };
     for (const auto& c : cases) {
@@ -37,19 +39,22 @@ TEST_F(FrameCodec, BuildsExactRequestFrames) {
     }
 }
 
-TEST_F(FrameCodec, SequenceDigitRunsZeroThenOneToNine) {
+TEST_F(FrameCodec, SequenceDigitRunsZeroThenOneToNine)
+{
     QByteArray digits;
-    for (int i = 0; i < 12; ++i) digits += prot::buildFrame("", "G").at(9);
+    for (int i = 0; i < 12; ++i)
+        digits += prot::buildFrame("", "G").at(9);
     EXPECT_EQ(digits, QByteArray("012345678912"));
 }
 
-TEST_F(FrameCodec, CommandTable) {
+TEST_F(FrameCodec, CommandTable)
+{
     struct Row {
         std::int16_t cmd;
         const char* letter;
         std::int16_t attempts;
-        double timeout;       // T = 5
-        double longTimeout;   // while LongBlockTimeout is set
+        double timeout;      // T = 5
+        double longTimeout;  // while LongBlockTimeout is set
     } rows[] = {
         {1, "N", 5, 5, 5},  {2, "O", 6, 2, 10}, {3, "A", 2, 5, 5},  {4, "a", 5, 5, 5},  {5, "C", 3, 6, 6},
         {6, "D", 3, 5, 5},  {7, "s", 3, 5, 5},  {8, "t", 2, 5, 5},  {9, "G", 2, 5, 5},  {10, "S", 2, 5, 5},
@@ -82,7 +87,8 @@ TEST_F(FrameCodec, CommandTable) {
     EXPECT_EQ(timeout, 9);
 }
 
-TEST_F(FrameCodec, ReplyCheckAcceptsOnlyTheCommandsLetter) {
+TEST_F(FrameCodec, ReplyCheckAcceptsOnlyTheCommandsLetter)
+{
     struct Case {
         std::int16_t cmd;
         char replyLetter;
@@ -90,9 +96,9 @@ TEST_F(FrameCodec, ReplyCheckAcceptsOnlyTheCommandsLetter) {
         bool accepted;
     } cases[] = {
         {3, 'A', "20240311080509", true},
-        {3, 'a', "20240311", false},   // intact, other letter (case matters)
-        {13, 'Q', "", true},           // the disconnect accepts any letter
-        {9, 'G', "", true},            // LEN 0000: an empty payload
+        {3, 'a', "20240311", false},                      // intact, other letter (case matters)
+        {13, 'Q', "", true},                              // the disconnect accepts any letter
+        {9, 'G', "", true},                               // LEN 0000: an empty payload
         {1, 'N', QByteArray("\r\n\0:", 4) + "01", true},  // binary payload bytes pass untouched
     };
     for (const auto& c : cases) {
@@ -110,12 +116,13 @@ TEST_F(FrameCodec, ReplyCheckAcceptsOnlyTheCommandsLetter) {
     }
 }
 
-TEST_F(FrameCodec, ReplyBytesAreJudgedAsTheyArrive) {
+TEST_F(FrameCodec, ReplyBytesAreJudgedAsTheyArrive)
+{
     using prot::ReplyState;
     const QByteArray good = sim::Simulator::replyFrame("90011234", '3', 'G', "000B54");
     const int goodSum = sim::checksum(good.left(good.size() - 4));
     QByteArray badSum = good;
-    badSum.replace(badSum.size() - 4, 2, prot::hex2((goodSum + 1) % 256));
+    badSum.replace(badSum.size() - 4, 2, hexfield::upperDigits((goodSum + 1) % 256, 2));
     QByteArray badStart = good;
     badStart[0] = ';';
     QByteArray notLf = good;

@@ -12,7 +12,8 @@ namespace {
 
 class ModemDown : public TestHome {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TestHome::SetUp();
         prot::resetLinkState();
         port.open("modem", 9600);
@@ -22,7 +23,8 @@ protected:
         linkclock::setRate(40);
         prot::setHooks({{}, {}, {}, [this] { ++downs; }});
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         prot::setHooks({});
         linkclock::setRate(1);
         prot::setPort(nullptr);
@@ -33,7 +35,8 @@ protected:
     int downs = 0;
 };
 
-TEST_F(ModemDown, OnlyALostCarrierOnAModemLinkEndsTheLink) {
+TEST_F(ModemDown, OnlyALostCarrierOnAModemLinkEndsTheLink)
+{
     using Line = SerialIo::Line;
     const struct {
         const char* name;

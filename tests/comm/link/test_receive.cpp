@@ -11,13 +11,15 @@
 
 namespace {
 
-QByteArray reply(char letter, const QByteArray& payload) {
+QByteArray reply(char letter, const QByteArray& payload)
+{
     return sim::Simulator::replyFrame("90011234", '3', letter, payload);
 }
 
 class FrameLayer : public TestHome {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TestHome::SetUp();
         prot::resetLinkState();
         port.open("fake", 57600);
@@ -28,7 +30,8 @@ protected:
         ASSERT_TRUE(debuglog::open());
         prot::state.TimeoutTime = 0.3;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         debuglog::close();
         prot::setPort(nullptr);
         prot::resetLinkState();
@@ -39,7 +42,8 @@ protected:
     FakeSerialIo port;
 };
 
-TEST_F(FrameLayer, CollectsAndChecksReplies) {
+TEST_F(FrameLayer, CollectsAndChecksReplies)
+{
     const QByteArray good = reply('G', "000B54");
     QByteArray badSum = good;
     const int sent = (sim::checksum(good.left(good.size() - 4)) + 1) % 256;
@@ -53,16 +57,20 @@ TEST_F(FrameLayer, CollectsAndChecksReplies) {
         const char* name;
         QList<QByteArray> chunks;
         bool ok;
-        int count;            // after the receive
-        QByteArray logLine;   // a line the debug log must hold ("" = no error line)
-        bool fast;            // fails without waiting for the time-out
+        int count;           // after the receive
+        QByteArray logLine;  // a line the debug log must hold ("" = no error line)
+        bool fast;           // fails without waiting for the time-out
     } cases[] = {
         {"whole", {good}, true, 25, "", true},
         {"three pieces", {good.left(5), good.mid(5, 12), good.mid(17)}, true, 25, "", true},
         {"length 0000", {reply('G', "")}, true, 19, "", true},
-        {"bad checksum", {badSum}, false, 25,
-         "Error1: msgChsum= " + QByteArray::number(sent) + "  frameChsum= " +
-             QByteArray::number(sim::checksum(good.left(good.size() - 4))) + " ", true},
+        {"bad checksum",
+         {badSum},
+         false,
+         25,
+         "Error1: msgChsum= " + QByteArray::number(sent) +
+             "  frameChsum= " + QByteArray::number(sim::checksum(good.left(good.size() - 4))) + " ",
+         true},
         {"bad start", {badStart}, false, 25, "Error2: " + badStart, true},
         {"extra bytes", {good + "XYZ"}, false, 25, "Error3: RXInput.length= 28  rxcheckLen= 25 ", true},
         {"last byte not LF, then more", {notLf, "\n"}, false, 25, "Error3: RXInput.length= 26  rxcheckLen= 25 ", true},
@@ -77,7 +85,8 @@ TEST_F(FrameLayer, CollectsAndChecksReplies) {
         SCOPED_TRACE(c.name);
         debuglog::open();
         port.clearInput();
-        for (const auto& chunk : c.chunks) port.feed(chunk);
+        for (const auto& chunk : c.chunks)
+            port.feed(chunk);
         prot::state.ProtError = false;
         // A case that must end at once gets a time-out it could only reach by waiting it out.
         prot::state.TimeoutTime = c.fast ? 600 : 0.3;
@@ -101,7 +110,8 @@ TEST_F(FrameLayer, CollectsAndChecksReplies) {
     }
 }
 
-TEST_F(FrameLayer, TimeOutLineAndLeftTime) {
+TEST_F(FrameLayer, TimeOutLineAndLeftTime)
+{
     prot::state.TimeoutTime = 0.05;
     int count = 0;
     prot::receiveFrame(count);
@@ -117,7 +127,8 @@ TEST_F(FrameLayer, TimeOutLineAndLeftTime) {
     EXPECT_GE(m.captured(1).toDouble(), 0.05) << line.toStdString();
 }
 
-TEST_F(FrameLayer, FailedAttemptKeepsThePreviousPayload) {
+TEST_F(FrameLayer, FailedAttemptKeepsThePreviousPayload)
+{
     port.feed(reply('G', "100B54"));
     int count = 0;
     prot::receiveFrame(count);
@@ -130,7 +141,8 @@ TEST_F(FrameLayer, FailedAttemptKeepsThePreviousPayload) {
     EXPECT_EQ(bytevector::vectorToString(RXData), QByteArray("100B54"));
 }
 
-TEST_F(FrameLayer, DisconnectRequestEndsTheWaitWithoutReceiveLine) {
+TEST_F(FrameLayer, DisconnectRequestEndsTheWaitWithoutReceiveLine)
+{
     prot::state.DisconnectRequest = true;
     prot::state.TimeoutTime = 600;  // reached only by waiting it out
     int count = 0;
@@ -140,7 +152,8 @@ TEST_F(FrameLayer, DisconnectRequestEndsTheWaitWithoutReceiveLine) {
     EXPECT_FALSE(log().contains("Recieve"));
 }
 
-TEST_F(FrameLayer, ClosedPortFailsAtOnce) {
+TEST_F(FrameLayer, ClosedPortFailsAtOnce)
+{
     port.close();
     prot::state.TimeoutTime = 600;  // reached only by waiting it out
     int count = 0;
@@ -149,7 +162,8 @@ TEST_F(FrameLayer, ClosedPortFailsAtOnce) {
     EXPECT_TRUE(prot::state.ProtError);
 }
 
-TEST_F(FrameLayer, SendDrainsThenWritesAndLogs) {
+TEST_F(FrameLayer, SendDrainsThenWritesAndLogs)
+{
     QList<QByteArray> shown;
     prot::setHooks({[&](const QByteArray& f) { shown << f; }, {}, {}, {}});
     port.feed("stale");
@@ -167,7 +181,8 @@ TEST_F(FrameLayer, SendDrainsThenWritesAndLogs) {
     EXPECT_GE(text.indexOf("  Send   : " + frame + "\r\n"), 0);
 }
 
-TEST_F(FrameLayer, NothingIsSentWhileNotConnected) {
+TEST_F(FrameLayer, NothingIsSentWhileNotConnected)
+{
     prot::state.Connected = false;
     std::int16_t status = 7;
     prot::sendFrame(prot::buildFrame("", "G"), status);
@@ -176,7 +191,8 @@ TEST_F(FrameLayer, NothingIsSentWhileNotConnected) {
     EXPECT_TRUE(prot::state.LastFrameSent.isEmpty());
 }
 
-TEST_F(FrameLayer, DebugLinesNeedDebugModeAndAnOpenLog) {
+TEST_F(FrameLayer, DebugLinesNeedDebugModeAndAnOpenLog)
+{
     prot::state.DebugMode = false;
     std::int16_t status = 0;
     prot::sendFrame(prot::buildFrame("", "G"), status);

@@ -13,7 +13,8 @@ namespace {
 
 class SerialOverPty : public TestHome {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TestHome::SetUp();
         sim::Config config;
         config.withLargeEvent = false;
@@ -24,7 +25,8 @@ protected:
         port = makeSerialIo();
         ASSERT_TRUE(port->open(device, 19200));
     }
-    QByteArray frame(char seq, char letter) const {
+    QByteArray frame(char seq, char letter) const
+    {
         QByteArray f = ":" + simulator->address() + seq + letter + "00";
         f += QByteArray::number(sim::checksum(f), 16).toUpper().rightJustified(2, '0') + "\r\n";
         return f;
@@ -34,7 +36,8 @@ protected:
     QString device;
 };
 
-TEST_F(SerialOverPty, WriteReachesTheLineDuringABusyWait) {
+TEST_F(SerialOverPty, WriteReachesTheLineDuringABusyWait)
+{
     ASSERT_TRUE(port->write(frame('1', 'G')));
     // No window events run here (a busy wait, then a wait on the simulator alone): the bytes must already be
     // on the line.
@@ -43,7 +46,8 @@ TEST_F(SerialOverPty, WriteReachesTheLineDuringABusyWait) {
     EXPECT_EQ(simulator->frames().size(), 1);
 }
 
-TEST_F(SerialOverPty, DisconnectFrameWrittenJustBeforeCloseIsSent) {
+TEST_F(SerialOverPty, DisconnectFrameWrittenJustBeforeCloseIsSent)
+{
     ASSERT_TRUE(port->write(frame('2', 'R')));
     port->close();
     EXPECT_FALSE(port->isOpen());
@@ -51,7 +55,8 @@ TEST_F(SerialOverPty, DisconnectFrameWrittenJustBeforeCloseIsSent) {
     EXPECT_EQ(simulator->frames().first().command, 13);
 }
 
-TEST_F(SerialOverPty, RateChangesOnTheOpenPortAndRepliesArrive) {
+TEST_F(SerialOverPty, RateChangesOnTheOpenPortAndRepliesArrive)
+{
     ASSERT_TRUE(port->setBaudRate(38400));
     EXPECT_EQ(port->baudRate(), 38400);
     ASSERT_TRUE(port->write(frame('3', 'G')));
@@ -61,11 +66,13 @@ TEST_F(SerialOverPty, RateChangesOnTheOpenPortAndRepliesArrive) {
     QElapsedTimer limit;  // reached only through a fault
     limit.start();
     while (!in.endsWith("\r\n") && limit.elapsed() < 120000)
-        if (port->waitForReadyRead(10)) in += port->readAll();
+        if (port->waitForReadyRead(10))
+            in += port->readAll();
     EXPECT_EQ(in, simulator->lastReply());
 }
 
-TEST_F(SerialOverPty, ModemLinesAreNotSupportedButThePortStaysUsable) {
+TEST_F(SerialOverPty, ModemLinesAreNotSupportedButThePortStaysUsable)
+{
     EXPECT_EQ(port->carrierDetect(), SerialIo::Line::NotSupported);
     EXPECT_EQ(port->setDtr(false), SerialIo::Line::NotSupported);
     EXPECT_TRUE(port->isOpen());
@@ -73,7 +80,8 @@ TEST_F(SerialOverPty, ModemLinesAreNotSupportedButThePortStaysUsable) {
     EXPECT_TRUE(simulator->waitForFrames(1, 120000));
 }
 
-TEST_F(SerialOverPty, OpeningAMissingDeviceFails) {
+TEST_F(SerialOverPty, OpeningAMissingDeviceFails)
+{
     auto other = makeSerialIo();
     EXPECT_FALSE(other->open(home() + "/no-such-tty", 9600));
     EXPECT_FALSE(other->isOpen());
@@ -83,7 +91,8 @@ class PortNumbers : public TestHome {};
 
 // COM<N> opens the device the environment names for it, else the device chosen in the setup (the setting
 // "ComDevice<N>"), else /dev/ttyS<N-1>.
-TEST_F(PortNumbers, EnvironmentThenSettingThenTtyS) {
+TEST_F(PortNumbers, EnvironmentThenSettingThenTtyS)
+{
     const struct {
         int port;
         const char* environment;  // TELLURIX_COM<N>; nullptr = unset

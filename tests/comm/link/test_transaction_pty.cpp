@@ -10,7 +10,8 @@ namespace {
 using sim::Fault;
 using sim::FaultRule;
 
-TEST_F(LinkOverPty, TransactionsUnderInjectedFaults) {
+TEST_F(LinkOverPty, TransactionsUnderInjectedFaults)
+{
     const QByteArray memoryBlock = "002000000C00C00";
     struct Case {
         const char* name;
@@ -18,9 +19,9 @@ TEST_F(LinkOverPty, TransactionsUnderInjectedFaults) {
         std::int16_t cmd;
         QByteArray data;
         bool ok;
-        int sends;                 // frames that reached the instrument, all the same text
-        QByteArray logMark;        // "" = no error line
-        int attemptsLeft = 999;    // 999 = not checked
+        int sends;               // frames that reached the instrument, all the same text
+        QByteArray logMark;      // "" = no error line
+        int attemptsLeft = 999;  // 999 = not checked
     } cases[] = {
         {"good reply", {}, 9, "", true, 1, "", 2},
         {"bad checksum, then a good one", {{Fault::BadChecksum, 9}}, 9, "", true, 2, "Error1: msgChsum=", 1},
@@ -30,11 +31,22 @@ TEST_F(LinkOverPty, TransactionsUnderInjectedFaults) {
         {"dropped bytes, then a reply", {{Fault::DropBytes, 9, 0, 1, 2}}, 9, "", true, 2, "Error7: TimeoutPassed=", 1},
         {"reply split in pieces", {{Fault::Split, 9, 0, 1, 4, 10}}, 9, "", true, 1, "", 2},
         {"wrong letter three times: resent, no attempt used", {{Fault::WrongLetter, 3, 0, 3}}, 3, "0", true, 4, "", 2},
-        {"wrong letter forever: bounded", {{Fault::WrongLetter, 3, 0, -1}}, 3, "0", false,
-         prot::WrongLetterBound + 2, "", 0},
+        {"wrong letter forever: bounded",
+         {{Fault::WrongLetter, 3, 0, -1}},
+         3,
+         "0",
+         false,
+         prot::WrongLetterBound + 2,
+         "",
+         0},
         {"a failed attempt ends a run of wrong letters",
-         {{Fault::WrongLetter, 3, 0, 10}, {Fault::Silence, 3, 10, 1}, {Fault::WrongLetter, 3, 11, 10}}, 3, "0", true,
-         22, "Error7", 1},
+         {{Fault::WrongLetter, 3, 0, 10}, {Fault::Silence, 3, 10, 1}, {Fault::WrongLetter, 3, 11, 10}},
+         3,
+         "0",
+         true,
+         22,
+         "Error7",
+         1},
         {"E reply ends a memory read at once", {{Fault::ErrorReply, 2}}, 2, memoryBlock, false, 1, "", -1},
         {"no reply at all: every attempt used", {{Fault::Silence, 4, 0, -1}}, 4, "0", false, 5, "Error7", 0},
         {"a reply at the wire speed", {}, 1, "FFF04", true, 1, "", 5},
@@ -42,7 +54,8 @@ TEST_F(LinkOverPty, TransactionsUnderInjectedFaults) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         simulator->clearFaults();
-        for (const auto& f : c.faults) simulator->addFault(f);
+        for (const auto& f : c.faults)
+            simulator->addFault(f);
         simulator->setPacing(std::string(c.name).find("wire speed") != std::string::npos);
         simulator->clearFrames();
         ASSERT_TRUE(debuglog::open());
@@ -81,7 +94,8 @@ TEST_F(LinkOverPty, TransactionsUnderInjectedFaults) {
     EXPECT_EQ(simulator->violations(), 0);
 }
 
-TEST_F(LinkOverPty, TransactionGivesThePayloadOrHowItFailed) {
+TEST_F(LinkOverPty, TransactionGivesThePayloadOrHowItFailed)
+{
     using prot::CommandFailure;
     const struct {
         const char* name;
@@ -99,7 +113,8 @@ TEST_F(LinkOverPty, TransactionGivesThePayloadOrHowItFailed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         simulator->clearFaults();
-        for (const auto& f : c.faults) simulator->addFault(f);
+        for (const auto& f : c.faults)
+            simulator->addFault(f);
         prot::state.Connected = c.connected;
         const prot::CommandResult result = prot::transact(9, "");
         EXPECT_EQ(bool(result), !c.failure);
@@ -112,17 +127,21 @@ TEST_F(LinkOverPty, TransactionGivesThePayloadOrHowItFailed) {
     }
 }
 
-TEST_F(LinkOverPty, EachTransactionTakesTheNextSequenceDigit) {
+TEST_F(LinkOverPty, EachTransactionTakesTheNextSequenceDigit)
+{
     simulator->addFault({Fault::Silence, 9, 1, 1});  // the second transaction needs a resend
-    for (int i = 0; i < 11; ++i) prot::doCommand(9, "");
+    for (int i = 0; i < 11; ++i)
+        prot::doCommand(9, "");
     QByteArray digits;
-    for (const auto& f : requests(12)) digits += f.sequence;
+    for (const auto& f : requests(12))
+        digits += f.sequence;
     EXPECT_EQ(digits, QByteArray("011234567891"));
     // The instrument echoes the digit of the request it answers.
     EXPECT_EQ(simulator->lastReply().at(9), '1');
 }
 
-TEST_F(LinkOverPty, FailedTransactionKeepsTheLinkAndTheLastPayload) {
+TEST_F(LinkOverPty, FailedTransactionKeepsTheLinkAndTheLastPayload)
+{
     prot::doCommand(9, "");
     ASSERT_TRUE(prot::state.ReplyOk);
     const QByteArray before = bytevector::vectorToString(RXData);
@@ -136,7 +155,8 @@ TEST_F(LinkOverPty, FailedTransactionKeepsTheLinkAndTheLastPayload) {
     EXPECT_TRUE(script->messages.isEmpty());
 }
 
-TEST_F(LinkOverPty, CommandAndDataAreLeftAlone) {
+TEST_F(LinkOverPty, CommandAndDataAreLeftAlone)
+{
     const std::int16_t cmd = 1;
     const QByteArray data = "FFF04";
     prot::doCommand(cmd, data);
@@ -145,7 +165,8 @@ TEST_F(LinkOverPty, CommandAndDataAreLeftAlone) {
     EXPECT_EQ(prot::state.TimeoutTime, 1.0);
 }
 
-TEST_F(LinkOverPty, DisconnectRequestEndsTheWaitAtOnce) {
+TEST_F(LinkOverPty, DisconnectRequestEndsTheWaitAtOnce)
+{
     linkclock::setRate(1);
     prot::state.ProtTimeoutSecs = 600;  // a time-out reached only by waiting it out
     simulator->addFault({Fault::Silence, 1, 0, -1});
@@ -160,7 +181,8 @@ TEST_F(LinkOverPty, DisconnectRequestEndsTheWaitAtOnce) {
     EXPECT_EQ(requests(5).size(), 5);  // the remaining attempts fail without waiting
 }
 
-TEST_F(LinkOverPty, AnsweredOnlyAtTheConfiguredRate) {
+TEST_F(LinkOverPty, AnsweredOnlyAtTheConfiguredRate)
+{
     ASSERT_TRUE(port->setBaudRate(9600));
     prot::doCommand(3, "0");
     EXPECT_FALSE(prot::state.ReplyOk);

@@ -233,8 +233,8 @@ TEST_F(AsciiExport, SampleValuesReadAsThePrintStatementWritesThem)
         const QStringList values = lines[41 + i].split('\t');
         ASSERT_EQ(values.size(), 4);
         for (int c = 0; c < 4; ++c) {
-            const double v = double(codes[std::size_t(4 * i + c)]) * double(h.channelSensitivity[std::size_t(c)])
-                             / double(h.sensorSensitivity[std::size_t(c)]);
+            const double v = double(codes[std::size_t(4 * i + c)]) * double(h.channelSensitivity[std::size_t(c)]) /
+                             double(h.sensorSensitivity[std::size_t(c)]);
             ASSERT_EQ(values[c], vb::printNumber(v)) << "sample " << i << " channel " << c;
             exponents += values[c].contains('E');
         }

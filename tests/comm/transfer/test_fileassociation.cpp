@@ -145,7 +145,7 @@ TEST_F(FileAssociation, SetRegistryValueAndCreateFileAssociationWriteTheClassAnd
         const char* extension;
         const char* command;
         bool result;
-        const char* key;       // the extension's key as written, none when nothing may be written
+        const char* key;  // the extension's key as written, none when nothing may be written
         const char* className;
     } cases[] = {
         {" .tellurix  ", "/opt/tellurix/TellurixEvent \"%1\"", true, ".tellurix", "tellurix File"},
@@ -236,7 +236,7 @@ TEST(DesktopEntry, ExecQuotesOnlyWhereTheRulesRequire)
         {"/opt/tellurix/TellurixEvent", "/opt/tellurix/TellurixEvent"},
         {"/opt/my programs/TellurixEvent", "\"/opt/my programs/TellurixEvent\""},
         {"/opt/it's", "\"/opt/it's\""},
-        {"/opt/a$b", "\"/opt/a\\\\$b\""},      // \$ inside the quotes, its backslash escaped for the string
+        {"/opt/a$b", "\"/opt/a\\\\$b\""},  // \$ inside the quotes, its backslash escaped for the string
         {"/opt/x\"y", "\"/opt/x\\\\\"y\""},
         {"/opt/back\\slash", "\"/opt/back\\\\\\\\slash\""},  // four backslashes for one
         {"/opt/100%/viewer", "/opt/100%%/viewer"},

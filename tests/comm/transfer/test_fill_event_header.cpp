@@ -37,9 +37,9 @@ PageHeader instrumentPage()
     PageHeader p;
     for (int at : {4, 5, 6, 10, 17, 20, 21, 22, 23, 30, 125, 138, 145, 153, 186, 191})
         p.u8(at, 0xEE);
-    p.u32(24, 40001);           // event number
-    p.u16(28, 117);             // serial number
-    p.u8(31, 7);                // calibration year - 2000
+    p.u32(24, 40001);  // event number
+    p.u16(28, 117);    // serial number
+    p.u8(31, 7);       // calibration year - 2000
     p.u8(32, 11);
     p.u8(33, 3);
     p.bytes.replace(34, 4, QByteArray("Q\0z\xFF", 4));
@@ -290,9 +290,8 @@ TEST_F(FillEventHeader, WarnsAboutDataInsideTheProgramFolder)
         GLOBAL::checkAppPathWarning(c.folder);
         ASSERT_EQ(script->messages.size(), c.warns ? 1 : 0);
         if (c.warns) {
-            EXPECT_EQ(script->messages[0].text,
-                      "It is recommended not to save data files in the application path. "
-                      "Please see the User's Manual for more information");
+            EXPECT_EQ(script->messages[0].text, "It is recommended not to save data files in the application path. "
+                                                "Please see the User's Manual for more information");
             EXPECT_EQ(script->messages[0].icon, ui::Icon::Exclamation);
             EXPECT_EQ(script->messages[0].buttons, ui::Buttons::Ok);
         }
@@ -305,11 +304,7 @@ TEST(RemoveChar, RemovesEveryMatchingCharacterOnly)
         QString s, ch, result;
     };
     const Case cases[] = {
-        {"12:30:05", ":", "123005"},
-        {"AaAa", "a", "AA"},
-        {"a--b", "--", "a--b"},
-        {"", "x", ""},
-        {"abc", "", "abc"},
+        {"12:30:05", ":", "123005"}, {"AaAa", "a", "AA"}, {"a--b", "--", "a--b"}, {"", "x", ""}, {"abc", "", "abc"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GLOBAL::removeChar(c.s, c.ch), c.result) << c.s.toStdString() << " / " << c.ch.toStdString();

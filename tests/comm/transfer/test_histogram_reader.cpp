@@ -40,7 +40,9 @@ QByteArray histogramText(const QByteArray& samples = "2", int peakRows = 2)
                    "Sample duration : \t60\r\n"
                    "Pretrig samples : \t0\r\n"
                    "Status : \t0\r\n"
-                   "Samples per channel : \t" + samples + "\r\n"
+                   "Samples per channel : \t" +
+                   samples +
+                   "\r\n"
                    "Channel no\tChannel type\tChannel STD?\tData unit?\tPresentation unit\tChannel sensitivity\t"
                    "Sensor sensitivity\tFrequency range\tPeek?\tThreshold\r\n";
     for (int c = 0; c < 4; ++c)

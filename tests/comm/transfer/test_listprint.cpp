@@ -52,10 +52,14 @@ TEST(ListPrint, ARowBreaksToThePageWidthWithIndentedContinuations)
         {"fits", line, 200, {line}},
         {"exactly the width", line, 120, {line}},
         {"one character more than the width", line, 119, {line.left(119), blanks(87) + line.right(1)}},
-        {"longer: as many continuation lines as needed", line, 100,
+        {"longer: as many continuation lines as needed",
+         line,
+         100,
          {line.left(100), blanks(87) + line.mid(100, 13), blanks(87) + line.mid(113)}},
         {"a wide character counts double", "WWWWW", 4, {"WW", blanks(87) + "W", blanks(87) + "W", blanks(87) + "W"}},
-        {"narrower than the indent: one character of the rest per line", path, 50,
+        {"narrower than the indent: one character of the rest per line",
+         path,
+         50,
          {path.left(50), blanks(87) + path.mid(50, 1), blanks(87) + path.mid(51, 1), blanks(87) + path.mid(52)}},
         {"narrower than one character", "ab", 0, {"a", blanks(87) + "b"}},
         {"an empty row prints nothing", "", 100, {}},
@@ -116,8 +120,8 @@ protected:
     {
         QStringList out;
         for (int row = 0; row < panel.controls.file_event_list->count(); ++row)
-            out << panel.controls.file_event_list->item(row)->text() + "       "
-                       + list->SavedFilePaths[std::size_t(list->db.list_index(row))];
+            out << panel.controls.file_event_list->item(row)->text() + "       " +
+                       list->SavedFilePaths[std::size_t(list->db.list_index(row))];
         return out;
     }
 
@@ -310,7 +314,8 @@ TEST_F(ListPrintout, AFailedPrintoutLeavesNoFileAndDoesNotGoOutWithTheNext)
              dialog.printer()->setOutputFileName({});
              return true;
          },
-         false, {}},
+         false,
+         {}},
         {"a folder that is a file", ui::printToFile(path("regular/list.pdf")), false, path("regular/list.pdf")},
         {"the file cannot be written", ui::printToFile(path("older.pdf")), true, path("older.pdf")},
     };

@@ -51,7 +51,7 @@ TEST(MemoryBlocks, RequestDataStrings)
         {26, 8384, 800, false, "01A000020C03200"},  // first block of the second page
         {7, 192, 800, true, "007000000000C03200"},  // the long position field
         {0x1234, 1048768, 8, true, "1234000001000C00080"},
-        {-1, 192, 1, false, "FFFF000000C00010"},    // a negative index as its 16-bit pattern
+        {-1, 192, 1, false, "FFFF000000C00010"},  // a negative index as its 16-bit pattern
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request);
@@ -96,8 +96,8 @@ TEST(MemoryBlocks, WholeRegistrationsComeBackExactly)
                     zeroSent = true;
                     break;
                 }
-                const QByteArray payload = memory.bytes.mid(qsizetype(cursor.position), qsizetype(sent))
-                                           + (countField.isEmpty() ? hex3(sent) : countField);
+                const QByteArray payload = memory.bytes.mid(qsizetype(cursor.position), qsizetype(sent)) +
+                                           (countField.isEmpty() ? hex3(sent) : countField);
                 ASSERT_TRUE(memoryblocks::takeReply(payload, cursor, codes));
             }
             EXPECT_TRUE(codes == memory.codes);

@@ -15,9 +15,9 @@ TEST_F(SaveAsDialog, EachButtonSetsItsAnswersAndHidesTheWindow)
         bool before;  // cancelAll and okToAll before the click
         bool cancelThis, cancelAll, okToAll;
     } cases[] = {
-        {0, false, true, false, false},  {1, false, false, false, false}, {2, false, false, false, true},
-        {3, false, false, true, false},  {0, true, true, true, true},     {1, true, false, true, true},
-        {2, true, false, true, true},    {3, true, false, true, true},
+        {0, false, true, false, false}, {1, false, false, false, false}, {2, false, false, false, true},
+        {3, false, false, true, false}, {0, true, true, true, true},     {1, true, false, true, true},
+        {2, true, false, true, true},   {3, true, false, true, true},
     };
     saveAs dialog;
     for (const auto& c : cases) {

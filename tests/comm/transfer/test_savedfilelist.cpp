@@ -59,7 +59,8 @@ protected:
     // the list must pass over.
     void fillFolder(const QString& folder)
     {
-        writeEvent(folder, {"117_0012_0904010805.tellurix", 117, 12, {2009, 4, 1, 8, 5, 9}, {1000, -2000, 3000, 32767}});
+        writeEvent(folder,
+                   {"117_0012_0904010805.tellurix", 117, 12, {2009, 4, 1, 8, 5, 9}, {1000, -2000, 3000, 32767}});
         writeHistogram(folder, {"117_0013.histogram", 117, 13, {2009, 4, 2, 10, 0, 0}, {}});
         writeEvent(folder, {"other.dat", 99, 3, {2010, 1, 2, 0, 0, 0}, {10, 20, 30, 40}});
         writeEvent(folder, {"big.tellurix", 117, 40000, {2009, 4, 1, 8, 5, 9}, {1, 1, 1, 1}});

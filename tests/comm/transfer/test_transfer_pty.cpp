@@ -15,8 +15,8 @@ std::int32_t i16At(const QByteArray& b, int position)
 }
 std::int32_t i32At(const QByteArray& b, int position)
 {
-    return std::int32_t(quint32(quint8(b[position - 1])) | quint32(quint8(b[position])) << 8
-                        | quint32(quint8(b[position + 1])) << 16 | quint32(quint8(b[position + 2])) << 24);
+    return std::int32_t(quint32(quint8(b[position - 1])) | quint32(quint8(b[position])) << 8 |
+                        quint32(quint8(b[position + 1])) << 16 | quint32(quint8(b[position + 2])) << 24);
 }
 float f32At(const QByteArray& b, int position)
 {
@@ -95,7 +95,7 @@ TEST_F(TransferWithLargeEvent, AllToPcMakesExactFilesThenNewToPcFindsNothing)
     const float channelSensitivity[4] = {0.01f, 0.01f, 0.01f, 0.002f};
     const float sensorSensitivity[4] = {1.0f, 1.0f, 1.0f, 0.05f};
     const float threshold[4] = {1.0f, 1.5f, 2.0f, 120.0f};  // V, L, T, Mic as the instrument holds them
-    const int presentationUnit[4] = {2, 2, 2, 6};  // mm/s, mm/s, mm/s, Pa
+    const int presentationUnit[4] = {2, 2, 2, 6};           // mm/s, mm/s, mm/s, Pa
     for (int ch = 0; ch < 4; ++ch) {
         SCOPED_TRACE(ch);
         EXPECT_EQ(quint8(f[47 + ch - 1]), 1) << "sensor kind";
@@ -178,14 +178,14 @@ TEST_F(TransferOverPty, CancelOrErrorLeavesTheEarlierFileAndNoPartialFile)
             });
         else
             simulator->addFault({sim::Fault::ErrorReply, 2, 6, -1});  // from the fifth block on
-        script->answers = {ui::Answer::Yes, ui::Answer::Cancel};  // overwrite: Yes; try again: Cancel
+        script->answers = {ui::Answer::Yes, ui::Answer::Cancel};      // overwrite: Yes; try again: Cancel
         start->transfer_butt_Click(TransferStart::MarkedToPc);
         QObject::disconnect(midway);
 
         ASSERT_EQ(script->messages.size(), c.cancel ? 2 : 3);
         EXPECT_EQ(script->messages[0].text, "The file " + dataFile(name) + " exists! Overwrite?");
-        EXPECT_EQ(script->messages.last().text, c.cancel ? "Transfer canceled by user, no file created."
-                                                         : "Transfer error, no file created.");
+        EXPECT_EQ(script->messages.last().text,
+                  c.cancel ? "Transfer canceled by user, no file created." : "Transfer error, no file created.");
         if (!c.cancel) {
             EXPECT_EQ(script->messages[1].text, "Data transfer error, try again ?");
         }
@@ -227,10 +227,12 @@ TEST_F(TransferOverPty, HostileBlockRepliesStillGiveExactFiles)
         const char* next;    // the request after it
     } cases[] = {
         {"fewer bytes than asked", reply(192, 300, "12C"), "002000001EC3200"},
-        {"an odd count: the half code is asked for again", reply(192, 799, "31F"), "00200000"
-                                                                                  "3DE3200"},
-        {"a count beyond the bytes present", reply(192, 100, "320"), "00200000124"
-                                                                     "3200"},
+        {"an odd count: the half code is asked for again", reply(192, 799, "31F"),
+         "00200000"
+         "3DE3200"},
+        {"a count beyond the bytes present", reply(192, 100, "320"),
+         "00200000124"
+         "3200"},
         {"no bytes", QByteArray("000"), "002000000C03200"},
         {"too short for a count: a failed attempt", QByteArray("00"), "002000000C03200"},
         {"a count that is no number: a failed attempt", reply(192, 800, "XYZ"), "002000000C03200"},

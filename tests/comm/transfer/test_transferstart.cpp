@@ -45,7 +45,8 @@ TEST_F(TransferStartOverPty, SameNamesAskBeforeOverwritingAndNewToPcComparesTheW
     EXPECT_EQ(dialogs.shown[3].prompt, "Save event 0006 as :");
     EXPECT_EQ(dialogs.shown[3].name, "1234_0006");
     EXPECT_EQ(dialogs.shown[3].extension, ".histogram");
-    EXPECT_EQ(messageTexts(), QStringList{"The file " + dataFile("1234_0005_2405021000.tellurix") + " exists! Overwrite?"});
+    EXPECT_EQ(messageTexts(),
+              QStringList{"The file " + dataFile("1234_0005_2405021000.tellurix") + " exists! Overwrite?"});
     EXPECT_EQ(dataFiles(), QStringList({"1234_0005_2405021000.tellurix", "1234_0006.histogram", "second.tellurix"}));
     EXPECT_TRUE(fileCodes(TestHome::readFile(dataFile("second.tellurix"))) == simulator->sampleCodes(11));
 
@@ -79,8 +80,8 @@ TEST_F(TransferStartOverPty, OkToAllCancelAllAndNoAfterOkToAll)
     dialogs.answers = {{2}};
     start->transfer_butt_Click(TransferStart::AllToPc);
     EXPECT_EQ(dialogs.shown.size(), 1);
-    EXPECT_EQ(dataFiles(), QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram",
-                                        "1234_0003_2403111030.tellurix"}));
+    EXPECT_EQ(dataFiles(),
+              QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram", "1234_0003_2403111030.tellurix"}));
 
     // Again, into the same names: No to the first question shows the dialog again, Ok to All or not.
     dialogs.answers = {{2}, {3}};
@@ -139,8 +140,12 @@ TEST_F(TransferStartOverPty, NamesThatLeaveTheFolderOrAreEmptyAreRefused)
 {
     QTemporaryDir outside;
     const QString up = QDir(data.path()).relativeFilePath(outside.filePath("up"));
-    dialogs.answers = {{1, QString()}, {1, QStringLiteral("   ")}, {1, up}, {1, QStringLiteral("sub/x")},
-                       {1, QStringLiteral("a\\b")}, {1, QStringLiteral("kept")}};
+    dialogs.answers = {{1, QString()},
+                       {1, QStringLiteral("   ")},
+                       {1, up},
+                       {1, QStringLiteral("sub/x")},
+                       {1, QStringLiteral("a\\b")},
+                       {1, QStringLiteral("kept")}};
     host.selectedRows = {1};
     start->transfer_butt_Click(TransferStart::MarkedToPc);
     ASSERT_EQ(dialogs.shown.size(), 6);

@@ -11,8 +11,8 @@ inline std::vector<std::int16_t> fileCodes(const QByteArray& file)
     std::vector<std::int16_t> codes;
     if (file.size() < 170)
         return codes;
-    const std::int32_t n = std::int32_t(quint8(file[166]) | quint8(file[167]) << 8 | quint8(file[168]) << 16
-                                        | quint8(file[169]) << 24);
+    const std::int32_t n =
+        std::int32_t(quint8(file[166]) | quint8(file[167]) << 8 | quint8(file[168]) << 16 | quint8(file[169]) << 24);
     for (std::int64_t i = 0; i < 4 * std::int64_t(n) && 170 + 2 * i + 1 < file.size(); ++i)
         codes.push_back(std::int16_t(quint8(file[int(170 + 2 * i)]) | quint8(file[int(171 + 2 * i)]) << 8));
     return codes;

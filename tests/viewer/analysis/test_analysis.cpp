@@ -79,7 +79,7 @@ TEST_F(AnalysisTest, ToolboxCopiesTheSamplesOfAnEventOnlyWhenItNeedsThem)
     EXPECT_EQ(t.originalSamples, asRead);
     const float* copy = t.originalSamples.data();
     t.Form_Activate();
-    EXPECT_EQ(t.originalSamples.data(), copy);  // made once
+    EXPECT_EQ(t.originalSamples.data(), copy);                                          // made once
     changeSamples([](std::vector<float>& s) { std::fill(s.begin(), s.end(), 9.0f); });  // a run's result
     EXPECT_EQ(t.keepOriginalSamples(), asRead);
     t.Form_Unload();

@@ -87,10 +87,7 @@ protected:
         return form;
     }
     // The window sized so that its panel is w x h pixels.
-    static void panelSize(frqForm& form, int w, int h)
-    {
-        form.resize(w, h + form.panel->y() + form.boll->height());
-    }
+    static void panelSize(frqForm& form, int w, int h) { form.resize(w, h + form.panel->y() + form.boll->height()); }
     static std::uint64_t transforms() { return fftlayer::executionCount(); }
 
     void screenshot(QWidget& w, const QString& name)
@@ -152,18 +149,12 @@ TEST_F(FrqFormTest, PanelGridInTwips)
         const char* what;
         frqlayout::Box box, expected;
     } boxes[] = {
-        {"plot 0", l.plot[0], {0, 130, 3750, 1710}},
-        {"plot 1", l.plot[1], {3750, 130, 3750, 1710}},
-        {"plot 2", l.plot[2], {0, 2315, 3750, 1710}},
-        {"plot 3", l.plot[3], {3750, 2315, 3750, 1710}},
-        {"caption 0", l.caption[0], {0, 1870, 1500, 315}},
-        {"caption 1", l.caption[1], {3750, 1870, 1500, 315}},
-        {"caption 2", l.caption[2], {0, 4055, 1500, 315}},
-        {"caption 3", l.caption[3], {3750, 4055, 1500, 315}},
-        {"combo 0", l.combo[0], {1500, 1870, 900, 315}},
-        {"combo 1", l.combo[1], {5250, 1870, 900, 315}},
-        {"combo 2", l.combo[2], {1500, 4055, 900, 315}},
-        {"combo 3", l.combo[3], {5250, 4055, 900, 315}},
+        {"plot 0", l.plot[0], {0, 130, 3750, 1710}},       {"plot 1", l.plot[1], {3750, 130, 3750, 1710}},
+        {"plot 2", l.plot[2], {0, 2315, 3750, 1710}},      {"plot 3", l.plot[3], {3750, 2315, 3750, 1710}},
+        {"caption 0", l.caption[0], {0, 1870, 1500, 315}}, {"caption 1", l.caption[1], {3750, 1870, 1500, 315}},
+        {"caption 2", l.caption[2], {0, 4055, 1500, 315}}, {"caption 3", l.caption[3], {3750, 4055, 1500, 315}},
+        {"combo 0", l.combo[0], {1500, 1870, 900, 315}},   {"combo 1", l.combo[1], {5250, 1870, 900, 315}},
+        {"combo 2", l.combo[2], {1500, 4055, 900, 315}},   {"combo 3", l.combo[3], {5250, 4055, 900, 315}},
     };
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.what);
@@ -191,12 +182,12 @@ TEST_F(FrqFormTest, ResizeLaysTheWindowOutByHand)
         QWidget* w;
         QRect expected;
     } places[] = {
-        {form.fgraph[0], {0, 9, 250, 114}},    {form.fgraph[1], {250, 9, 250, 114}},
-        {form.fgraph[2], {0, 154, 250, 114}},  {form.fgraph[3], {250, 154, 250, 114}},
-        {form.maxFrqL[0], {0, 125, 120, 21}},  {form.maxFrqL[1], {250, 125, 120, 21}},
-        {form.maxFrqL[2], {0, 270, 120, 21}},  {form.maxFrqL[3], {250, 270, 120, 21}},
-        {form.maxFrq[0], {120, 125, 60, 21}},  {form.maxFrq[1], {370, 125, 60, 21}},
-        {form.maxFrq[2], {120, 270, 60, 21}},  {form.maxFrq[3], {370, 270, 60, 21}},
+        {form.fgraph[0], {0, 9, 250, 114}},   {form.fgraph[1], {250, 9, 250, 114}},
+        {form.fgraph[2], {0, 154, 250, 114}}, {form.fgraph[3], {250, 154, 250, 114}},
+        {form.maxFrqL[0], {0, 125, 120, 21}}, {form.maxFrqL[1], {250, 125, 120, 21}},
+        {form.maxFrqL[2], {0, 270, 120, 21}}, {form.maxFrqL[3], {250, 270, 120, 21}},
+        {form.maxFrq[0], {120, 125, 60, 21}}, {form.maxFrq[1], {370, 125, 60, 21}},
+        {form.maxFrq[2], {120, 270, 60, 21}}, {form.maxFrq[3], {370, 270, 60, 21}},
     };
     for (const auto& p : places)
         EXPECT_EQ(p.w->geometry(), p.expected) << p.w->objectName().toStdString();

@@ -126,7 +126,7 @@ TEST_F(PlotPrintTest, DeviceGetsFrameCentredLabelsDashedGridInsideAndTheCurveHel
     const int d = print_to_vs::dashLength(device.PageWidth(), device.PageHeight());
     const QRectF inFrame = QRectF(QPointF(C, A), QPointF(D, B)).adjusted(-0.5, -0.5, 0.5, 0.5);
     std::map<double, std::vector<double>> verticalDashes;  // column -> the dashes' upper ends
-    std::map<double, int> horizontalDashes;               // row -> dashes
+    std::map<double, int> horizontalDashes;                // row -> dashes
     for (std::size_t i = 4; i + 1 < lines.size(); ++i) {
         const QPolygonF& dash = lines[i].points;
         ASSERT_EQ(dash.size(), 2);
@@ -241,7 +241,11 @@ TEST_F(PlotPdfTest, LinearAndLogPlotsPrintTheirTextsWhereTheLayoutPutsThem)
         QStringList xLabels, yLabels;  // the ticks inside the bounds
     };
     const Case cases[] = {
-        {"printed-linear", false, std::nullopt, {"0", "100", "200", "300", "400", "500"}, {"0", "2", "4", "6", "8", "10"}},
+        {"printed-linear",
+         false,
+         std::nullopt,
+         {"0", "100", "200", "300", "400", "500"},
+         {"0", "2", "4", "6", "8", "10"}},
         {"printed-log", true, std::log10(50.0), {"1", "10", "100"}, {"0.1", "1", "10"}},
     };
     for (const Case& c : cases) {

@@ -305,8 +305,8 @@ TEST_F(ToolboxTest, ChannelBoxesTakeTheSwitchesWholeAndGiveThemWhole)
     // The last checked box stays checked, with the message.
     t.channelOn[2]->click();
     EXPECT_TRUE(t.channelOn[2]->isChecked());
-    EXPECT_EQ(messageTexts(), QStringList({ini::languageTextFrom(ini::state().languageFilePath, "option",
-                                                                 "errChannelOn")}));
+    EXPECT_EQ(messageTexts(),
+              QStringList({ini::languageTextFrom(ini::state().languageFilePath, "option", "errChannelOn")}));
 }
 
 TEST_F(ToolboxTest, ActivationSetsTheSourcesUpOnlyAfterALoad)
@@ -397,7 +397,7 @@ TEST_F(ToolboxTest, SaveWithoutANameOrWithARefusedOneAddsNoEntry)
     toolbox& t = openToolbox();
     t.opButt[toolbox_::opIntegrate]->click();
     const struct {
-        QStringList typed;  // empty: the prompt is cancelled
+        QStringList typed;      // empty: the prompt is cancelled
         const char* reasonKey;  // the message's first line, none for a cancel
     } cases[] = {
         {{}, nullptr},

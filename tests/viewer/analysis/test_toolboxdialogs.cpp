@@ -50,11 +50,8 @@ TEST_F(ToolboxDialogs, ResultantTakesTwoOrThreeInputsAndAnyOutput)
         int output;
         std::array<int, 5> roles;  // roles[0] == -1: refused
     } cases[] = {
-        {{1, 2}, 3, {1, 1, 0, 0, 3}},
-        {{2, 3, 4}, 2, {0, 1, 1, 1, 2}},  // the output may be an input
-        {{1}, 1, {-1, 0, 0, 0, 0}},
-        {{1, 2, 3, 4}, 4, {-1, 0, 0, 0, 0}},
-        {{}, 1, {-1, 0, 0, 0, 0}},
+        {{1, 2}, 3, {1, 1, 0, 0, 3}}, {{2, 3, 4}, 2, {0, 1, 1, 1, 2}},  // the output may be an input
+        {{1}, 1, {-1, 0, 0, 0, 0}},   {{1, 2, 3, 4}, 4, {-1, 0, 0, 0, 0}}, {{}, 1, {-1, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inputs.size());
@@ -100,10 +97,19 @@ TEST_F(ToolboxDialogs, FrequencyIsTheTextsLeadingNumberToTheNearestWholeHzWithin
         const char* text;
         int answer;  // noFrequency: refused with the message
     } cases[] = {
-        {"12.5", 12}, {"13.5", 14},     {"12abc", 12},  {"80", 80},          {"1", 1},
-        {"2000", 2000}, {"0.4", toolbox::noFrequency},  {"0", toolbox::noFrequency},
-        {"2001", toolbox::noFrequency}, {"abc", toolbox::noFrequency},    {"", toolbox::noFrequency},
-        {"-5", toolbox::noFrequency},   {"1e9", toolbox::noFrequency},
+        {"12.5", 12},
+        {"13.5", 14},
+        {"12abc", 12},
+        {"80", 80},
+        {"1", 1},
+        {"2000", 2000},
+        {"0.4", toolbox::noFrequency},
+        {"0", toolbox::noFrequency},
+        {"2001", toolbox::noFrequency},
+        {"abc", toolbox::noFrequency},
+        {"", toolbox::noFrequency},
+        {"-5", toolbox::noFrequency},
+        {"1e9", toolbox::noFrequency},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -152,7 +158,7 @@ TEST_F(ToolboxDialogs, TheStepperMovesTheNumberByOneWithinTheLimits)
         bool up;
         const char* after;
     } cases[] = {
-        {"80", true, "81"}, {"80", false, "79"}, {"12.5", true, "13"}, {"2000", true, "2000"},
+        {"80", true, "81"}, {"80", false, "79"}, {"12.5", true, "13"},    {"2000", true, "2000"},
         {"1", false, "1"},  {"abc", false, "1"}, {"5000", false, "2000"},
     };
     for (const auto& c : cases) {

@@ -9,7 +9,10 @@ void putU16(QByteArray& b, int offset, std::uint16_t v)
     b[offset] = char(v & 0xFF);
     b[offset + 1] = char(v >> 8);
 }
-void putI16(QByteArray& b, int offset, std::int16_t v) { putU16(b, offset, std::uint16_t(v)); }
+void putI16(QByteArray& b, int offset, std::int16_t v)
+{
+    putU16(b, offset, std::uint16_t(v));
+}
 void putI32(QByteArray& b, int offset, std::int32_t v)
 {
     const auto u = std::uint32_t(v);

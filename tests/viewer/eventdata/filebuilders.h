@@ -27,8 +27,8 @@ struct EventFileSpec {
     std::array<float, 4> channelSens{1, 1, 0.5f, 2};
     std::array<float, 4> sensorSens{1, 1, 1, 4};
     std::array<float, 4> threshold{0.5f, 0.5f, 0, 10};
-    std::vector<std::array<std::int16_t, 4>> frames{{1000, 1000, 1000, 1000}, {-1000, -1000, -1000, -1000},
-                                                    {0, 0, 0, 0}, {500, 500, 500, 500}};
+    std::vector<std::array<std::int16_t, 4>> frames{
+        {1000, 1000, 1000, 1000}, {-1000, -1000, -1000, -1000}, {0, 0, 0, 0}, {500, 500, 500, 500}};
     std::array<QByteArray, 8> info{};  // raw field bytes, k = 7 is the 200-byte free text
 };
 QByteArray eventFile(const EventFileSpec& s);
@@ -43,8 +43,8 @@ struct Kind5Spec {
     int index = 0;
     std::uint16_t eventBcd = 0x1234, serialBcd = 0x0567;
     std::vector<std::array<std::int16_t, 4>> frames{{500, 500, 7, -250}, {-100, 1000, 0, 100}};
-    std::array<Kind5Channel, 4> channels{{{1, 2, 0x2500, 100, 1}, {1, 2, 0x2500, 100, 0}, {0, 0, 0x2500, 0, 1},
-                                          {1, 6, 0x3010, 50, 1}}};
+    std::array<Kind5Channel, 4> channels{
+        {{1, 2, 0x2500, 100, 1}, {1, 2, 0x2500, 100, 0}, {0, 0, 0x2500, 0, 1}, {1, 6, 0x3010, 50, 1}}};
 };
 QByteArray kind5File(const Kind5Spec& s);
 
@@ -55,7 +55,11 @@ struct Kind6Spec {
     std::uint16_t sens14 = 0x1200, sens58 = 0x2500;
     std::array<std::uint8_t, 8> loHi{0, 0, 0, 0, 1, 1, 1, 1};
     std::int16_t threshold = 100;
-    std::array<std::int16_t, 16> zero = [] { std::array<std::int16_t, 16> z{}; z.fill(1041); return z; }();
+    std::array<std::int16_t, 16> zero = [] {
+        std::array<std::int16_t, 16> z{};
+        z.fill(1041);
+        return z;
+    }();
     // Channel j's codes start with first[j] + (j) ... the builder writes 1042 + 10 * j for every other sample.
     std::vector<std::int16_t> first{1142, 1042, 1038};
 };

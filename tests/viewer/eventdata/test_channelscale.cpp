@@ -32,8 +32,17 @@ protected:
 TEST_F(ChannelScale, PeakChoosesFirstPreferredValueNotBelowIt)
 {
     const std::pair<double, int> cases[] = {
-        {0, 0}, {0.1, 0}, {0.11, 1}, {2.5, 10}, {2.51, 11}, {80000, 41}, {90000, 49}, {250000, 52},
-        {300000, 52}, {1e300, 52}, {std::numeric_limits<double>::infinity(), 52},
+        {0, 0},
+        {0.1, 0},
+        {0.11, 1},
+        {2.5, 10},
+        {2.51, 11},
+        {80000, 41},
+        {90000, 49},
+        {250000, 52},
+        {300000, 52},
+        {1e300, 52},
+        {std::numeric_limits<double>::infinity(), 52},
     };
     for (const auto& [peak, index] : cases) {
         SCOPED_TRACE(peak);

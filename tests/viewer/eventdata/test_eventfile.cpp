@@ -49,9 +49,9 @@ TEST_F(EventFileRead, ReadsHeaderSamplesUnitsAndTexts)
 {
     EventFileSpec s;
     s.info[0] = QByteArray("ABC\0XYZ", 7);
-    s.info[1] = QByteArray(30, 'O');                 // no NUL: all 30 characters
-    s.info[2] = QByteArray(29, 'L') + '\0';          // 29 characters and the NUL the viewer writes
-    s.info[3] = QByteArray("\0junk", 5);             // NUL first: empty
+    s.info[1] = QByteArray(30, 'O');         // no NUL: all 30 characters
+    s.info[2] = QByteArray(29, 'L') + '\0';  // 29 characters and the NUL the viewer writes
+    s.info[3] = QByteArray("\0junk", 5);     // NUL first: empty
     s.info[5] = "Co";
     s.info[7] = QByteArray("one~two\0~stale~bytes", 20);
     const graph::ReadResult r = read(fixtures::eventFile(s));
@@ -113,24 +113,49 @@ TEST_F(EventFileRead, HeaderRulesAndChannelStates)
     };
     const Case cases[] = {
         {"format bytes 0: count from seconds x frequency, position 167 ignored",
-         [](EventFileSpec& s) { s.format = {0, 1}; s.seconds = 2; s.frq = 2;
-                                s.frames.assign(5, {1, 1, 1, 1}); },
-         [](const EventData& ev) { EXPECT_EQ(ev.nSamplesPerChannel, 4); EXPECT_EQ(ev.nSecPerChannel, 2.0f); }},
+         [](EventFileSpec& s) {
+             s.format = {0, 1};
+             s.seconds = 2;
+             s.frq = 2;
+             s.frames.assign(5, {1, 1, 1, 1});
+         },
+         [](const EventData& ev) {
+             EXPECT_EQ(ev.nSamplesPerChannel, 4);
+             EXPECT_EQ(ev.nSecPerChannel, 2.0f);
+         }},
         {"year 2051", [](EventFileSpec& s) { s.year = 2051; },
-         [](const EventData& ev) { EXPECT_EQ(ev.eventDateTime[0], 20); EXPECT_EQ(ev.eventDateTime[1], 51); }},
+         [](const EventData& ev) {
+             EXPECT_EQ(ev.eventDateTime[0], 20);
+             EXPECT_EQ(ev.eventDateTime[1], 51);
+         }},
         {"year 2000", [](EventFileSpec& s) { s.year = 2000; },
-         [](const EventData& ev) { EXPECT_EQ(ev.eventDateTime[0], 20); EXPECT_EQ(ev.eventDateTime[1], 0); }},
+         [](const EventData& ev) {
+             EXPECT_EQ(ev.eventDateTime[0], 20);
+             EXPECT_EQ(ev.eventDateTime[1], 0);
+         }},
         {"event 9999", [](EventFileSpec& s) { s.eventId = 9999; },
          [](const EventData& ev) { EXPECT_EQ(ev.eventNo, 0); }},
         {"event -10000", [](EventFileSpec& s) { s.eventId = -10000; },
          [](const EventData& ev) { EXPECT_EQ(ev.eventNo, -1); }},
-        {"psi", [](EventFileSpec& s) { s.units[3] = 9; s.sensorSens[3] = 1; },
-         [](const EventData& ev) { EXPECT_EQ(ev.chInfo[3].unit, 9); EXPECT_FLOAT_EQ(ev.sample(3, 0), float(2000 * 0.00014502)); }},
-        {"unknown unit becomes undef, samples unscaled",
-         [](EventFileSpec& s) { s.units[0] = 4; },
-         [](const EventData& ev) { EXPECT_EQ(ev.chInfo[0].unit, 19); EXPECT_EQ(ev.sample(0, 0), 1000.0f); }},
+        {"psi",
+         [](EventFileSpec& s) {
+             s.units[3] = 9;
+             s.sensorSens[3] = 1;
+         },
+         [](const EventData& ev) {
+             EXPECT_EQ(ev.chInfo[3].unit, 9);
+             EXPECT_FLOAT_EQ(ev.sample(3, 0), float(2000 * 0.00014502));
+         }},
+        {"unknown unit becomes undef, samples unscaled", [](EventFileSpec& s) { s.units[0] = 4; },
+         [](const EventData& ev) {
+             EXPECT_EQ(ev.chInfo[0].unit, 19);
+             EXPECT_EQ(ev.sample(0, 0), 1000.0f);
+         }},
         {"channel without sensor: read, off, undef",
-         [](EventFileSpec& s) { s.kinds[2] = 0; s.kinds[3] = 7; },
+         [](EventFileSpec& s) {
+             s.kinds[2] = 0;
+             s.kinds[3] = 7;
+         },
          [](const EventData& ev) {
              EXPECT_TRUE(ev.channelOff[2]);
              EXPECT_EQ(ev.chInfo[2].unit, 19);
@@ -138,9 +163,16 @@ TEST_F(EventFileRead, HeaderRulesAndChannelStates)
              EXPECT_EQ(channelBoxValue(2), 2);
              EXPECT_EQ(channelBoxValue(3), 1);
              EXPECT_EQ(ev.chInfo[3].sensorKind, 7);
-             EXPECT_FALSE(ev.channelOff[3]); }},
-        {"one sample", [](EventFileSpec& s) { s.frames = {{-32768, 32767, 0, 1}}; },
-         [](const EventData& ev) { EXPECT_EQ(ev.nSamplesPerChannel, 1); EXPECT_EQ(ev.sample(0, 0), -32768.0f); }},
+             EXPECT_FALSE(ev.channelOff[3]);
+         }},
+        {"one sample",
+         [](EventFileSpec& s) {
+             s.frames = {{-32768, 32767, 0, 1}};
+         },
+         [](const EventData& ev) {
+             EXPECT_EQ(ev.nSamplesPerChannel, 1);
+             EXPECT_EQ(ev.sample(0, 0), -32768.0f);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,13 +250,15 @@ TEST_F(EventFileRead, HostileFilesFailCleanlyAndKeepThePreviousEvent)
         {"count 2^31 - 1", with([](QByteArray& f) { fixtures::putI32(f, 166, 0x7FFFFFFF); }), pastEnd},
         {"count -2^31", with([](QByteArray& f) { fixtures::putI32(f, 166, std::int32_t(0x80000000u)); }), corrupt},
         {"count 0", with([](QByteArray& f) { fixtures::putI32(f, 166, 0); }), corrupt},
-        {"frequency 0", with([](QByteArray& f) { fixtures::putI16(f, 38, 0); }),
-         "readdatafile 11\r\nDivision by zero"},
+        {"frequency 0", with([](QByteArray& f) { fixtures::putI16(f, 38, 0); }), "readdatafile 11\r\nDivision by zero"},
         {"sensor sensitivity 0", with([](QByteArray& f) { fixtures::putF32(f, 78 + 8, 0); }),
          "readdatafile 11\r\nDivision by zero"},
         {"event id beyond 16 bits", with([](QByteArray& f) { fixtures::putI32(f, 26, 40000); }),
          "readdatafile 6\r\nOverflow"},
-        {"infinite scale", with([](QByteArray& f) { fixtures::putF32(f, 62, 3e38f); fixtures::putF32(f, 78, 1e-3f); }),
+        {"infinite scale", with([](QByteArray& f) {
+             fixtures::putF32(f, 62, 3e38f);
+             fixtures::putF32(f, 78, 1e-3f);
+         }),
          "readdatafile 6\r\nOverflow"},
         {"wrong signature", with([](QByteArray& f) { f[7] = 'Y'; }), "bad filetype: TELLURIY"},
     };

@@ -104,14 +104,26 @@ TEST_F(MeasuredRead, SummaryExtremesAndPanelMeasuresAreThoseOfTheFinishedSamples
         {"three samples", 3, {2, 3, 2, 9}, {1, 1, 1, 1}, {1, 1, 1, 1}, [](int, int, std::int16_t r) { return r; }},
         {"four samples", 4, {2, 2, 2, 6}, {0.5f, 2, 1, 1}, {1, 1, 3, 1}, [](int, int, std::int16_t r) { return r; }},
         {"seventeen", 17, {2, 2, 2, 6}, {1, 1, 1, 1}, {1, 1, 1, 1}, [](int, int, std::int16_t r) { return r; }},
-        {"past one chunk", 8192 + 5, {3, 2, 2, 9}, {0.013f, -0.7f, 1e-3f, 2}, {1, 1, 7, 4},
+        {"past one chunk",
+         8192 + 5,
+         {3, 2, 2, 9},
+         {0.013f, -0.7f, 1e-3f, 2},
+         {1, 1, 7, 4},
          [](int, int, std::int16_t r) { return r; }},
         // Equal extremes far apart (the first one counts), zeros of both signs (a negative factor), flat stretches.
-        {"repeated extremes", 5003, {2, 2, 2, 6}, {1, -1, 1, 1}, {1, 1, 1, 1},
+        {"repeated extremes",
+         5003,
+         {2, 2, 2, 6},
+         {1, -1, 1, 1},
+         {1, 1, 1, 1},
          [](int ch, int i, std::int16_t) {
              return std::int16_t(i % 1000 == 999 ? 32767 : i % 777 == 5 ? -32768 : ch == 2 ? 0 : (i / 40) % 3 - 1);
          }},
-        {"long", 100003, {2, 2, 2, 6}, {0.01f, 0.02f, 0.03f, 0.5f}, {1, 1, 1, 0.25f},
+        {"long",
+         100003,
+         {2, 2, 2, 6},
+         {0.01f, 0.02f, 0.03f, 0.5f},
+         {1, 1, 1, 0.25f},
          [](int ch, int i, std::int16_t r) { return std::int16_t(i % 5000 == 17 * ch ? 30000 : r / 8); }},
     };
     for (const auto& record : records) {

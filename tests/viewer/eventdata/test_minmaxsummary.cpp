@@ -45,7 +45,8 @@ void plainRows(const std::vector<float>& x, int n, int rows, std::vector<float>&
     lo.assign(std::size_t(4 * rows), 0);
     hi.assign(std::size_t(4 * rows), 0);
     for (int ch = 0; ch < 4; ++ch)
-        plainRows(x.data() + std::size_t(ch) * std::size_t(n), 0, n, rows, lo.data() + ch * rows, hi.data() + ch * rows);
+        plainRows(x.data() + std::size_t(ch) * std::size_t(n), 0, n, rows, lo.data() + ch * rows,
+                  hi.data() + ch * rows);
 }
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b)

@@ -19,8 +19,8 @@ TEST(RawFields, SensitivityDecoding)
         std::optional<double> sens;
     };
     const Case cases[] = {
-        {0x2500, 50}, {0x1200, 2}, {0x3010, 10}, {0x0123, 0.123}, {0x9999, 999e6},
-        {0x0000, 0}, {0x1000, 0}, {0x1A00, std::nullopt}, {0x000F, std::nullopt},
+        {0x2500, 50}, {0x1200, 2}, {0x3010, 10},           {0x0123, 0.123},        {0x9999, 999e6},
+        {0x0000, 0},  {0x1000, 0}, {0x1A00, std::nullopt}, {0x000F, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.word);
@@ -43,10 +43,10 @@ TEST(RawFields, ZeroOffset)
                 z[std::size_t(k++)] = std::int16_t(value);
         return graph::zeroOffset(z);
     };
-    EXPECT_EQ(offset({{16, 1041}}), 4);                // sum 48 -> 4
-    EXPECT_EQ(offset({{16, 1080}}), 0);                // passes 640 at the 16th value
-    EXPECT_EQ(offset({{8, 1040}, {8, 1041}}), 4);      // 3.5 -> 4
-    EXPECT_EQ(offset({{8, 1039}, {8, 1040}}), 2);      // 2.5 -> 2
+    EXPECT_EQ(offset({{16, 1041}}), 4);                               // sum 48 -> 4
+    EXPECT_EQ(offset({{16, 1080}}), 0);                               // passes 640 at the 16th value
+    EXPECT_EQ(offset({{8, 1040}, {8, 1041}}), 4);                     // 3.5 -> 4
+    EXPECT_EQ(offset({{8, 1039}, {8, 1040}}), 2);                     // 2.5 -> 2
     EXPECT_EQ(offset({{16, 1000}}), int(std::nearbyint(-38 + 1.0)));  // the walk only stops upwards
 }
 
@@ -169,7 +169,8 @@ TEST_F(RawFileRead, Kind6ChannelGroupsComeFromTheChooser)
             EXPECT_EQ(ev.chInfo[ch].unit, 2);
             // Zero offset 4 from the 1041 blocks.
             for (const int i : {0, 1, 2, 4999})
-                EXPECT_EQ(ev.sample(ch, i), float(((fixtures::kind6Code(s, j, i) - 1038) - 4) / sens)) << ch << " " << i;
+                EXPECT_EQ(ev.sample(ch, i), float(((fixtures::kind6Code(s, j, i) - 1038) - 4) / sens))
+                    << ch << " " << i;
         }
     }
 }
@@ -249,13 +250,13 @@ TEST_F(RawFileRead, HostileFilesFailForTheLoaderAndKeepThePreviousEvent)
         {"kind 5 samples cut", k5.left(k5.size() - 1), "ZEQ00567.001", 4711},
         {"kind 5 sensitivity with digit A", with(k5, [](QByteArray& f) { fixtures::putU16(f, 66, 0x1A00); }),
          "ZEQ00567.001", 4711},
-        {"kind 5 sensitivity 0", with(k5, [](QByteArray& f) { fixtures::putU16(f, 66 + 12, 0x1000); }),
-         "ZEQ00567.001", 11},
+        {"kind 5 sensitivity 0", with(k5, [](QByteArray& f) { fixtures::putU16(f, 66 + 12, 0x1000); }), "ZEQ00567.001",
+         11},
         {"kind 5 date byte with digit F", with(k5, [](QByteArray& f) { f[34] = char(0x1F); }), "ZEQ00567.001", 4711},
         {"kind 6 samples cut", k6.left(512 + 8 * 2048 + 3 * 10240 + 2 * 5000 - 1), "ZEQ00123.001", 4711},
         {"kind 6 header only", k6.left(512), "ZEQ00123.001", 4711},
-        {"kind 6 threshold overflow", with(k6, [](QByteArray& f) { fixtures::putI16(f, 68, 8192); }),
-         "ZEQ00123.001", 6},
+        {"kind 6 threshold overflow", with(k6, [](QByteArray& f) { fixtures::putI16(f, 68, 8192); }), "ZEQ00123.001",
+         6},
         {"kind 6 name without serial", k6, "ZEQ00ABC.001", 13},
     };
     for (const Case& c : cases) {

@@ -34,10 +34,20 @@ TEST(RawTextDump, DecodingStepsThenOneLinePerSample)
     // Channel 1: sensitivity word 0x2500 with range flag 1, index 0.
     const graph::RawFileText t = dump(fixtures::kind5File({}));
     ASSERT_TRUE(t.refusal.isEmpty());
-    const QStringList head = {"7500-file", "sens exp = 2", "sens man = 500", "sens = 50", "loHi = 1",
-                              "scale = 1/real_sens = 0.02", "regLengthIndex = 0", "pretrig = 0.1",
-                              "nSecPerChannel = 1", "nSamplesPerChannel = 2000", "frq = 2000", "nSecPerChannel = 1",
-                              "", "time\tint\tscaled"};
+    const QStringList head = {"7500-file",
+                              "sens exp = 2",
+                              "sens man = 500",
+                              "sens = 50",
+                              "loHi = 1",
+                              "scale = 1/real_sens = 0.02",
+                              "regLengthIndex = 0",
+                              "pretrig = 0.1",
+                              "nSecPerChannel = 1",
+                              "nSamplesPerChannel = 2000",
+                              "frq = 2000",
+                              "nSecPerChannel = 1",
+                              "",
+                              "time\tint\tscaled"};
     ASSERT_EQ(t.lines.size(), head.size() + 2000);
     EXPECT_EQ(t.lines.mid(0, head.size()), head);
     EXPECT_EQ(t.lines[14], "-0.10000\t500\t10.0000");
@@ -124,7 +134,10 @@ TEST(RawTextDump, BrokenFilesAreCorrupt)
         {"the last sample cut", k5.left(k5.size() - 1)},
         {"sensitivity with digit A", with([](QByteArray& f) { fixtures::putU16(f, 66, 0x1A00); })},
         {"sensitivity 0", with([](QByteArray& f) { fixtures::putU16(f, 66, 0x0000); })},
-        {"mantissa 0, range flag 0", with([](QByteArray& f) { fixtures::putU16(f, 66, 0x3000); f[74] = 0; })},
+        {"mantissa 0, range flag 0", with([](QByteArray& f) {
+             fixtures::putU16(f, 66, 0x3000);
+             f[74] = 0;
+         })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,8 +214,14 @@ TEST_F(GetFileText, RefusedAndBrokenFilesLeaveTheOldDump)
         // One message for the bad length, no second report after it.
         {"bad length", badIndex, {converting, "readDatafile: no such reglength"}, 0},
         {"short", fixtures::kind5File({}).left(600), {converting}, 4711},
-        {"zero sensitivity", [] { QByteArray f = fixtures::kind5File({}); fixtures::putU16(f, 66, 0); return f; }(),
-         {converting}, 4711},
+        {"zero sensitivity",
+         [] {
+             QByteArray f = fixtures::kind5File({});
+             fixtures::putU16(f, 66, 0);
+             return f;
+         }(),
+         {converting},
+         4711},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

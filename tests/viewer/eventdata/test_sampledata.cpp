@@ -108,7 +108,10 @@ TEST_F(Measures, HalfWaveFrequencyEdgeCases)
     EXPECT_NEAR(sampleData::peakZeroCrossFrq(1), 1 / (2 * 0.001 * 8), 1e-9);
     EXPECT_DOUBLE_EQ(sampleData::peakMaxFrq(1, 3, 3), 500);  // z2 = z1: half the sample frequency
     // Peak half wave touching sample 0: i1 = 0 and z1 interpolated between samples 0 and 1.
-    makeEvent(5, 1000, [](int, int i) { const double v[5] = {2, 6, 2, -2, -1}; return v[i]; });
+    makeEvent(5, 1000, [](int, int i) {
+        const double v[5] = {2, 6, 2, -2, -1};
+        return v[i];
+    });
     EXPECT_NEAR(sampleData::peakZeroCrossFrq(0), 1 / (2 * 0.001 * ((3 - 2.0 / 4) - (0 + 2.0 / 8))), 1e-9);
     EXPECT_THROW(sampleData::peakMaxFrq(0, 0, 5), vb::Error);
     EXPECT_THROW(sampleData::peakMaxFrq(4, 0, 1), vb::Error);
@@ -122,7 +125,8 @@ TEST_F(Measures, ShortAndEmptyRecordsAreGuarded)
     EXPECT_DOUBLE_EQ(sampleData::channelIntegralPeak(0), 0);
     EXPECT_DOUBLE_EQ(sampleData::peakVectorSum(), std::sqrt(1 + 4 + 9.0));
 
-    makeEvent(0, 100, [](int, int) { return 0.0; }, 0.25);
+    makeEvent(
+        0, 100, [](int, int) { return 0.0; }, 0.25);
     EXPECT_DOUBLE_EQ(sampleData::channelIntegralPeak(0), 0);
     EXPECT_DOUBLE_EQ(sampleData::channelDiffPeak(0), 0);
     EXPECT_DOUBLE_EQ(sampleData::peakVectorSum(), 0);
@@ -135,10 +139,13 @@ TEST_F(Measures, ShortAndEmptyRecordsAreGuarded)
 TEST_F(Measures, VectorSumAndIntegralOfKnownSignals)
 {
     // Channel 3 is not part of the vector sum; ties keep the earliest sample.
-    makeEvent(5, 100, [](int ch, int i) {
-        const double v[4][5] = {{0, 3, 0, 3, 0}, {0, 4, 0, 0, 0}, {0, 0, 0, 4, 0}, {0, 0, 99, 0, 0}};
-        return v[ch][i];
-    }, 0.01);
+    makeEvent(
+        5, 100,
+        [](int ch, int i) {
+            const double v[4][5] = {{0, 3, 0, 3, 0}, {0, 4, 0, 0, 0}, {0, 0, 0, 4, 0}, {0, 0, 99, 0, 0}};
+            return v[ch][i];
+        },
+        0.01);
     EXPECT_DOUBLE_EQ(sampleData::peakVectorSum(), 5);
     EXPECT_DOUBLE_EQ(eventData.vectorSumPeakTime, 0.01 * 1 - 0.01);
 
@@ -224,7 +231,8 @@ TEST_F(Measures, FastMeasuresGiveExactlyWhatTheSampleBySampleDefinitionsGive)
         {"random 13", 13, [](int, int, float r) { return r; }},
         {"random 1002", 1002, [](int, int, float r) { return r; }},
         {"random 100003", 100003, [](int, int, float r) { return r; }},
-        {"tiny and huge", 3001, [](int ch, int i, float r) { return r * (i % 7 == 0 ? 1e30f : (ch == 1 ? 1e-30f : 1)); }},
+        {"tiny and huge", 3001,
+         [](int ch, int i, float r) { return r * (i % 7 == 0 ? 1e30f : (ch == 1 ? 1e-30f : 1)); }},
         {"not a number", 777, [&](int ch, int i, float r) { return i == 300 + ch ? nan : (i == 100 ? 1e4f : r); }},
         {"infinity", 777, [&](int ch, int i, float r) { return i == 500 - ch ? (ch % 2 ? -inf : inf) : r; }},
         {"flat", 999, [](int ch, int, float) { return ch == 3 ? 2.5f : 0.0f; }},
@@ -233,7 +241,8 @@ TEST_F(Measures, FastMeasuresGiveExactlyWhatTheSampleBySampleDefinitionsGive)
     };
     for (const auto& record : records) {
         SCOPED_TRACE(record.name);
-        makeEvent(record.n, 2000, [&](int ch, int i) { return double(record.sample(ch, i, noise(random))); }, 0.1);
+        makeEvent(
+            record.n, 2000, [&](int ch, int i) { return double(record.sample(ch, i, noise(random))); }, 0.1);
         for (int ch = 0; ch < 4; ++ch) {
             eventData.chInfo[ch].diffFactor = 1.0 / (ch + 3);
             eventData.chInfo[ch].intFactor = 1000.0 / (ch + 1);

@@ -39,8 +39,8 @@ public:
             if (t < 0)
                 return std::int16_t(std::lround(40 * std::sin(i * 0.37 + ch)));
             const double amplitude[] = {1200, 900, 600, 3000}, frequency[] = {12.5, 20, 31.25, 50};
-            return std::int16_t(std::lround(amplitude[ch] * std::exp(-1.2 * t) *
-                                            std::sin(2 * std::numbers::pi * frequency[ch] * t)));
+            return std::int16_t(
+                std::lround(amplitude[ch] * std::exp(-1.2 * t) * std::sin(2 * std::numbers::pi * frequency[ch] * t)));
         });
         spec.pretrigSamples = 1000;
         spec.channelSens = {0.01f, 0.01f, 0.01f, 0.01f};

@@ -89,8 +89,14 @@ protected:
 
 TEST_F(ExtrasTest, ClipboardHoldsTheChannelOneSampleALine)
 {
-    zeq& main = viewerWith(3, 1000, [](int ch, int i) { return std::int16_t((ch + 1) * (i == 0 ? 1 : i == 1 ? -2 : 4)); },
-                           [](fixtures::EventFileSpec& s) { s.channelSens = {0.5f, 0.5f, 0.5f, 0.5f}; });
+    zeq& main = viewerWith(
+        3, 1000,
+        [](int ch, int i) {
+            return std::int16_t((ch + 1) * (i == 0 ? 1 : i == 1 ? -2 : 4));
+        },
+        [](fixtures::EventFileSpec& s) {
+            s.channelSens = {0.5f, 0.5f, 0.5f, 0.5f};
+        });
     main.ch[0]->trigger();
     EXPECT_EQ(clipboardText(), "0.5\r\n-1\r\n2\r\n");
     main.ch[3]->trigger();
@@ -112,7 +118,8 @@ TEST_F(ExtrasTest, ClipboardAsksAboveTwentyThousandSamples)
     EXPECT_TRUE(script->messages.isEmpty());
     EXPECT_EQ(clipboardText().count(QStringLiteral("\r\n")), 20000);
 
-    main.loadEventFile(writeEvent("more.tellurix", event(20001, 2000, [](int, int i) { return std::int16_t(i % 100); })));
+    main.loadEventFile(
+        writeEvent("more.tellurix", event(20001, 2000, [](int, int i) { return std::int16_t(i % 100); })));
     script->messages.clear();
     script->answers = {ui::Answer::No};
     main.copyChannelToClipboard(1);
@@ -144,7 +151,9 @@ TEST_F(ExtrasTest, OneChannelOnPlaysAtOnceFromTmpWav)
 {
     sound::ScopedRecorder recorder;
     // Channel 2 runs from -2 to 1: the scale is 16383.
-    zeq& main = viewerWith(4, 2000, [](int ch, int i) { return std::int16_t(ch == 1 ? (i == 0 ? -2 : i == 1 ? 1 : 0) : 5); });
+    zeq& main = viewerWith(4, 2000, [](int ch, int i) {
+        return std::int16_t(ch == 1 ? (i == 0 ? -2 : i == 1 ? 1 : 0) : 5);
+    });
     channelsOn({0, 1, 0, 0});
     main.mPlay->trigger();
     EXPECT_FALSE(Form<select_play_channel>::loaded());
@@ -185,8 +194,18 @@ TEST_F(ExtrasTest, TwoChannelsOnAskWhichWithTheLowerPreselected)
     };
     const Case cases[] = {
         {"OK on the preselected channel", [](select_play_channel& d) { d.ok->click(); }, 1},
-        {"the other channel", [](select_play_channel& d) { d.Option1[4]->click(); d.ok->click(); }, 3},
-        {"Cancel", [](select_play_channel& d) { d.Option1[4]->click(); d.cancel->click(); }, -1},
+        {"the other channel",
+         [](select_play_channel& d) {
+             d.Option1[4]->click();
+             d.ok->click();
+         },
+         3},
+        {"Cancel",
+         [](select_play_channel& d) {
+             d.Option1[4]->click();
+             d.cancel->click();
+         },
+         -1},
         {"closed", [](select_play_channel& d) { d.close(); }, -1},
     };
     for (const Case& c : cases) {
@@ -281,8 +300,9 @@ TEST_F(ExtrasTest, PlaysThroughAlsa)
     EXPECT_TRUE(script->messages.isEmpty());
     qputenv("TELLURIX_SOUND_DEVICE", "tellurix_no_such_device");
     main.mPlay_Click();
-    EXPECT_EQ(messageTexts(),
-              QStringList{"The channel cannot be played as sound:\r\nthere is no sound device \"tellurix_no_such_device\""});
+    EXPECT_EQ(
+        messageTexts(),
+        QStringList{"The channel cannot be played as sound:\r\nthere is no sound device \"tellurix_no_such_device\""});
     sound::player().stop();
     if (saved.isEmpty())
         qunsetenv("TELLURIX_SOUND_DEVICE");
@@ -354,10 +374,10 @@ TEST_F(ExtrasTest, PictureNamesAndCancel)
         QStringList written;  // below the program folder
     };
     const Case cases[] = {
-        {"a.bmp", "", {"a1.bmp"}},                       // no folder: an empty folder is kept
-        {"/d/ab", "/d/", {}},                            // shorter than four characters after its folder
+        {"a.bmp", "", {"a1.bmp"}},  // no folder: an empty folder is kept
+        {"/d/ab", "/d/", {}},       // shorter than four characters after its folder
         {"/d/abc", "/d/", {}},
-        {"/d/abcd", "/d/", {"d/1abcd"}},                 // the digit still goes into the file's own name
+        {"/d/abcd", "/d/", {"d/1abcd"}},  // the digit still goes into the file's own name
         {"/d/ev12.bmp", "/d/", {"d/ev121.bmp"}},
     };
     for (const Case& c : cases) {
@@ -448,21 +468,21 @@ TEST_F(ExtrasTest, SampleDumpWritesEverySample)
     EXPECT_FALSE(main.debugmenu->menuAction()->isVisible());  // shown only by a debug build
 
     // Two samples 0.0005 s apart with 0.001 s before the trigger.
-    main.loadEventFile(writeEvent("two.tellurix", event(2, 2000, [](int ch, int i) { return std::int16_t(ch * 10 + i); })));
+    main.loadEventFile(
+        writeEvent("two.tellurix", event(2, 2000, [](int ch, int i) { return std::int16_t(ch * 10 + i); })));
     main.mPrint->setEnabled(false);  // the dump asks only for a loaded event
     main.dbgmnu_print2ascii->trigger();
     EXPECT_EQ(zeq::sampleDumpPath(), path("debug_ascii_data.txt"));
     EXPECT_EQ(readFile(zeq::sampleDumpPath()), "-0.00100\t0.0000\t10.0000\t20.0000\t30.0000\r\n"
-                                                "-0.00050\t1.0000\t11.0000\t21.0000\t31.0000\r\n");
+                                               "-0.00050\t1.0000\t11.0000\t21.0000\t31.0000\r\n");
     {
         const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
         main.dbgmnu_print2ascii_Click();
         EXPECT_TRUE(readFile(zeq::sampleDumpPath()).startsWith("-0,00100\t0,0000\t10,0000\t20,0000\t30,0000\r\n"));
     }
 
-    main.loadEventFile(writeEvent("long.tellurix", event(40000, 2000, [](int ch, int i) {
-                                      return std::int16_t(ch == 3 ? i % 30000 : ch);
-                                  })));
+    main.loadEventFile(writeEvent(
+        "long.tellurix", event(40000, 2000, [](int ch, int i) { return std::int16_t(ch == 3 ? i % 30000 : ch); })));
     {
         const LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
         main.dbgmnu_print2ascii_Click();
@@ -520,7 +540,8 @@ TEST_F(ExtrasTest, RawFileDumpFromTheDebugMenu)
     script->messages.clear();
     script->files = {raw};
     main.dbgmnu_c2ascii_Click();
-    EXPECT_EQ(messageTexts(), (QStringList{"converting channel 1, (channel 2-4 not implemented yet.)", "file corrupt"}));
+    EXPECT_EQ(messageTexts(),
+              (QStringList{"converting channel 1, (channel 2-4 not implemented yet.)", "file corrupt"}));
     EXPECT_EQ(readFile(graph::rawTextDumpPath()), dump);
     EXPECT_FALSE(script->busy());
 

@@ -130,7 +130,8 @@ TEST_F(MainWindowTest, OpensFromTheCommandLineAndFromFileOpen)
 {
     QDir(home()).mkpath("ev");
     QDir(home()).mkpath("other");
-    const QString a = writeEvent("ev/a b.tellurix", event(300, 1000, [](int ch, int i) { return std::int16_t(ch * i); }));
+    const QString a =
+        writeEvent("ev/a b.tellurix", event(300, 1000, [](int ch, int i) { return std::int16_t(ch * i); }));
     const QString b = writeEvent("other/b.tellurix", event(500, 1000, [](int, int i) { return std::int16_t(-i); }));
 
     zeq::setCommandLine("\"" + a + "\"");
@@ -238,10 +239,12 @@ TEST_F(MainWindowTest, PanelsShowTheEventAsAWholeAndEachChannel)
     EXPECT_EQ(main.sampleTextValue->text(),
               "1234\r\n2346\r\nWed 1 Apr 2009 08:05:09\r\n0.002 s / 2 kHz\r\n1500.00 mm/s at -0.001 s\r\n0.005 s/div");
     EXPECT_EQ(main.channelText[0]->text(),
-              QString::fromUtf8("Channel\r\nInput\r\nUnit\r\nTrig. level\r\nPeak\r\nDiff. m/s2\r\nInteg. \u00b5m\r\nFrq. Hz"));
+              QString::fromUtf8(
+                  "Channel\r\nInput\r\nUnit\r\nTrig. level\r\nPeak\r\nDiff. m/s2\r\nInteg. \u00b5m\r\nFrq. Hz"));
     EXPECT_EQ(main.channelTextValue[0]->text(), "1\r\nGeo\r\nmm/s\r\n0.5\r\n1000.000\r\n250\r\n438\r\n667");
     EXPECT_EQ(main.channelTextValue[2]->text(), "3\r\nGeo\r\nmm/s\r\nOFF\r\n500.000\r\n125\r\n219\r\n667");
-    EXPECT_EQ(main.channelText[3]->text(), "Channel\r\nInput\r\nUnit\r\nTrig. level\r\nPeak\r\ndB\r\nInteg. Pas\r\nFrq. Hz");
+    EXPECT_EQ(main.channelText[3]->text(),
+              "Channel\r\nInput\r\nUnit\r\nTrig. level\r\nPeak\r\ndB\r\nInteg. Pas\r\nFrq. Hz");
     EXPECT_EQ(main.channelTextValue[3]->text(), "4\r\nGeo\r\nPa\r\n10\r\n500.000\r\n148\r\n0.219\r\n667");
 
     // The toolbox's result: its input channel, result unit (with " rms"), the peak and, for pressure, the level.
@@ -341,7 +344,8 @@ TEST_F(MainWindowTest, LargeDataSetWarningAboveOneHundredAndFiftyThousandSamples
     for (int n : {150000, 150001}) {
         SCOPED_TRACE(n);
         script->messages.clear();
-        main.loadEventFile(writeEvent("long.tellurix", event(n, 2000, [](int, int i) { return std::int16_t(i & 1023); })));
+        main.loadEventFile(
+            writeEvent("long.tellurix", event(n, 2000, [](int, int i) { return std::int16_t(i & 1023); })));
         ASSERT_EQ(mainGlobals.eventFilePath, path("long.tellurix"));
         if (n == 150000) {
             EXPECT_TRUE(script->messages.isEmpty());
@@ -358,9 +362,9 @@ TEST_F(MainWindowTest, LargeDataSetWarningAboveOneHundredAndFiftyThousandSamples
 TEST_F(MainWindowTest, UserInformationIsWrittenBackIntoTheEventFileByteForByte)
 {
     fixtures::EventFileSpec spec = event(100, 1000, [](int, int i) { return std::int16_t(i); });
-    spec.info[0] = QByteArray("Alpha\0\0xyz", 10);       // bytes after the NUL are the file's own
-    spec.info[1] = QByteArray(30, 'o');                   // a full field has no NUL
-    spec.info[3] = "Gr\xfc\xdf";                          // Windows-1252
+    spec.info[0] = QByteArray("Alpha\0\0xyz", 10);  // bytes after the NUL are the file's own
+    spec.info[1] = QByteArray(30, 'o');             // a full field has no NUL
+    spec.info[3] = "Gr\xfc\xdf";                    // Windows-1252
     spec.info[5] = "Company";
     spec.info[7] = QByteArray("line one~line two\0junk", 23);
     const QString file = writeEvent("u.tellurix", spec);
@@ -543,7 +547,8 @@ TEST_F(MainWindowTest, EightChannelFileLoadsTheGroupOfFourTheUserChooses)
         for (int ch = 0; ch < 4; ++ch) {
             // Channel j of the file: its codes differ from the others' by 10 * j, its panel carries its number.
             const int j = 4 * (c.group - 1) + ch;
-            EXPECT_EQ(eventData.sample(ch, 1), float(((fixtures::kind6Code(spec, j, 1) - 1038) - 4) / eventData.chInfo[ch].sens));
+            EXPECT_EQ(eventData.sample(ch, 1),
+                      float(((fixtures::kind6Code(spec, j, 1) - 1038) - 4) / eventData.chInfo[ch].sens));
             EXPECT_TRUE(main.channelTextValue[ch]->text().startsWith(QString::number(j + 1) + "\r\n"));
         }
     }
@@ -691,7 +696,8 @@ TEST_F(MainWindowTest, HiddenPanelsAndChannelsGiveTheirSpaceToTheStrips)
         QAction* item;
         QWidget* panel;
         int height;
-    } toggles[] = {{main.mToolbar, main.toolbar, 35}, {main.mSampleInfo, main.sampleText, 85},
+    } toggles[] = {{main.mToolbar, main.toolbar, 35},
+                   {main.mSampleInfo, main.sampleText, 85},
                    {main.mChannelInfo, main.channelTxtBg, 126}};
     for (const auto& t : toggles) {
         SCOPED_TRACE(t.height);
@@ -866,9 +872,8 @@ TEST_F(MainWindowTest, StripsAreDrawnInTheirColoursAndColumns)
     store.bkColor[0]->setColour(0x0000FF);  // red
     store.bkColor[1]->setColour(0xFF0000);  // blue
     store.sampleColor[1]->setColour(0x00FF00);
-    main.loadEventFile(writeEvent("s.tellurix", event(1000, 1000, [](int ch, int) -> std::int16_t {
-        return ch == 1 ? 3 : (ch == 2 ? -3 : 0);
-    })));
+    main.loadEventFile(writeEvent(
+        "s.tellurix", event(1000, 1000, [](int ch, int) -> std::int16_t { return ch == 1 ? 3 : (ch == 2 ? -3 : 0); })));
     setStripAreaHeight(main, 300);
     const double fs = options_::manualScaleValue(1);
     EXPECT_EQ(fs, options_::manualScaleValue(2));
@@ -893,8 +898,9 @@ TEST_F(MainWindowTest, ASingleSampleSpikeShowsInTheWholeRecord)
     const int n = 200000, at = 123457;
     zeq& main = showViewer();
     main.loadEventFile(writeEvent("spike.tellurix", event(n, 2000, [](int ch, int i) -> std::int16_t {
-        return ch == 0 ? (i == at ? 100 : 0) : (ch == 1 ? 150 : 0);  // channel 2 holds the scale above 100
-    })));
+                                      return ch == 0 ? (i == at ? 100 : 0)
+                                                     : (ch == 1 ? 150 : 0);  // channel 2 holds the scale above 100
+                                  })));
     setStripAreaHeight(main, 400);
     ASSERT_EQ(eventData.nPoints, 400);
     const QImage strip = main.graph[0]->grab().toImage();
@@ -911,8 +917,8 @@ TEST_F(MainWindowTest, APanelOfAnotherSizeLeavesTheScreensRowsCursorAndReference
 {
     zeq& main = showViewer();
     main.loadEventFile(writeEvent("p.tellurix", event(4000, 1000, [](int ch, int i) {
-        return std::int16_t(((i * 37) % 200 - 100) * (ch + 1));
-    })));
+                                      return std::int16_t(((i * 37) % 200 - 100) * (ch + 1));
+                                  })));
     setStripAreaHeight(main, 400);
     QTest::mouseClick(main.graph[0], Qt::LeftButton, {}, QPoint(5, 100));
     main.graph_KeyDown(0, 45, 0);  // the reference at row 100
@@ -951,8 +957,8 @@ TEST_F(MainWindowTest, AnEditOfTheSamplesShowsInTheNextZoomedRedraw)
     const int n = 200000, at = 77777;
     zeq& main = showViewer();
     main.loadEventFile(writeEvent("e.tellurix", event(n, 2000, [](int ch, int) -> std::int16_t {
-        return ch == 1 ? 150 : 0;  // channel 2 holds the shared scale
-    })));
+                                      return ch == 1 ? 150 : 0;  // channel 2 holds the shared scale
+                                  })));
     setStripAreaHeight(main, 400);
     ASSERT_EQ(eventData.rowMax(0, 100), 0);  // the long rows came from the block summary of these samples
     changeSamples([&](std::vector<float>& samples) { samples[at] = 100; });
@@ -1001,7 +1007,6 @@ TEST_F(MainWindowTest, StripsThatCannotBeDrawnAreReportedOncePerEventAndTheProgr
     EXPECT_EQ(readFile(other).mid(170 + 8 * 500, 5), QByteArray("kept", 5));
 }
 
-
 std::vector<std::pair<const char*, fixtures::EventFileSpec>> fixtureEvents()
 {
     using T = MainWindowTest;
@@ -1024,15 +1029,14 @@ std::vector<std::pair<const char*, fixtures::EventFileSpec>> fixtureEvents()
     all.emplace_back("zoom", T::event(4000, 1000, [](int ch, int i) { return std::int16_t((i % 100) * (ch + 1)); }));
     all.emplace_back("hidden panels", T::event(2000, 1000, [](int, int i) { return std::int16_t(i % 300); }));
     all.emplace_back("cursor", cursorEvent());
-    all.emplace_back("colours", T::event(1000, 1000, [](int ch, int) -> std::int16_t {
-        return ch == 1 ? 3 : (ch == 2 ? -3 : 0);
-    }));
+    all.emplace_back(
+        "colours", T::event(1000, 1000, [](int ch, int) -> std::int16_t { return ch == 1 ? 3 : (ch == 2 ? -3 : 0); }));
     all.emplace_back("spike", T::event(200000, 2000, [](int ch, int i) -> std::int16_t {
-        return ch == 0 ? (i == 123457 ? 100 : 0) : (ch == 1 ? 150 : 0);
-    }));
+                         return ch == 0 ? (i == 123457 ? 100 : 0) : (ch == 1 ? 150 : 0);
+                     }));
     all.emplace_back("panel size", T::event(4000, 1000, [](int ch, int i) {
-        return std::int16_t(((i * 37) % 200 - 100) * (ch + 1));
-    }));
+                         return std::int16_t(((i * 37) % 200 - 100) * (ch + 1));
+                     }));
     all.emplace_back("screenshot", T::dampedSines());
     return all;
 }

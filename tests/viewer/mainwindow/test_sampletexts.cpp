@@ -60,7 +60,8 @@ TEST_F(SampleDump, TimeAndFourChannelsPerLine)
     const EventData e = event(2, 0.001, 0.0005, [](int ch, int i) { return float(ch + 1) * (i ? -1.5f : 0.25f); });
     const QString file = path("debug_ascii_data.txt");
     QString error;
-    ASSERT_TRUE(sampleTexts::writeSampleDump(file, e, vb::RegionalNumbers(QLocale::c()), &error)) << error.toStdString();
+    ASSERT_TRUE(sampleTexts::writeSampleDump(file, e, vb::RegionalNumbers(QLocale::c()), &error))
+        << error.toStdString();
     EXPECT_EQ(readFile(file), "-0.00100\t0.2500\t0.5000\t0.7500\t1.0000\r\n"
                               "-0.00050\t-1.5000\t-3.0000\t-4.5000\t-6.0000\r\n");
 

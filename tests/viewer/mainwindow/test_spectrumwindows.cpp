@@ -140,8 +140,8 @@ TEST_F(SpectrumWindowsTest, SettingsSurviveTheWindowsCloseAndTheProgramsEnd)
     spectra->close();
     EXPECT_FALSE(frqFormOpen);
     closeViewer();
-    const QStringList closed = {"fftsizeLeft=600",   "fftsizeTop=750", "fftsizeWidth=6300", "fftsizeHeight=4950",
-                                "fftwinstate=0",     "fftwindow=1",    "fftspectra=2"};
+    const QStringList closed = {"fftsizeLeft=600", "fftsizeTop=750", "fftsizeWidth=6300", "fftsizeHeight=4950",
+                                "fftwinstate=0",   "fftwindow=1",    "fftspectra=2"};
     auto stored = [&] {
         const QStringList lines = fileLines(zeqz());
         QStringList fft;
@@ -177,23 +177,15 @@ TEST_F(SpectrumWindowsTest, BadValuesInTheFileTakeTheDefaults)
         const char* line;
         FftSettings expected;  // width, height, state, left, top, window, spectrum
     } cases[] = {
-        {"fftsizeWidth=wide", {9000, 6000, 0, 10, 10, 0, 0}},
-        {"fftsizeWidth=", {9000, 6000, 0, 10, 10, 0, 0}},
-        {"fftsizeWidth=-4500", {9000, 6000, 0, 10, 10, 0, 0}},
-        {"fftsizeHeight=0", {9000, 6000, 0, 10, 10, 0, 0}},
-        {"fftsizeHeight=300", {9000, 300, 0, 10, 10, 0, 0}},
-        {"fftsizeLeft=left", {9000, 6000, 0, 10, 10, 0, 0}},
+        {"fftsizeWidth=wide", {9000, 6000, 0, 10, 10, 0, 0}},  {"fftsizeWidth=", {9000, 6000, 0, 10, 10, 0, 0}},
+        {"fftsizeWidth=-4500", {9000, 6000, 0, 10, 10, 0, 0}}, {"fftsizeHeight=0", {9000, 6000, 0, 10, 10, 0, 0}},
+        {"fftsizeHeight=300", {9000, 300, 0, 10, 10, 0, 0}},   {"fftsizeLeft=left", {9000, 6000, 0, 10, 10, 0, 0}},
         {"fftsizeLeft=-300", {9000, 6000, 0, -300, 10, 0, 0}},  // a position may lie off the screen
-        {"fftsizeTop=", {9000, 6000, 0, 10, 10, 0, 0}},
-        {"fftwinstate=300", {9000, 6000, 0, 10, 10, 0, 0}},
-        {"fftwinstate=-1", {9000, 6000, 0, 10, 10, 0, 0}},
-        {"fftwinstate=x", {9000, 6000, 0, 10, 10, 0, 0}},
-        {"fftwinstate=5", {9000, 6000, 5, 10, 10, 0, 0}},
-        {"fftwindow=300", {9000, 6000, 0, 10, 10, 0, 0}},
-        {"fftwindow=5", {9000, 6000, 0, 10, 10, 5, 0}},
-        {"fftspectra=", {9000, 6000, 0, 10, 10, 0, 0}},
-        {"fftspectra=-2", {9000, 6000, 0, 10, 10, 0, 0}},
-        {"fftspectra=5", {9000, 6000, 0, 10, 10, 0, 5}},
+        {"fftsizeTop=", {9000, 6000, 0, 10, 10, 0, 0}},        {"fftwinstate=300", {9000, 6000, 0, 10, 10, 0, 0}},
+        {"fftwinstate=-1", {9000, 6000, 0, 10, 10, 0, 0}},     {"fftwinstate=x", {9000, 6000, 0, 10, 10, 0, 0}},
+        {"fftwinstate=5", {9000, 6000, 5, 10, 10, 0, 0}},      {"fftwindow=300", {9000, 6000, 0, 10, 10, 0, 0}},
+        {"fftwindow=5", {9000, 6000, 0, 10, 10, 5, 0}},        {"fftspectra=", {9000, 6000, 0, 10, 10, 0, 0}},
+        {"fftspectra=-2", {9000, 6000, 0, 10, 10, 0, 0}},      {"fftspectra=5", {9000, 6000, 0, 10, 10, 0, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -96,7 +96,8 @@ TEST_F(StartupTest, StoredGeometryIsFittedToTheWorkArea)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.general.toStdString());
-        writeFile(zeqz(), "[general]\r\n" + c.general + "[fft]\r\nfftsizeWidth=abc\r\nfftwinstate=300\r\nfftwindow=2\r\n");
+        writeFile(zeqz(),
+                  "[general]\r\n" + c.general + "[fft]\r\nfftsizeWidth=abc\r\nfftwinstate=300\r\nfftwindow=2\r\n");
         forms::unloadAll();
         Global::resetGlobalInitForTests();
         zeq& main = Form<zeq>::get();

@@ -19,7 +19,9 @@ TEST(UserInfoFields, TextsAreStoredWithTheirNulCutToTheFieldWidth)
     EXPECT_EQ(fieldBytes(w35, 30), QByteArray(30, 'a'));  // no room for the NUL
     EXPECT_EQ(fieldBytes(w29, 30), QByteArray(29, 'b') + '\0');
     EXPECT_EQ(fieldBytes("abc", 30), QByteArray("abc", 4));
-    EXPECT_EQ(fieldBytes(QString::fromUtf8("Gr\u00fc\u00dfe \u20ac"), 30), QByteArray("Gr\xfc\xdf" "e \x80", 8));
+    EXPECT_EQ(fieldBytes(QString::fromUtf8("Gr\u00fc\u00dfe \u20ac"), 30), QByteArray("Gr\xfc\xdf"
+                                                                                      "e \x80",
+                                                                                      8));
 }
 
 TEST(UserInfoFields, LineBreaksBecomeTildesBeforeTheFreeTextIsCut)
@@ -85,12 +87,9 @@ TEST_F(EventFileBlock, ABrokenOffsetOrAMissingFileIsRefusedAndNothingIsWritten)
         std::int32_t offset;
         qsizetype size;
     } cases[] = {
-        {"offset past the end", t + 1, good.size()},
-        {"offset far past the end", 0x7FFFFF00, good.size()},
-        {"negative offset", -5, good.size()},
-        {"offset inside the header", 20, good.size()},
-        {"file cut short", t, good.size() - 1},
-        {"no offset field", t, 100},
+        {"offset past the end", t + 1, good.size()}, {"offset far past the end", 0x7FFFFF00, good.size()},
+        {"negative offset", -5, good.size()},        {"offset inside the header", 20, good.size()},
+        {"file cut short", t, good.size() - 1},      {"no offset field", t, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

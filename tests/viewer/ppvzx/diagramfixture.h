@@ -92,7 +92,8 @@ protected:
         return Form<extraGraph>::get();
     }
     // Every channel holds its samples, recorded in the given unit codes, at 1000 samples a second.
-    static void loadEvent(const std::array<std::vector<float>, 4>& channels, std::array<std::uint8_t, 4> units = {2, 2, 2, 2})
+    static void loadEvent(const std::array<std::vector<float>, 4>& channels,
+                          std::array<std::uint8_t, 4> units = {2, 2, 2, 2})
     {
         eventData = EventData{};
         std::size_t n = 0;

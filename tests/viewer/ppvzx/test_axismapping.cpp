@@ -22,8 +22,8 @@ protected:
         extraGraph_::state() = {};
     }
     // One standard with the given scales, selected; labels; the inner size so that one pixel less is given.
-    static void model(bool xLog, bool yLog, std::vector<double> xLabels, std::vector<double> yLabels, double width = 5000,
-                      double height = 3000)
+    static void model(bool xLog, bool yLog, std::vector<double> xLabels, std::vector<double> yLabels,
+                      double width = 5000, double height = 3000)
     {
         extraGraph_::State& s = extraGraph_::state();
         extraGraph_::PpvzxStandard standard;
@@ -74,8 +74,8 @@ TEST_F(AxisMappingTest, PositionsOnLogAndLinearAxes)
     const extraGraph_::MessageSink count = [&](const QString&) { ++messages; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<double> p = c.x ? extraGraph_::xPosition(c.value, c.axis, count)
-                                            : extraGraph_::yPosition(c.value, c.axis, count);
+        const std::optional<double> p =
+            c.x ? extraGraph_::xPosition(c.value, c.axis, count) : extraGraph_::yPosition(c.value, c.axis, count);
         if (std::isnan(c.position)) {
             EXPECT_FALSE(p.has_value());
         } else {

@@ -160,7 +160,7 @@ TEST_F(DiagramLayoutTest, YNumbersOfMillimetreAndInchStandards)
         QStringList texts;  // of 0.5, 1, 2.5, 10, 250
     } cases[] = {
         {"mm/s", {"0.5", "1", "2.5", "10", "250"}},
-        {"ips", {"0.02", "0.04", "0.1", "0.4", "10"}},  // mm/s values divided by 25.0, "#0.###"
+        {"ips", {"0.02", "0.04", "0.1", "0.4", "10"}},   // mm/s values divided by 25.0, "#0.###"
         {"MM/S", {"0.02", "0.04", "0.1", "0.4", "10"}},  // only "mm/s" exactly is millimetres
     };
     for (const auto& c : cases) {
@@ -172,7 +172,9 @@ TEST_F(DiagramLayoutTest, YNumbersOfMillimetreAndInchStandards)
             texts << label.text;
         EXPECT_EQ(texts, c.texts);
         for (const QString& text : c.texts)  // the same texts on paper, as axis numbers
-            EXPECT_EQ(calls.filter(QRegularExpression("^TextBox \"" + QRegularExpression::escape(text) + "\" .* 1$")).size(), 1);
+            EXPECT_EQ(
+                calls.filter(QRegularExpression("^TextBox \"" + QRegularExpression::escape(text) + "\" .* 1$")).size(),
+                1);
         EXPECT_EQ(w.diagram.yUnit.text, c.unit);
     }
 }

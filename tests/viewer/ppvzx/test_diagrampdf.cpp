@@ -65,13 +65,20 @@ protected:
     }
 
     // Where a value lies on the page, in points, by the mapping of the drawn diagram.
-    double pageX(double f) const { return (area.left() + extraGraph_::innerLeft + *extraGraph_::xToPixel(f)) / twipsPerPoint; }
-    double pageY(double v) const { return (area.top() + extraGraph_::innerTop + *extraGraph_::yToPixel(v)) / twipsPerPoint; }
+    double pageX(double f) const
+    {
+        return (area.left() + extraGraph_::innerLeft + *extraGraph_::xToPixel(f)) / twipsPerPoint;
+    }
+    double pageY(double v) const
+    {
+        return (area.top() + extraGraph_::innerTop + *extraGraph_::yToPixel(v)) / twipsPerPoint;
+    }
     QRectF plotArea() const
     {
         const extraGraph_::PpvzxDiagram& d = Form<extraGraph>::get().diagram;
         const QRectF r = d.ppvzxInner.translated(d.ppvzxOuter.topLeft());
-        return {r.left() / twipsPerPoint, r.top() / twipsPerPoint, r.width() / twipsPerPoint, r.height() / twipsPerPoint};
+        return {r.left() / twipsPerPoint, r.top() / twipsPerPoint, r.width() / twipsPerPoint,
+                r.height() / twipsPerPoint};
     }
 
     // Reads the PDF back: the axis numbers and the markers where the mapping puts them.
@@ -103,7 +110,8 @@ protected:
                 column << w;
         for (const QString& number : yNumbers) {
             SCOPED_TRACE(number.toStdString());
-            const auto found = std::find_if(column.begin(), column.end(), [&](const PdfWord& w) { return w.text == number; });
+            const auto found =
+                std::find_if(column.begin(), column.end(), [&](const PdfWord& w) { return w.text == number; });
             ASSERT_NE(found, column.end());
             EXPECT_NEAR(found->box.right(), plot.left() - 6 - 0.1 * found->box.width(), 1.0);
             EXPECT_NEAR(found->box.center().y(), pageY(number.toDouble()), 0.005 * yAxis);

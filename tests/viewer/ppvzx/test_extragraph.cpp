@@ -31,7 +31,8 @@ const QByteArray sampleStandards = "[general]\r\nxLabels=1,2,5,10,20,50,100,200\
                                    "[Inch]\r\nunit=ips\r\nline00=1,0.25,12,0.25,200,1.5\r\n"
                                    "[Linear]\r\nunit=mm/s\r\nxScale=lin\r\nyScale=lin\r\nline00=1,12,60,12,200,35\r\n";
 
-// Half cycles of 2 to 250 samples from zero to zero (250 to 2 Hz), with peaks spread evenly on a log scale from 0.3 to 80 mm/s.
+// Half cycles of 2 to 250 samples from zero to zero (250 to 2 Hz), with peaks spread evenly on a log scale from 0.3 to
+// 80 mm/s.
 std::vector<float> randomCycles(unsigned seed, int count)
 {
     std::mt19937 rng(seed);
@@ -78,11 +79,41 @@ TEST_F(ExtraGraphTest, ChannelBoxesFollowTheUnitsTheOptionsAndTheToolbox)
         std::array<int, 4> values;
         std::array<bool, 4> enabled;
     } cases[] = {
-        {"three velocity channels and a microphone", {2, 2, 2, 6}, {1, 1, 1, 1}, false, {}, {1, 1, 1, 0}, {true, true, true, false}},
-        {"inch per second plots, a channel switched off is grayed", {3, 2, 2, 2}, {1, 0, 1, 1}, false, {}, {1, 2, 1, 1}, {true, true, true, true}},
-        {"grayed in the options is not ticked", {2, 2, 1, 2}, {2, 1, 1, 0}, false, {}, {2, 1, 0, 2}, {true, true, false, true}},
-        {"the toolbox's units while it shows", {2, 2, 2, 2}, {1, 1, 0, 1}, true, {2, 6, 3, 1}, {1, 0, 2, 0}, {true, false, true, false}},
-        {"a hidden toolbox's units do not count", {2, 6, 2, 2}, {1, 1, 1, 1}, false, {6, 2, 6, 6}, {1, 0, 1, 1}, {true, false, true, true}},
+        {"three velocity channels and a microphone",
+         {2, 2, 2, 6},
+         {1, 1, 1, 1},
+         false,
+         {},
+         {1, 1, 1, 0},
+         {true, true, true, false}},
+        {"inch per second plots, a channel switched off is grayed",
+         {3, 2, 2, 2},
+         {1, 0, 1, 1},
+         false,
+         {},
+         {1, 2, 1, 1},
+         {true, true, true, true}},
+        {"grayed in the options is not ticked",
+         {2, 2, 1, 2},
+         {2, 1, 1, 0},
+         false,
+         {},
+         {2, 1, 0, 2},
+         {true, true, false, true}},
+        {"the toolbox's units while it shows",
+         {2, 2, 2, 2},
+         {1, 1, 0, 1},
+         true,
+         {2, 6, 3, 1},
+         {1, 0, 2, 0},
+         {true, false, true, false}},
+        {"a hidden toolbox's units do not count",
+         {2, 6, 2, 2},
+         {1, 1, 1, 1},
+         false,
+         {6, 2, 6, 6},
+         {1, 0, 1, 1},
+         {true, false, true, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,13 +198,14 @@ TEST_F(ExtraGraphTest, SmallestSizeAndTheControlsPlaces)
         EXPECT_EQ(w.nPeaks->pos(), QPoint(w.nPeaksLabel->geometry().right() + 1, w.nPeaksLabel->y() - 3));
         EXPECT_EQ(w.ppvzxStandard->geometry().right(), w.ok->x() - 16);
         EXPECT_EQ(w.ppvzxFrame->geometry(), QRect(8, 8, W - 24, H - w.ok->height() - 22));
-        EXPECT_EQ(w.diagram.ppvzxOuter, QRectF(120, 480, (W - 24 - 16) * 15, (H - w.ok->height() - 22 - 15) * 15 - 480));
+        EXPECT_EQ(w.diagram.ppvzxOuter,
+                  QRectF(120, 480, (W - 24 - 16) * 15, (H - w.ok->height() - 22 - 15) * 15 - 480));
         // The diagram's plot area, and room for the y numbers left of it.
         EXPECT_EQ(w.diagram.ppvzxInner.topLeft(), QPointF(720, 240));
         EXPECT_EQ(w.diagram.ppvzxInner.size(),
                   QSizeF(w.diagram.ppvzxOuter.width() - 720 - 240, w.diagram.ppvzxOuter.height() - 240 - 315));
         // The bottom row fits the smallest window: no control covers another.
-        const QWidget* row[] = {w.channelOn[0], w.channelOn[1], w.channelOn[2], w.channelOn[3], w.nPeaksLabel,
+        const QWidget* row[] = {w.channelOn[0], w.channelOn[1], w.channelOn[2], w.channelOn[3],  w.nPeaksLabel,
                                 w.nPeaks,       w.Command1,     w.lstandard,    w.ppvzxStandard, w.ok};
         for (std::size_t a = 0; a + 1 < std::size(row); ++a) {
             SCOPED_TRACE(row[a]->objectName().toStdString());

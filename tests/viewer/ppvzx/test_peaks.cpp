@@ -37,9 +37,8 @@ std::vector<Peak> collect(const std::vector<float>& x, PeakCount count, double f
 // Largest peak first, so slot contents compare whatever their order.
 std::vector<Peak> byPeak(std::vector<Peak> peaks)
 {
-    std::stable_sort(peaks.begin(), peaks.end(), [](const Peak& a, const Peak& b) {
-        return a.amp != b.amp ? a.amp > b.amp : a.frq > b.frq;
-    });
+    std::stable_sort(peaks.begin(), peaks.end(),
+                     [](const Peak& a, const Peak& b) { return a.amp != b.amp ? a.amp > b.amp : a.frq > b.frq; });
     return peaks;
 }
 
@@ -63,7 +62,9 @@ TEST(PeakCollection, HalfCyclesOfShortRecords)
     } cases[] = {
         // The first run and the run into the end are partial.
         {"one whole half cycle", {1, 2, -1, -3, -1, 2, 1}, {{3, f / (13.0 / 3 - 5.0 / 3)}}},
-        {"a closing zero bounds the last run", {1, 2, -1, -3, -1, 2, 1, 0}, {{3, f / (8.0 / 3)}, {2, f / (7 - 13.0 / 3)}}},
+        {"a closing zero bounds the last run",
+         {1, 2, -1, -3, -1, 2, 1, 0},
+         {{3, f / (8.0 / 3)}, {2, f / (7 - 13.0 / 3)}}},
         {"no sign change", {1, 2, 3, 2}, {}},
         {"runs around a zero, the first partial", {3, 0, 3}, {}},
         {"both runs around a zero bounded", {-1, 3, 0, 3, 0}, {{3, f / 1.75}, {3, f / 2}}},

@@ -58,10 +58,11 @@ TEST_F(PpvzxTest, CommaLists)
 
 TEST_F(PpvzxTest, ReadsStandardsInFileOrderWithUnitsScalesAndLimitLines)
 {
-    writeFile(path("PPVZX.ini"), "[general]\r\nxLabels=1,2,5,10,20,50,100\r\n"
-                                 "[DIN]\r\nxScale=Log\r\nyScale=lin\r\nline00=1,5,10,5,100\r\nline01=1,2\r\nline02=3,4\r\nline04=9,9\r\n"
-                                 "[US]\r\nunit=ips\r\nline00=1,0.5\r\n"
-                                 "[CH]\r\nunit=MM/S\r\nline00=2,1\r\n");
+    writeFile(path("PPVZX.ini"),
+              "[general]\r\nxLabels=1,2,5,10,20,50,100\r\n"
+              "[DIN]\r\nxScale=Log\r\nyScale=lin\r\nline00=1,5,10,5,100\r\nline01=1,2\r\nline02=3,4\r\nline04=9,9\r\n"
+              "[US]\r\nunit=ips\r\nline00=1,0.5\r\n"
+              "[CH]\r\nunit=MM/S\r\nline00=2,1\r\n");
     extraGraph& w = load();
     const extraGraph_::State& s = extraGraph_::state();
     EXPECT_EQ(s.xLabelValues, (std::vector<double>{1, 2, 5, 10, 20, 50, 100}));
@@ -69,7 +70,7 @@ TEST_F(PpvzxTest, ReadsStandardsInFileOrderWithUnitsScalesAndLimitLines)
     ASSERT_EQ(w.ppvzxStandard->count(), 3);
     EXPECT_EQ(w.ppvzxStandard->itemText(0), "DIN");
     EXPECT_EQ(w.ppvzxStandard->itemText(2), "CH");
-    EXPECT_EQ(w.ppvzxStandard->currentIndex(), 1);       // the default stored standard "US"
+    EXPECT_EQ(w.ppvzxStandard->currentIndex(), 1);  // the default stored standard "US"
     EXPECT_EQ(w.diagram.yUnit.text, "ips");
 
     ASSERT_EQ(s.ppvzxStandards.size(), 3u);
@@ -81,7 +82,7 @@ TEST_F(PpvzxTest, ReadsStandardsInFileOrderWithUnitsScalesAndLimitLines)
     EXPECT_EQ(din.limitLines[0][1].x, 10);
     EXPECT_EQ(din.limitLines[0][1].y, 5);
     EXPECT_EQ(din.limitLines[0][2].x, 100);
-    EXPECT_EQ(din.limitLines[0][2].y, 0);  // a missing y reads as 0
+    EXPECT_EQ(din.limitLines[0][2].y, 0);                            // a missing y reads as 0
     EXPECT_DOUBLE_EQ(s.ppvzxStandards[1].limitLines[0][0].y, 12.7);  // ips: inch per second to mm/s
     EXPECT_DOUBLE_EQ(s.ppvzxStandards[2].limitLines[0][0].y, 25.4);  // "MM/S" is not exactly "mm/s"
     EXPECT_TRUE(s.ppvzxStandards[1].xLogScale);
@@ -165,12 +166,14 @@ QByteArray longLine(int count)
 
 TEST_F(PpvzxTest, FileReadsWithoutWindowAndFollowsSelection)
 {
-    writeFile(path("PPVZX.ini"), "[general]\r\nyLabels=0.5,1,100\r\n[A]\r\nline00=1,2,3,4\r\n[B]\r\nunit=ips\r\nyScale=lin\r\n");
+    writeFile(path("PPVZX.ini"),
+              "[general]\r\nyLabels=0.5,1,100\r\n[A]\r\nline00=1,2,3,4\r\n[B]\r\nunit=ips\r\nyScale=lin\r\n");
     const PpvzxFile file = extraGraph_::readPpvzxFile(path("PPVZX.ini"));
     EXPECT_EQ(file.xLabelValues, (std::vector<double>{1, 100}));
     EXPECT_EQ(file.yLabelValues, (std::vector<double>{0.5, 1, 100}));
     ASSERT_EQ(file.ppvzxStandards.size(), 2u);
-    EXPECT_EQ(points(file.ppvzxStandards[0].limitLines.at(0)), (std::vector<std::pair<double, double>>{{1, 2}, {3, 4}}));
+    EXPECT_EQ(points(file.ppvzxStandards[0].limitLines.at(0)),
+              (std::vector<std::pair<double, double>>{{1, 2}, {3, 4}}));
     EXPECT_FALSE(file.ppvzxStandards[1].yLogScale);
 
     const struct {

@@ -7,7 +7,8 @@ class EventPrintTest : public MainWindowTest {
 protected:
     // The damped sines with a harbour site's user information, and the header's company, supplement and free
     // text (up to 200 bytes); the main window shown at 900 x 680 with the sample "PPVZX.ini".
-    zeq& openFixtureEvent(const QByteArray& freeText = "Measured for the harbour authority.\r\nSecond line of the free text.");
+    zeq& openFixtureEvent(
+        const QByteArray& freeText = "Measured for the harbour authority.\r\nSecond line of the free text.");
     // Copies the PDF to <TELLURIX_SCREENSHOTS>/<name>.pdf with its first page as <name>.png; nothing when unset.
     static void keep(const QString& pdf, const QString& name);
 };

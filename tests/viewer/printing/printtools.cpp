@@ -17,7 +17,8 @@ QByteArray run(const QString& program, const QStringList& arguments)
     QProcess p;
     p.start(program, arguments);
     const bool finished = p.waitForFinished(-1);
-    EXPECT_TRUE(finished && p.exitCode() == 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(finished && p.exitCode() == 0)
+        << program.toStdString() << ": " << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput();
 }
 
@@ -75,8 +76,8 @@ QImage pdfPage(const QString& pdf, int dotsPerInch, int page)
 {
     QTemporaryDir dir;
     const QString stem = dir.filePath("page");
-    run("pdftoppm", {"-png", "-r", QString::number(dotsPerInch), "-f", QString::number(page), "-l", QString::number(page),
-                     "-singlefile", pdf, stem});
+    run("pdftoppm", {"-png", "-r", QString::number(dotsPerInch), "-f", QString::number(page), "-l",
+                     QString::number(page), "-singlefile", pdf, stem});
     return QImage(stem + ".png");
 }
 

@@ -18,7 +18,8 @@ struct Drawn {
 
 void PrintTo(const Drawn& d, std::ostream* os)
 {
-    *os << '(' << d.line.x1() << ',' << d.line.y1() << ")-(" << d.line.x2() << ',' << d.line.y2() << ") pen " << d.penStyle;
+    *os << '(' << d.line.x1() << ',' << d.line.y1() << ")-(" << d.line.x2() << ',' << d.line.y2() << ") pen "
+        << d.penStyle;
 }
 
 QList<Drawn> linesOf(const PrintDevice& device)
@@ -48,21 +49,63 @@ TEST_F(PrintDeviceTest, DashedLinesOnTheDevice)
         int penAfter;
     };
     const Case cases[] = {
-        {"vertical, 100 long, d 18", d18, 500, 1000, 500, 1100, 0,
-         {{{500, 1000, 500, 1018}, 0}, {{500, 1090, 500, 1100}, 0}}, 0},
-        {"ends given bottom first", d18, 500, 1100, 500, 1000, 0,
-         {{{500, 1000, 500, 1018}, 0}, {{500, 1090, 500, 1100}, 0}}, 0},
-        {"horizontal, right end first", d18, 1100, 500, 1000, 500, 0,
-         {{{1000, 500, 1018, 500}, 0}, {{1090, 500, 1100, 500}, 0}}, 0},
+        {"vertical, 100 long, d 18",
+         d18,
+         500,
+         1000,
+         500,
+         1100,
+         0,
+         {{{500, 1000, 500, 1018}, 0}, {{500, 1090, 500, 1100}, 0}},
+         0},
+        {"ends given bottom first",
+         d18,
+         500,
+         1100,
+         500,
+         1000,
+         0,
+         {{{500, 1000, 500, 1018}, 0}, {{500, 1090, 500, 1100}, 0}},
+         0},
+        {"horizontal, right end first",
+         d18,
+         1100,
+         500,
+         1000,
+         500,
+         0,
+         {{{1000, 500, 1018, 500}, 0}, {{1090, 500, 1100, 500}, 0}},
+         0},
         {"a dash ends at the line's end", d18, 0, 0, 0, 95, 0, {{{0, 0, 0, 18}, 0}, {{0, 90, 0, 95}, 0}}, 0},
         {"ends that coincide draw nothing", d18, 500, 500, 500, 500, 0, {}, 0},
-        {"shorter side below 5000: d 10", d10, 500, 1000, 500, 1100, 0,
-         {{{500, 1000, 500, 1010}, 0}, {{500, 1050, 500, 1060}, 0}}, 0},
+        {"shorter side below 5000: d 10",
+         d10,
+         500,
+         1000,
+         500,
+         1100,
+         0,
+         {{{500, 1000, 500, 1010}, 0}, {{500, 1050, 500, 1060}, 0}},
+         0},
         {"slanted: whole and dotted, the device keeps it", d18, 0, 0, 1000, 500, 0, {{{0, 0, 1000, 500}, 2}}, 2},
-        {"a dotted pen set before does not reach a line along an axis", d18, 500, 1000, 500, 1100, 2,
-         {{{500, 1000, 500, 1018}, 0}, {{500, 1090, 500, 1100}, 0}}, 0},
-        {"ends at the 32-bit limit", d18, 0, top - 100, 0, top, 0,
-         {{{0, top - 100.0, 0, top - 82.0}, 0}, {{0, top - 10.0, 0, double(top)}, 0}}, 0},
+        {"a dotted pen set before does not reach a line along an axis",
+         d18,
+         500,
+         1000,
+         500,
+         1100,
+         2,
+         {{{500, 1000, 500, 1018}, 0}, {{500, 1090, 500, 1100}, 0}},
+         0},
+        {"ends at the 32-bit limit",
+         d18,
+         0,
+         top - 100,
+         0,
+         top,
+         0,
+         {{{0, top - 100.0, 0, top - 82.0}, 0}, {{0, top - 10.0, 0, double(top)}, 0}},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

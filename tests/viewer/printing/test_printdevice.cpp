@@ -78,13 +78,31 @@ TEST_F(PrintDeviceTest, TextBoxWrapsKeepsBreaksAndCutsAtWholeLines)
     };
     const Case cases[] = {
         {"fits", "abc", 1000, 0, {}, {{"abc", {1000, 2000}}}},
-        {"wraps after the last blank that fits", "abc defg hi", 800, 0, {}, {{"abc defg", {1000, 2000}}, {"hi", {1000, 2200}}}},
+        {"wraps after the last blank that fits",
+         "abc defg hi",
+         800,
+         0,
+         {},
+         {{"abc defg", {1000, 2000}}, {"hi", {1000, 2200}}}},
         {"blanks at a wrap are dropped", "abc   def", 300, 0, {}, {{"abc", {1000, 2000}}, {"def", {1000, 2200}}}},
-        {"a word wider than the box breaks inside it", "abcdefghij", 400, 0, {},
+        {"a word wider than the box breaks inside it",
+         "abcdefghij",
+         400,
+         0,
+         {},
          {{"abcd", {1000, 2000}}, {"efgh", {1000, 2200}}, {"ij", {1000, 2400}}}},
-        {"CR LF, LF and an empty line between", "a\r\nb\n\r\nc", 1000, 0, {},
+        {"CR LF, LF and an empty line between",
+         "a\r\nb\n\r\nc",
+         1000,
+         0,
+         {},
          {{"a", {1000, 2000}}, {"b", {1000, 2200}}, {"c", {1000, 2600}}}},
-        {"h 1 is as tall as the text", "a\nb\nc", 1000, 1, {}, {{"a", {1000, 2000}}, {"b", {1000, 2200}}, {"c", {1000, 2400}}}},
+        {"h 1 is as tall as the text",
+         "a\nb\nc",
+         1000,
+         1,
+         {},
+         {{"a", {1000, 2000}}, {"b", {1000, 2200}}, {"c", {1000, 2400}}}},
         {"h cuts after the last whole line", "a\nb\nc", 1000, 450, {}, {{"a", {1000, 2000}}, {"b", {1000, 2200}}}},
         {"h exactly two lines", "a\nb\nc", 1000, 400, {}, {{"a", {1000, 2000}}, {"b", {1000, 2200}}}},
         {"h just short of two lines", "a\nb\nc", 1000, 399, {}, {{"a", {1000, 2000}}}},
@@ -122,9 +140,9 @@ TEST_F(PrintDeviceTest, FilledTextBoxPutsItsBrushBehindTheText)
     device.DrawRectangle(0, 1000, 6000, 1600);
     device.BrushColor(0xFFFFFF);
     device.TextBox("1", 1000, 1100, 3000, 0, {.filled = true});
-    const QImage page = renderPage(device, 144);  // 10 twips a pixel
-    EXPECT_TRUE(isInk(page.pixel(50, 130)));       // the bar beside the label
-    EXPECT_FALSE(isInk(page.pixel(350, 120)));     // inside the label, right of its text
+    const QImage page = renderPage(device, 144);        // 10 twips a pixel
+    EXPECT_TRUE(isInk(page.pixel(50, 130)));            // the bar beside the label
+    EXPECT_FALSE(isInk(page.pixel(350, 120)));          // inside the label, right of its text
     EXPECT_GT(inkRuns(page, 120, 100, 120).size(), 0);  // the digit
 }
 
@@ -294,7 +312,8 @@ TEST_F(PrintDeviceTest, ColoursAreBgrAndPenWidthsAreTwips)
         int bgr;
         QColor colour;
     };
-    for (const Case& c : {Case{0x0000FF, Qt::red}, Case{0x00FF00, Qt::green}, Case{0xFF0000, Qt::blue}, Case{0, Qt::black}}) {
+    for (const Case& c :
+         {Case{0x0000FF, Qt::red}, Case{0x00FF00, Qt::green}, Case{0xFF0000, Qt::blue}, Case{0, Qt::black}}) {
         SCOPED_TRACE(c.colour.name().toStdString());
         PrintDevice device;
         device.StartDoc();

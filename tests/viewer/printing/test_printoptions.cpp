@@ -74,8 +74,8 @@ TEST_F(PrintOptionsTest, FixedSizeAndPlaces)
     EXPECT_LT(p.Frame1->geometry().bottom(), p.print->y());
     EXPECT_LT(p.Frame1->y(), 10);
     // Every control inside its frame, and the pictures beside their choices.
-    for (QWidget* w : std::initializer_list<QWidget*>{p.samplesOnly, p.samplesAndInfo, p.only_ppv_zx, p.Picture1, p.Picture2,
-                                                     p.Picture4, p.channel, p.bold, p.cursor, p.printzoom})
+    for (QWidget* w : std::initializer_list<QWidget*>{p.samplesOnly, p.samplesAndInfo, p.only_ppv_zx, p.Picture1,
+                                                      p.Picture2, p.Picture4, p.channel, p.bold, p.cursor, p.printzoom})
         EXPECT_TRUE(p.Frame1->rect().contains(w->geometry())) << w->objectName().toStdString();
     for (QWidget* w : std::initializer_list<QWidget*>{p.fft_all, p.fft_sel, p.Picture3})
         EXPECT_TRUE(p.Frame2->rect().contains(w->geometry())) << w->objectName().toStdString();
@@ -131,25 +131,28 @@ TEST_F(PrintOptionsTest, WaveformPrintCaptionsAndTheLayoutChoice)
     EXPECT_FALSE(p.cursor->isEnabled());
     EXPECT_FALSE(p.printzoom->isEnabled());
     p.channelOn[1]->setValue(1);
-    whileOpen(p, [&] { p.call_non_fft_print(); }, [&] {
-        EXPECT_TRUE(p.isModal());
-        EXPECT_TRUE(p.Frame1->isVisible());
-        EXPECT_FALSE(p.Frame2->isVisible());
-        EXPECT_FALSE(p.fftPrint);
-        // The next File > Print: samples only, the three boxes enabled again, the channels as the options have them.
-        EXPECT_TRUE(p.samplesOnly->isChecked());
-        EXPECT_TRUE(p.bold->isEnabled());
-        EXPECT_TRUE(p.cursor->isEnabled());
-        EXPECT_TRUE(p.printzoom->isEnabled());
-        QStringList captions;
-        for (ChannelBox* box : p.channelOn)
-            captions << box->text();
-        EXPECT_EQ(captions, QStringList({"5", "6", "7", "8"}));
-        EXPECT_EQ(p.channelOn[1]->value(), 0);
-        EXPECT_EQ(printChoices().layout, PageLayout::samplesOnly);
-        EXPECT_FALSE(printChoices().fftPrint);
-        save(p, "waveform");
-    });
+    whileOpen(
+        p, [&] { p.call_non_fft_print(); },
+        [&] {
+            EXPECT_TRUE(p.isModal());
+            EXPECT_TRUE(p.Frame1->isVisible());
+            EXPECT_FALSE(p.Frame2->isVisible());
+            EXPECT_FALSE(p.fftPrint);
+            // The next File > Print: samples only, the three boxes enabled again, the channels as the options have
+            // them.
+            EXPECT_TRUE(p.samplesOnly->isChecked());
+            EXPECT_TRUE(p.bold->isEnabled());
+            EXPECT_TRUE(p.cursor->isEnabled());
+            EXPECT_TRUE(p.printzoom->isEnabled());
+            QStringList captions;
+            for (ChannelBox* box : p.channelOn)
+                captions << box->text();
+            EXPECT_EQ(captions, QStringList({"5", "6", "7", "8"}));
+            EXPECT_EQ(p.channelOn[1]->value(), 0);
+            EXPECT_EQ(printChoices().layout, PageLayout::samplesOnly);
+            EXPECT_FALSE(printChoices().fftPrint);
+            save(p, "waveform");
+        });
 }
 
 TEST_F(PrintOptionsTest, SpectrumChoiceListsTheChannelsThatAreNotOff)
@@ -157,16 +160,18 @@ TEST_F(PrintOptionsTest, SpectrumChoiceListsTheChannelsThatAreNotOff)
     eventData.channelOff = {true, false, false, false};
     preview& p = Form<preview>::get();
     // The spectrum window's print button.
-    whileOpen(p, [&] { printingWindows::showSpectrumPrint(); }, [&] {
-        QStringList entries;
-        for (int i = 0; i < p.fft_sel->count(); ++i)
-            entries << p.fft_sel->itemText(i);
-        EXPECT_EQ(entries, QStringList({"2", "3", "4"}));
-        EXPECT_EQ(p.fft_sel->currentIndex(), 0);
-        EXPECT_EQ(printChoices().fft_sel, 1);  // channel 2
-        EXPECT_TRUE(printChoices().fftPrint);
-        save(p, "spectrum");
-    });
+    whileOpen(
+        p, [&] { printingWindows::showSpectrumPrint(); },
+        [&] {
+            QStringList entries;
+            for (int i = 0; i < p.fft_sel->count(); ++i)
+                entries << p.fft_sel->itemText(i);
+            EXPECT_EQ(entries, QStringList({"2", "3", "4"}));
+            EXPECT_EQ(p.fft_sel->currentIndex(), 0);
+            EXPECT_EQ(printChoices().fft_sel, 1);  // channel 2
+            EXPECT_TRUE(printChoices().fftPrint);
+            save(p, "spectrum");
+        });
 }
 
 TEST_F(PrintOptionsTest, OnlyShowingAndThePreviewClosingRefillTheSpectrumList)

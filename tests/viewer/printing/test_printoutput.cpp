@@ -63,8 +63,8 @@ void drawTestPage(PrintDevice& device)
     device.FontBold(true);
     device.TextBox("Tellurix test page", 1440, 1440, 6000, 0);
     device.FontBold(false);
-    device.TextBox("Plain text wrapped to a box 2500 twips wide, kept at its own breaks:\r\nsecond paragraph", 1440, 2000,
-                   2500, 0);
+    device.TextBox("Plain text wrapped to a box 2500 twips wide, kept at its own breaks:\r\nsecond paragraph", 1440,
+                   2000, 2500, 0);
     device.TextBox("12.5", 6000, 2000, 1500, 0, {.alignRight = true});
     device.CurrentX(9000);
     device.CurrentY(1440);
@@ -147,10 +147,10 @@ TEST_F(PrintOutputTest, TestPagePrintsToOnePdfPageWhereTheDeviceMeasuredIt)
     // pdftoppm draws it: the frame, the trace's band and the painter's picture have ink.
     const QImage page = pdfPage(pdf, 72);  // one point a pixel
     ASSERT_EQ(page.size(), QSize(595, 842));
-    EXPECT_TRUE(isInk(page.pixel(36, 400)));                  // frame, left edge
-    EXPECT_FALSE(isInk(page.pixel(20, 400)));                 // outside it
+    EXPECT_TRUE(isInk(page.pixel(36, 400)));                                  // frame, left edge
+    EXPECT_FALSE(isInk(page.pixel(20, 400)));                                 // outside it
     EXPECT_TRUE(isInk(page.pixel(290, 500)) || isInk(page.pixel(290, 501)));  // inside the trace's band
-    EXPECT_FALSE(isInk(page.pixel(158, 333)));                // the label's white under its text's line
+    EXPECT_FALSE(isInk(page.pixel(158, 333)));                                // the label's white under its text's line
 }
 
 TEST_F(PrintOutputTest, PreviewPaneShowsTheSameRecording)
@@ -226,7 +226,8 @@ TEST_F(PrintOutputTest, FailedPrintoutsRaiseAndLeaveNoFileAndOlderOnesIntact)
             EXPECT_EQ(e.number(), c.error);
             EXPECT_FALSE(e.description().isEmpty());
             if (!c.file.isEmpty()) {
-                EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(c.file))) << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(c.file)))
+                    << e.description().toStdString();
             }
         }
         EXPECT_THROW(PrintJob(device).commit(), vb::Error);
@@ -287,7 +288,8 @@ TEST_F(PrintOutputTest, PrinterDialogIsBuiltOnTheDevicesPrinterWithTheCallersTit
         bool selection, pageRange;
     };
     const Case cases[] = {
-        {"print-options dialog", "Print", ui::printerNoSelection | ui::printerNoPageNumbers | ui::printerReturnDevice, false, false},
+        {"print-options dialog", "Print", ui::printerNoSelection | ui::printerNoPageNumbers | ui::printerReturnDevice,
+         false, false},
         {"saved-file list", "Print list", ui::printerNoSelection | ui::printerNoPageNumbers, false, false},
         {"selection and pages left on", "Print", 0, true, true},
     };

@@ -34,7 +34,8 @@ void expectNumbers(const DeviceCall& call, const std::vector<double>& numbers)
 }
 
 // The one text box of text, at (x, y), w x h.
-void expectBox(const LoggedDevice& dev, const QString& text, const std::vector<double>& xywh, const QStringList& flags = {})
+void expectBox(const LoggedDevice& dev, const QString& text, const std::vector<double>& xywh,
+               const QStringList& flags = {})
 {
     SCOPED_TRACE(text.toStdString());
     const std::vector<DeviceCall> boxes = dev.textBoxes(text);
@@ -76,16 +77,18 @@ TEST_F(PageTest, HeaderVersionLineAndCursorReadout)
         QString free;
         bool deltaShown, cursor, fft;
         PageLayout layout;
-        std::int32_t top;          // where the body begins
+        std::int32_t top;  // where the body begins
         int freeLinesPrinted;
         bool readout;
     } cases[] = {
         // Empty texts: the body starts at left + (2.2 + 0 + 2) line heights.
         {"empty texts", "", false, false, false, PageLayout::samplesOnly, 1080 + 1008, 0, false},
-        {"a free text of three lines", "a\r\nb\r\nc", false, false, false, PageLayout::samplesOnly, 1608 + 720 + 480, 3, false},
+        {"a free text of three lines", "a\r\nb\r\nc", false, false, false, PageLayout::samplesOnly, 1608 + 720 + 480, 3,
+         false},
         // The header's bottom is top - 1.15 lines = 2344: the free text's box from 1608 holds three lines, but
         // the body starts below all eight.
-        {"a free text taller than the header", eightLines, false, false, false, PageLayout::samplesOnly, 1608 + 1920 + 480, 3, false},
+        {"a free text taller than the header", eightLines, false, false, false, PageLayout::samplesOnly,
+         1608 + 1920 + 480, 3, false},
         {"readout shown and asked for", "", true, true, false, PageLayout::samplesOnly, 2088 + 480, 0, true},
         {"readout asked for, not shown", "", false, true, false, PageLayout::samplesOnly, 2088, 0, false},
         {"readout shown, not asked for", "", true, false, false, PageLayout::samplesOnly, 2088, 0, false},
@@ -581,8 +584,9 @@ TEST_P(TimeLineTest, LinesLabelsAndMarks)
     for (const DeviceCall& b : dev.named("TextBox")) {
         if (!c.labels.contains(b.text) || b.numbers[0] >= 1800 || !b.flags.isEmpty())
             continue;
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](double y) { return std::fabs(b.numbers[1] + 120 - y) <= 0.5; }))
-            << b.line.toStdString();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](double y) {
+            return std::fabs(b.numbers[1] + 120 - y) <= 0.5;
+        })) << b.line.toStdString();
     }
 
     const bool refPrinted = c.cursor && c.refY > bandsTop && c.refY < bandsBottom;
@@ -618,37 +622,112 @@ INSTANTIATE_TEST_SUITE_P(
     PrintedTimeAxis, TimeLineTest,
     testing::Values(
         // Not zoomed: the first line at the first multiple of the step at or after -pretrig.
-        TimeCase{"whole record", 8, 1, 2, "#0", false, false, 1, 0, 0, 0, {"0", "2", "4", "6"},
+        TimeCase{"whole record",
+                 8,
+                 1,
+                 2,
+                 "#0",
+                 false,
+                 false,
+                 1,
+                 0,
+                 0,
+                 0,
+                 {"0", "2", "4", "6"},
                  {std::nearbyint(first8), std::nearbyint(first8 + step8), std::nearbyint(first8 + 2 * step8),
                   std::nearbyint(first8 + 3 * step8)}},
-        TimeCase{"a line with no screen label", 8, 1.9, 2, "#0", false, false, 1, 0, 0, 0, {"0", "2", "4", "6"},
+        TimeCase{"a line with no screen label",
+                 8,
+                 1.9,
+                 2,
+                 "#0",
+                 false,
+                 false,
+                 1,
+                 0,
+                 0,
+                 0,
+                 {"0", "2", "4", "6"},
                  {std::nearbyint(bandsTop + 1.9 / 8 * H), std::nearbyint(bandsTop + 3.9 / 8 * H),
                   std::nearbyint(bandsTop + 5.9 / 8 * H), std::nearbyint(bandsTop + 7.9 / 8 * H)}},
         // Marks not asked for: no label is skipped for them, none is drawn.
-        TimeCase{"marks not asked for", 8, 1, 2, "#0", false, false, 1, 0, std::nearbyint(first8) + 50,
-                 std::nearbyint(first8 + step8) - 50, {"0", "2", "4", "6"},
+        TimeCase{"marks not asked for",
+                 8,
+                 1,
+                 2,
+                 "#0",
+                 false,
+                 false,
+                 1,
+                 0,
+                 std::nearbyint(first8) + 50,
+                 std::nearbyint(first8 + step8) - 50,
+                 {"0", "2", "4", "6"},
                  {std::nearbyint(first8), std::nearbyint(first8 + step8), std::nearbyint(first8 + 2 * step8),
                   std::nearbyint(first8 + 3 * step8)}},
         // Marks within a line height of a line take its label's place; 300 away they do not.
-        TimeCase{"marks near lines", 8, 1, 2, "#0", false, true, 1, 0, std::nearbyint(first8) + 50,
-                 std::nearbyint(first8 + step8) - 239, {"4", "6"},
+        TimeCase{"marks near lines",
+                 8,
+                 1,
+                 2,
+                 "#0",
+                 false,
+                 true,
+                 1,
+                 0,
+                 std::nearbyint(first8) + 50,
+                 std::nearbyint(first8 + step8) - 239,
+                 {"4", "6"},
                  {std::nearbyint(first8), std::nearbyint(first8 + step8), std::nearbyint(first8 + 2 * step8),
                   std::nearbyint(first8 + 3 * step8)}},
-        TimeCase{"marks a line height away", 8, 1, 2, "#0", false, true, 1, 0, std::nearbyint(first8) + 240,
-                 std::nearbyint(first8 + step8) - 300, {"0", "2", "4", "6"},
+        TimeCase{"marks a line height away",
+                 8,
+                 1,
+                 2,
+                 "#0",
+                 false,
+                 true,
+                 1,
+                 0,
+                 std::nearbyint(first8) + 240,
+                 std::nearbyint(first8 + step8) - 300,
+                 {"0", "2", "4", "6"},
                  {std::nearbyint(first8), std::nearbyint(first8 + step8), std::nearbyint(first8 + 2 * step8),
                   std::nearbyint(first8 + 3 * step8)}},
         // Zoomed: lines and marks of the view only; the cursor's label goes, the reference 300 away keeps it.
-        TimeCase{"zoomed with marks", 8, 1, 0.5, "#0.0", true, true, 4, 0.25, bandsTop + 2 * zStep + 300,
-                 bandsTop + zStep + 99, {"1.0", "2.0", "2.5"},
-                 {bandsTop, std::nearbyint(bandsTop + zStep), bandsTop + 2 * zStep, std::nearbyint(bandsTop + 3 * zStep)}},
+        TimeCase{
+            "zoomed with marks",
+            8,
+            1,
+            0.5,
+            "#0.0",
+            true,
+            true,
+            4,
+            0.25,
+            bandsTop + 2 * zStep + 300,
+            bandsTop + zStep + 99,
+            {"1.0", "2.0", "2.5"},
+            {bandsTop, std::nearbyint(bandsTop + zStep), bandsTop + 2 * zStep, std::nearbyint(bandsTop + 3 * zStep)}},
         // The cursor outside the zoomed view: neither its line nor its time label; the value line stays.
-        TimeCase{"zoomed, cursor outside the view", 8, 1, 0.5, "#0.0", true, true, 4, 0.25, bandsTop + 2 * zStep + 300,
-                 bandsTop - 1000, {"1.0", "1.5", "2.0", "2.5"},
-                 {bandsTop, std::nearbyint(bandsTop + zStep), bandsTop + 2 * zStep, std::nearbyint(bandsTop + 3 * zStep)}}),
+        TimeCase{
+            "zoomed, cursor outside the view",
+            8,
+            1,
+            0.5,
+            "#0.0",
+            true,
+            true,
+            4,
+            0.25,
+            bandsTop + 2 * zStep + 300,
+            bandsTop - 1000,
+            {"1.0", "1.5", "2.0", "2.5"},
+            {bandsTop, std::nearbyint(bandsTop + zStep), bandsTop + 2 * zStep, std::nearbyint(bandsTop + 3 * zStep)}}),
     [](const testing::TestParamInfo<TimeCase>& info) {
         std::string name = info.param.what;
-        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
         return name;
     });
 
@@ -672,12 +751,29 @@ TEST_F(PageTest, TraceOfOneChannelEverySampleAndReduced)
         double from, to;
         std::vector<std::vector<double>> calls;  // on the column 1000..2000 x 0..1000, full scale 10
     } cases[] = {
-        {"every sample, beyond full scale first and last", {30, 5, 0, -5, -30}, 0, false, 0, 1,
+        {"every sample, beyond full scale first and last",
+         {30, 5, 0, -5, -30},
+         0,
+         false,
+         0,
+         1,
          {{2000, 0, 2000, 0}, {1750, 200}, {1500, 400}, {1250, 600}, {1000, 800}}},
         {"one sample: only the start", {4}, 0, false, 0, 1, {{1700, 0, 1700, 0}}},
-        {"zoomed to the middle samples", {30, 5, 0, -5, -30}, 0, true, 0.2, 0.8, {{1750, 0, 1750, 0}, {1500, 1000.0 / 3}, {1250, 2000.0 / 3}}},
+        {"zoomed to the middle samples",
+         {30, 5, 0, -5, -30},
+         0,
+         true,
+         0.2,
+         0.8,
+         {{1750, 0, 1750, 0}, {1500, 1000.0 / 3}, {1250, 2000.0 / 3}}},
         {"a view past the record draws nothing", {30, 5, 0}, 0, true, 1.5, 2, {}},
-        {"reduced: three samples make one straight line", {-20, 9, 20}, 1, false, 0, 1, {{1000, 0, 1000, 0}, {2000, 1000}}},
+        {"reduced: three samples make one straight line",
+         {-20, 9, 20},
+         1,
+         false,
+         0,
+         1,
+         {{1000, 0, 1000, 0}, {2000, 1000}}},
         // 4 samples: the vertex is the last but one, at 2 x 1000 / 4, rounded.
         {"reduced: four samples", {0, 1, 2, 3}, 3, false, 0, 1, {{1500, 0, 1500, 0}, {1600, 500}, {1650, 1000}}},
     };

@@ -112,8 +112,8 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
         ASSERT_EQ(pdfInfo(pdf).value("Pages"), "1");
         const QList<PdfWord> words = pdfWords(pdf);
         const PrintDevice& vp = p.vp;
-        expectTextsWhereRecorded(vp, words,
-                                 c.page == PageLayout::samplesAndInfo ? Form<extraGraph>::get().diagram.ppvzxOuter : QRectF());
+        expectTextsWhereRecorded(
+            vp, words, c.page == PageLayout::samplesAndInfo ? Form<extraGraph>::get().diagram.ppvzxOuter : QRectF());
 
         // The header's company at (left, left), the version right-aligned at the right margin, just below the
         // bottom margin, and the channels' titles.
@@ -152,8 +152,9 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
         }
 
         // Each trace: its points inside its column, and ink on the page where they are.
-        const double infoRight = c.page == PageLayout::samplesAndInfo ? std::nearbyint(vp.PageWidth() * 2.0 / 3 - p.rightMargin)
-                                                                      : vp.PageWidth() - p.rightMargin;
+        const double infoRight = c.page == PageLayout::samplesAndInfo
+                                     ? std::nearbyint(vp.PageWidth() * 2.0 / 3 - p.rightMargin)
+                                     : vp.PageWidth() - p.rightMargin;
         int n = 0;
         for (int v : c.channels)
             n += v == 1 ? 1 : 0;
@@ -180,7 +181,8 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
                 bool ink = false;
                 for (int dx = -1; dx <= 1 && !ink; ++dx)
                     for (int dy = -1; dy <= 1 && !ink; ++dy)
-                        ink = isInk(page.pixel(std::clamp(px + dx, 0, page.width() - 1), std::clamp(py + dy, 0, page.height() - 1)));
+                        ink = isInk(page.pixel(std::clamp(px + dx, 0, page.width() - 1),
+                                               std::clamp(py + dy, 0, page.height() - 1)));
                 inked += ink ? 1 : 0;
             }
             EXPECT_EQ(inked, checked);
@@ -195,7 +197,9 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
             EXPECT_NEAR(box.width(), box.height(), 1e-9);
             int inside = 0;
             for (const PdfWord& w : words)
-                inside += QRectF(box.topLeft() / 20, box.bottomRight() / 20).adjusted(-30, -20, 1, 20).contains(w.box) ? 1 : 0;
+                inside += QRectF(box.topLeft() / 20, box.bottomRight() / 20).adjusted(-30, -20, 1, 20).contains(w.box)
+                              ? 1
+                              : 0;
             EXPECT_GE(inside, 8);
         }
     }

@@ -54,7 +54,8 @@ TEST(AxisTicks, LinearStepsAndDecades)
 
 TEST(AxisSeries, OneTwoFiveTimesPowersOfTen)
 {
-    const std::pair<long, double> cases[] = {{0, 1}, {1, 2}, {2, 5}, {3, 10}, {-1, 0.5}, {-3, 0.1}, {-5, 0.02}, {7, 200}};
+    const std::pair<long, double> cases[] = {{0, 1},    {1, 2},    {2, 5},     {3, 10},
+                                             {-1, 0.5}, {-3, 0.1}, {-5, 0.02}, {7, 200}};
     for (const auto& [j, value] : cases)
         EXPECT_EQ(axis::seriesValue(j), value) << j;
 }
@@ -64,10 +65,10 @@ class RoundToSeries : public TestHome {};
 TEST_F(RoundToSeries, SmallestSeriesValueAboveX)
 {
     const std::pair<double, double> cases[] = {
-        {1, 1},         {1.0000001, 2}, {0.97, 1},   {9.7, 10},      {10, 20},     {999, 1000},
-        {1000, 2000},   {1e6, 2e6},     {0.1, 0.2},  {37, 50},       {150, 200},   {0.3, 0.5},
-        {7, 10},        {2, 5},         {5, 10},     {0.001, 0.002}, {99.5, 100},  {999.9999999999991, 1000},
-        {1e-5, 2e-5},   {4.9e-7, 5e-7}, {1.5e20, 2e20}, {0.95, 1},
+        {1, 1},       {1.0000001, 2}, {0.97, 1},      {9.7, 10},      {10, 20},    {999, 1000},
+        {1000, 2000}, {1e6, 2e6},     {0.1, 0.2},     {37, 50},       {150, 200},  {0.3, 0.5},
+        {7, 10},      {2, 5},         {5, 10},        {0.001, 0.002}, {99.5, 100}, {999.9999999999991, 1000},
+        {1e-5, 2e-5}, {4.9e-7, 5e-7}, {1.5e20, 2e20}, {0.95, 1},
     };
     for (const auto& [x, expected] : cases)
         EXPECT_EQ(Global::round_to_closest_e10(x), expected) << std::setprecision(17) << x;

@@ -39,9 +39,9 @@ TEST(ChannelPanel, ValuesMapToColumnsWithZeroInTheMiddle)
         double fs;
         int column;
     } cases[] = {
-        {0, 200, 10, 100},     {10, 200, 10, 200},   {-10, 200, 10, 0},    {5, 200, 10, 150},
-        {0, 201, 10, 100},     // CLng(100.5) goes to the even neighbour
-        {10, 201, 10, 200},    // 200.5 likewise
+        {0, 200, 10, 100},      {10, 200, 10, 200},       {-10, 200, 10, 0},
+        {5, 200, 10, 150},      {0, 201, 10, 100},         // CLng(100.5) goes to the even neighbour
+        {10, 201, 10, 200},                                // 200.5 likewise
         {1e30, 200, 10, 32767}, {-1e30, 200, 10, -32768},  // far outside: held, never an overflow
         {nan, 200, 10, 100},
     };
@@ -62,7 +62,7 @@ TEST(ChannelPanel, RenderedStripHasBackgroundGridBordersAndTrace)
     render::StripLook& look = data.look;
     look.background = colour::fromBgr(8454143);  // 0x80FFFF: light yellow
     look.grid = colour::fromBgr(0x7F7F7F);
-    look.sample = colour::fromBgr(0x0000FF);     // red
+    look.sample = colour::fromBgr(0x0000FF);  // red
     data.fullScale = 10;
     data.rows = rows;
     data.rowMin = lo;
@@ -104,8 +104,8 @@ TEST(TimeAxis, StepAndFormatFollowTheVisibleSpan)
         double step;
         const char* format;
     } cases[] = {
-        {100, 2, "#0"},    {16, 2, "#0"},       {16.5, 2, "#0"},       {9, 1, "#0"},         {4.5, 0.5, "#0.0"},
-        {2.1, 0.25, "#0.00"}, {1, 0.1, "#0.0"}, {0.4, 0.05, "#0.00"},  {0.1, 0.01, "#0.00"}, {0.0625, 0.005, "#0.000"},
+        {100, 2, "#0"},       {16, 2, "#0"},    {16.5, 2, "#0"},      {9, 1, "#0"},         {4.5, 0.5, "#0.0"},
+        {2.1, 0.25, "#0.00"}, {1, 0.1, "#0.0"}, {0.4, 0.05, "#0.00"}, {0.1, 0.01, "#0.00"}, {0.0625, 0.005, "#0.000"},
         {0, 0.005, "#0.000"},
     };
     for (const auto& c : cases) {
@@ -133,8 +133,7 @@ TEST(TimeAxis, LabelsRunFromTheFirstStepAfterThePretriggerToBeforeTheEnd)
     // Half a second of pretrigger with a step of 0.2 s: the first label is -0.4, never one at -0.5, and the
     // running sum passing zero still reads 0.0.
     labels = render::timeLabels(2, 0.5, 0.01, 0.2, "#0.0");
-    EXPECT_EQ(texts(labels),
-              QStringList({"-0.4", "-0.2", "0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2", "1.4"}));
+    EXPECT_EQ(texts(labels), QStringList({"-0.4", "-0.2", "0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2", "1.4"}));
     EXPECT_NEAR(labels[0].row, 10, 1e-9);
 
     // Zoom 16 on a 16 s record: a step of 0.1 s and 160 labels down the stretched strips.
@@ -202,8 +201,9 @@ protected:
         p.timeLabels = render::timeLabels(eventData.nSecPerChannel, eventData.pretrig, rsDt, axis.step, axis.format);
         p.gridRows = render::gridRows(p.timeLabels);
         const QColor cursor = colour::fromBgr(4259584), reference = colour::fromBgr(255);
-        const float x = axis::cursorColumn(Global::largerMagnitude(lo_[std::size_t(c.cursorRow)], hi_[std::size_t(c.cursorRow)]),
-                                           c.width, p.fullScale);
+        const float x =
+            axis::cursorColumn(Global::largerMagnitude(lo_[std::size_t(c.cursorRow)], hi_[std::size_t(c.cursorRow)]),
+                               c.width, p.fullScale);
         p.lines = {{QLineF(0, c.refRow, c.width - 1, c.refRow), reference},
                    {QLineF(0, c.cursorRow, c.width - 1, c.cursorRow), cursor},
                    {QLineF(x, 0, x, c.rows - 1), cursor}};
@@ -322,11 +322,13 @@ TEST_F(PanelOfAnEvent, OnAPictureItIsTheStripPixelForPixel)
         SCOPED_TRACE(c.name);
         const render::ChannelPanel p = panel(c);
         const QImage drawn = rasterPanel(p, QSize(c.width, c.rows));
-        const QImage strip = QImage(fixture(QString::fromLatin1(c.name) + QStringLiteral(".png"))).convertToFormat(QImage::Format_RGB32);
+        const QImage strip =
+            QImage(fixture(QString::fromLatin1(c.name) + QStringLiteral(".png"))).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(strip.isNull());
         EXPECT_TRUE(drawn == strip);
         if (!folder.isEmpty())
-            ASSERT_TRUE(drawn.save(folder + QStringLiteral("/render-") + QString::fromLatin1(c.name) + QStringLiteral(".png")));
+            ASSERT_TRUE(
+                drawn.save(folder + QStringLiteral("/render-") + QString::fromLatin1(c.name) + QStringLiteral(".png")));
     }
 }
 
@@ -366,9 +368,10 @@ TEST_F(PanelOfAnEvent, InAPdfTraceGridAndCursorKeepTheirColumns)
         render::drawChannelPanel(painter, QRect(0, 0, c.width, c.rows), p);
     }
     QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-aa"), QStringLiteral("no"),
-                                               QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"),
-                                               QStringLiteral("-singlefile"), pdf, path(QStringLiteral("page"))});
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-aa"), QStringLiteral("no"),
+                    QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"),
+                    QStringLiteral("-singlefile"), pdf, path(QStringLiteral("page"))});
     ASSERT_TRUE(pdftoppm.waitForFinished(120000));
     ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
     const QImage page = QImage(path(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);

@@ -60,9 +60,17 @@ TEST(PlotMapping, TickLabelsAndReadouts)
         const char* label;
         const char* readout;
     } cases[] = {
-        {12.345, "12.3", "12.3"}, {0.004, "0.004", "0"},  {1234, "1230", "1230"},   {3, "3", "3"},
-        {100, "100", "100"},      {0.0123, "0.0123", "0.01"}, {-2.5, "-2.5", "-2.5"}, {0.0001, "0.0001", "0"},
-        {1e15, "1E+15", "1000000000000000"}, {0.1 + 0.2, "0.3", "0.3"}, {7.07107, "7.07", "7.07"},
+        {12.345, "12.3", "12.3"},
+        {0.004, "0.004", "0"},
+        {1234, "1230", "1230"},
+        {3, "3", "3"},
+        {100, "100", "100"},
+        {0.0123, "0.0123", "0.01"},
+        {-2.5, "-2.5", "-2.5"},
+        {0.0001, "0.0001", "0"},
+        {1e15, "1E+15", "1000000000000000"},
+        {0.1 + 0.2, "0.3", "0.3"},
+        {7.07107, "7.07", "7.07"},
         {123456, "123000", "123000"},
     };
     for (const auto& c : cases) {
@@ -90,12 +98,14 @@ TEST(PlotCurve, ColumnsShowTheirHighestPointAndFillFromTheRight)
         std::vector<PlotPoint> curve;
         std::vector<std::int32_t> columnPoint;
     } cases[] = {
-        {"several points in one column: the largest y", points({{0, 1}, {2, 3}, {2.2, 7}, {2.4, 5}, {5, 2}}),
+        {"several points in one column: the largest y",
+         points({{0, 1}, {2, 3}, {2.2, 7}, {2.4, 5}, {5, 2}}),
          {0, 2, 2, 4, 4, 4, 4, 4, 4, 4}},
         {"equal y: the first stays", points({{1, 1}, {1.3, 6}, {1.4, 6}, {3, 2}}), {1, 1, 3, 3, 3, 3, 3, 3, 3, 3}},
         {"the first point yields to a higher one", points({{0, 5}, {0.2, 8}, {4, 1}}), {1, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
         // Columns right of the last point show the last point of the array, even one not drawn.
-        {"points beyond the width end the curve", points({{0, 1}, {3, 2}, {11, 9}, {4, 9}}),
+        {"points beyond the width end the curve",
+         points({{0, 1}, {3, 2}, {11, 9}, {4, 9}}),
          {0, 1, 1, 1, 3, 3, 3, 3, 3, 3}},
         {"a point left of the plot takes no column", points({{-3, 9}, {1, 1}}), {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
     };

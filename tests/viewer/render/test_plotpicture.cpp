@@ -36,7 +36,7 @@ TEST(PlotPicture, TitleNamesChannelAndPeak)
     } cases[] = {
         {50, false, "mm/s   RMS    2    Max at 50.0 Hz"},
         {123.45, false, "mm/s   RMS    2    Max at 123.5 Hz"},  // halves away from zero
-        {2, true, "mm/s   RMS    2    Max at 100.0 Hz"},      // a log axis holds log10 of the peak
+        {2, true, "mm/s   RMS    2    Max at 100.0 Hz"},        // a log axis holds log10 of the peak
         {std::log10(50.0), true, "mm/s   RMS    2    Max at 50.0 Hz"},
     };
     for (const auto& c : cases)
@@ -52,7 +52,10 @@ std::string joined(const QStringList& calls)
 class RecordingCanvas : public PlotCanvas {
 public:
     QSizeF textSize(const QString& text) override { return {100.0 * text.size(), 200}; }
-    void text(double x, double y, const QString& text) override { calls << QString("text %1 %2 %3").arg(x).arg(y).arg(text); }
+    void text(double x, double y, const QString& text) override
+    {
+        calls << QString("text %1 %2 %3").arg(x).arg(y).arg(text);
+    }
     void line(double x1, double y1, double x2, double y2) override
     {
         calls << QString("line %1 %2 %3 %4").arg(x1).arg(y1).arg(x2).arg(y2);
@@ -100,9 +103,9 @@ TEST(PlotPicture, DeviceFrameAndNothingMoreBeforeTicks)
     DeviceCase c;
     c.withData({{0, 0}, {100, 10}});
     // Linear: C = (40 + 0) 15 + 1000, D = (40 + 58) 15 + 1000, A = (16 - 1) 15 + 2000, B = (16 + 37) 15 + 2000.
-    EXPECT_EQ(joined(c.draw()), joined(QStringList{"text 2605 2585 Hz", "text 1600 2000 title", "pen 0", "line 1600 2225 2470 2225",
-                                     "line 1600 2795 2470 2795", "line 1600 2795 1600 2225", "line 2470 2225 2470 2795",
-                                     "pen 2"}));
+    EXPECT_EQ(joined(c.draw()), joined(QStringList{"text 2605 2585 Hz", "text 1600 2000 title", "pen 0",
+                                                   "line 1600 2225 2470 2225", "line 1600 2795 2470 2795",
+                                                   "line 1600 2795 1600 2225", "line 2470 2225 2470 2795", "pen 2"}));
     // Logarithmic axes: the frame on the plot area's edges.
     DeviceCase log;
     log.picture.xLog = log.picture.yLog = true;
@@ -119,13 +122,16 @@ TEST(PlotPicture, DeviceTicksCentredAndGridInside)
     const QStringList calls = c.draw();
     // x ticks at columns 0, 29 and 58, labels on row 16 + 40 + 7, centred by their width.
     EXPECT_EQ(joined(calls.mid(8)), joined(QStringList{
-                                 "text 1550 2945 0", "dashed 1600 2225 1600 2795",  //
-                                 "text 1935 2945 50", "dashed 2035 2225 2035 2795",  //
-                                 "text 2320 2945 100", "dashed 2470 2225 2470 2795",  //
-                                 // y tick 10 at row -1: its label centred on it, no grid line outside the area
-                                 "text 1120 2125 10",
-                                 "pen 0",
-                             }));
+                                        "text 1550 2945 0",
+                                        "dashed 1600 2225 1600 2795",  //
+                                        "text 1935 2945 50",
+                                        "dashed 2035 2225 2035 2795",  //
+                                        "text 2320 2945 100",
+                                        "dashed 2470 2225 2470 2795",  //
+                                        // y tick 10 at row -1: its label centred on it, no grid line outside the area
+                                        "text 1120 2125 10",
+                                        "pen 0",
+                                    }));
     // On a log axis a tick is compared by its log10: 1000 lies on the bound 3, 2000 beyond it.
     DeviceCase log;
     log.picture.bounds = {0, 2, 3, 0};
@@ -152,7 +158,7 @@ TEST(PlotPicture, DeviceCrosshairAndCurveHeldToTheArea)
     // Crosshair at column 29, row R(37 - 19) = 18: across the frame; then the curve from (0, 18) up to the top
     // row and down to column 58, each end held to 0..59, 0..39.
     EXPECT_EQ(joined(calls.mid(10)), joined(QStringList{"pen 0", "line 1600 2509 2470 2509", "line 2035 2225 2035 2795",
-                                         "line 1600 2510 2035 2240", "line 2035 2240 2470 2510"}));
+                                                        "line 1600 2510 2035 2240", "line 2035 2240 2470 2510"}));
 }
 
 QImage render(const PlotPicture& picture, const PlotLayout& layout)
@@ -214,12 +220,12 @@ TEST(PlotPicture, KeptCurveDrawsThePixelsOfEveryPoint)
         int count;
         double (*y)(int i);
     } cases[] = {
-        {"dense, decaying", {0, 1.2, 500, -0.1}, 65536,
+        {"dense, decaying",
+         {0, 1.2, 500, -0.1},
+         65536,
          [](int i) { return std::abs(std::sin(i * 0.013)) * std::exp(-i / 30000.0); }},
-        {"dense noise over the top and bottom", {0, 1, 500, 0}, 40000,
-         [](int i) { return std::sin(i * 7.1) * 1.5; }},
-        {"sparse, one point in a few columns", {0, 10, 500, 0}, 300,
-         [](int i) { return 5 + 4 * std::sin(i * 0.05); }},
+        {"dense noise over the top and bottom", {0, 1, 500, 0}, 40000, [](int i) { return std::sin(i * 7.1) * 1.5; }},
+        {"sparse, one point in a few columns", {0, 10, 500, 0}, 300, [](int i) { return 5 + 4 * std::sin(i * 0.05); }},
         {"a handful of points", {0, 10, 500, 0}, 3, [](int i) { return 2.0 + 3 * i; }},
     };
     for (const auto& c : cases) {
@@ -245,8 +251,8 @@ TEST(PlotPicture, KeptCurveDrawsThePixelsOfEveryPoint)
             const QPoint inside(PlotLayout::Lb + 1, PlotLayout::Tb + 1);
             painter.drawLine(QPoint(every[0].x, every[0].y) + inside, QPoint(every[0].x, every[0].y) + inside);
             for (std::size_t i = 1; i < every.size(); ++i)
-                painter.drawLine(QLineF(QPoint(every[i - 1].x, every[i - 1].y) + inside,
-                                        QPoint(every[i].x, every[i].y) + inside));
+                painter.drawLine(
+                    QLineF(QPoint(every[i - 1].x, every[i - 1].y) + inside, QPoint(every[i].x, every[i].y) + inside));
         }
         EXPECT_EQ(differingPixels(fromRuns, everyLine), 0);
         if (c.count > 10000)

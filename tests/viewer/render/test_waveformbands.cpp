@@ -111,8 +111,14 @@ TEST(WaveformBands, ColumnsAmplitudesAndHeights)
     const bands::Amplitude a(1000, 2000, 10);
     const struct {
         double v, x;
-    } amplitudes[] = {{0, 1500}, {10, 2000}, {-10, 1000}, {5, 1750}, {25, 2000}, {-1e30, 1000},
-                      {std::numeric_limits<double>::infinity(), 2000}, {std::nan(""), 1500}};
+    } amplitudes[] = {{0, 1500},
+                      {10, 2000},
+                      {-10, 1000},
+                      {5, 1750},
+                      {25, 2000},
+                      {-1e30, 1000},
+                      {std::numeric_limits<double>::infinity(), 2000},
+                      {std::nan(""), 1500}};
     for (const auto& c : amplitudes) {
         SCOPED_TRACE(c.v);
         EXPECT_DOUBLE_EQ(a.x(c.v), c.x);
@@ -172,10 +178,15 @@ TEST(PrintTimeLines, FirstLineSpacingZoomAndTheBands)
         {"the whole record", {8, 1, 2, "#0", 0, 1, 1000, 9000}, {2000, 4000, 6000, 8000}, {"0", "2", "4", "6"}},
         // The search steps down only while it stays above the start: a multiple on the top edge is left to the
         // bands' frame line there.
-        {"a multiple on the top edge", {8, 1, 1, "#0", 0, 1, 1000, 9000}, {2000, 3000, 4000, 5000, 6000, 7000, 8000},
+        {"a multiple on the top edge",
+         {8, 1, 1, "#0", 0, 1, 1000, 9000},
+         {2000, 3000, 4000, 5000, 6000, 7000, 8000},
          {"0", "1", "2", "3", "4", "5", "6"}},
         // 0.3 s before the trigger: the first multiple of 2 s at or after -0.3 s is 0, at 300 twips down.
-        {"pretrigger between lines", {8, 0.3, 2, "#0", 0, 1, 1000, 9000}, {1300, 3300, 5300, 7300}, {"0", "2", "4", "6"}},
+        {"pretrigger between lines",
+         {8, 0.3, 2, "#0", 0, 1, 1000, 9000},
+         {1300, 3300, 5300, 7300},
+         {"0", "2", "4", "6"}},
         // Zoomed 4 times from 2 s on: -1 + 2 = 1 s at the top, 4000 twips a second, so 1 and 2 s are inside.
         {"zoomed", {8, 1, 1, "#0.0", 2, 4, 1000, 9000}, {1000, 5000}, {"1.0", "2.0"}},
         // A view start between lines: 1.25 s trigger time; the first line at 2 s, 0.75 s down at 4000 a second.

@@ -174,7 +174,8 @@ TEST_F(ChannelGroupTest, EightChannelFileLoadsTheChosenGroup)
         EXPECT_EQ(eventData.channelGroup, group);
         // Channel j's codes differ by 10 * j: the first sample tells which block was read.
         const int j = 4 * (group - 1);
-        EXPECT_EQ(eventData.sample(0, 1), float(((fixtures::kind6Code(spec, j, 1) - 1038) - 4) / eventData.chInfo[0].sens));
+        EXPECT_EQ(eventData.sample(0, 1),
+                  float(((fixtures::kind6Code(spec, j, 1) - 1038) - 4) / eventData.chInfo[0].sens));
     }
     // Closed without a choice: the group of the last load stays.
     whileShown([](select_channels& d) { d.close(); });

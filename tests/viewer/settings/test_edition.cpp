@@ -60,7 +60,8 @@ TEST_F(EditionTest, AboutBoxShowsVersionDateAndBuildsTheMailSubject)
     EXPECT_EQ(about.compiledate->text(), Global::compileDate);
     EXPECT_TRUE(about.windowTitle().isEmpty());
     EXPECT_EQ(About::mailLink(), "mailto:" + About::supportAddress +
-                                     "?subject=Tellurix Event Presentation support, program version " + Global::versionText);
+                                     "?subject=Tellurix Event Presentation support, program version " +
+                                     Global::versionText);
 
     about.show();
     about.move(about.pos() + QPoint(40, 30));

@@ -14,8 +14,9 @@ protected:
     void SetUp() override
     {
         ViewerTest::SetUp();
-        writeLanguage("english.txt", "[win]\r\nboth=English both\r\nonlyEnglish=English only\r\nemptyHere=English text\r\n"
-                                     "[other]\r\nk=English other\r\n");
+        writeLanguage("english.txt",
+                      "[win]\r\nboth=English both\r\nonlyEnglish=English only\r\nemptyHere=English text\r\n"
+                      "[other]\r\nk=English other\r\n");
         writeLanguage("chosen.txt", "[win]\r\nboth=Chosen both\r\nemptyHere=\r\nnotInEnglish=Chosen extra\r\n");
         ini::setLanguageFile("chosen.txt");
         ini::setIniReadFile(ini::state().languageFilePath);
@@ -84,7 +85,8 @@ TEST_F(IniTest, SentinelInAnySettingsFileAsks)
     writeFile(path("zeqz.ini"), "[general]\r\nsizeWidth=ERROR READING INIFILE\r\n");
     EXPECT_EQ(ini::iniReadFrom(path("zeqz.ini"), "general", "sizeWidth", "9000"), "ERROR READING INIFILE");
     ASSERT_EQ(script->messages.size(), 1);
-    EXPECT_TRUE(script->messages.front().text.contains("file: " + path("zeqz.ini") + "\r\nsection: general\r\nvariable: sizeWidth\r\ndefault value: 9000"));
+    EXPECT_TRUE(script->messages.front().text.contains(
+        "file: " + path("zeqz.ini") + "\r\nsection: general\r\nvariable: sizeWidth\r\ndefault value: 9000"));
     EXPECT_EQ(ini::state().iniReadFile, ini::state().languageFilePath);
 }
 
@@ -160,9 +162,8 @@ TEST_F(IniTest, WritesTextNumbersBooleansAndNeverALineBreak)
     ini::iniWriteTo(path("other.ini"), "t", "k", "v");
     EXPECT_EQ(ini::state().iniWriteFile, path("w.ini"));
     EXPECT_EQ(ini::state().iniWriteSection, "s");
-    EXPECT_EQ(fileLines(path("w.ini")),
-              QStringList({"[s]", "flag=True", "off=False", "colour=8454143", "scale=0.125", "big=100000",
-                           "text=first line second line third"}));
+    EXPECT_EQ(fileLines(path("w.ini")), QStringList({"[s]", "flag=True", "off=False", "colour=8454143", "scale=0.125",
+                                                     "big=100000", "text=first line second line third"}));
     EXPECT_EQ(ini::iniReadFrom(path("other.ini"), "t", "k", ""), "v");
 }
 

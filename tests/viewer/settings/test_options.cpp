@@ -44,15 +44,20 @@ QStringList defaultFile()
     QStringList lines{"[general]", "printInColor=False", "tab=1", "printerDataReduction=1", "[graphic]"};
     for (int n = 0; n < 4; ++n) {
         const QString d = QString::number(n);
-        lines << "backColor" + d + "=8454143" << "cursorColor" + d + "=4259584" << "gridColor" + d + "=8355711"
-              << "sampleColor" + d + "=0" << "refColor" + d + "=255";
+        lines << "backColor" + d + "=8454143"
+              << "cursorColor" + d + "=4259584"
+              << "gridColor" + d + "=8355711"
+              << "sampleColor" + d + "=0"
+              << "refColor" + d + "=255";
         if (n == 0)
             lines << "drawStyle=line";  // written once per channel, so it stays where it was first written
     }
     lines << "[scale]";
     for (int n = 0; n < 4; ++n) {
         const QString d = QString::number(n);
-        lines << "channelOn" + d + "=True" << "ampScale" + d + "=normalize" << "manualScale" + d + "=8";
+        lines << "channelOn" + d + "=True"
+              << "ampScale" + d + "=normalize"
+              << "manualScale" + d + "=8";
     }
     return lines;
 }
@@ -148,33 +153,34 @@ TEST_F(OptionsTest, ReadingRules)
                            "manualScale0=10000\r\nmanualScale1=7\r\nmanualScale2=12.5 mm/s\r\nmanualScale3=\r\n");
     options& o = store();
     EXPECT_TRUE(o.printInColor->isChecked());
-    EXPECT_EQ(o.SSTab1->currentIndex(), 1);                 // not a number: the default page
-    EXPECT_EQ(o.printerDataReduction->currentIndex(), 1);   // not 0..3: entry 1
+    EXPECT_EQ(o.SSTab1->currentIndex(), 1);                      // not a number: the default page
+    EXPECT_EQ(o.printerDataReduction->currentIndex(), 1);        // not 0..3: entry 1
     EXPECT_EQ(o.bkColor[0]->colour(), options::defaultBkColor);  // not a number: the default colour
     EXPECT_EQ(o.cursorColor[1]->colour(), 1000);
-    EXPECT_TRUE(o.pixels->isChecked());                     // only "line" exactly means lines
+    EXPECT_TRUE(o.pixels->isChecked());  // only "line" exactly means lines
     EXPECT_TRUE(o.manual[0]->isChecked());
     EXPECT_TRUE(o.auto_[1]->isChecked());
     EXPECT_TRUE(o.auto_[2]->isChecked());
-    EXPECT_TRUE(o.normalize[3]->isChecked());               // missing key
+    EXPECT_TRUE(o.normalize[3]->isChecked());  // missing key
     EXPECT_EQ(o.channelOn[0]->value(), 0);
     EXPECT_EQ(o.channelOn[2]->value(), 1);
-    EXPECT_EQ(o.manualScale[0]->currentIndex(), 35);        // never the repetition at 42
-    EXPECT_EQ(o.manualScale[1]->currentIndex(), 0);         // no such value
-    EXPECT_EQ(o.manualScale[2]->currentIndex(), 15);        // the leading number counts
+    EXPECT_EQ(o.manualScale[0]->currentIndex(), 35);  // never the repetition at 42
+    EXPECT_EQ(o.manualScale[1]->currentIndex(), 0);   // no such value
+    EXPECT_EQ(o.manualScale[2]->currentIndex(), 15);  // the leading number counts
     EXPECT_EQ(o.manualScale[3]->currentIndex(), 0);
     EXPECT_TRUE(script->messages.isEmpty());
 }
 
 TEST_F(OptionsTest, CodeNeverRaisesTheChannelMessageButKeepsOneChannelOn)
 {
-    writeFile(optionIni(), "[scale]\r\nchannelOn0=false\r\nchannelOn1=false\r\nchannelOn2=false\r\nchannelOn3=false\r\n");
+    writeFile(optionIni(),
+              "[scale]\r\nchannelOn0=false\r\nchannelOn1=false\r\nchannelOn2=false\r\nchannelOn3=false\r\n");
     options& o = store();
     EXPECT_EQ(o.channelOn[0]->value(), 1);
     options_::settings().setChannelStates({0, 2, 0, 0});  // a reader: no sensor on channel 2, nothing else
     EXPECT_EQ(options_::settings().channelOnValue(0), 1);
     EXPECT_EQ(options_::settings().channelOnValue(1), 2);
-    options_::settings().setChannelOn(0, 0);               // the only box on, cleared by code
+    options_::settings().setChannelOn(0, 0);  // the only box on, cleared by code
     EXPECT_EQ(options_::settings().channelOnValue(0), 1);
     options_::settings().setChannelStates({0, 0, 1, 1});
     options_::settings().setChannelOn(2, 0);

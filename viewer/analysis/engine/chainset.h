@@ -17,8 +17,8 @@ struct ChainEntry {
 using ChainEntries = std::vector<ChainEntry>;
 
 struct Chain {
-    ChainEntries entries;  // in run order
-    QString inCh;          // the selected source channel, 1-based text "1" .. "4"
+    ChainEntries entries;   // in run order
+    QString inCh;           // the selected source channel, 1-based text "1" .. "4"
     bool channelOn = true;  // the main window is to show this channel (every chain runs whatever it says)
     bool intOn = false;     // the channel's extremes become its interpolated peak
     friend bool operator==(const Chain&, const Chain&) = default;

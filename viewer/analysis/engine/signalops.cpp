@@ -118,8 +118,7 @@ std::array<double, 5> weights(double t)
 
 double weighted(const std::array<double, 5>& w, const float* y)
 {
-    return w[0] * double(y[0]) + w[1] * double(y[1]) + w[2] * double(y[2]) + w[3] * double(y[3]) +
-           w[4] * double(y[4]);
+    return w[0] * double(y[0]) + w[1] * double(y[1]) + w[2] * double(y[2]) + w[3] * double(y[3]) + w[4] * double(y[4]);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace spectrum {
 struct AxisChoice {
     bool logx = false;
     bool logy = false;
-    double maxFrequency = 500;         // Hz, the selected entry of the channel's maximum-frequency list
+    double maxFrequency = 500;        // Hz, the selected entry of the channel's maximum-frequency list
     std::optional<double> manualTop;  // the manual full scale; none: automatic
 };
 

@@ -140,9 +140,7 @@ Lines spectrumLines(std::span<const float> samples, double dt, int window, int s
     double factor = 1;
     bool squared = false;
     switch (spectrumType) {
-    case 0:
-        factor = M * std::sqrt(2.0) / cg;
-        break;
+    case 0: factor = M * std::sqrt(2.0) / cg; break;
     case 1:
         factor = double(M) * M * (2 * span) / (cg * cg) / enbw;
         squared = true;
@@ -151,9 +149,7 @@ Lines spectrumLines(std::span<const float> samples, double dt, int window, int s
         factor = double(M) * M * 2 * (span * span) / (cg * cg) / enbw;
         squared = true;
         break;
-    default:
-        factor = M;
-        break;
+    default: factor = M; break;
     }
     // Built in one pass from the transform's result, the largest line found on the way.
     const std::shared_ptr<std::vector<double>> out = lineBuffers().take(std::size_t(M));

@@ -7,8 +7,8 @@ SpectrumRun runSpectra(const RunInputs& inputs, KeptLines& kept)
     SpectrumRun run;
     run.startTime = startTime(inputs.span, inputs.dt);
     run.endTime = endTime(inputs.span, inputs.dt);
-    const LinesKey key{inputs.span.start, inputs.span.end, inputs.window, inputs.spectrumType, inputs.dt,
-                       inputs.generation};
+    const LinesKey key{inputs.span.start,   inputs.span.end, inputs.window,
+                       inputs.spectrumType, inputs.dt,       inputs.generation};
     for (int ch = 0; ch < 4; ++ch) {
         ChannelOutcome& outcome = run.channels[std::size_t(ch)];
         if (inputs.channelOff[std::size_t(ch)]) {
@@ -23,8 +23,8 @@ SpectrumRun runSpectra(const RunInputs& inputs, KeptLines& kept)
                 if (std::size_t(inputs.span.end) < channel.size())
                     samples = channel.subspan(std::size_t(inputs.span.start), std::size_t(inputs.span.n()));
             }
-            outcome.lines = std::make_shared<const Lines>(
-                spectrumLines(samples, inputs.dt, inputs.window, inputs.spectrumType));
+            outcome.lines =
+                std::make_shared<const Lines>(spectrumLines(samples, inputs.dt, inputs.window, inputs.spectrumType));
             outcome.fresh = true;
             kept.keep(ch, key, outcome.lines);
         }

@@ -18,8 +18,8 @@ namespace spectrum {
 struct RunInputs {
     SampleSpan span;
     double dt = 0;
-    int window = 0;        // 0 rectangular, 1 geo, other Hanning
-    int spectrumType = 0;  // 0 FFT, 1 PSD, 2 ESD, other unscaled
+    int window = 0;                // 0 rectangular, 1 geo, other Hanning
+    int spectrumType = 0;          // 0 FFT, 1 PSD, 2 ESD, other unscaled
     std::uint64_t generation = 0;  // of the samples: moves on whenever they change
     std::array<bool, 4> channelOff{};
     // All samples of channel ch; read only for channels that are not off.
@@ -28,10 +28,10 @@ struct RunInputs {
 };
 
 struct ChannelOutcome {
-    bool off = false;                  // no lines, no plot, no message
+    bool off = false;                    // no lines, no plot, no message
     std::shared_ptr<const Lines> lines;  // otherwise always set
-    bool fresh = false;                // computed in this run, not kept from an earlier one
-    PlotData plot;                     // when lines->status is ok
+    bool fresh = false;                  // computed in this run, not kept from an earlier one
+    PlotData plot;                       // when lines->status is ok
     bool plotted() const { return !off && lines && lines->status == LinesStatus::ok; }
     // A failure to report: computed in this run and not ok.
     bool newFailure() const { return !off && lines && fresh && lines->status != LinesStatus::ok; }

@@ -6,8 +6,8 @@
 namespace spectrum {
 
 struct SampleSpan {
-    std::int32_t start = 0;  // first analysed sample
-    std::int32_t end = -1;   // last analysed sample
+    std::int32_t start = 0;                             // first analysed sample
+    std::int32_t end = -1;                              // last analysed sample
     std::int32_t n() const { return end - start + 1; }  // below 1 when there is nothing to analyse
 };
 
@@ -20,7 +20,13 @@ SampleSpan sampleSpan(double cursorTwips, double refTwips, int twipsPerPixelY, s
                       std::int32_t nPoints);
 
 // Seconds from the event's first sample (not from the trigger) of the first and of the last analysed sample.
-inline double startTime(const SampleSpan& span, double dt) { return span.start * dt; }
-inline double endTime(const SampleSpan& span, double dt) { return span.end * dt; }
+inline double startTime(const SampleSpan& span, double dt)
+{
+    return span.start * dt;
+}
+inline double endTime(const SampleSpan& span, double dt)
+{
+    return span.end * dt;
+}
 
 }  // namespace spectrum

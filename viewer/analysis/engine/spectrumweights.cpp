@@ -14,8 +14,7 @@ std::shared_ptr<const Weights> build(WindowKind kind, std::int32_t n)
     weights.kind = kind;
     weights.n = n;
     switch (kind) {
-    case WindowKind::rectangular:
-        break;
+    case WindowKind::rectangular: break;
     case WindowKind::geo: {
         const std::int32_t m = geoTaper(n);
         std::vector<double>& w = weights.w;

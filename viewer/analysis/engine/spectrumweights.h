@@ -24,7 +24,7 @@ WindowKind windowKind(int code);
 struct Weights {
     WindowKind kind = WindowKind::rectangular;
     std::int32_t n = 0;
-    std::vector<double> w;  // empty for the rectangular window
+    std::vector<double> w;       // empty for the rectangular window
     std::vector<double> wOverN;  // w(i) / n: the block's scaling by 1/n and the window in one factor
     double cg = 1;
     double enbw = 1;

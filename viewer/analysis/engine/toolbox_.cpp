@@ -65,8 +65,8 @@ std::optional<UnitStep> unitStep(const std::array<UnitStep, N>& steps, std::uint
     return std::nullopt;
 }
 
-const std::array<const char*, opcodeCount> captionKeys{"integrate",   "diff",         "lowPass",   "hiPass",
-                                                       "comfortDin",  "comfortScand", "resultant", "swedishStandard"};
+const std::array<const char*, opcodeCount> captionKeys{"integrate",  "diff",         "lowPass",   "hiPass",
+                                                       "comfortDin", "comfortScand", "resultant", "swedishStandard"};
 
 // A corner frequency the two-pole filter can use: the high pass divides by it, and below 0 Hz the recursion
 // grows without bound.
@@ -157,12 +157,8 @@ void applyOperator(SampleBlock& block, const QString& token, int ch)
     }
     bool rms = false;
     switch (*op) {
-    case opIntegrate:
-        integrate(block, ch);
-        break;
-    case opDiff:
-        diff(block, ch);
-        break;
+    case opIntegrate: integrate(block, ch); break;
+    case opDiff: diff(block, ch); break;
     case opLowPass:
     case opHiPass: {
         const double f = parameterValue(fields.value(1));
@@ -190,9 +186,7 @@ void applyOperator(SampleBlock& block, const QString& token, int ch)
         resultant(block, ch, *inputs);
         break;
     }
-    case opSwedishStandard:
-        swedishStandard(block, ch);
-        break;
+    case opSwedishStandard: swedishStandard(block, ch); break;
     }
     mainGlobals.rmsFlag[std::size_t(ch)] = rms;
 }

@@ -45,8 +45,8 @@ void hiPass(SampleBlock& block, int ch, double f);
 void twoPoleFilter(SampleBlock& block, int ch, double f, bool lowPass);
 void highPass1(SampleBlock& block, int ch, double f);
 void runningRms(SampleBlock& block, int ch, double tau);
-void comfortDin(SampleBlock& block, int ch);    // one-pole high pass 5.6 Hz, running RMS 1/8 s
-void comfortScand(SampleBlock& block, int ch);  // one-pole high pass 5.6 Hz, running RMS 1 s
+void comfortDin(SampleBlock& block, int ch);       // one-pole high pass 5.6 Hz, running RMS 1/8 s
+void comfortScand(SampleBlock& block, int ch);     // one-pole high pass 5.6 Hz, running RMS 1 s
 void swedishStandard(SampleBlock& block, int ch);  // one-pole high pass 3.28 Hz
 // Root of the sum of squares of the inputs into channel out (which may be one of them). The unit is the
 // inputs' common unit, or 19 (undef) when they differ.

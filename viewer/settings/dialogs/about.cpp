@@ -21,7 +21,8 @@ namespace {
 QFont serifTitleFont()
 {
     QFont f(QStringLiteral("Times New Roman"));
-    f.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    f.setFamilies(
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
     f.setStyleHint(QFont::Serif);
     f.setPointSizeF(20.25);
     f.setBold(true);
@@ -131,8 +132,8 @@ QString About::mailLink()
 
 void About::Label1_Click()
 {
-    shell::openMail(supportAddress, WithOrWithoutAnalysis::editionTitle() + QStringLiteral(" support, program version ") +
-                                        Global::versionText);
+    shell::openMail(supportAddress, WithOrWithoutAnalysis::editionTitle() +
+                                        QStringLiteral(" support, program version ") + Global::versionText);
 }
 
 void About::Web_Address_Click()

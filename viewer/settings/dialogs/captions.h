@@ -11,11 +11,29 @@
 
 namespace captions {
 
-inline void caption(QLabel* w, const QString& text) { w->setText(text); }
-inline void caption(QAbstractButton* w, const QString& text) { w->setText(text); }
-inline void caption(QGroupBox* w, const QString& text) { w->setTitle(text); }
-inline void caption(QAction* w, const QString& text) { w->setText(text); }
-inline void caption(QMenu* w, const QString& text) { w->setTitle(text); }
-inline void caption(QWidget* window, const QString& text) { window->setWindowTitle(text); }
+inline void caption(QLabel* w, const QString& text)
+{
+    w->setText(text);
+}
+inline void caption(QAbstractButton* w, const QString& text)
+{
+    w->setText(text);
+}
+inline void caption(QGroupBox* w, const QString& text)
+{
+    w->setTitle(text);
+}
+inline void caption(QAction* w, const QString& text)
+{
+    w->setText(text);
+}
+inline void caption(QMenu* w, const QString& text)
+{
+    w->setTitle(text);
+}
+inline void caption(QWidget* window, const QString& text)
+{
+    window->setWindowTitle(text);
+}
 
 }  // namespace captions

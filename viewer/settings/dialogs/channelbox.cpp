@@ -8,12 +8,9 @@ ChannelBox::ChannelBox(const QString& text, QWidget* parent) : QCheckBox(text, p
 int ChannelBox::value() const
 {
     switch (checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
     }
 }
 

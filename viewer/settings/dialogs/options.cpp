@@ -1,6 +1,7 @@
 #include "viewer/settings/dialogs/options.h"
 
 #include "platform/colordialog.h"
+#include "platform/objectname.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
@@ -32,13 +33,6 @@ namespace {
 QString indexed(const char* name, int i)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
-
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
 }
 
 }  // namespace
@@ -125,7 +119,8 @@ void options::buildGraphicPage(QWidget* page)
     Frame1 = named(new QGroupBox(page), QStringLiteral("Frame1"));
     auto* grid = new QGridLayout(Frame1);
     for (int i = 0; i < 4; ++i) {
-        channelFrame[i] = named(new QGroupBox(QStringLiteral("Channel %1").arg(i + 1), Frame1), indexed("channelFrame", i));
+        channelFrame[i] =
+            named(new QGroupBox(QStringLiteral("Channel %1").arg(i + 1), Frame1), indexed("channelFrame", i));
         auto* g = new QGridLayout(channelFrame[i]);
         const struct {
             std::array<QLabel*, 4>& label;
@@ -166,7 +161,8 @@ void options::buildGraphicPage(QWidget* page)
     auto* colourButtons = new QVBoxLayout;
     sameColor = named(new QPushButton(QStringLiteral("Assign color of channel 1 to all channels"), page),
                       QStringLiteral("sameColor"));
-    defaultColors = named(new QPushButton(QStringLiteral("Return to default colors"), page), QStringLiteral("defaultColors"));
+    defaultColors =
+        named(new QPushButton(QStringLiteral("Return to default colors"), page), QStringLiteral("defaultColors"));
     sameColor->setAutoDefault(false);
     defaultColors->setAutoDefault(false);
     colourButtons->addWidget(sameColor);
@@ -181,12 +177,14 @@ void options::buildScalePage(QWidget* page)
 {
     auto* layout = new QHBoxLayout(page);
     for (int i = 0; i < 4; ++i) {
-        channelScaleFrame[i] = named(new QGroupBox(QStringLiteral("Channel %1").arg(i + 1), page), indexed("channelScaleFrame", i));
+        channelScaleFrame[i] =
+            named(new QGroupBox(QStringLiteral("Channel %1").arg(i + 1), page), indexed("channelScaleFrame", i));
         auto* v = new QVBoxLayout(channelScaleFrame[i]);
         channelOn[i] = named(new ChannelBox(QStringLiteral("On"), channelScaleFrame[i]), indexed("channelOn", i));
         channelOn[i]->setValue(1);
         v->addWidget(channelOn[i]);
-        scaleFrame[i] = named(new QGroupBox(QStringLiteral("Amplitude scale"), channelScaleFrame[i]), indexed("scaleFrame", i));
+        scaleFrame[i] =
+            named(new QGroupBox(QStringLiteral("Amplitude scale"), channelScaleFrame[i]), indexed("scaleFrame", i));
         auto* sf = new QVBoxLayout(scaleFrame[i]);
         auto_[i] = named(new QRadioButton(QStringLiteral("Auto"), scaleFrame[i]), indexed("auto", i));
         manual[i] = named(new QRadioButton(QStringLiteral("Manual"), scaleFrame[i]), indexed("manual", i));
@@ -249,8 +247,8 @@ void options::Form_Load()
     connectEdits();
 
     languageList->clear();
-    const QStringList names = QDir(ini::languageFolder())
-                                  .entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList names =
+        QDir(ini::languageFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
         languageList->addItem(name);
         if (Global::sameTextIgnoreCase(name, ini::state().languageFile))
@@ -263,8 +261,8 @@ void options::Form_Activate()
     ini::setIniReadFile(ini::state().languageFilePath);
     ini::setIniReadSection(QStringLiteral("option"));
     for (int i = 0; i < 4; ++i) {
-        const QString caption =
-            ini::languageText(QStringLiteral("channel")) + QLatin1Char(' ') + QString::number(i + 1 + 4 * (eventData.channelGroup - 1));
+        const QString caption = ini::languageText(QStringLiteral("channel")) + QLatin1Char(' ') +
+                                QString::number(i + 1 + 4 * (eventData.channelGroup - 1));
         channelFrame[i]->setTitle(caption);
         channelScaleFrame[i]->setTitle(caption);
     }
@@ -425,6 +423,7 @@ void options::channelOn_Click(int i)
         if (j != i && channelOn[j]->value() == 1)
             return;
     channelOn[i]->setValue(1);
-    ui::message(ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("option"), QStringLiteral("errChannelOn")),
-                QGuiApplication::applicationDisplayName());
+    ui::message(
+        ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("option"), QStringLiteral("errChannelOn")),
+        QGuiApplication::applicationDisplayName());
 }

@@ -84,11 +84,11 @@ TEST_F(MacroFiles, ValuesAsEditedByHand)
         const char* value;
         QStringList tokens;
     } cases[] = {
-        {"0,2 10", {"0", "2 10"}},               // no closing comma: the last token still counts
-        {"0,,2 10,", {"0"}},                     // an empty element ends the chain
+        {"0,2 10", {"0", "2 10"}},  // no closing comma: the last token still counts
+        {"0,,2 10,", {"0"}},        // an empty element ends the chain
         {",0,", {}},
-        {"1, 2 10,", {"1", " 2 10"}},            // kept as written; a run refuses " 2 10"
-        {"\"0,1,\"", {"0", "1"}},                // quotes around a value go, as in any ini file
+        {"1, 2 10,", {"1", " 2 10"}},  // kept as written; a run refuses " 2 10"
+        {"\"0,1,\"", {"0", "1"}},      // quotes around a value go, as in any ini file
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -140,14 +140,22 @@ TEST_F(MacroFiles, SavingAgainRewritesTheKeysAndKeepsTheRest)
     ASSERT_TRUE(toolbox_::writeMacro("m", chains({"5"}, {"2 3"})).ok());
     EXPECT_EQ(readFile(macro("m")),
               "; notes by hand\r\n[main]\r\nversion=1\r\nauthor=site office\r\n[op]\r\n0=5,\r\n3=\r\n1=2 3,\r\n2=\r\n");
-    EXPECT_EQ(tokens(toolbox_::readMacro("m")), (std::array<QStringList, 4>{QStringList{"5"}, QStringList{"2 3"}, {}, {}}));
+    EXPECT_EQ(tokens(toolbox_::readMacro("m")),
+              (std::array<QStringList, 4>{QStringList{"5"}, QStringList{"2 3"}, {}, {}}));
 }
 
 TEST_F(MacroFiles, NamesThatLeaveTheFolderAreRefused)
 {
     QDir(home()).mkpath("macro/sub");
-    const QString names[] = {"",      ".",         "..",          "../escaped", "sub/inner", "a\\b",
-                             "/tmp/abs", QString("nul") + QChar(0) + "x", "..\\..\\escaped"};
+    const QString names[] = {"",
+                             ".",
+                             "..",
+                             "../escaped",
+                             "sub/inner",
+                             "a\\b",
+                             "/tmp/abs",
+                             QString("nul") + QChar(0) + "x",
+                             "..\\..\\escaped"};
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const toolbox_::MacroWrite result = toolbox_::writeMacro(name, chains({"0"}));
@@ -156,8 +164,7 @@ TEST_F(MacroFiles, NamesThatLeaveTheFolderAreRefused)
     }
     EXPECT_EQ(QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{"config", "language", "macro"}));
-    EXPECT_EQ(QDir(macro({})).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{"sub"});
+    EXPECT_EQ(QDir(macro({})).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"sub"});
     EXPECT_TRUE(QDir(macro("sub")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists("/tmp/abs"));
 }

@@ -113,7 +113,8 @@ TEST_F(Operators, AgreeWithTheReferenceOutputs)
     for (const ReferenceSet& s : sets) {
         ASSERT_EQ(s.cases.size(), 13u);
         for (const ReferenceCase& c : s.cases) {
-            SCOPED_TRACE(QStringLiteral("set %1, token \"%2\" on channel %3").arg(s.name, c.token).arg(c.ch).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("set %1, token \"%2\" on channel %3").arg(s.name, c.token).arg(c.ch).toStdString());
             OwnedBlock b(s.n, s.fs);
             b.block.nSecPerChannel = s.nsec;
             for (int ch = 0; ch < 4; ++ch)
@@ -252,9 +253,9 @@ TEST_F(Operators, IntegrateAndDiffConvertTheUnitsOfTheirTables)
         double factor;
     };
     const Step steps[] = {
-        {0, 2, 0, 1000},   {0, 4, 2, 1000},  {0, 6, 16, 1},   {0, 3, 18, 1},   {0, 5, 3, 386.09},  {0, 0, -1, 0},
-        {0, 1, -1, 0},     {0, 19, -1, 0},   {0, 16, -1, 0},  {1, 2, 4, 1e-3}, {1, 0, 2, 1e-3},    {1, 1, 2, 1},
-        {1, 6, 17, 1},     {1, 18, 3, 1},    {1, 3, 5, 1 / 386.09}, {1, 4, -1, 0}, {1, 5, -1, 0},  {1, 19, -1, 0},
+        {0, 2, 0, 1000}, {0, 4, 2, 1000}, {0, 6, 16, 1},         {0, 3, 18, 1},   {0, 5, 3, 386.09}, {0, 0, -1, 0},
+        {0, 1, -1, 0},   {0, 19, -1, 0},  {0, 16, -1, 0},        {1, 2, 4, 1e-3}, {1, 0, 2, 1e-3},   {1, 1, 2, 1},
+        {1, 6, 17, 1},   {1, 18, 3, 1},   {1, 3, 5, 1 / 386.09}, {1, 4, -1, 0},   {1, 5, -1, 0},     {1, 19, -1, 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(QStringLiteral("opcode %1 on unit %2").arg(s.op).arg(s.before).toStdString());
@@ -288,8 +289,7 @@ TEST_F(Operators, IntegrateAndDiffConvertTheUnitsOfTheirTables)
 
 TEST_F(Operators, UnitMessageNamesTheOperatorAndTheChannel)
 {
-    EXPECT_EQ(toolbox_::illegalUnitText(0, 1),
-              text("genIllegalUnit") + QStringLiteral("\r\nf = Integrate\r\nc = 2"));
+    EXPECT_EQ(toolbox_::illegalUnitText(0, 1), text("genIllegalUnit") + QStringLiteral("\r\nf = Integrate\r\nc = 2"));
     EXPECT_EQ(toolbox_::illegalUnitText(1, 3), text("genIllegalUnit") + QStringLiteral("\r\nf = Derive\r\nc = 4"));
     const QStringList captions = {"Integrate",     "Derive",          "Low pass filter", "Hi pass filter",
                                   "Comfort (DIN)", "Comfort (SCAND)", "Resultant",       "Swedish standard"};
@@ -304,8 +304,8 @@ TEST_F(Operators, RmsFlagMarksOnlyTheComfortWeightings)
     const struct {
         const char* token;
         bool rms;
-    } cases[] = {{"0", false}, {"1", false}, {"2 10", false}, {"3 10", false}, {"4", true},
-                 {"5", true},  {"6 0 2 ", false}, {"7", false}};
+    } cases[] = {{"0", false}, {"1", false}, {"2 10", false},   {"3 10", false},
+                 {"4", true},  {"5", true},  {"6 0 2 ", false}, {"7", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
         OwnedBlock b(50, 1000);
@@ -321,8 +321,8 @@ TEST_F(Operators, TokensThatNameNoUsableOperatorChangeNothing)
 {
     // Hand-edited macro files reach the engine with anything in a token: each of these is refused with the
     // message, and samples, units and flags stay as they were.
-    const char* tokens[] = {"8",  "9 1", "-1",    "x",  "",     " 2 10", "2.5",  "2",      "2 0", "3 0",
-                            "3 -5", "3 abc", "2 1e999", "6", "6 ", "6 0 ", "6 0 4 ", "6 -1 2 "};
+    const char* tokens[] = {"8",   "9 1",  "-1",    "x",       "",  " 2 10", "2.5",  "2",      "2 0",
+                            "3 0", "3 -5", "3 abc", "2 1e999", "6", "6 ",    "6 0 ", "6 0 4 ", "6 -1 2 "};
     for (const char* token : tokens) {
         SCOPED_TRACE(token);
         script->messages.clear();
@@ -353,14 +353,14 @@ TEST_F(Operators, ResultantCombinesEveryListedInput)
         std::array<std::uint8_t, 4> units;
         std::uint8_t unit;
     } cases[] = {
-        {"6 0 1 ", 2, float(std::sqrt(5.0)), {2, 2, 4, 2}, 2},      // two inputs: the four-field form
-        {"6 0 1 ", 2, float(std::sqrt(5.0)), {2, 4, 2, 2}, 19},     // mm/s with m/s2: undef
-        {"6 0 1 2 ", 0, 3, {2, 2, 2, 4}, 2},                  // three inputs, output one of them
-        {"6 0 1 2 ", 0, 3, {2, 2, 6, 2}, 19},                 // three units must all agree
-        {"6 3 1 ", 1, float(std::sqrt(20.0)), {0, 6, 0, 6}, 6},     // output one of two inputs
-        {"6 0 1 2 3 ", 3, 5, {2, 2, 2, 2}, 2},                // groups sharing a number: all four combined
+        {"6 0 1 ", 2, float(std::sqrt(5.0)), {2, 2, 4, 2}, 2},   // two inputs: the four-field form
+        {"6 0 1 ", 2, float(std::sqrt(5.0)), {2, 4, 2, 2}, 19},  // mm/s with m/s2: undef
+        {"6 0 1 2 ", 0, 3, {2, 2, 2, 4}, 2},                     // three inputs, output one of them
+        {"6 0 1 2 ", 0, 3, {2, 2, 6, 2}, 19},                    // three units must all agree
+        {"6 3 1 ", 1, float(std::sqrt(20.0)), {0, 6, 0, 6}, 6},  // output one of two inputs
+        {"6 0 1 2 3 ", 3, 5, {2, 2, 2, 2}, 2},                   // groups sharing a number: all four combined
         {"6 0 1 2 3 ", 3, 5, {2, 2, 2, 19}, 19},
-        {"6 0 1", 3, float(std::sqrt(5.0)), {2, 2, 2, 2}, 2},       // no closing blank: the inputs listed
+        {"6 0 1", 3, float(std::sqrt(5.0)), {2, 2, 2, 2}, 2},  // no closing blank: the inputs listed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
@@ -420,8 +420,8 @@ TEST_F(Operators, RecordsTooShortForAnOperatorStayUnchanged)
     const struct {
         const char* token;
         std::int32_t n;
-    } cases[] = {{"2 10", 2}, {"3 10", 2}, {"2 10", 1}, {"3 10", 0}, {"1", 0}, {"0", 0}, {"4", 0}, {"7", 0},
-                 {"6 0 1 ", 0}};
+    } cases[] = {{"2 10", 2}, {"3 10", 2}, {"2 10", 1}, {"3 10", 0},  {"1", 0},
+                 {"0", 0},    {"4", 0},    {"7", 0},    {"6 0 1 ", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 on %2 samples").arg(c.token).arg(c.n).toStdString());
         script->messages.clear();

@@ -64,11 +64,11 @@ TEST(SpectrumAxes, AutomaticTopOnALogAxis)
         double peak;
         double top;
     } cases[] = {
-        {300, 500},    // two decades: 5 to 500
-        {12, 20},      // from 10 up as before
-        {5, 10},       // was 20: the cleared lines counted as 10
-        {0.15, 0.2},   // was 20, the whole spectrum under the plot
-        {1e-4, 0.002}, // at least 0.001
+        {300, 500},     // two decades: 5 to 500
+        {12, 20},       // from 10 up as before
+        {5, 10},        // was 20: the cleared lines counted as 10
+        {0.15, 0.2},    // was 20, the whole spectrum under the plot
+        {1e-4, 0.002},  // at least 0.001
     };
     AxisChoice choice;
     choice.logy = true;

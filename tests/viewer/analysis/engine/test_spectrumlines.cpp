@@ -21,7 +21,10 @@ namespace {
 
 enum { rect = 0, geo = 1, hanning = 2 };
 enum { fft = 0, psd = 1, esd = 2 };
-const char* windowName(int w) { return w == rect ? "rectangular" : w == geo ? "geo" : "Hanning"; }
+const char* windowName(int w)
+{
+    return w == rect ? "rectangular" : w == geo ? "geo" : "Hanning";
+}
 
 TEST(SpectrumSpan, MarkersToSamples)
 {
@@ -164,9 +167,8 @@ TEST(SpectrumLines, ParsevalForPsdAndEsd)
 {
     const double dt = 0.001;
     const int n = 1000;  // padded to 1024
-    const std::vector<float> x = spectrumtest::sampled(n, dt, [](double t) {
-        return 3 * std::sin(2 * M_PI * 123.4 * t) + 2 * std::sin(2 * M_PI * 321 * t + 0.3);
-    });
+    const std::vector<float> x = spectrumtest::sampled(
+        n, dt, [](double t) { return 3 * std::sin(2 * M_PI * 123.4 * t) + 2 * std::sin(2 * M_PI * 321 * t + 0.3); });
     double squares = 0;
     for (float v : x)
         squares += double(v) * v;
@@ -253,8 +255,10 @@ std::vector<ReferenceCase> readReference()
             if (tag == QLatin1String("samples"))
                 c.samples.push_back(fields[i].toFloat());
             else if (tag == QLatin1String("fft") || tag == QLatin1String("psd") || tag == QLatin1String("esd"))
-                c.lines[tag == QLatin1String("fft") ? 0 : tag == QLatin1String("psd") ? 1 : 2].push_back(
-                    fields[i].toDouble());
+                c.lines[tag == QLatin1String("fft")   ? 0
+                        : tag == QLatin1String("psd") ? 1
+                                                      : 2]
+                    .push_back(fields[i].toDouble());
         }
     }
     return cases;
@@ -266,8 +270,8 @@ TEST(SpectrumLines, AgreeWithAnIndependentPeriodogram)
     ASSERT_EQ(cases.size(), 9u);
     for (const ReferenceCase& c : cases) {
         for (int type : {fft, psd, esd}) {
-            SCOPED_TRACE(::testing::Message() << c.name.toStdString() << " " << windowName(c.window) << " type "
-                                              << type);
+            SCOPED_TRACE(::testing::Message()
+                         << c.name.toStdString() << " " << windowName(c.window) << " type " << type);
             const Lines lines = spectrumLines(c.samples, c.dt, c.window, type);
             ASSERT_EQ(lines.status, LinesStatus::ok);
             const std::vector<double>& expected = c.lines[type];
