@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "bench/widgetmain.h"
 #include "platform/regionalnumbers.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/mainwindow/sampletexts.h"
@@ -123,11 +124,5 @@ BENCHMARK(BM_SampleDumpAgainstFormatting)->UseManualTime()->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchfiles::runWidgetBenchmarks(argc, argv);
 }

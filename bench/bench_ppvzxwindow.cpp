@@ -14,6 +14,7 @@
 #include <random>
 
 #include "bench/viewerhome.h"
+#include "bench/widgetmain.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/ppvzx/diagramview.h"
@@ -123,12 +124,5 @@ BENCHMARK(BM_ResizeWithEveryPeakLongAgainstShortRecord)->UseManualTime()->Unit(b
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    forms::unloadAll();
-    return 0;
+    return benchfiles::runWidgetBenchmarks(argc, argv, [] { forms::unloadAll(); });
 }

@@ -17,6 +17,7 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/widgetmain.h"
 #include "platform/printdevice.h"
 
 namespace {
@@ -98,11 +99,5 @@ BENCHMARK(BM_DeviceTraceToPdfAgainstStraightPolyline)->UseManualTime()->Unit(ben
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchfiles::runWidgetBenchmarks(argc, argv);
 }

@@ -21,6 +21,7 @@
 
 #include "bench/smoothevent.h"
 #include "bench/viewerhome.h"
+#include "bench/widgetmain.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
@@ -133,11 +134,5 @@ BENCHMARK(WaveformPageAgainstPolylines)->UseManualTime()->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchfiles::runWidgetBenchmarks(argc, argv);
 }
