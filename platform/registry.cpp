@@ -410,18 +410,33 @@ Handle newHandle(Store& s, QStringList path)
     return h;
 }
 
-}  // namespace
-
-long openKey(Handle root, const QString& subKey, std::uint32_t /*access*/, Handle* key)
+// The key a handle names in the store as the file holds it now: InvalidHandle for a handle that was never
+// opened or is closed, FileNotFound when its key is gone.
+long openedKey(Handle h, Key** key)
 {
     Store& s = store();
     refresh(s);
     bool known = false;
-    Key* base = resolve(s, root, &known);
+    *key = resolve(s, h, &known);
     if (!known)
         return InvalidHandle;
-    if (!base)
-        return FileNotFound;
+    return *key ? Success : FileNotFound;
+}
+
+// "@" names a key's default value, as the empty name does.
+QString valueName(const QString& name)
+{
+    return name == QLatin1String("@") ? QString() : name;
+}
+
+}  // namespace
+
+long openKey(Handle root, const QString& subKey, std::uint32_t /*access*/, Handle* key)
+{
+    Key* base = nullptr;
+    if (const long r = openedKey(root, &base); r != Success)
+        return r;
+    Store& s = store();
     const QStringList parts = splitPath(subKey);
     Key* k = base;
     for (const QString& p : parts) {
@@ -436,14 +451,10 @@ long openKey(Handle root, const QString& subKey, std::uint32_t /*access*/, Handl
 
 long createKey(Handle root, const QString& subKey, Handle* key)
 {
+    Key* base = nullptr;
+    if (const long r = openedKey(root, &base); r != Success)
+        return r;
     Store& s = store();
-    refresh(s);
-    bool known = false;
-    Key* base = resolve(s, root, &known);
-    if (!known)
-        return InvalidHandle;
-    if (!base)
-        return FileNotFound;
     const QStringList parts = splitPath(subKey);
     if (handlePath(s, root).size() - 1 + parts.size() > MaxKeyDepth)
         return InvalidParameter;
@@ -476,14 +487,9 @@ long closeKey(Handle key)
 
 long enumKey(Handle key, std::uint32_t index, QString* name)
 {
-    Store& s = store();
-    refresh(s);
-    bool known = false;
-    Key* k = resolve(s, key, &known);
-    if (!known)
-        return InvalidHandle;
-    if (!k)
-        return FileNotFound;
+    Key* k = nullptr;
+    if (const long r = openedKey(key, &k); r != Success)
+        return r;
     if (index >= k->subkeys.size())
         return NoMoreItems;
     if (name)
@@ -493,15 +499,10 @@ long enumKey(Handle key, std::uint32_t index, QString* name)
 
 long queryValue(Handle key, const QString& name, Type* type, QByteArray* data)
 {
-    Store& s = store();
-    refresh(s);
-    bool known = false;
-    Key* k = resolve(s, key, &known);
-    if (!known)
-        return InvalidHandle;
-    if (!k)
-        return FileNotFound;
-    const Value* v = k->value(name == QLatin1String("@") ? QString() : name);
+    Key* k = nullptr;
+    if (const long r = openedKey(key, &k); r != Success)
+        return r;
+    const Value* v = k->value(valueName(name));
     if (!v)
         return FileNotFound;
     if (type)
@@ -513,15 +514,11 @@ long queryValue(Handle key, const QString& name, Type* type, QByteArray* data)
 
 long setValue(Handle key, const QString& name, Type type, const QByteArray& data)
 {
+    Key* k = nullptr;
+    if (const long r = openedKey(key, &k); r != Success)
+        return r;
     Store& s = store();
-    refresh(s);
-    bool known = false;
-    Key* k = resolve(s, key, &known);
-    if (!known)
-        return InvalidHandle;
-    if (!k)
-        return FileNotFound;
-    const QString n = name == QLatin1String("@") ? QString() : name;
+    const QString n = valueName(name);
     QByteArray d = data;
     if (type == REG_SZ && !d.endsWith('\0'))
         d.append('\0');
@@ -546,15 +543,11 @@ long setDword(Handle key, const QString& name, std::uint32_t value)
 
 long deleteValue(Handle key, const QString& name)
 {
+    Key* k = nullptr;
+    if (const long r = openedKey(key, &k); r != Success)
+        return r;
     Store& s = store();
-    refresh(s);
-    bool known = false;
-    Key* k = resolve(s, key, &known);
-    if (!known)
-        return InvalidHandle;
-    if (!k)
-        return FileNotFound;
-    const QString n = name == QLatin1String("@") ? QString() : name;
+    const QString n = valueName(name);
     for (auto it = k->values.begin(); it != k->values.end(); ++it)
         if (it->name.compare(n, Qt::CaseInsensitive) == 0) {
             k->values.erase(it);
@@ -565,14 +558,12 @@ long deleteValue(Handle key, const QString& name)
 
 long deleteKey(Handle root, const QString& subKey)
 {
+    Key* parent = nullptr;
+    if (const long r = openedKey(root, &parent); r != Success)
+        return r;
     Store& s = store();
-    refresh(s);
-    bool known = false;
-    Key* parent = resolve(s, root, &known);
-    if (!known)
-        return InvalidHandle;
     QStringList parts = splitPath(subKey);
-    if (!parent || parts.isEmpty())
+    if (parts.isEmpty())
         return FileNotFound;
     const QString last = parts.takeLast();
     for (const QString& p : parts) {
