@@ -64,6 +64,27 @@ void readFour(const QString& subKey, const QString& prefix, std::array<QString, 
         closeKey(key);
 }
 
+// The search run on each subkey of keyPath in turn, the key opened afresh for each index: the first result
+// that is not 0, else 0 when the subkeys run out, or -1 when the key cannot be read.
+template <typename Search>
+int searchSubKeys(Handle root, const QString& keyPath, Search search)
+{
+    for (std::uint32_t index = 0;; ++index) {
+        Handle key = 0;
+        if (openKey(root, keyPath, KEY_READ, &key) != Success)
+            return -1;
+        QString subKey;
+        const long r = enumKey(key, index, &subKey);
+        closeKey(key);
+        if (r == NoMoreItems)
+            return 0;
+        if (r != Success)
+            return -1;
+        if (const int found = search(keyPath + QLatin1Char('\\') + subKey); found != 0)
+            return found;
+    }
+}
+
 }  // namespace
 
 std::uint32_t ModemVariables::baudRate() const
@@ -189,20 +210,9 @@ int reg_find_class_key(Handle root, const QString& keyPath, const QString& value
         return 1;
     }
     closeKey(key);
-    for (std::uint32_t index = 0;; ++index) {
-        if (openKey(root, keyPath, KEY_READ, &key) != Success)
-            return -1;
-        QString subKey;
-        const long r = enumKey(key, index, &subKey);
-        closeKey(key);
-        if (r == NoMoreItems)
-            return 0;
-        if (r != Success)
-            return -1;
-        const int found = reg_find_class_key(root, keyPath + QLatin1Char('\\') + subKey, valueName, wanted, foundPath);
-        if (found != 0)
-            return found;
-    }
+    return searchSubKeys(root, keyPath, [&](const QString& subKeyPath) {
+        return reg_find_class_key(root, subKeyPath, valueName, wanted, foundPath);
+    });
 }
 
 int reg_find_key_by_value(Handle root, const QString& keyPath, const QString& valueName, const QString& wanted,
@@ -227,21 +237,9 @@ int reg_find_key_by_value(Handle root, const QString& keyPath, const QString& va
         }
     }
     closeKey(key);
-    for (std::uint32_t index = 0;; ++index) {
-        if (openKey(root, keyPath, KEY_READ, &key) != Success)
-            return -1;
-        QString subKey;
-        const long r = enumKey(key, index, &subKey);
-        closeKey(key);
-        if (r == NoMoreItems)
-            return 0;
-        if (r != Success)
-            return -1;
-        const int found =
-            reg_find_key_by_value(root, keyPath + QLatin1Char('\\') + subKey, valueName, wanted, valueName2, result);
-        if (found != 0)
-            return found;
-    }
+    return searchSubKeys(root, keyPath, [&](const QString& subKeyPath) {
+        return reg_find_key_by_value(root, subKeyPath, valueName, wanted, valueName2, result);
+    });
 }
 
 int find_modem_port(const QString& driver)
