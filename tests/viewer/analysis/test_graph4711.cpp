@@ -2,6 +2,8 @@
 // picture, and screenshots to look at.
 #include "viewer/settings/viewerfixture.h"
 
+#include "spectrumcurve.h"
+
 #include "platform/atomicfile.h"
 #include "viewer/analysis/bitmapsave.h"
 #include "viewer/analysis/graph4711.h"
@@ -32,31 +34,7 @@ protected:
     }
 
     // A spectrum-like curve over 0..500 Hz: a peak of 8 at 50 Hz on a floor of 1.
-    void giveCurve(bool logAxes = false)
-    {
-        std::vector<double> x, y;
-        for (int i = 0; i < 1024; ++i) {
-            const double f = i * 500.0 / 1024;
-            x.push_back(logAxes ? (f > 0 ? std::log10(f) : 0) : f);
-            const double v = 1 + 7 * std::exp(-std::pow((f - 50) / 4, 2)) + 0.5 * std::sin(i * 0.7);
-            y.push_back(logAxes ? std::log10(v) : v);
-        }
-        if (logAxes) {
-            g.bounds(0, 1, std::log10(500.0), -1);
-            g.data(x, y);
-            g.xLabel(std::vector<double>{0.1, 1, 10, 100, 1000}, 1);
-            g.yLabel(std::vector<double>{0.1, 1, 10}, 1);
-        } else {
-            g.bounds(0, 10, 500, 0);
-            g.data(x, y);
-            g.xLabel(std::vector<double>{0, 100, 200, 300, 400, 500}, 0);
-            g.yLabel(std::vector<double>{0, 2, 4, 6, 8, 10}, 0);
-        }
-        g.xUnit("Hz");
-        g.yUnit("mm/s   RMS");
-        g.ch(1);
-        g.invalidate();
-    }
+    void giveCurve(bool logAxes = false) { spectrumcurve::give(g, logAxes); }
 
     void screenshot(const QString& what)
     {

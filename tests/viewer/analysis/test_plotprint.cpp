@@ -2,6 +2,8 @@
 // each piece, and real PDF pages read back with poppler.
 #include "viewer/settings/viewerfixture.h"
 
+#include "spectrumcurve.h"
+
 #include "platform/printdevice.h"
 #include "viewer/analysis/graph4711.h"
 #include "viewer/printing/printtools.h"
@@ -29,31 +31,7 @@ protected:
 
     // A spectrum-like curve over 0..500 Hz: a bump of 8 at 50 Hz on a floor of 1, and the peak, one line at 12
     // above the value axis, at 399.9 Hz.
-    void giveCurve(bool logAxes)
-    {
-        std::vector<double> x, y;
-        for (int i = 0; i < 1024; ++i) {
-            const double f = i * 500.0 / 1024;
-            x.push_back(logAxes ? (f > 0 ? std::log10(f) : 0) : f);
-            const double v = i == 819 ? 12 : 1 + 7 * std::exp(-std::pow((f - 50) / 4, 2)) + 0.5 * std::sin(i * 0.7);
-            y.push_back(logAxes ? std::log10(v) : v);
-        }
-        if (logAxes) {
-            g.bounds(0, 1, std::log10(500.0), -1);
-            g.data(x, y);
-            g.xLabel(std::vector<double>{0.1, 1, 10, 100, 1000}, 1);
-            g.yLabel(std::vector<double>{0.1, 1, 10}, 1);
-        } else {
-            g.bounds(0, 10, 500, 0);
-            g.data(x, y);
-            g.xLabel(std::vector<double>{0, 100, 200, 300, 400, 500}, 0);
-            g.yLabel(std::vector<double>{0, 2, 4, 6, 8, 10}, 0);
-        }
-        g.xUnit("Hz");
-        g.yUnit("mm/s   RMS");
-        g.ch(1);
-        g.invalidate();
-    }
+    void giveCurve(bool logAxes) { spectrumcurve::give(g, logAxes, spectrumcurve::Spike{819, 12}); }
     plot::PlotMapping mapping() const
     {
         const PlotLayout layout = g.plotLayout();
