@@ -55,7 +55,7 @@ preview::preview()
     setFixedSize(twips::toPixels(clientWidth), twips::toPixels(clientHeight));
     // The small dialog font of its size, so that every caption fits its place.
     QFont small = font();
-    small.setPixelSize(11);
+    small.setPixelSize(10);
     setFont(small);
 
     Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
