@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "comm/transfer/eventformat/file_operations.h"
-#include "common/testhome.h"
+#include "common/eventdatahome.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/eventdata/readdatafile.h"
@@ -48,21 +48,7 @@ EventHeader headerFor(std::int32_t n, const std::array<std::uint8_t, 4>& units)
     return h;
 }
 
-class EventFileRoundTrip : public TestHome {
-protected:
-    void SetUp() override
-    {
-        TestHome::SetUp();
-        Global::globalInit();
-        saved_ = eventData;
-    }
-    void TearDown() override
-    {
-        eventData = saved_;
-        TestHome::TearDown();
-    }
-    EventData saved_;
-};
+class EventFileRoundTrip : public EventDataHome {};
 
 TEST_F(EventFileRoundTrip, SamplesTimingAndUnitsComeBackAsWritten)
 {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "filebuilders.h"
-#include "common/testhome.h"
+#include "common/eventdatahome.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/eventdata/readdatafile.h"
@@ -13,19 +13,8 @@ namespace {
 using fixtures::EventFileSpec;
 using graph::ReadOutcome;
 
-class EventFileRead : public TestHome {
+class EventFileRead : public EventDataHome {
 protected:
-    void SetUp() override
-    {
-        TestHome::SetUp();
-        Global::globalInit();
-        saved_ = eventData;
-    }
-    void TearDown() override
-    {
-        eventData = saved_;
-        TestHome::TearDown();
-    }
     graph::ReadResult read(const QByteArray& bytes, const QString& name = "ev.tellurix")
     {
         writeFile(path(name), bytes);
@@ -42,7 +31,7 @@ protected:
         script->messages.clear();
         previous_ = eventData;
     }
-    EventData saved_, previous_;
+    EventData previous_;
 };
 
 TEST_F(EventFileRead, ReadsHeaderSamplesUnitsAndTexts)

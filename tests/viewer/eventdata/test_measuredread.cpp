@@ -8,7 +8,7 @@
 #include <random>
 
 #include "filebuilders.h"
-#include "common/testhome.h"
+#include "common/eventdatahome.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/eventfile.h"
 #include "viewer/eventdata/global.h"
@@ -27,21 +27,7 @@ namespace {
     return ::testing::AssertionFailure() << std::hexfloat << a << " against " << b;
 }
 
-class MeasuredRead : public TestHome {
-protected:
-    void SetUp() override
-    {
-        TestHome::SetUp();
-        Global::globalInit();
-        saved_ = eventData;
-    }
-    void TearDown() override
-    {
-        eventData = saved_;
-        TestHome::TearDown();
-    }
-    EventData saved_;
-};
+class MeasuredRead : public EventDataHome {};
 
 // What the reader left beside the samples, against what the walks over the samples find.
 void expectMeasuredAsTheWalksMeasure()

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "filebuilders.h"
-#include "common/testhome.h"
+#include "common/eventdatahome.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/eventdata/rawfile.h"
@@ -58,19 +58,8 @@ TEST(RawFields, SerialFromFileName)
     EXPECT_THROW(graph::serialFromFileName("a.b"), vb::Error);
 }
 
-class RawFileRead : public TestHome {
+class RawFileRead : public EventDataHome {
 protected:
-    void SetUp() override
-    {
-        TestHome::SetUp();
-        Global::globalInit();
-        saved_ = eventData;
-    }
-    void TearDown() override
-    {
-        eventData = saved_;
-        TestHome::TearDown();
-    }
     graph::ReadResult read(const QByteArray& bytes, const QString& name, graph::ChannelGroupChooser chooser = {})
     {
         writeFile(path(name), bytes);
@@ -83,7 +72,7 @@ protected:
         previous_ = eventData;
         script->messages.clear();
     }
-    EventData saved_, previous_;
+    EventData previous_;
 };
 
 TEST_F(RawFileRead, Kind5)

@@ -615,6 +615,9 @@ TEST_F(PageTest, ScreenLabelsStopBeforeTheLastPrintedLine)
 
 const double first8 = bandsTop + 1.0 / 8 * H;  // 0 s with 1 s before the trigger
 const double step8 = 2.0 / 8 * H;              // 2 s
+// The whole 8 s record's lines at 0, 2, 4 and 6 s.
+const std::vector<double> lines8 = {std::nearbyint(first8), std::nearbyint(first8 + step8),
+                                    std::nearbyint(first8 + 2 * step8), std::nearbyint(first8 + 3 * step8)};
 // Zoomed four times from 2 s on (a quarter of the record): 1 s trigger time at the top, 0.5 s lines every 2997.5.
 const double zStep = 4 * 0.5 / 8 * H;
 
@@ -622,20 +625,7 @@ INSTANTIATE_TEST_SUITE_P(
     PrintedTimeAxis, TimeLineTest,
     testing::Values(
         // Not zoomed: the first line at the first multiple of the step at or after -pretrig.
-        TimeCase{"whole record",
-                 8,
-                 1,
-                 2,
-                 "#0",
-                 false,
-                 false,
-                 1,
-                 0,
-                 0,
-                 0,
-                 {"0", "2", "4", "6"},
-                 {std::nearbyint(first8), std::nearbyint(first8 + step8), std::nearbyint(first8 + 2 * step8),
-                  std::nearbyint(first8 + 3 * step8)}},
+        TimeCase{"whole record", 8, 1, 2, "#0", false, false, 1, 0, 0, 0, {"0", "2", "4", "6"}, lines8},
         TimeCase{"a line with no screen label",
                  8,
                  1.9,
@@ -663,8 +653,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nearbyint(first8) + 50,
                  std::nearbyint(first8 + step8) - 50,
                  {"0", "2", "4", "6"},
-                 {std::nearbyint(first8), std::nearbyint(first8 + step8), std::nearbyint(first8 + 2 * step8),
-                  std::nearbyint(first8 + 3 * step8)}},
+                 lines8},
         // Marks within a line height of a line take its label's place; 300 away they do not.
         TimeCase{"marks near lines",
                  8,
@@ -678,8 +667,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nearbyint(first8) + 50,
                  std::nearbyint(first8 + step8) - 239,
                  {"4", "6"},
-                 {std::nearbyint(first8), std::nearbyint(first8 + step8), std::nearbyint(first8 + 2 * step8),
-                  std::nearbyint(first8 + 3 * step8)}},
+                 lines8},
         TimeCase{"marks a line height away",
                  8,
                  1,
@@ -692,8 +680,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nearbyint(first8) + 240,
                  std::nearbyint(first8 + step8) - 300,
                  {"0", "2", "4", "6"},
-                 {std::nearbyint(first8), std::nearbyint(first8 + step8), std::nearbyint(first8 + 2 * step8),
-                  std::nearbyint(first8 + 3 * step8)}},
+                 lines8},
         // Zoomed: lines and marks of the view only; the cursor's label goes, the reference 300 away keeps it.
         TimeCase{
             "zoomed with marks",
