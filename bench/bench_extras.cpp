@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "bench/stopwatch.h"
 #include "bench/widgetmain.h"
 #include "platform/regionalnumbers.h"
 #include "viewer/eventdata/eventdata.h"
@@ -19,12 +20,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
+using benchfiles::Clock;
+using benchfiles::seconds;
 
 constexpr std::int32_t samplesPerChannel = 1'000'000;
 

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "bench/stopwatch.h"
 #include "bench/eventfiles.h"
 #include "bench/viewerhome.h"
 #include "bench/widgetmain.h"
@@ -27,12 +28,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
+using benchfiles::Clock;
+using benchfiles::seconds;
 
 // An event file of n samples per channel at frq Hz.
 QString makeEventFile(const QTemporaryDir& dir, int n, std::int16_t frq)

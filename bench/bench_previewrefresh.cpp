@@ -18,6 +18,7 @@
 #include <numbers>
 
 #include "bench/smoothevent.h"
+#include "bench/stopwatch.h"
 #include "bench/viewerhome.h"
 #include "bench/widgetmain.h"
 #include "platform/printpreviewpane.h"

@@ -17,17 +17,15 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/stopwatch.h"
+#include "bench/straightpdf.h"
 #include "bench/widgetmain.h"
 #include "platform/printdevice.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
+using benchfiles::Clock;
+using benchfiles::seconds;
 
 // A decaying oscillation down an A4 page, in twips, as a channel column of a waveform page holds it.
 std::vector<QPointF> trace()
@@ -39,21 +37,6 @@ std::vector<QPointF> trace()
         points.emplace_back(5800 + 2400 * std::sin(2 * std::numbers::pi * i / 6000.0) * (1 - double(i) / n),
                             2000 + 13000.0 * i / n);
     return points;
-}
-
-double straight(const std::vector<QPointF>& points, const QString& file, int resolution)
-{
-    const auto start = Clock::now();
-    QPdfWriter writer(file);
-    writer.setResolution(resolution);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF());
-    QPainter painter(&writer);
-    painter.scale(resolution / 1440.0, resolution / 1440.0);
-    painter.setPen(QPen(Qt::black, 0));
-    painter.drawPolyline(points.data(), int(points.size()));
-    painter.end();
-    return seconds(start);
 }
 
 double throughDevice(const std::vector<QPointF>& points, PrintDevice& device)
@@ -71,6 +54,7 @@ void BM_DeviceTraceToPdfAgainstStraightPolyline(benchmark::State& state)
 {
     QTemporaryDir dir;
     const std::vector<QPointF> points = trace();
+    const std::vector<QPolygonF> lines = {QPolygonF(points.begin(), points.end())};
     PrintDevice device;
     device.printer().setPageSize(QPageSize(QPageSize::A4));
     device.setDeviceName(QString());
@@ -80,7 +64,8 @@ void BM_DeviceTraceToPdfAgainstStraightPolyline(benchmark::State& state)
     // The fastest of several runs of each: the machine is shared, and the slow runs measure the neighbours.
     double straightBest = 1e9, deviceBest = 1e9;
     for (auto _ : state) {
-        straightBest = std::min(straightBest, straight(points, dir.filePath("straight.pdf"), resolution));
+        straightBest =
+            std::min(straightBest, benchfiles::straightToPdf(lines, dir.filePath("straight.pdf"), resolution));
         const double t = throughDevice(points, device);
         deviceBest = std::min(deviceBest, t);
         state.SetIterationTime(t);

@@ -20,6 +20,8 @@
 #include <numbers>
 
 #include "bench/smoothevent.h"
+#include "bench/stopwatch.h"
+#include "bench/straightpdf.h"
 #include "bench/viewerhome.h"
 #include "bench/widgetmain.h"
 #include "platform/ui.h"
@@ -70,22 +72,6 @@ struct Printout : benchfiles::ViewerHome {
     }
 };
 
-double straight(const std::vector<QPolygonF>& traces, const QString& file, int resolution)
-{
-    const auto start = Clock::now();
-    QPdfWriter writer(file);
-    writer.setResolution(resolution);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF());
-    QPainter painter(&writer);
-    painter.scale(resolution / 1440.0, resolution / 1440.0);
-    painter.setPen(QPen(Qt::black, 0));
-    for (const QPolygonF& t : traces)
-        painter.drawPolyline(t);
-    painter.end();
-    return seconds(start);
-}
-
 double page(Printout&, int reduction, const QString& file)
 {
     options_::settings().printerDataReduction = reduction;
@@ -108,7 +94,8 @@ void WaveformPageAgainstPolylines(benchmark::State& state)
         points = 0;
         for (const QPolygonF& p : traces)
             points += std::size_t(p.size());
-        straightBest = std::min(straightBest, straight(traces, dir.filePath("straight.pdf"), resolution));
+        straightBest =
+            std::min(straightBest, benchfiles::straightToPdf(traces, dir.filePath("straight.pdf"), resolution));
         reducedBest = std::min(reducedBest, page(printout, 1, dir.filePath("reduced.pdf")));
         reducedPoints = 0;
         for (const QPolygonF& p : printout.traces())

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/stopwatch.h"
 #include "bench/viewerhome.h"
 #include "platform/ui.h"
 #include "viewer/analysis/engine/spectrumrun.h"
@@ -33,12 +34,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
+using benchfiles::Clock;
+using benchfiles::seconds;
 
 constexpr int length = 1 << 20;
 

@@ -1,7 +1,6 @@
 #pragma once
 // The long event of the printing benchmarks, loaded as the viewer's event: 150,000 samples a channel over
-// 37.5 s at 4 kHz, a few slow swings per channel, four velocity channels with a sensor. And a stopwatch.
-#include <chrono>
+// 37.5 s at 4 kHz, a few slow swings per channel, four velocity channels with a sensor.
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -9,13 +8,6 @@
 #include "viewer/eventdata/eventdata.h"
 
 namespace benchfiles {
-
-using Clock = std::chrono::steady_clock;
-
-inline double seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
 
 constexpr int smoothEventSamples = 150'000;
 
