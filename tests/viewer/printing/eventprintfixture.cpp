@@ -2,6 +2,10 @@
 
 #include "printtools.h"
 
+#include "viewer/analysis/frqform.h"
+#include "viewer/analysis/frqpreform.h"
+#include "viewer/mainwindow/channelstrip.h"
+
 #include <QFile>
 
 zeq& EventPrintTest::openFixtureEvent(const QByteArray& freeText)
@@ -23,6 +27,18 @@ zeq& EventPrintTest::openFixtureEvent(const QByteArray& freeText)
     main.loadEventFile(writeEvent("harbour.tellurix", spec));
     QTest::qWait(20);
     return main;
+}
+
+frqForm& EventPrintTest::openSpectraOfTheFirstSecond(zeq& main)
+{
+    main.graph_MouseDown(0, 1, 0, 10, 60);
+    main.graph_KeyDown(0, 45, 0);
+    main.graph_MouseMove(0, 1, 0, 10, 60 + main.graph[0]->height() / 4);
+    main.frqButt_Click();
+    Form<frqPreForm>::get().next_Click();
+    frqForm& spectra = Form<frqForm>::get();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&spectra));
+    return spectra;
 }
 
 void EventPrintTest::keep(const QString& pdf, const QString& name)

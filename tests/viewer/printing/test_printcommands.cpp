@@ -324,13 +324,7 @@ TEST_F(PrintCommandTest, SpectraPreviewAndAZoomedView)
 {
     WithOrWithoutAnalysis::setEditionForTests(true);
     zeq& main = openFixtureEvent();
-    main.graph_MouseDown(0, 1, 0, 10, 60);
-    main.graph_KeyDown(0, 45, 0);
-    main.graph_MouseMove(0, 1, 0, 10, 60 + main.graph[0]->height() / 4);
-    main.frqButt_Click();
-    Form<frqPreForm>::get().next_Click();
-    frqForm& spectra = Form<frqForm>::get();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&spectra));
+    frqForm& spectra = openSpectraOfTheFirstSecond(main);
     ASSERT_TRUE(spectra.fgraph[0]->hasData());
 
     // The spectrum window's Print sets the dialog up for spectra; its Preview shows them turned.

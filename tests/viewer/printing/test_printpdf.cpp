@@ -242,14 +242,7 @@ TEST_F(PrintPdfTest, PpvzxPage)
 TEST_F(PrintPdfTest, SpectraPages)
 {
     zeq& main = openFixtureEvent();
-    // The span from 0.1 s to 1.1 s after the trigger, through the main window's handlers, then FRQ and Next.
-    main.graph_MouseDown(0, 1, 0, 10, 60);
-    main.graph_KeyDown(0, 45, 0);
-    main.graph_MouseMove(0, 1, 0, 10, 60 + main.graph[0]->height() / 4);
-    main.frqButt_Click();
-    Form<frqPreForm>::get().next_Click();
-    frqForm& spectra = Form<frqForm>::get();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&spectra));
+    frqForm& spectra = openSpectraOfTheFirstSecond(main);
     ASSERT_TRUE(spectra.fgraph[0]->hasData());
 
     preview& p = Form<preview>::get();
