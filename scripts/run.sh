@@ -5,9 +5,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
+# Only the two programs and the tools this script starts; the build's messages go to a log, shown when it fails.
 build=build-release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTELLURIX_TESTS=OFF -DTELLURIX_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
+log=$build/build.log
+mkdir -p "$build"
+echo "run: building TellurixPC and TellurixEvent (messages in $log)"
+if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTELLURIX_TESTS=OFF -DTELLURIX_BENCH=OFF &&
+       cmake --build "$build" -j "$(nproc)" --target TellurixPC TellurixEvent tellurix-sim tellurix-sample-event \
+         tellurix-associate; } > "$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "run: the build failed; the whole log is $log" >&2
+  exit 1
+fi
 
 # The programs keep their ini files in the program folder: run them from a writable copy of it.
 export TELLURIX_BIN=$PWD/$build/bin
