@@ -3,11 +3,14 @@
 // size) with every peak of 4 x 1,000,000 samples, as a ratio to the same with 4 x 10,000 samples. Both records
 // hold far more than the 500 drawable peaks a channel that get markers, so both draw the same number of items;
 // a resize must neither collect again nor make widgets. Goal: at most 1.5.
+// And the standards file "PPVZX.ini" of 2,000 to 20,000 empty sections read as the window's load reads it:
+// the time grows with the file's length. Goal: 20,000 sections (about 150 KB) well under a second.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include "viewer/ppvzx/diagramview.h"
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/ppvzx/extragraph_.h"
+#include "viewer/ppvzx/ppvzxfile.h"
 #include "viewer/ppvzx/ppvzxwindows.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
@@ -119,6 +123,32 @@ void BM_ResizeWithEveryPeakLongAgainstShortRecord(benchmark::State& state)
     state.counters["ratio_long_to_short"] = large / small;  // goal: at most 1.5
 }
 BENCHMARK(BM_ResizeWithEveryPeakLongAgainstShortRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadStandardsFileOfEmptySections(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("PPVZX.ini"));
+    QByteArray text = "[general]\r\nxLabels=1,2,5,10,20,50,100\r\n";
+    for (std::int64_t k = 0; k < state.range(0); ++k)
+        text += "[" + QByteArray::number(k) + "]\r\n";
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
+        state.SkipWithError("cannot write the standards file");
+        return;
+    }
+    out.close();
+    std::size_t standards = 0;
+    for (auto _ : state)
+        standards = extraGraph_::readPpvzxFile(file).ppvzxStandards.size();
+    state.counters["standards"] = double(standards);
+    state.counters["kB"] = double(text.size()) / 1000;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadStandardsFileOfEmptySections)
+    ->RangeMultiplier(10)
+    ->Range(2'000, 20'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -59,6 +59,23 @@ bool sameName(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The name as the case-insensitive comparison sees it: each character (a surrogate pair as one) folded alone.
+QString folded(QStringView name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            ++i;
+        }
+        for (const QChar part : QChar::fromUcs4(QChar::toCaseFolded(c)))
+            out.append(part);
+    }
+    return out;
+}
+
 // Never let a raw line break reach the file: each CR LF, CR or LF becomes one blank.
 QString oneLine(const QString& text)
 {
@@ -257,6 +274,42 @@ void ProfileText::removeSection(const QString& section)
     while (end < lines_.size() && !sectionHeader(lines_[end], nullptr))
         ++end;
     lines_.remove(header, end - header);
+}
+
+ProfileIndex::ProfileIndex(const ProfileText& text)
+{
+    QHash<QString, QString>* keys = nullptr;  // the section the lines belong to, if it is a first one
+    QStringView name, key, value;
+    for (const QString& line : text.lines()) {
+        if (sectionHeader(line, &name)) {
+            const QString id = folded(name);
+            keys = nullptr;
+            if (sections_.contains(id))
+                continue;
+            keys = &sections_[id];
+            if (!name.isEmpty())  // as sectionNames(): an empty name is not listed
+                names_.append(name.toString());
+        } else if (keys && keyLine(line, &key, &value)) {
+            const QString id = folded(key);
+            if (!keys->contains(id))  // the first line of a key counts
+                keys->insert(id, unquote(value));
+        }
+    }
+}
+
+QString ProfileIndex::value(const QString& section, const QString& key, const QString& defaultValue, bool* found) const
+{
+    if (found)
+        *found = false;
+    const auto s = sections_.constFind(folded(QStringView(section).trimmed()));
+    if (s == sections_.cend())
+        return defaultValue;
+    const auto k = s->constFind(folded(QStringView(key).trimmed()));
+    if (k == s->cend())
+        return defaultValue;
+    if (found)
+        *found = true;
+    return *k;
 }
 
 QString readString(const QString& file, const QString& section, const QString& key, const QString& defaultValue)

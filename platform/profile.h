@@ -5,6 +5,7 @@
 // file/section/key gives the caller's default, CRLF and LF both end a line, values have no length limit.
 // Files are read as UTF-8 when valid, else Windows-1252, and written as UTF-8 through the atomic writer.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -35,6 +36,21 @@ private:
     int findSection(const QString& section) const;  // index of the header line, or -1
     int sectionEnd(int header) const;               // index after the section's last line
     QStringList lines_;
+};
+
+// One profile file parsed once for many look-ups: each section's keys in a table, so that reading every key of
+// a file of thousands of sections stays linear in its length. Answers as ProfileText does.
+class ProfileIndex {
+public:
+    ProfileIndex() = default;
+    explicit ProfileIndex(const ProfileText& text);
+    QString value(const QString& section, const QString& key, const QString& defaultValue, bool* found = nullptr) const;
+    const QStringList& sectionNames() const { return names_; }
+
+private:
+    QStringList names_;
+    // Names case-folded; the first section of a name with the first line of each of its keys, values unquoted.
+    QHash<QString, QHash<QString, QString>> sections_;
 };
 
 // File-level calls, re-reading the file each time (edits made by others count at the next read).

@@ -23,6 +23,7 @@
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -69,7 +70,9 @@ extraGraph::extraGraph()
     ppvzxStandard->setPlaceholderText(QStringLiteral("select standard"));
     Command1 = named(new QPushButton(QStringLiteral("Dump to printer"), this), QStringLiteral("Command1"));
     ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("ok"));
-    ok->setDefault(true);
+    // No default button: Enter presses nothing, as the window's ways out are only OK and its close box.
+    for (QPushButton* button : {ok, Command1})
+        button->setAutoDefault(false);
 
     connect(ok, &QPushButton::clicked, this, &extraGraph::ok_Click);
     connect(Command1, &QPushButton::clicked, this, &extraGraph::Command1_Click);
@@ -270,6 +273,17 @@ void extraGraph::closeEvent(QCloseEvent* e)
     // No close handling of its own: the window goes, unsaved settings with it.
     e->accept();
     Form<extraGraph>::unloadLater();
+}
+
+void extraGraph::keyPressEvent(QKeyEvent* e)
+{
+    // Escape does not close the window: going without OK or the close box would leave it neither saved nor
+    // unloaded.
+    if (e->matches(QKeySequence::Cancel)) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void extraGraph::resizeEvent(QResizeEvent* e)

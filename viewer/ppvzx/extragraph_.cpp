@@ -31,6 +31,32 @@ int toPixels(double t)
     return int(std::nearbyint(t / twips::perPixel));
 }
 
+// The window's stored geometry, in twips. A value that is not a number within the screens' reach takes its
+// default: a size that is not positive (one larger than the work area is fitted to it), an edge off the
+// desktop of all screens.
+class StoredGeometry {
+public:
+    explicit StoredGeometry(const QString& file) : file_(file) {}
+    double size(const QString& key, double defaultValue) const
+    {
+        const double v = number(key, defaultValue);
+        return v > 0 ? v : defaultValue;
+    }
+    double edge(const QString& key, double defaultValue, int desktopFrom, int desktopLength) const
+    {
+        const double v = number(key, defaultValue);
+        const double from = double(desktopFrom) * twips::perPixel;
+        return v >= from && v < from + double(desktopLength) * twips::perPixel ? v : defaultValue;
+    }
+
+private:
+    double number(const QString& key, double defaultValue) const
+    {
+        return numberOr(ini::iniReadFrom(file_, QStringLiteral("general"), key, vb::cstr(defaultValue)), defaultValue);
+    }
+    QString file_;
+};
+
 }  // namespace
 
 State& state()
@@ -56,29 +82,27 @@ void readPPVZXini()
     extraGraph& w = Form<extraGraph>::get();
     ui::setBusy(true);
 
-    // Window geometry from "extraGraph.ini", fitted to the work area.
-    const QString general = QStringLiteral("general");
-    const double width = numberOr(
-        ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("sizeWidth"), QStringLiteral("8600")), 8600);
-    const double height = numberOr(
-        ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("sizeHeight"), QStringLiteral("5780")), 5780);
+    // Window geometry from "extraGraph.ini", fitted to the work area. The edges are the frame's, as saved.
+    const StoredGeometry geometry(s.extraGraphIniPath);
+    const double width = geometry.size(QStringLiteral("sizeWidth"), 8600);
+    const double height = geometry.size(QStringLiteral("sizeHeight"), 5780);
     mainGlobals.suspendResize = true;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const QRect desktop = screen ? screen->virtualGeometry() : area;
     const double areaWidth = double(area.width()) * twips::perPixel;
     const double areaHeight = double(area.height()) * twips::perPixel;
     double left = 0, top = 0, w2 = width, h2 = height;
     if (areaWidth < width)
         w2 = areaWidth;
     else
-        left = numberOr(
-            ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("sizeLeft"), QStringLiteral("120")), 120);
+        left = geometry.edge(QStringLiteral("sizeLeft"), 120, desktop.x(), desktop.width());
     if (areaHeight < height)
         h2 = areaHeight;
     else
-        top = numberOr(ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("sizeTop"), QStringLiteral("120")),
-                       120);
-    w.setGeometry(toPixels(left), toPixels(top), toPixels(w2), toPixels(h2));
+        top = geometry.edge(QStringLiteral("sizeTop"), 120, desktop.y(), desktop.height());
+    w.resize(toPixels(w2), toPixels(h2));
+    w.move(toPixels(left), toPixels(top));
     mainGlobals.suspendResize = false;
 
     // Axis labels and standards; the standard list shows the standards in file order.
@@ -90,8 +114,8 @@ void readPPVZXini()
     w.ppvzxStandard->clear();
     for (const PpvzxStandard& standard : s.ppvzxStandards)
         w.ppvzxStandard->addItem(standard.name);
-    const QString stored =
-        ini::iniReadFrom(s.extraGraphIniPath, general, QStringLiteral("standard"), QStringLiteral("US"));
+    const QString stored = ini::iniReadFrom(s.extraGraphIniPath, QStringLiteral("general"), QStringLiteral("standard"),
+                                            QStringLiteral("US"));
     w.ppvzxStandard->setCurrentIndex(storedStandardIndex(s.ppvzxStandards, stored));
 }
 
@@ -105,11 +129,11 @@ void saveExtraGraphIni()
     // With no standard in "PPVZX.ini" there is no name to store; the stored one stays.
     if (w.ppvzxStandard->currentIndex() >= 0)
         ini::iniWrite(QStringLiteral("standard"), w.ppvzxStandard->currentText());
-    const QRect g = w.geometry();
-    ini::iniWrite(QStringLiteral("sizeLeft"), g.x() * twips::perPixel);
-    ini::iniWrite(QStringLiteral("sizeTop"), g.y() * twips::perPixel);
-    ini::iniWrite(QStringLiteral("sizeWidth"), g.width() * twips::perPixel);
-    ini::iniWrite(QStringLiteral("sizeHeight"), g.height() * twips::perPixel);
+    // The frame's position, which the next load restores: the window opens where it was.
+    ini::iniWrite(QStringLiteral("sizeLeft"), w.x() * twips::perPixel);
+    ini::iniWrite(QStringLiteral("sizeTop"), w.y() * twips::perPixel);
+    ini::iniWrite(QStringLiteral("sizeWidth"), w.width() * twips::perPixel);
+    ini::iniWrite(QStringLiteral("sizeHeight"), w.height() * twips::perPixel);
 }
 
 }  // namespace extraGraph_

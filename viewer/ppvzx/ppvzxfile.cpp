@@ -34,13 +34,44 @@ std::vector<PpvzxPoint> limitLine(const QString& value, bool inMillimetres)
     return line;
 }
 
-// The file's text, read once for the limit lines: a standard may hold a hundred of them.
-profile::ProfileText profileText(const QString& path)
+// The file parsed once: each key is looked up in it, however many standards it holds.
+profile::ProfileIndex parsedFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return profile::ProfileText::fromBytes(f.readAll());
+    return profile::ProfileIndex(profile::ProfileText::fromBytes(f.readAll()));
+}
+
+// A value as the ini layer hands it over, looked up in the parsed file: at most 999 characters, up to a NUL.
+// The layer's error text is left to the layer, which asks whether to go on (the current read file is the
+// parsed one).
+QString iniValue(const profile::ProfileIndex& text, const QString& section, const QString& key,
+                 const QString& defaultValue)
+{
+    constexpr qsizetype iniLayerLength = 999;
+    const QString value = nultext::beforeNul(QStringView(text.value(section, key, defaultValue)).left(iniLayerLength));
+    if (Global::sameTextIgnoreCase(value, ini::sentinel)) {
+        ini::setIniReadSection(section);
+        return ini::iniRead(key, defaultValue);
+    }
+    return value;
+}
+
+// The standards' names: the section names in file order, as the ini layer lists them (split at a NUL, and
+// ending at an empty name), but "general" (compared exactly).
+QStringList standardNames(const profile::ProfileIndex& text)
+{
+    QStringList names;
+    for (const QString& section : text.sectionNames()) {
+        for (const QStringView name : QStringView(section).split(QChar(0))) {
+            if (name.isEmpty())
+                return names;
+            if (name != QLatin1String("general"))
+                names.append(name.toString());
+        }
+    }
+    return names;
 }
 
 }  // namespace
@@ -49,41 +80,32 @@ PpvzxFile readPpvzxFile(const QString& path)
 {
     PpvzxFile file;
     const QString general = QStringLiteral("general");
+    const profile::ProfileIndex text = parsedFile(path);
     ini::setIniReadFile(path);
     ini::setIniReadSection(general);
-    file.xLabelValues = commaListNumbers(ini::iniRead(QStringLiteral("xLabels"), QStringLiteral("1,100")));
-    file.yLabelValues = commaListNumbers(ini::iniRead(QStringLiteral("yLabels"), QStringLiteral("1,100")));
+    file.xLabelValues = commaListNumbers(iniValue(text, general, QStringLiteral("xLabels"), QStringLiteral("1,100")));
+    file.yLabelValues = commaListNumbers(iniValue(text, general, QStringLiteral("yLabels"), QStringLiteral("1,100")));
 
-    // Every section but "general" (compared exactly) is a standard, in file order.
-    QString listing = ini::iniSectionNames();
-    QString name;
-    while (ini::popNullToken(listing, name)) {
-        if (name == general)
-            continue;
+    for (const QString& name : standardNames(text)) {
         PpvzxStandard standard;
         standard.name = name;
-        file.ppvzxStandards.push_back(standard);
-    }
-
-    const profile::ProfileText text = profileText(path);
-    for (PpvzxStandard& standard : file.ppvzxStandards) {
-        ini::setIniReadSection(standard.name);
-        standard.unit = ini::iniRead(QStringLiteral("unit"), QStringLiteral("mm/s"));
-        standard.xLogScale = Global::sameTextIgnoreCase(ini::iniRead(QStringLiteral("xScale"), QStringLiteral("log")),
-                                                        QStringLiteral("log"));
-        standard.yLogScale = Global::sameTextIgnoreCase(ini::iniRead(QStringLiteral("yScale"), QStringLiteral("log")),
-                                                        QStringLiteral("log"));
+        standard.unit = iniValue(text, name, QStringLiteral("unit"), QStringLiteral("mm/s"));
+        standard.xLogScale = Global::sameTextIgnoreCase(
+            iniValue(text, name, QStringLiteral("xScale"), QStringLiteral("log")), QStringLiteral("log"));
+        standard.yLogScale = Global::sameTextIgnoreCase(
+            iniValue(text, name, QStringLiteral("yScale"), QStringLiteral("log")), QStringLiteral("log"));
         const bool inMillimetres = standard.unit == QLatin1String("mm/s");
         for (int j = 0; j < maxLimitLines; ++j) {
             // Past the ini layer: no check for its error text, no cut at its buffer length (a cut would change
             // the last point silently); an absent or empty key ends the lines.
             const QString key = QStringLiteral("line%1").arg(j, 2, 10, QLatin1Char('0'));
             // The profile function hands over a C string.
-            const QString value = nultext::beforeNul(text.value(standard.name, key, QString()));
+            const QString value = nultext::beforeNul(text.value(name, key, QString()));
             if (value.isEmpty())
                 break;
             standard.limitLines.push_back(limitLine(value, inMillimetres));
         }
+        file.ppvzxStandards.push_back(std::move(standard));
     }
     return file;
 }

@@ -16,8 +16,9 @@ struct PpvzxFile {
 };
 
 // Reads the axis labels (default "1,100" each) and every section but "general" as a standard with its unit,
-// scales and limit lines. A missing file gives the default labels and no standard. Labels, units and scales
-// go through the ini layer (and its check for its error text); the limit lines are read whole, whatever their
+// scales and limit lines. A missing file gives the default labels and no standard. The file is read once and
+// parsed once, so the time grows with its length alone. Labels, units and scales are read as the ini layer
+// reads them (cut at its length, its error text asked about); the limit lines are read whole, whatever their
 // length. Leaves the ini layer's current read file on path.
 PpvzxFile readPpvzxFile(const QString& path);
 

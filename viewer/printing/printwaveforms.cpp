@@ -68,8 +68,8 @@ void printChannelWaveform(PrintDevice& dev, const PrintChoices& choices, const P
             dev.DrawLine(X(i), Y(i));
         return;
     }
-    const double tol = 2 * t * options_::manualScaleValue(ch);
-    for (std::int32_t vertex : bands::reducedVertices(s, range, tol))
+    const double fs = options_::manualScaleValue(ch);
+    for (std::int32_t vertex : bands::reducedVertices(s, range, 2 * t * fs, fs))
         dev.DrawLine(X(vertex), std::nearbyint(Y(vertex)));
     dev.DrawLine(X(range.last), bottom);
 }

@@ -65,15 +65,26 @@ double reductionFactor(int reductionIndex)
     }
 }
 
-std::vector<std::int32_t> reducedVertices(std::span<const float> s, const SampleRange& range, double tol)
+std::vector<std::int32_t> reducedVertices(std::span<const float> s, const SampleRange& range, double tol,
+                                          double fullScale)
 {
     std::vector<std::int32_t> vertices;
     if (range.empty())
         return vertices;
+    // Compared where the samples are drawn: a value beyond full scale on the column's edge, one that is not a
+    // number on the centre line. Otherwise a chord tested on values off the column drifts from the trace drawn.
+    const auto drawn = [&s, fullScale](std::int32_t i) {
+        const double v = s[std::size_t(i)];
+        if (std::isnan(v))
+            return 0.0;
+        return v < -fullScale ? -fullScale : v > fullScale ? fullScale : v;
+    };
     const std::int32_t last = range.last;
     std::int32_t a = range.first;
-    while (a < last - 2) {
-        const double anchor = s[std::size_t(a)];
+    // Each vertex is the next anchor, so every drawn segment is a chord that was tested; the anchor goes on to
+    // the last but one sample, so the closing segment to the last passes over no sample.
+    while (a < last - 1) {
+        const double anchor = drawn(a);
         std::int32_t e = a + 1;
         for (;;) {
             if (e >= last)
@@ -81,17 +92,17 @@ std::vector<std::int32_t> reducedVertices(std::span<const float> s, const Sample
             ++e;
             if (e > a + 30)
                 break;
-            const double end = s[std::size_t(e)];
+            const double end = drawn(e);
             bool fails = false;
             for (std::int32_t j = a + 1; j < e && !fails; ++j) {
                 const double chord = anchor + (end - anchor) * double(j - a) / double(e - a);
-                fails = std::fabs(chord - double(s[std::size_t(j)])) > tol;
+                fails = std::fabs(chord - drawn(j)) > tol;
             }
             if (fails)
                 break;
         }
         vertices.push_back(e - 1);
-        a = e;
+        a = e - 1;
     }
     return vertices;
 }

@@ -50,12 +50,14 @@ double sampleHeight(std::int32_t i, const SampleRange& range, double top, double
 // then 1 %, 2 % and, for any other entry, 5 %.
 double reductionFactor(int reductionIndex);
 
-// The vertices of the reduced trace of samples s over range, as sample indices, in order. From an anchor
-// (the first sample, then the sample after each vertex) a chord runs to ever later candidate ends; the vertex
-// is the last sample before the first end whose chord passes farther than tol from a sample in between (a
-// deviation equal to tol passes), the 30th sample after the anchor, or the last but one sample of the range.
-// The first sample starts the trace and the last ends it; neither is a vertex. Ranges of at most three
-// samples have none.
-std::vector<std::int32_t> reducedVertices(std::span<const float> s, const SampleRange& range, double tol);
+// The vertices of the reduced trace of samples s over range, as sample indices, in order, so that every
+// sample lies within tol of the drawn line through the first sample, the vertices and the last sample. From an
+// anchor (the first sample, then each vertex) a chord runs to ever later candidate ends; the vertex is the last
+// sample before the first end whose chord passes farther than tol from a sample in between (a deviation equal
+// to tol passes), the 30th sample after the anchor, or the last but one sample of the range. Samples are
+// compared as drawn: held within +-fullScale, and one that is not a number as zero. The first sample starts
+// the trace and the last ends it; neither is a vertex. Ranges of at most two samples have none.
+std::vector<std::int32_t> reducedVertices(std::span<const float> s, const SampleRange& range, double tol,
+                                          double fullScale);
 
 }  // namespace bands

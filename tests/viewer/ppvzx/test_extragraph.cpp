@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolTip>
@@ -252,6 +253,60 @@ TEST_F(ExtraGraphTest, ShownAgainAfterOkKeepsItsChoicesAndCollectsAnew)
     QApplication::processEvents();
     EXPECT_FALSE(Form<extraGraph>::loaded());
     EXPECT_EQ(Form<extraGraph>::get().ppvzxStandard->currentText(), "Linear");
+}
+
+TEST_F(ExtraGraphTest, EscapeAndEnterLeaveTheWindowAsItIs)
+{
+    loadEvent({halfCycles({{1, 5}, {3, 10}, {1, 5}})});
+    extraGraph& w = showWindow();
+    for (const QPushButton* button : {w.ok, w.Command1}) {
+        EXPECT_FALSE(button->isDefault());
+        EXPECT_FALSE(button->autoDefault());
+    }
+    // Escape and Enter to the window, and Enter to the OK button with the focus.
+    const struct {
+        QWidget* to;
+        Qt::Key key;
+    } presses[] = {{&w, Qt::Key_Escape}, {&w, Qt::Key_Return}, {&w, Qt::Key_Enter}, {w.ok, Qt::Key_Return}};
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.key);
+        p.to->setFocus();
+        QKeyEvent press(QEvent::KeyPress, p.key, Qt::NoModifier);
+        QApplication::sendEvent(p.to, &press);
+        QApplication::processEvents();
+        EXPECT_TRUE(Form<extraGraph>::loaded());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.peaksNotReady);
+        EXPECT_FALSE(QFile::exists(path("extraGraph.ini")));
+    }
+    EXPECT_TRUE(script->messages.isEmpty());
+    // The ways out are OK and the close box.
+    w.ok->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(QFile::exists(path("extraGraph.ini")));
+}
+
+// The window stores and places its frame (title bar included), so it opens where it was, whatever the frame.
+TEST_F(ExtraGraphTest, OpensAgainWhereItWasMoved)
+{
+    extraGraph& w = showWindow();
+    w.move(200, 120);
+    QApplication::processEvents();
+    ASSERT_EQ(w.pos(), QPoint(200, 120));
+    w.ok->click();
+    const QByteArray saved = readFile(path("extraGraph.ini"));
+    EXPECT_TRUE(saved.contains("sizeLeft=3000\r\nsizeTop=1800\r\n"));
+
+    // Shown again, then closed by its close box: the next opening loads it afresh from the file.
+    showWindow();
+    EXPECT_EQ(w.pos(), QPoint(200, 120));
+    w.close();
+    QApplication::processEvents();
+    ASSERT_FALSE(Form<extraGraph>::loaded());
+    extraGraph& again = showWindow();
+    EXPECT_EQ(again.pos(), QPoint(200, 120));
+    again.ok->click();
+    EXPECT_EQ(readFile(path("extraGraph.ini")), saved);  // saved again unmoved: it does not creep
 }
 
 TEST_F(ExtraGraphTest, NoToTheSlowCollectionLeavesTheDiagramAndAsksOnce)

@@ -129,6 +129,63 @@ TEST_F(PpvzxTest, TooWideWindowTakesTheWorkAreaWidth)
     EXPECT_EQ(g, QRect(0, 30, area.width(), 283));  // 3000 twips high is below the window's smallest height
 }
 
+TEST_F(PpvzxTest, OkWritesTheKeysInOrderAndTheWindowReopensWhereItWas)
+{
+    writeFile(path("PPVZX.ini"), "[DIN]\r\n[US]\r\n[CH]\r\n");
+    extraGraph& w = load();
+    w.resize(780, 500);
+    w.move(300, 150);  // the frame's position
+    w.ppvzxStandard->setCurrentIndex(2);
+    w.ok_Click();
+    const QByteArray saved = "[general]\r\nstandard=CH\r\nsizeLeft=4500\r\nsizeTop=2250\r\nsizeWidth=11700\r\n"
+                             "sizeHeight=7500\r\n";
+    EXPECT_EQ(readFile(path("extraGraph.ini")), saved);
+
+    // The next load opens the window where it was; saved again unmoved, nothing creeps.
+    extraGraph& again = load();
+    EXPECT_EQ(again.pos(), QPoint(300, 150));
+    EXPECT_EQ(again.size(), QSize(780, 500));
+    EXPECT_EQ(again.ppvzxStandard->currentText(), "CH");
+    again.ok_Click();
+    EXPECT_EQ(readFile(path("extraGraph.ini")), saved);
+}
+
+TEST_F(PpvzxTest, GeometryThatIsNoNumberWithinReachTakesItsDefault)
+{
+    const QRect defaults = load().geometry();  // no "extraGraph.ini"
+    ASSERT_EQ(defaults.topLeft(), QPoint(8, 8));
+    const QRect moved = defaults.translated(192, 22), larger(defaults.topLeft(), QSize(780, 400));
+    const struct {
+        const char* line;
+        QRect geometry;
+    } cases[] = {
+        {"sizeLeft=3000\r\nsizeTop=450", moved},
+        {"sizeWidth=11700\r\nsizeHeight=6000", larger},
+        {"sizeLeft=abc", defaults},
+        {"sizeLeft=1e12", defaults},
+        {"sizeLeft=-1e12", defaults},
+        {"sizeLeft=1e400", defaults},
+        {"sizeLeft=-15", defaults},  // the frame's corner off the desktop
+        {"sizeTop=-1e12", defaults},
+        {"sizeTop=nan", defaults},
+        {"sizeWidth=-1e12", defaults},
+        {"sizeWidth=0", defaults},
+        {"sizeWidth=x8600", defaults},
+        {"sizeHeight=-1e12", defaults},
+        {"sizeHeight=inf", defaults},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        writeFile(path("extraGraph.ini"), QByteArray("[general]\r\n") + c.line + "\r\n");
+        EXPECT_EQ(load().geometry(), c.geometry);
+    }
+    // A width far beyond the work area is fitted to it, as a merely too wide one is.
+    writeFile(path("extraGraph.ini"), "[general]\r\nsizeWidth=1e12\r\nsizeLeft=3000\r\n");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(load().geometry(), QRect(0, 8, area.width(), defaults.height()));
+    EXPECT_TRUE(script->messages.isEmpty());
+}
+
 TEST_F(PpvzxTest, CaptionsSetTagsAndOnlyTheLastPeakChoice)
 {
     extraGraph& w = load();
@@ -260,6 +317,28 @@ TEST_F(PpvzxTest, HostileFilesReadByTheRules)
              EXPECT_EQ(s.unit, "error reading inifile");  // Yes hands the text on
              EXPECT_EQ(points(s.limitLines.at(0)), (std::vector<std::pair<double, double>>{{0, 0}}));
          }},
+        {"sections and keys without regard to case, the first of each",
+         "[general]\r\nXLABELS=2,20\r\nxlabels=3,30\r\n[DIN]\r\nunit=ips\r\nUnit=mm/s\r\n"
+         "[din]\r\nline00=1,1\r\n[ DIN ]\r\nxScale=lin\r\n",
+         0,
+         [](const PpvzxFile& f) {
+             EXPECT_EQ(f.xLabelValues, (std::vector<double>{2, 20}));
+             ASSERT_EQ(f.ppvzxStandards.size(), 1u);
+             const auto& s = f.ppvzxStandards[0];
+             EXPECT_EQ(s.name, "DIN");
+             EXPECT_EQ(s.unit, "ips");
+             EXPECT_TRUE(s.xLogScale);  // a later section of the same name counts for nothing
+             EXPECT_TRUE(s.limitLines.empty());
+         }},
+        {"keys before the first section, comments, quotes and blanks",
+         "unit=MM/S\r\n[S]\r\nunit=\"ips\"\r\n; line00=9,9\r\n  line00 = 1,2  \r\n", 0,
+         [](const PpvzxFile& f) {
+             const auto& s = f.ppvzxStandards.at(0);
+             EXPECT_EQ(s.unit, "ips");
+             EXPECT_EQ(points(s.limitLines.at(0)), (std::vector<std::pair<double, double>>{{1, 2 * 25.4}}));
+         }},
+        {"a unit longer than the ini layer hands over", "[S]\r\nunit=" + QByteArray(1200, 'u') + "\r\n", 0,
+         [](const PpvzxFile& f) { EXPECT_EQ(f.ppvzxStandards.at(0).unit, QString(999, 'u')); }},
         {"binary bytes", binary, -1, [](const PpvzxFile& f) { EXPECT_FALSE(f.xLabelValues.empty()); }},
         {"binary bytes after a standard", "[S]\r\nline00=1,2\r\n" + binary, -1,
          [](const PpvzxFile& f) { EXPECT_FALSE(f.ppvzxStandards.empty()); }},
@@ -279,6 +358,36 @@ TEST_F(PpvzxTest, HostileFilesReadByTheRules)
         EXPECT_EQ(extraGraph_::state().ppvzxStandards.size(), file.ppvzxStandards.size());
         EXPECT_FALSE(w.diagram.yUnit.text.isEmpty());
     }
+}
+
+// The file is parsed once and each key looked up in it: a file of 20,000 empty sections opens the window in
+// time that grows with its length, not with its square.
+TEST_F(PpvzxTest, TwentyThousandEmptySectionsAreTwentyThousandStandards)
+{
+    QByteArray text = "[general]\r\nxLabels=1,10,100\r\n";
+    for (int k = 0; k < 20000; ++k)
+        text += "[" + QByteArray::number(k) + "]\r\n";
+    text += "[last]\r\nunit=ips\r\nxScale=lin\r\nline00=1,2\r\n";
+    writeFile(path("PPVZX.ini"), text);
+
+    const PpvzxFile file = extraGraph_::readPpvzxFile(path("PPVZX.ini"));
+    EXPECT_EQ(file.xLabelValues, (std::vector<double>{1, 10, 100}));
+    ASSERT_EQ(file.ppvzxStandards.size(), 20001u);
+    for (std::size_t k = 0; k < 20000; ++k) {
+        const auto& s = file.ppvzxStandards[k];
+        ASSERT_EQ(s.name, QString::number(k));
+        ASSERT_TRUE(s.unit == "mm/s" && s.xLogScale && s.yLogScale && s.limitLines.empty());
+    }
+    const auto& last = file.ppvzxStandards.back();
+    EXPECT_EQ(last.unit, "ips");
+    EXPECT_FALSE(last.xLogScale);
+    EXPECT_EQ(points(last.limitLines.at(0)), (std::vector<std::pair<double, double>>{{1, 2 * 25.4}}));
+
+    writeFile(path("extraGraph.ini"), "[general]\r\nstandard=last\r\n");
+    extraGraph& w = load();
+    EXPECT_EQ(w.ppvzxStandard->count(), 20001);
+    EXPECT_EQ(w.ppvzxStandard->currentIndex(), 20000);
+    EXPECT_EQ(w.diagram.yUnit.text, "ips");
 }
 
 TEST_F(PpvzxTest, LimitLineLongerThanTheOldBufferKeepsItsLastPoint)

@@ -754,13 +754,14 @@ TEST_F(PageTest, TraceOfOneChannelEverySampleAndReduced)
          0.8,
          {{1750, 0, 1750, 0}, {1500, 1000.0 / 3}, {1250, 2000.0 / 3}}},
         {"a view past the record draws nothing", {30, 5, 0}, 0, true, 1.5, 2, {}},
-        {"reduced: three samples make one straight line",
+        // The middle sample is a vertex, at 1000 / 3 rounded: a straight line would pass it by 0.95.
+        {"reduced: three samples keep the middle one",
          {-20, 9, 20},
          1,
          false,
          0,
          1,
-         {{1000, 0, 1000, 0}, {2000, 1000}}},
+         {{1000, 0, 1000, 0}, {1950, 333}, {2000, 1000}}},
         // 4 samples: the vertex is the last but one, at 2 x 1000 / 4, rounded.
         {"reduced: four samples", {0, 1, 2, 3}, 3, false, 0, 1, {{1500, 0, 1500, 0}, {1600, 500}, {1650, 1000}}},
     };
@@ -790,7 +791,9 @@ TEST_F(PageTest, TraceOfOneChannelEverySampleAndReduced)
 
 TEST_F(PageTest, ReducedRampOfARecordBeyondFullScale)
 {
-    // 100 samples from -15 to 15 over a 1000-unit column: vertices 30, 61, 92 and 98, the end on the bottom.
+    // 100 samples from -15 to 15 over a 1000-unit column, drawn on the edges up to sample 16 and from 83 on:
+    // vertices where the trace leaves the left edge (17), every 30th after it (47, 77), where it meets the right
+    // edge (84) and the last but one (98); the end on the bottom.
     loadEvent(100, 1, 0, [](int, int i) { return -15.f + 30.f * float(i) / 99.f; });
     options_::settings().printerDataReduction = 2;
     LoggedDevice dev;
@@ -799,16 +802,16 @@ TEST_F(PageTest, ReducedRampOfARecordBeyondFullScale)
     dev.clear();
     print_to_vs::printChannelWaveform(*dev, choices(), PrintView(), 0, 1000, 0, 2000, 1000);
     const auto calls = traceCalls(dev);
-    ASSERT_EQ(calls.size(), 6u);
+    ASSERT_EQ(calls.size(), 7u);
     EXPECT_EQ(calls[0], (std::vector<double>{1000, 0, 1000, 0}));
-    const int vertices[] = {30, 61, 92, 98};
-    for (int k = 0; k < 4; ++k) {
+    const int vertices[] = {17, 47, 77, 84, 98};
+    for (int k = 0; k < 5; ++k) {
         const double v = -15. + 30. * double(float(vertices[k]) / 99.f);
         SCOPED_TRACE(vertices[k]);
         EXPECT_NEAR(calls[std::size_t(k) + 1][0], std::clamp(1500 + 50 * v, 1000., 2000.), 1e-3);
         EXPECT_EQ(calls[std::size_t(k) + 1][1], std::nearbyint(vertices[k] * 10.0));
     }
-    EXPECT_EQ(calls[5], (std::vector<double>{2000, 1000}));
+    EXPECT_EQ(calls[6], (std::vector<double>{2000, 1000}));
 }
 
 TEST_F(PageTest, ColumnsOfTheBandsAndTheBoldPen)

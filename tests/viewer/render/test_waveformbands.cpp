@@ -1,9 +1,7 @@
 // The arithmetic of printed waveform bands and of the printed time lines: columns, amplitudes, the covered
-// samples, the reduced trace (against vertices computed independently by fixtures/make_reduced_vertices.py)
-// and the time lines of a page.
+// samples and the time lines of a page. The reduced trace has its own tests (test_reducedtrace.cpp).
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -12,86 +10,6 @@
 #include "viewer/render/waveformbands.h"
 
 namespace {
-
-struct ReducedCase {
-    QString name;
-    double fs = 0, t = 0, tol = 0;
-    std::vector<float> samples;
-    std::vector<std::int32_t> vertices;
-};
-
-std::vector<ReducedCase> readReducedCases()
-{
-    QFile file(QStringLiteral(TELLURIX_SOURCE_DIR "/tests/viewer/render/fixtures/reduced_vertices.txt"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    std::vector<ReducedCase> cases;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QStringList f = QString::fromLatin1(raw).split(' ', Qt::SkipEmptyParts);
-        if (f.isEmpty() || f[0].startsWith('#'))
-            continue;
-        if (f[0] == "case") {
-            cases.push_back({f[1], f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), {}, {}});
-        } else if (f[0] == "samples") {
-            for (qsizetype i = 1; i < f.size(); ++i)
-                cases.back().samples.push_back(f[i].toFloat());
-        } else if (f[0] == "vertices") {
-            for (qsizetype i = 1; i < f.size(); ++i)
-                cases.back().vertices.push_back(f[i].toInt());
-        }
-    }
-    return cases;
-}
-
-TEST(ReducedTrace, VerticesOfARampAndASineMatchTheIndependentComputation)
-{
-    const std::vector<ReducedCase> cases = readReducedCases();
-    ASSERT_EQ(cases.size(), 6u);
-    for (const ReducedCase& c : cases) {
-        SCOPED_TRACE(c.name.toStdString() + " at " + std::to_string(c.t));
-        // The options' entries 1, 2 and 3 give the fixture's deviations, and the tolerance is 2 t fs.
-        const int entry = c.t == 0.01 ? 1 : c.t == 0.02 ? 2 : 3;
-        EXPECT_EQ(bands::reductionFactor(entry), c.t);
-        EXPECT_EQ(2 * bands::reductionFactor(entry) * c.fs, c.tol);
-        const bands::SampleRange all{0, std::int32_t(c.samples.size()) - 1};
-        EXPECT_EQ(bands::reducedVertices(c.samples, all, c.tol), c.vertices);
-    }
-    // The ramp: every vertex is the 30th sample after its anchor, the anchor the sample after a vertex.
-    EXPECT_EQ(cases[0].vertices, (std::vector<std::int32_t>{30, 61, 92, 123, 154, 185, 198}));
-    // Finer deviations keep more vertices.
-    EXPECT_GT(cases[3].vertices.size(), cases[4].vertices.size());
-    EXPECT_GT(cases[4].vertices.size(), cases[5].vertices.size());
-}
-
-TEST(ReducedTrace, EdgesOfTheRule)
-{
-    const std::vector<float> ramp = [] {
-        std::vector<float> s(100);
-        for (std::size_t i = 0; i < s.size(); ++i)
-            s[i] = float(i) * 0.1f;
-        return s;
-    }();
-    const double tol = 2 * bands::reductionFactor(1) * 25;  // exactly 0.5
-    ASSERT_EQ(tol, 0.5);
-    const struct {
-        const char* what;
-        std::vector<float> samples;
-        bands::SampleRange range;
-        std::vector<std::int32_t> vertices;
-    } cases[] = {
-        {"a ramp from a later first sample counts from there", ramp, {10, 99}, {40, 71, 98}},
-        {"three samples: one straight line", {0, 9, -9}, {0, 2}, {}},
-        {"three samples inside a longer record", ramp, {50, 52}, {}},
-        {"four samples: the last but one", {0, 1, 2, 3}, {0, 3}, {2}},
-        // Chord 0 -> 2 passes the sample 1.5 at exactly tol: it is kept going; 0 -> 2 over three fails.
-        {"a deviation equal to tol passes", {0, 1.5f, 2, 2, 2}, {0, 4}, {2}},
-        {"a deviation just above tol fails at once", {0, 1.5001f, 2, 2, 2}, {0, 4}, {1}},
-        {"an empty range", ramp, {5, 4}, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(bands::reducedVertices(c.samples, c.range, tol), c.vertices);
-    }
-}
 
 TEST(WaveformBands, ColumnsAmplitudesAndHeights)
 {
