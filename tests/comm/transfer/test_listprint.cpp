@@ -238,7 +238,9 @@ TEST_F(ListPrintout, EveryRowPrintsWithItsPathUnderTheHead)
             continuations << printed[at].text;
             text += printed[at++].text;
         }
-        EXPECT_NEAR(leftmost, indent, 1.0);
+        // A part that starts with a blank begins its first word a blank later.
+        EXPECT_GE(leftmost, indent - 1.0);
+        EXPECT_LE(leftmost, indent + face.horizontalAdvance(" ") / 20 + 1.0);
         for (qsizetype i = 0; i + 1 < continuations.size(); ++i)
             EXPECT_GE(continuations[i].size(), 40) << continuations[i].toStdString();
         histograms += row.contains("    Histogram       /");
@@ -261,7 +263,7 @@ TEST_F(ListPrintout, EveryRowPrintsWithItsPathUnderTheHead)
 
 TEST_F(ListPrintout, ALongListTakesSeveralPagesWithTheHeadOnTheFirstOnly)
 {
-    fillFolder(40);
+    fillFolder(80);
     const QString pdf = path("long.pdf");
     answerWithFile(pdf);
     list->print_list_butt_Click();

@@ -378,7 +378,7 @@ TEST_F(PrintCommandTest, SpectraPreviewAndAZoomedView)
         const PrintItem item = f.vp.item(i);
         if (item.kind != PrintItem::Kind::Lines || item.points.size() < 3)
             continue;
-        for (qsizetype k = 0; k < item.points.size(); k += 41) {
+        for (qsizetype k = 0; k < item.points.size(); k += 5) {
             const QPoint at = toView(item.points[k]).toPoint();
             if (!view.rect().adjusted(3, 3, -3, -3).contains(at))
                 continue;

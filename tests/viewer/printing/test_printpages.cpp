@@ -667,12 +667,13 @@ TEST_P(TimeLineTest, LinesLabelsAndMarks)
         if (l.numbers.size() == 4 && l.numbers[0] == 1800 && l.numbers[2] == 1824 && l.numbers[1] == l.numbers[3])
             lines.push_back(l.numbers[1]);
     EXPECT_EQ(lines, c.lines);
-    // Each label sits on its line.
+    // Each label sits on its line; at the trace area's top or bottom edge it stands inside the area, a gap
+    // unit (60) from the edge.
     for (const DeviceCall& b : dev.named("TextBox")) {
         if (!c.labels.contains(b.text) || b.numbers[0] >= 1800 || !b.flags.isEmpty())
             continue;
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](double y) {
-            return std::fabs(b.numbers[1] + 120 - y) <= 0.5;
+            return std::fabs(b.numbers[1] - std::clamp(y - 120, bandsTop + 60, bandsBottom - 60 - 240)) <= 0.5;
         })) << b.line.toStdString();
     }
 
