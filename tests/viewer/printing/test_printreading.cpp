@@ -1,6 +1,8 @@
 // Every printout read back from its PDF as a client reads it: no word printed over another or outside the
 // printable area, each label whole in its column with its value whole beside it (the info block's sample and
-// user information, the channels' titles), over every page layout, on A4 and Letter. The event has the widest
+// user information, the channels' titles), over the waveform and PPV/ZX layouts, on A4 and Letter (the spectra
+// pages and the layouts with cursor, bold lines and zoom are read so in test_printpdf.cpp, the saved-file list
+// in tests/comm/transfer). The event has the widest
 // date the date format gives, user texts of the fields' full 29 characters, peaks of 118.100 and 0.625, and no
 // pre-trigger, so the time axis starts at the trace area's top. The pages go to TELLURIX_SCREENSHOTS as
 // reading-<layout>.pdf and .png when it is set.
@@ -62,7 +64,7 @@ class PrintReadingTest : public EventPrintTest {
 protected:
     // The event: damped sines from the very first sample, channel 1 with a peak of 118.100 mm/s, channel 2 with
     // one of 0.625 mm/s, on the widest date at 23:59:59.
-    zeq& openEvent()
+    zeq& openReadingEvent()
     {
         fixtures::EventFileSpec spec = event(8000, 2000, [](int ch, int i) -> std::int16_t {
             if (ch == 0 && i == 3000)
@@ -84,63 +86,13 @@ protected:
         spec.info[5] = "Tellurix Vibration Services";
         spec.info[6] = "Monitoring report 7";
         spec.info[7] = "Measured for the harbour authority.";
-        QFile::copy(QStringLiteral(TELLURIX_SOURCE_DIR "/viewer/ppvzx/PPVZX.ini"), path("PPVZX.ini"));
-        zeq& main = showViewer();
-        main.resize(900, 680);
-        QTest::qWait(20);
-        main.loadEventFile(writeEvent("reading.tellurix", spec));
-        QTest::qWait(20);
-        return main;
-    }
-
-    // The labels and values of the info block and of the printed channels' titles, as the page prints them.
-    static QList<PrintedRows> rows(const std::array<int, 4>& channels, bool titles = true)
-    {
-        const PrintView view = viewerhooks::printView();
-        double step = 0;
-        QString format, values;
-        viewerhooks::setTimeAxisFormat(step, format, true);
-        viewerhooks::set_sample_texts(step, values);
-        QList<PrintedRows> rows{{view.sampleText, values}};
-        QStringList labels, texts;
-        for (std::size_t k = 0; k < 5; ++k) {
-            labels << view.userLabels[k];
-            texts << view.userTexts[k];
-        }
-        rows.append({labels.join("\r\n"), texts.join("\r\n")});
-        for (std::size_t ch = 0; ch < 4 && titles; ++ch)
-            if (channels[ch] == 1)
-                rows.append({view.channelText[ch], view.channelTextValue[ch]});
-        return rows;
-    }
-
-    // The page's printable area, and the PPV/ZX diagram's plot area where its markers stand, in points.
-    static PageReading reading(const QList<PrintedRows>& blocks, bool diagram)
-    {
-        const preview& p = Form<preview>::get();
-        PageReading r;
-        r.printable = printableArea(p.vp.PageWidth(), p.vp.PageHeight(), p.leftMargin, p.topMargin - 1540,
-                                    p.rightMargin, p.bottomMargin);
-        if (diagram) {
-            const auto& d = Form<extraGraph>::get().diagram;
-            const QRectF plot = d.ppvzxInner.translated(d.ppvzxOuter.topLeft());
-            r.plots << QRectF(plot.topLeft() / 20, plot.bottomRight() / 20);
-        }
-        r.rows = blocks;
-        return r;
-    }
-
-    static void expectReadsWell(const QString& pdf, const PageReading& r)
-    {
-        ASSERT_EQ(pdfInfo(pdf).value("Pages"), "1");
-        const QStringList faults = readingFaults(pdf, r);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+        return EventPrintTest::openEvent(spec, "reading.tellurix");
     }
 };
 
 TEST_F(PrintReadingTest, WaveformPagesOnA4AndLetter)
 {
-    openEvent();
+    openReadingEvent();
     preview& p = Form<preview>::get();
     const struct {
         const char* layout;
@@ -163,14 +115,14 @@ TEST_F(PrintReadingTest, WaveformPagesOnA4AndLetter)
             const QString pdf = path(name + ".pdf");
             printing::printToPdf(pdf);
             keep(pdf, name);
-            expectReadsWell(pdf, reading(rows(c.channels), c.page == PageLayout::samplesAndInfo));
+            expectReadsWell(pdf, reading(c.channels, true, c.page == PageLayout::samplesAndInfo));
         }
 }
 
 // A waveform printout is portrait; its body laid out on landscape paper reads as well.
 TEST_F(PrintReadingTest, WaveformBodyOnLandscapePaper)
 {
-    openEvent();
+    openReadingEvent();
     preview& p = Form<preview>::get();
     for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter})
         for (const std::array<int, 4> channels : {std::array{1, 0, 0, 0}, std::array{1, 1, 1, 1}}) {
@@ -194,7 +146,7 @@ TEST_F(PrintReadingTest, WaveformBodyOnLandscapePaper)
             keep(pdf, name);
             const QString size = pdfInfo(pdf).value("Page size");
             EXPECT_TRUE(size.startsWith("842 x 595") || size.startsWith("792 x 612")) << size.toStdString();
-            expectReadsWell(pdf, reading(rows(channels), false));
+            expectReadsWell(pdf, reading(channels, true, false));
             vp.setPreview(true);
             vp.Orientation(0);
         }
@@ -202,7 +154,7 @@ TEST_F(PrintReadingTest, WaveformBodyOnLandscapePaper)
 
 TEST_F(PrintReadingTest, PpvzxPagesOfALogAndALinearStandard)
 {
-    openEvent();
+    openReadingEvent();
     preview& p = Form<preview>::get();
     p.only_ppv_zx->setChecked(true);
     extraGraph& window = Form<extraGraph>::get();
@@ -216,25 +168,7 @@ TEST_F(PrintReadingTest, PpvzxPagesOfALogAndALinearStandard)
         const QString pdf = path(name + ".pdf");
         printing::printToPdf(pdf);
         keep(pdf, name);
-        expectReadsWell(pdf, reading(rows({0, 0, 0, 0}, false), true));
-    }
-}
-
-TEST_F(PrintReadingTest, SpectraPagesOneAndFour)
-{
-    zeq& main = openEvent();
-    openSpectraOfTheFirstSecond(main);
-    preview& p = Form<preview>::get();
-    p.fftPrint = true;
-    p.Form_Activate();
-    for (const bool all : {false, true}) {
-        SCOPED_TRACE(all ? "four" : "one");
-        p.fft_all->setChecked(all);
-        const QString name = all ? "reading-spectra-4" : "reading-spectra-1";
-        const QString pdf = path(name + ".pdf");
-        printing::printToPdf(pdf);
-        keep(pdf, name);
-        expectReadsWell(pdf, reading({}, false));
+        expectReadsWell(pdf, reading({0, 0, 0, 0}, true, true));
     }
 }
 
