@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QString>
 #include <QStringList>
-#include <algorithm>
 #include <functional>
 
 namespace render {
@@ -82,24 +81,19 @@ void printScaledLine(Device& dev, const QString& text, double x, double y, doubl
     painter.restore();
 }
 
-// One line of text that stays on its line, in a place from x, `width` wide, top at y; right-aligned at the
-// place's right end when asked. It is drawn at full size when it fits, else smaller (and cut only beyond the
-// smallest size).
+// One line of text that stays on its line, in a place from x, `width` wide, top at y: drawn at full size when it
+// fits, else smaller (and cut only beyond the smallest size).
 template <class Device>
-void printLine(Device& dev, const QString& text, double x, double y, double width, bool alignRight = false)
+void printLine(Device& dev, const QString& text, double x, double y, double width)
 {
     if (text.isEmpty())
         return;
     const TextMeasure measure = [&dev](const QString& s) { return dev.TextWidth(s); };
     const FittedLine fitted = fitLine(text, width, measure);
-    if (fitted.scale == 1) {
-        // Wide enough for the text, so the device's own wrapping never breaks it.
-        const double boxWidth = std::max(width, measure(text));
-        dev.TextBox(text, alignRight ? x + width - boxWidth : x, y, boxWidth, 0, {.alignRight = alignRight});
-        return;
-    }
-    const double drawn = measure(fitted.text) * fitted.scale;
-    printScaledLine(dev, fitted.text, alignRight ? x + width - drawn : x, y, fitted.scale);
+    if (fitted.scale == 1)
+        dev.TextBox(text, x, y, width, 0);  // wide enough for the text: the device's wrapping never breaks it
+    else
+        printScaledLine(dev, fitted.text, x, y, fitted.scale);
 }
 
 }  // namespace render
