@@ -2,6 +2,7 @@
 
 #include "platform/printdevice.h"
 #include "platform/printjob.h"
+#include "platform/printrecording.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -54,12 +55,8 @@ QStringList wrapLine(const QString& line, double width, const std::function<doub
 
 QFont listFont()
 {
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(200);  // 10 points in twips
-    // Unhinted outlines: the advances measured here are the ones printed, whatever the printer's resolution.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
+    // The print device's own face at 10 points, sized in twips as its texts are.
+    return PrintRecording::font(false);
 }
 
 void printList(PrintDevice& device, const QStringList& rows)

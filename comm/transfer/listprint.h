@@ -21,8 +21,9 @@ QString headerLine();
 // is lost. `textWidth` must not shrink as a text grows.
 QStringList wrapLine(const QString& line, double width, const std::function<double(const QString&)>& textWidth);
 
-// The list's printer font: 10 points of a face whose characters are all one width, so the columns stand under
-// the head. Sized in twips for a painter that draws in twips.
+// The list's printer font: the printer's own proportional face at 10 points, so a continuation line holds
+// a good part of a path; the columns align as closely as the rows' blank-padded texts allow. Sized in twips for
+// a painter that draws in twips.
 QFont listFont();
 
 // Prints the column head, an empty line and the rows on the device's printer, or on the PDF file its second text

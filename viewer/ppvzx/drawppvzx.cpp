@@ -6,6 +6,7 @@
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/ppvzx/extragraph_.h"
 #include "viewer/ppvzx/ppvzxfile.h"
+#include "viewer/render/printfit.h"
 #include "viewer/settings/forms.h"
 
 #include <algorithm>
@@ -29,6 +30,53 @@ void sizeTo(DiagramLabel& label, const DiagramSource& source)
     label.box.setSize(source.labelSize(label.text));
 }
 
+// An axis title on paper is its name, a gap and its unit; where the three are wider than the diagram area (a
+// small box beside the channels) they are drawn smaller, so the title stays inside the area and the page.
+double titleScale(const PrintDevice& target, const QString& name, const QString& unit, double gap, double width)
+{
+    const double needed = target.TextWidth(name) + gap + target.TextWidth(unit);
+    return needed <= width ? 1 : std::max(width, 0.0) / needed;
+}
+
+void printSmallerTitle(PrintDevice& target, const QString& name, const QString& unit, double gap, double x, double y,
+                       double scale)
+{
+    render::printScaledLine(target, name, x, y, scale);
+    render::printScaledLine(target, unit, x + (target.TextWidth(name) + gap) * scale, y, scale);
+}
+
+// A tick of an axis on paper and the number printed at it.
+struct PaperTick {
+    QLineF line;  // twips on the page
+    QString text;
+    double x, y, width;  // the number's text box
+    QRectF box;          // where its text is printed
+};
+
+// The ticks of an axis in their order along it, each with its number. A number that would touch or overlap the
+// one printed before it is left out, so no two run together: the first and the last are always printed, and a
+// number before the last that crowds it gives way. Along x the numbers keep `space` apart; up the y axis they
+// may touch.
+void printTicks(PrintDevice& target, const std::vector<PaperTick>& ticks, double space, bool alongX)
+{
+    const auto start = [&](std::size_t i) { return alongX ? ticks[i].box.left() : -ticks[i].box.bottom(); };
+    const auto end = [&](std::size_t i) { return alongX ? ticks[i].box.right() : -ticks[i].box.top(); };
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        if (i > 0 && i + 1 == ticks.size())
+            while (kept.size() > 1 && start(i) < end(kept.back()) + space)
+                kept.pop_back();
+        if (kept.empty() || start(i) >= end(kept.back()) + space)
+            kept.push_back(i);
+    }
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const PaperTick& t = ticks[i];
+        target.DrawLine(t.line.x1(), t.line.y1(), t.line.x2(), t.line.y2());
+        if (std::find(kept.begin(), kept.end(), i) != kept.end())
+            target.TextBox(t.text, t.x, t.y, t.width, 1);
+    }
+}
+
 // The x axis title, centred under the diagram area, and the y axis title at the frame's top left; on paper the
 // y title stands on the area's top edge.
 void drawTitles(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target, const DiagramPaper& paper)
@@ -45,10 +93,16 @@ void drawTitles(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* targe
     d.xUnit.box.moveLeft(d.xUnitLabel.box.left() + d.xUnitLabel.box.width() + 8 * source.px);
     if (target) {
         const double w = wholeNumber(measure->TextWidth(d.xUnit.text) + target->TextWidth(d.xUnitLabel.text));
-        const double x = outerLeft + outer.width() / 2 - w / 2;
-        target->TextBox(d.xUnitLabel.text, x, d.xUnitLabel.box.top(), w, 0);
-        target->TextBox(d.xUnit.text, x + target->TextWidth(d.xUnitLabel.text) + 8.0 * paper.penUnit, d.xUnit.box.top(),
-                        target->TextWidth(d.xUnit.text), 0);
+        const double gap = 8.0 * paper.penUnit;
+        const double scale = titleScale(*target, d.xUnitLabel.text, d.xUnit.text, gap, outer.width());
+        if (scale == 1) {
+            const double x = outerLeft + outer.width() / 2 - w / 2;
+            target->TextBox(d.xUnitLabel.text, x, d.xUnitLabel.box.top(), w, 0);
+            target->TextBox(d.xUnit.text, x + target->TextWidth(d.xUnitLabel.text) + gap, d.xUnit.box.top(),
+                            target->TextWidth(d.xUnit.text), 0);
+        } else {
+            printSmallerTitle(*target, d.xUnitLabel.text, d.xUnit.text, gap, outerLeft, d.xUnitLabel.box.top(), scale);
+        }
     }
 
     sizeTo(d.yUnitLabel, source);
@@ -59,9 +113,16 @@ void drawTitles(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* targe
     if (target) {
         const double w = wholeNumber(1.1 * target->TextWidth(d.yUnitLabel.text));
         const double h = wholeNumber(target->TextHeight(d.yUnitLabel.text));
-        target->TextBox(d.yUnitLabel.text, outerLeft + d.yUnitLabel.box.left(), outerTop - h, w, 0);
-        target->TextBox(d.yUnit.text, outerLeft + d.yUnitLabel.box.left() + w + 8.0 * paper.penUnit, outerTop - h,
-                        target->TextWidth(d.yUnit.text), 0);
+        const double x = outerLeft + d.yUnitLabel.box.left();
+        const double gap = w - target->TextWidth(d.yUnitLabel.text) + 8.0 * paper.penUnit;
+        const double scale = titleScale(*target, d.yUnitLabel.text, d.yUnit.text, gap, outer.right() - x);
+        if (scale == 1) {
+            target->TextBox(d.yUnitLabel.text, x, outerTop - h, w, 0);
+            target->TextBox(d.yUnit.text, x + w + 8.0 * paper.penUnit, outerTop - h, target->TextWidth(d.yUnit.text),
+                            0);
+        } else {
+            printSmallerTitle(*target, d.yUnitLabel.text, d.yUnit.text, gap, x, outerTop - h, scale);
+        }
     }
 }
 
@@ -93,6 +154,7 @@ void drawXAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target
     const QRectF& inner = d.ppvzxInner;
     const PrintDevice* measure = paper.measure ? paper.measure : target;
     const std::vector<double>& values = state().xLabelValues;
+    std::vector<PaperTick> printed;
     for (std::size_t i = 0; i < values.size(); ++i) {
         DiagramLine& tick = element(d.yLine, i);
         DiagramLabel& label = element(d.yLabel, i);
@@ -106,8 +168,6 @@ void drawXAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target
         const double y1 = inner.top() + inner.height();
         tick.line = QLineF(x1, y1, x1, y1 + 8 * source.py);
         tick.visible = true;
-        if (target)
-            target->DrawLine(outer.left() + x1, outer.top() + y1, outer.left() + x1, outer.top() + tick.line.y2());
 
         label.text = numbers.cstr(values[i]);
         sizeTo(label, source);
@@ -115,9 +175,13 @@ void drawXAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target
         label.visible = true;
         if (target) {
             const double w = wholeNumber(measure->TextWidth(label.text));
-            target->TextBox(label.text, outer.left() + x1 - w / 2, outer.top() + label.box.top(), 2 * w, 1);
+            const double x = outer.left() + x1 - w / 2, y = outer.top() + label.box.top();
+            printed.push_back({tick.line.translated(outer.topLeft()), label.text, x, y, 2 * w,
+                               QRectF(x, y, w, target->TextHeight(label.text))});
         }
     }
+    if (target)
+        printTicks(*target, printed, target->TextWidth(QStringLiteral(" ")), true);
 }
 
 // The ticks and numbers of the y values, left of the plot area: xLine and xLabel. A standard in another unit
@@ -131,6 +195,7 @@ void drawYAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target
     const QRectF& inner = d.ppvzxInner;
     const bool inMillimetres = selectedStandard().unit == QStringLiteral("mm/s");
     const std::vector<double>& values = state().yLabelValues;
+    std::vector<PaperTick> printed;
     for (std::size_t j = 0; j < values.size(); ++j) {
         DiagramLine& tick = element(d.xLine, j);
         DiagramLabel& label = element(d.xLabel, j);
@@ -143,9 +208,6 @@ void drawYAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target
         const double y1 = inner.top() + *p;
         tick.line = QLineF(inner.left() - 8 * source.px, y1, inner.left(), y1);
         tick.visible = true;
-        if (target)
-            target->DrawLine(outer.left() + tick.line.x1(), outer.top() + y1, outer.left() + tick.line.x2(),
-                             outer.top() + y1);
 
         const double x = wholeNumber(tick.line.x1());
         const double y = wholeNumber(y1);
@@ -157,9 +219,13 @@ void drawYAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target
         if (target) {
             const double w = wholeNumber(1.1 * target->TextWidth(label.text));
             const double h = wholeNumber(target->TextHeight(label.text));
-            target->TextBox(label.text, outer.left() + x - w, outer.top() + y - h / 2, w, 1);
+            const double left = outer.left() + x - w, top = outer.top() + y - h / 2;
+            printed.push_back({tick.line.translated(outer.topLeft()), label.text, left, top, w,
+                               QRectF(left, top, target->TextWidth(label.text), h)});
         }
     }
+    if (target)
+        printTicks(*target, printed, 0, false);
 }
 
 }  // namespace

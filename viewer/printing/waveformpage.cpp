@@ -8,6 +8,7 @@
 #include "viewer/eventdata/global.h"
 #include "viewer/printing/print_to_vs.h"
 #include "viewer/printing/printpositions.h"
+#include "viewer/printing/printrows.h"
 #include "viewer/render/printdashedline.h"
 #include "viewer/render/timeaxis.h"
 #include "viewer/settings/forms.h"
@@ -86,15 +87,16 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
     viewerhooks::set_sample_texts(step, sampleValues);
 
     // Info block: the sample information's labels and values, and the user information's labels and values,
-    // framed across the printable width. The block is as
-    // tall as the labels, at least five lines, and also as tall as the values where a value wraps in its
-    // column, so that no value runs into the channels' titles.
+    // framed across the printable width. Each value stands on its own label's row, fitted to its column; the
+    // block is as tall as the rows, at least five lines.
     const double sampleWidth = labelRight - left - 2 * pen;
     const double valueWidth = middle - labelRight - 2 * pen;
-    dev.CalcText(view.sampleText, sampleWidth);
-    double blockHeight = std::max(dev.TextHei(), 5 * lineHeight);
-    dev.CalcText(sampleValues, valueWidth);
-    blockHeight = std::max(blockHeight, dev.TextHei());
+    const RowColumns sampleColumns{double(left + pen), sampleWidth, double(labelRight + pen), valueWidth};
+    const RowColumns userColumns{double(middle), double(userLabelRight - middle), double(userLabelRight),
+                                 double(pageWidth - right - userLabelRight)};
+    const QString userLabels = joined(view.userLabels), userTexts = joined(view.userTexts);
+    const double blockHeight = std::max({rowTops(dev, view.sampleText, sampleValues, sampleColumns).back(),
+                                         rowTops(dev, userLabels, userTexts, userColumns).back(), 5 * lineHeight});
     const std::int32_t blockBottom = position(top + blockHeight + 2 * gap);
     dev.PenColor(0);
     dev.DrawLine(left, top, pageWidth - right, top);
@@ -102,11 +104,9 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
     dev.DrawLine(left, top, left, blockBottom);
     dev.DrawLine(middle, top, middle, blockBottom);
     dev.DrawLine(pageWidth - right, top, pageWidth - right, blockBottom);
-    dev.TextBox(view.sampleText, left + pen, top + gap, sampleWidth, 0);
-    dev.TextBox(joined(view.userLabels), middle, top + gap, userLabelRight - middle, 0);
-    dev.TextBox(joined(view.userTexts), userLabelRight, top + gap, pageWidth - right - userLabelRight, 0);
     // The values beside their labels on every layout, the PPV/ZX page's too, which has no time axis.
-    dev.TextBox(sampleValues, labelRight + pen, top + gap, valueWidth, 0);
+    printRows(dev, userLabels, userTexts, userColumns, top + gap);
+    printRows(dev, view.sampleText, sampleValues, sampleColumns, top + gap);
 
     if (choices.layout == PageLayout::samplesAndInfo) {
         // A box right of the channel columns, square unless the page's bottom cuts it.
@@ -135,16 +135,26 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
     const std::int32_t x0 = position(left + dev.TextWidth(QStringLiteral("+00.00")));
     const std::int32_t w = position(double(infoRight - x0) / n);
     const std::int32_t columnsRight = x0 + n * w;
+    // A channel's title: its names with their values beside them, each value on its name's row.
+    const auto titleColumns = [&](const ChannelColumn& c) {
+        return RowColumns{double(c.left + pen), double(c.split - c.left - 2 * pen), double(c.split + pen),
+                          double(c.right - c.split - 2 * pen)};
+    };
     for (ChannelColumn& c : columns) {
         const int k = selectedChannelOrdinal(choices, c.ch);
         c.left = x0 + k * w;
         c.split = position(x0 + (k + 0.55) * w);
         c.right = x0 + (k + 1) * w;
-        dev.CalcText(view.channelText[std::size_t(c.ch)], c.split - c.left - 2 * pen);
-        c.titleBottom = position(blockBottom + dev.TextHei() + 2 * gap);
+        const std::size_t ch = std::size_t(c.ch);
+        c.titleBottom =
+            position(blockBottom +
+                     rowTops(dev, view.channelText[ch], view.channelTextValue[ch], titleColumns(c)).back() + 2 * gap);
     }
-    // The scale row lies under the first printed channel's title row, one line high.
-    const std::int32_t scaleTop = columns.front().titleBottom;
+    // The scale row lies under the title rows, one line high: under the first printed channel's, which is as
+    // tall as the others unless a name wraps, and then under the tallest, so no title runs into it.
+    std::int32_t scaleTop = columns.front().titleBottom;
+    for (const ChannelColumn& c : columns)
+        scaleTop = std::max(scaleTop, c.titleBottom);
     const std::int32_t bandsTop = position(scaleTop + lineHeight);
 
     std::int32_t bandsBottom = pageHeight - bottom;
@@ -171,8 +181,8 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
     for (const ChannelColumn& c : columns) {
         dev.DrawLine(c.right, blockBottom, c.right, bandsTop);
         const double titleY = blockBottom + gap + choices.gapUnit;
-        dev.TextBox(view.channelText[std::size_t(c.ch)], c.left + pen, titleY, c.split - c.left - 2 * pen, 0);
-        dev.TextBox(view.channelTextValue[std::size_t(c.ch)], c.split + pen, titleY, c.right - c.split - 2 * pen, 0);
+        printRows(dev, view.channelText[std::size_t(c.ch)], view.channelTextValue[std::size_t(c.ch)], titleColumns(c),
+                  titleY);
     }
 
     // Scale rows: -fs at the left, 0 in the middle, fs right-aligned at the right.
@@ -220,8 +230,12 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
         const double h = dev.TextHeight(line.text);
         const bool nearMark =
             (refMark && std::fabs(line.y - refY) < h) || (cursorMark && std::fabs(line.y - cursorY) < h);
+        // Centred on its line, but a label at the trace area's top or bottom edge (the start of a record with no
+        // pre-trigger) stands inside the area, clear of "[s]" and of the edge line.
+        const double labelTop =
+            std::max(std::min(line.y - h / 2, bandsBottom - choices.gapUnit - h), bandsTop + double(choices.gapUnit));
         if (!nearMark)
-            dev.TextBox(line.text, (left + x0) / 2.0 + pen - dev.TextWidth(line.text) / 2, line.y - h / 2,
+            dev.TextBox(line.text, (left + x0) / 2.0 + pen - dev.TextWidth(line.text) / 2, labelTop,
                         labelWidth(line.text), 0);
         dev.PenColor(0);
         const std::int32_t y = position(line.y);

@@ -5,10 +5,13 @@
 #include "platform/atomicfile.h"
 #include "platform/printdevice.h"
 #include "platform/printerdialog.h"
+#include "platform/printrecording.h"
 #include "platform/qtprint.h"
 #include "savedlistfixture.h"
+#include "viewer/printing/pdfcheck.h"
 #include "viewer/printing/printtools.h"
 
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -190,6 +193,15 @@ QString collapsed(const QString& text)
 
 }  // namespace
 
+TEST(ListPrint, ThePrintersOwnProportionalFaceAtTenPoints)
+{
+    const QFont font = listprint::listFont();
+    EXPECT_EQ(font.family(), PrintRecording::font(false).family());
+    EXPECT_EQ(font.pixelSize(), 200);  // twips: 10 points
+    const QFontMetricsF face(font);
+    EXPECT_GT(face.horizontalAdvance("W"), 2 * face.horizontalAdvance("i"));
+}
+
 TEST_F(ListPrintout, EveryRowPrintsWithItsPathUnderTheHead)
 {
     fillFolder(3);
@@ -205,7 +217,9 @@ TEST_F(ListPrintout, EveryRowPrintsWithItsPathUnderTheHead)
     ASSERT_FALSE(printed.isEmpty());
     EXPECT_EQ(printed[0].text, "SN Event Date Time V L T Mic Filename");
     const double left = printed[0].left;
-    const double characterWidth = listprint::listFont().pixelSize() / 20.0 * 0.602;  // DejaVu Sans Mono's advance
+    // The print face's blanks in points.
+    const QFontMetricsF face(listprint::listFont());
+    const double indent = left + face.horizontalAdvance(blanks(listprint::continuationIndent)) / 20;
     // Each row: its text and path on the first line, the rest of the path on lines under the file names.
     qsizetype at = 1;
     int histograms = 0;
@@ -214,28 +228,42 @@ TEST_F(ListPrintout, EveryRowPrintsWithItsPathUnderTheHead)
         ASSERT_LT(at, printed.size());
         EXPECT_NEAR(printed[at].left, left, 0.5);
         QString text = printed[at++].text;
-        // Continuation lines start at the indent (a line whose part starts with a blank, a column later).
-        const double indent = left + listprint::continuationIndent * characterWidth;
+        // Continuation lines start at the indent (a line whose part starts with a blank, a little later), and
+        // each but the last holds a good part of the path.
         double leftmost = 1e9;
-        while (at < printed.size() && printed[at].left > left + 80 * characterWidth) {
+        QStringList continuations;
+        while (at < printed.size() && printed[at].left > indent - 20) {
             EXPECT_GT(printed[at].left, indent - 1);
             leftmost = std::min(leftmost, printed[at].left);
+            continuations << printed[at].text;
             text += printed[at++].text;
         }
-        EXPECT_NEAR(leftmost, indent, 1.0);
+        // A part that starts with a blank begins its first word a blank later.
+        EXPECT_GE(leftmost, indent - 1.0);
+        EXPECT_LE(leftmost, indent + face.horizontalAdvance(" ") / 20 + 1.0);
+        for (qsizetype i = 0; i + 1 < continuations.size(); ++i)
+            EXPECT_GE(continuations[i].size(), 40) << continuations[i].toStdString();
         histograms += row.contains("    Histogram       /");
         // No character lost: the printed lines give the row back, blanks aside.
         EXPECT_EQ(QString(text).remove(' '), QString(row).remove(' '));
         EXPECT_TRUE(text.startsWith(collapsed(row.left(40))));
     }
     EXPECT_EQ(at, printed.size()) << "nothing else printed";
+    // Whole words, none over another, all inside the margins.
+    PrintDevice paper;
+    paper.printer().setPageSize(QPageSize(QPageSize::A4));
+    PageReading reading;
+    reading.printable = printableArea(paper.pageWidth(), paper.pageHeight(), paper.marginLeft(), paper.marginTop(),
+                                      paper.marginRight(), paper.marginBottom());
+    const QStringList faults = readingFaults(pdf, reading);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     EXPECT_EQ(histograms, 1) << "the histogram's row, with its own text";
     EXPECT_GT(printed.size(), 1 + 4) << "the long paths took continuation lines";
 }
 
 TEST_F(ListPrintout, ALongListTakesSeveralPagesWithTheHeadOnTheFirstOnly)
 {
-    fillFolder(40);
+    fillFolder(80);
     const QString pdf = path("long.pdf");
     answerWithFile(pdf);
     list->print_list_butt_Click();

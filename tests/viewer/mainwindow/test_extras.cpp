@@ -559,11 +559,22 @@ TEST_F(ExtrasTest, RawFileDumpFromTheDebugMenu)
 
 // ---- Screenshots ----
 
-TEST_F(ExtrasTest, PlayDialogScreenshot)
+// Dark pixels inside a widget's place on a picture of its window.
+bool inkIn(const QImage& picture, const QWidget& w, const QWidget& window)
 {
-    const QString folder = screenshotFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set TELLURIX_SCREENSHOTS to a folder to write the pictures";
+    const QRect r = QRect(w.mapTo(&window, QPoint(0, 0)), w.size()) & picture.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
+
+// The question as the user sees it: a picture of the dialog's size with a button for each channel on, one under
+// the other in channel order, the lowest chosen, and OK and Cancel; Cancel plays nothing. The picture goes to
+// TELLURIX_SCREENSHOTS when it is set.
+TEST_F(ExtrasTest, PlayDialogPictureShowsTheChannelsOn)
+{
     sound::ScopedRecorder recorder;
     zeq& main = viewerWith(100, 1000, [](int, int i) { return std::int16_t(i); });
     channelsOn({1, 0, 1, 1});
@@ -571,10 +582,32 @@ TEST_F(ExtrasTest, PlayDialogScreenshot)
         select_play_channel* d = Form<select_play_channel>::ifLoaded();
         ASSERT_TRUE(d);
         QTest::qWait(20);
-        EXPECT_TRUE(d->grab().save(folder + "/select_play_channel-asking.png"));
+        const QImage picture = d->grab().toImage();
+        EXPECT_EQ(picture.size(), d->size());
+        int lastBottom = -1;
+        for (int k = 1; k <= 4; ++k) {
+            SCOPED_TRACE(k);
+            QRadioButton& option = *d->Option1[std::size_t(k)];
+            EXPECT_EQ(option.isVisible(), k != 2);
+            if (k == 2)
+                continue;
+            EXPECT_TRUE(inkIn(picture, option, *d));
+            EXPECT_GT(option.mapTo(d, QPoint(0, 0)).y(), lastBottom);
+            lastBottom = option.mapTo(d, QPoint(0, option.height() - 1)).y();
+        }
+        EXPECT_TRUE(d->Option1[1]->isChecked());
+        for (QPushButton* button : {d->ok, d->cancel}) {
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_TRUE(inkIn(picture, *button, *d));
+            EXPECT_GT(button->mapTo(d, QPoint(0, 0)).y(), lastBottom);
+        }
+        const QString folder = screenshotFolder();
+        if (!folder.isEmpty())
+            EXPECT_TRUE(picture.save(folder + "/select_play_channel-asking.png"));
         d->cancel->click();
     });
     main.mPlay_Click();
+    EXPECT_TRUE(recorder->played.empty());
 }
 
 }  // namespace

@@ -444,22 +444,77 @@ TEST_F(ExtraGraphTest, PrintButtonWithoutADefaultPrinterSaysSo)
     EXPECT_FALSE(script->busy());
 }
 
-TEST_F(ExtraGraphTest, Screenshots)
+// Ink within a couple of pixels of a place given in twips of the diagram's frame.
+bool inkNear(const QImage& picture, QPointF twips, int reach = 2)
 {
-    const QString folder = screenshotFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set TELLURIX_SCREENSHOTS to a folder to write the pictures";
+    const QPoint at(int(twips.x() / 15), int(twips.y() / 15));
+    for (int dx = -reach; dx <= reach; ++dx)
+        for (int dy = -reach; dy <= reach; ++dy) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (picture.rect().contains(p) && qGray(picture.pixel(p)) < 128)
+                return true;
+        }
+    return false;
+}
+
+// The diagram as the window shows it: the plot area's frame, each tick of both axes, each number and each marker
+// inked where the diagram's items place them. Returns the markers seen.
+int expectDiagramShown(extraGraph& w)
+{
+    const DiagramView* view = w.findChild<DiagramView*>();
+    EXPECT_NE(view, nullptr);
+    if (!view)
+        return 0;
+    const QImage picture = const_cast<DiagramView*>(view)->grab().toImage();
+    const extraGraph_::PpvzxDiagram& d = w.diagram;
+    EXPECT_EQ(picture.size(), view->size());
+    const QPointF outer = d.ppvzxOuter.topLeft(), inner = outer + d.ppvzxInner.topLeft();
+    const QRectF border = d.ppvzxInnerBorder.translated(inner);
+    for (const QPointF side :
+         {QPointF(border.left(), border.center().y()), QPointF(border.right() - 15, border.center().y()),
+          QPointF(border.center().x(), border.top()), QPointF(border.center().x(), border.bottom() - 15)})
+        EXPECT_TRUE(inkNear(picture, side, 1)) << "frame at " << side.x() << ", " << side.y();
+    for (const auto* ticks : {&d.yLine, &d.xLine})
+        for (const extraGraph_::DiagramLine& t : *ticks)
+            if (t.visible)
+                EXPECT_TRUE(inkNear(picture, outer + t.line.center(), 1))
+                    << "tick at " << t.line.x1() << ", " << t.line.y1();
+    for (const auto* numbers : {&d.yLabel, &d.xLabel})
+        for (const extraGraph_::DiagramLabel& n : *numbers)
+            if (n.visible)
+                EXPECT_TRUE(inkNear(picture, outer + n.box.center(), 4)) << n.text.toStdString();
+    int markers = 0;
+    for (const auto& channel : d.number)
+        for (const extraGraph_::DiagramLabel& m : channel)
+            // Markers beyond the axes are cut away with the plot area.
+            if (m.visible && QRectF(QPointF(0, 0), d.ppvzxInner.size()).contains(m.box.center())) {
+                EXPECT_TRUE(inkNear(picture, inner + m.box.center(), 3)) << m.hover.toStdString();
+                ++markers;
+            }
+    return markers;
+}
+
+// The window at its stored size, with a log/log, a linear and an inch standard, and at its smallest size: the
+// window and its picture as large as the layout says, and every item of the diagram on it. The pictures go to
+// TELLURIX_SCREENSHOTS when it is set.
+TEST_F(ExtraGraphTest, PicturesOfTheWindowShowTheDiagramsItems)
+{
     loadEvent({randomCycles(1, 400), randomCycles(2, 300), randomCycles(3, 200), randomCycles(4, 300)}, {2, 2, 3, 6});
     writeFile(path("extraGraph.ini"), "[general]\r\nstandard=Log\r\nsizeWidth=12000\r\nsizeHeight=8000\r\n");
     extraGraph& w = Form<extraGraph>::get();
     w.nPeaks->setCurrentIndex(1);
     showWindow();
     QApplication::processEvents();
+    EXPECT_EQ(w.size(), QSize(12000 / 15, 8000 / 15));
+    // Three velocity channels of all their peaks; markers only inside the axes.
+    const int logMarkers = expectDiagramShown(w);
+    EXPECT_GT(logMarkers, 100);
     keepWindow(w, "log");
 
     w.ppvzxStandard->setCurrentIndex(2);
     emit w.ppvzxStandard->activated(2);
     QApplication::processEvents();
+    EXPECT_GT(expectDiagramShown(w), 100);
     keepWindow(w, "linear");
 
     w.ppvzxStandard->setCurrentIndex(1);
@@ -468,6 +523,13 @@ TEST_F(ExtraGraphTest, Screenshots)
     emit w.nPeaks->activated(0);
     w.resize(545, 283);
     QApplication::processEvents();
+    // Snapped back to the smallest size (its controls may ask a little more width).
+    EXPECT_GE(w.width() * 15, 8175);
+    EXPECT_EQ(w.height() * 15, 4245);
+    // 16 peaks of each of three channels at most.
+    const int smallest = expectDiagramShown(w);
+    EXPECT_GT(smallest, 0);
+    EXPECT_LE(smallest, 48);
     keepWindow(w, "inch-smallest");
 }
 

@@ -5,6 +5,9 @@
 #include "viewer/analysis/frqform.h"
 #include "viewer/analysis/frqpreform.h"
 #include "viewer/mainwindow/channelstrip.h"
+#include "viewer/ppvzx/extragraph.h"
+#include "viewer/printing/preview.h"
+#include "viewer/settings/viewerhooks.h"
 
 #include <QFile>
 
@@ -20,11 +23,16 @@ zeq& EventPrintTest::openFixtureEvent(const QByteArray& freeText)
     spec.info[5] = "Tellurix Vibration Services";
     spec.info[6] = "Monitoring report 7";
     spec.info[7] = freeText;
+    return openEvent(spec, "harbour.tellurix");
+}
+
+zeq& EventPrintTest::openEvent(const fixtures::EventFileSpec& spec, const QString& name)
+{
     QFile::copy(QStringLiteral(TELLURIX_SOURCE_DIR "/viewer/ppvzx/PPVZX.ini"), path("PPVZX.ini"));
     zeq& main = showViewer();
     main.resize(900, 680);
     QTest::qWait(20);
-    main.loadEventFile(writeEvent("harbour.tellurix", spec));
+    main.loadEventFile(writeEvent(name, spec));
     QTest::qWait(20);
     return main;
 }
@@ -49,4 +57,43 @@ void EventPrintTest::keep(const QString& pdf, const QString& name)
     QFile::remove(folder + "/" + name + ".pdf");
     QFile::copy(pdf, folder + "/" + name + ".pdf");
     pdfPage(pdf, 100).save(folder + "/" + name + ".png");
+}
+
+PageReading EventPrintTest::reading(const std::array<int, 4>& channels, bool infoBlock, bool diagram)
+{
+    const preview& p = Form<preview>::get();
+    PageReading r;
+    r.printable = printableArea(p.vp.PageWidth(), p.vp.PageHeight(), p.leftMargin, p.topMargin - 1540, p.rightMargin,
+                                p.bottomMargin);
+    if (diagram) {
+        const extraGraph_::PpvzxDiagram& d = Form<extraGraph>::get().diagram;
+        const QRectF plot = d.ppvzxInner.translated(d.ppvzxOuter.topLeft());
+        r.plots << QRectF(plot.topLeft() / 20, plot.bottomRight() / 20);
+    }
+    if (!infoBlock)
+        return r;
+    // The values as the page asks for them: with the label step of the printed span.
+    const PrintView view = viewerhooks::printView();
+    double step = 0;
+    QString format, values;
+    viewerhooks::setTimeAxisFormat(step, format, true);
+    viewerhooks::set_sample_texts(step, values);
+    r.rows.append({view.sampleText, values});
+    QStringList labels, texts;
+    for (std::size_t k = 0; k < 5; ++k) {
+        labels << view.userLabels[k];
+        texts << view.userTexts[k];
+    }
+    r.rows.append({labels.join("\r\n"), texts.join("\r\n")});
+    for (std::size_t ch = 0; ch < 4; ++ch)
+        if (channels[ch] == 1)
+            r.rows.append({view.channelText[ch], view.channelTextValue[ch]});
+    return r;
+}
+
+void EventPrintTest::expectReadsWell(const QString& pdf, const PageReading& reading)
+{
+    ASSERT_EQ(pdfInfo(pdf).value("Pages"), "1");
+    const QStringList faults = readingFaults(pdf, reading);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }

@@ -348,15 +348,50 @@ TEST_F(PrintCommandTest, SpectraPreviewAndAZoomedView)
     EXPECT_TRUE(script->messages.isEmpty());
     dropUnloaded();
 
-    // A waveform page zoomed in and scrolled to its middle.
+    // A waveform page zoomed in three times and scrolled to a third: the pane shows that part of the paper, the
+    // traces' ink where the page has their points.
     preview& p = openDialog();
     p.fftPrint = false;
     choose(p);
     preview_form& f = showPreview();
-    f.pane->setZoomFactor(f.pane->zoomFactor() * 3);
+    const double fitted = f.pane->zoomFactor();
+    const QSizeF fittedPage = f.pane->pageRect().size();
+    f.pane->setZoomFactor(fitted * 3);
     for (QScrollBar* bar : f.pane->findChildren<QScrollBar*>())
         bar->setValue(bar->maximum() / 3);
     QTest::qWait(1);
+    EXPECT_DOUBLE_EQ(f.pane->zoomFactor(), 3 * fitted);
+    const QRectF page = f.pane->pageRect();
+    EXPECT_NEAR(page.width(), 3 * fittedPage.width(), 2);
+    EXPECT_NEAR(page.height(), 3 * fittedPage.height(), 2);
+    const QImage view = f.pane->viewport()->grab().toImage();
+    EXPECT_EQ(view.size(), f.pane->viewport()->size());
+    // The viewport lies inside the paper, away from its corner.
+    EXPECT_LT(page.left(), 0);
+    EXPECT_LT(page.top(), 0);
+    const auto toView = [&](QPointF twips) {
+        return QPointF(page.left() + twips.x() / f.vp.PageWidth() * page.width(),
+                       page.top() + twips.y() / f.vp.PageHeight() * page.height());
+    };
+    int checked = 0, inked = 0;
+    for (int i = 0; i < f.vp.itemCount(); ++i) {
+        const PrintItem item = f.vp.item(i);
+        if (item.kind != PrintItem::Kind::Lines || item.points.size() < 3)
+            continue;
+        for (qsizetype k = 0; k < item.points.size(); k += 5) {
+            const QPoint at = toView(item.points[k]).toPoint();
+            if (!view.rect().adjusted(3, 3, -3, -3).contains(at))
+                continue;
+            ++checked;
+            bool ink = false;
+            for (int dx = -2; dx <= 2 && !ink; ++dx)
+                for (int dy = -2; dy <= 2 && !ink; ++dy)
+                    ink = qGray(view.pixel(at + QPoint(dx, dy))) < 160;
+            inked += ink ? 1 : 0;
+        }
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_EQ(inked, checked);
     saveWindow(f, "zoomed");
 }
 

@@ -79,10 +79,16 @@ TEST_F(PrintOptionsTest, FixedSizeAndPlaces)
         EXPECT_TRUE(p.Frame1->rect().contains(w->geometry())) << w->objectName().toStdString();
     for (QWidget* w : std::initializer_list<QWidget*>{p.fft_all, p.fft_sel, p.Picture3})
         EXPECT_TRUE(p.Frame2->rect().contains(w->geometry())) << w->objectName().toStdString();
-    EXPECT_EQ(p.Picture1->y(), p.samplesOnly->y() - (p.samplesOnly->y() - p.Picture1->y()));
-    EXPECT_LT(p.Picture1->geometry().right(), p.samplesOnly->x());
-    EXPECT_LT(p.Picture2->geometry().center().y(), p.samplesAndInfo->geometry().bottom());
-    EXPECT_GT(p.Picture2->geometry().center().y(), p.samplesAndInfo->y());
+    // Each layout's picture left of its choice and centred on it, the three one under the other.
+    const std::pair<QWidget*, QWidget*> besides[] = {
+        {p.Picture1, p.samplesOnly}, {p.Picture2, p.samplesAndInfo}, {p.Picture4, p.only_ppv_zx}};
+    for (const auto& [picture, option] : besides) {
+        SCOPED_TRACE(option->objectName().toStdString());
+        EXPECT_LT(picture->geometry().right(), option->x());
+        EXPECT_NEAR(picture->geometry().center().y(), option->geometry().center().y(), 1);
+    }
+    EXPECT_LT(p.Picture1->geometry().bottom(), p.Picture2->y());
+    EXPECT_LT(p.Picture2->geometry().bottom(), p.Picture4->y());
 }
 
 TEST_F(PrintOptionsTest, ChoicesReachTheProgramAsData)

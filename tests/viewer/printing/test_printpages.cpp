@@ -2,6 +2,7 @@
 // spectra page, and the waveform page (info block, columns, titles, scales, operator lists, time lines, marks)
 // with its bands, each against the layout's formulas.
 #include "pagefixture.h"
+#include "printtools.h"
 
 #include "platform/vb.h"
 #include "viewer/analysis/frqform.h"
@@ -362,11 +363,15 @@ TEST_F(PageTest, InfoBlockColumnsTitlesAndScales)
         EXPECT_TRUE(hasLine(dev, 1080, blockBottom, 10820, blockBottom));
         for (double x : {1080., 5950., 10820.})
             EXPECT_TRUE(hasLine(dev, x, 2088, x, blockBottom));
-        // Label column 17 X wide, user label column 14 X wide from the middle.
-        expectBox(dev, view.sampleText, {1100, 2148, 3120 - 1080 - 40, 0});
-        expectBox(dev, "Client\r\nOperation\r\nLocation\r\nOperator\r\nNotes", {5950, 2148, 1680, 0});
-        expectBox(dev, "c\r\nop\r\nloc\r\nme\r\nn", {7630, 2148, 10820 - 7630, 0});
+        // Label column 17 X wide, user label column 14 X wide from the middle; each label and its value on one
+        // row, a line apart.
+        expectBox(dev, "Serial", {1100, 2148, 3120 - 1080 - 40, 0});
+        expectBox(dev, "Event", {1100, 2148 + 240, 3120 - 1080 - 40, 0});
         expectBox(dev, "values", {3140, 2148, 5950 - 3120 - 40, 0});
+        for (std::size_t row = 0; row < 5; ++row) {
+            expectBox(dev, view.userLabels[row], {5950, 2148 + 240.0 * row, 1680, 0});
+            expectBox(dev, view.userTexts[row], {7630, 2148 + 240.0 * row, 10820 - 7630, 0});
+        }
 
         // Title rows: two lines + 2 gaps; the scale row one line under them; the bands below.
         const double titleBottom = blockBottom + 480 + 120, bandsTop = titleBottom + 240, bandsBottom = 15760;
@@ -385,8 +390,16 @@ TEST_F(PageTest, InfoBlockColumnsTitlesAndScales)
             SCOPED_TRACE(chn);
             const double left = 1800 + k * c.w, right = left + c.w, split = std::nearbyint(1800 + (k + 0.55) * c.w);
             EXPECT_TRUE(hasLine(dev, right, blockBottom, right, bandsTop));
-            expectBox(dev, view.channelText[chn], {left + 20, blockBottom + 120, split - left - 40, 0});
-            expectBox(dev, view.channelTextValue[chn], {split + 20, blockBottom + 120, right - split - 40, 0});
+            expectBox(dev, QString("Channel %1").arg(chn + 1), {left + 20, blockBottom + 120, split - left - 40, 0});
+            expectNumbers(dev.textBoxes("Unit")[std::size_t(k)], {left + 20, blockBottom + 360, split - left - 40, 0});
+            // The channel's number: the value part's first row (a time label may read the same).
+            const std::vector<DeviceCall> numbers = dev.textBoxes(QString::number(chn + 1));
+            const auto number = std::find_if(numbers.begin(), numbers.end(),
+                                             [&](const DeviceCall& b) { return b.numbers[0] == split + 20; });
+            ASSERT_NE(number, numbers.end());
+            expectNumbers(*number, {split + 20, blockBottom + 120, right - split - 40, 0});
+            expectNumbers(dev.textBoxes("mm/s")[std::size_t(k)],
+                          {split + 20, blockBottom + 360, right - split - 40, 0});
             // Scale labels on the row's middle: -fs, 0 and fs right-aligned.
             const double y = titleBottom + 120 - 120;
             const std::vector<DeviceCall> minus = dev.textBoxes("-10");
@@ -408,23 +421,97 @@ TEST_F(PageTest, InfoBlockColumnsTitlesAndScales)
     }
 }
 
-TEST_F(PageTest, ValuesThatWrapInTheirColumnMakeTheBlockTaller)
+TEST_F(PageTest, EveryValueStaysOnItsLabelsRow)
 {
     loadEvent(40, 8, 1, [](int, int) { return 0.f; });
     PrintView view;
     view.sampleText = "Serial\r\nEvent\r\nDate\r\nLength\r\nVector max\r\nTimescale";
-    // The value column is 5950 - 3120 - 2 x 20 = 2790 wide: 23 characters. The date line wraps once, so
-    // seven lines of values stand beside six labels.
-    setView(view, 2, "#0", "1234\r\n56\r\nSun 14 Mar 2021 09:05:07 UTC\r\n8 s / 2 kHz\r\n1.2 mm/s at 0.1 s\r\n2 s/div");
+    view.userLabels = {"Client", "Operation", "Location", "Operator", "Notes"};
+    // 27 characters in a user value column 3190 wide: 26.6 characters.
+    view.userTexts = {"c", "Tunnel 4, round 17, face we", "loc", "me", "n"};
+    // The value column is 5950 - 3120 - 2 x 20 = 2790 wide: 23 characters. The date needs 28.
+    const QString date = "Wed 28 Sep 2024 23:59:59 UT";
+    setView(view, 2, "#0", "1234\r\n56\r\n" + date + "\r\n8 s / 2 kHz\r\n1.2 mm/s at 0.1 s\r\n2 s/div");
     LoggedDevice dev;
     render(dev, choices());
-    const double blockBottom = 2088 + 7 * 240 + 120;
+    // Six rows, six lines: the block does not grow for the date.
+    const double blockBottom = 2088 + 6 * 240 + 120;
     EXPECT_TRUE(hasLine(dev, 1080, blockBottom, 10820, blockBottom));
-    // Without wrapping the six labels decide.
-    setView(view, 2, "#0", "1234\r\n56\r\ndate\r\nlength\r\nmax\r\n2 s/div");
-    LoggedDevice unwrapped;
-    render(unwrapped, choices());
-    EXPECT_TRUE(hasLine(unwrapped, 1080, 2088 + 6 * 240 + 120, 10820, 2088 + 6 * 240 + 120));
+    // Every value that fits on its label's row; the date and the long user text drawn smaller there, no part of
+    // them wrapped onto a row of its own.
+    const QStringList values = {"1234", "56", "", "8 s / 2 kHz", "1.2 mm/s at 0.1 s", "2 s/div"};
+    const QStringList labels = view.sampleText.split("\r\n");
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        expectBox(dev, labels[row], {1100, 2148 + 240.0 * row, 2000, 0});
+        if (!values[row].isEmpty())
+            expectBox(dev, values[row], {3140, 2148 + 240.0 * row, 2790, 0});
+    }
+    // Nothing else on the date's row in the values' column, nor on the long text's row in the user values' column.
+    for (const DeviceCall& box : dev.named("TextBox")) {
+        EXPECT_FALSE(box.numbers[0] == 3140 && box.numbers[1] == 2148 + 480) << box.line.toStdString();
+        EXPECT_FALSE(box.numbers[0] == 7630 && box.numbers[1] == 2148 + 240) << box.line.toStdString();
+    }
+    int pictures = 0;
+    for (int i = 0; i < dev->itemCount(); ++i)
+        pictures += dev->item(i).kind == PrintItem::Kind::Picture ? 1 : 0;
+    // On paper (144 dots an inch, 10 twips a dot) the two drawn smaller fill their rows' places to near their ends.
+    const QImage page = renderPage(*dev, 144);
+    const auto inkIn = [&](const QRectF& twips) {
+        const QRect dots = QRectF(twips.topLeft() / 10, twips.bottomRight() / 10).toRect();
+        for (int y = dots.top(); y <= dots.bottom(); ++y)
+            for (int x = dots.left(); x <= dots.right(); ++x)
+                if (isInk(page.pixel(x, y)))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkIn(QRectF(QPointF(5950 - 300, 2148 + 480), QPointF(5950 - 40, 2148 + 720))));
+    EXPECT_FALSE(inkIn(QRectF(QPointF(5950 - 300, 2148 + 720 + 30), QPointF(5950 - 40, 2148 + 1440))));
+    EXPECT_TRUE(inkIn(QRectF(QPointF(10820 - 600, 2148 + 240), QPointF(10820 - 10, 2148 + 480))));
+    EXPECT_EQ(pictures, 2);
+}
+
+TEST_F(PageTest, ChannelTitlesBreakOnlyAtBlanksAndKeepTheirValuesOnTheirRows)
+{
+    loadEvent(40, 8, 1, [](int, int) { return 0.f; });
+    PrintView view;
+    // Four columns of 2255: the names' part is 1200 wide (10 characters), the values' part 975 (8 characters).
+    for (std::size_t ch = 0; ch < 4; ++ch) {
+        view.channelText[ch] = "Channel\r\nTrigger level 1\r\nPeak\r\nIntegration\r\nFrq";
+        view.channelTextValue[ch] = "1\r\n0.5\r\n118.100000\r\n0.625\r\n12.5";
+    }
+    setView(view);
+    LoggedDevice dev;
+    render(dev, choices({1, 1, 1, 1}));
+    const double blockBottom = 2088 + 1200 + 120, titleTop = blockBottom + 120;
+    // "Trigger level 1" wraps at its blanks onto two lines: "Trigger", "level 1"; its row is two lines high,
+    // and the rows after it move down with their values.
+    const struct {
+        QString text;
+        double line;
+    } names[] = {{"Channel", 0}, {"Trigger", 1}, {"level 1", 2}, {"Peak", 3}, {"Integration", 4}, {"Frq", 5}},
+      values[] = {{"1", 0}, {"0.5", 1}, {"0.625", 4}, {"12.5", 5}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.text.toStdString());
+        ASSERT_EQ(dev.textBoxes(n.text).size(), n.text == "Integration" ? 0u : 4u);
+        for (std::size_t k = 0; k < 4 && n.text != "Integration"; ++k)
+            EXPECT_EQ(dev.textBoxes(n.text)[k].numbers[1], titleTop + 240 * n.line);
+    }
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.text.toStdString());
+        ASSERT_EQ(dev.textBoxes(v.text).size(), 4u);
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(dev.textBoxes(v.text)[k].numbers[1], titleTop + 240 * v.line);
+    }
+    // "Integration" (11 characters) and "118.100000" (10) are wider than their parts: drawn smaller, whole, on
+    // their rows; nothing of them is a text box of its own.
+    for (const DeviceCall& box : dev.named("TextBox")) {
+        EXPECT_FALSE(box.text.size() > 1 && QString("Integration").contains(box.text)) << box.line.toStdString();
+        EXPECT_FALSE(box.text.contains('.') && QString("118.100000").contains(box.text)) << box.line.toStdString();
+    }
+    // Six lines of title: the scale row under them.
+    const double titleBottom = blockBottom + 6 * 240 + 120;
+    EXPECT_TRUE(hasLine(dev, 1800, titleBottom, 10820, titleBottom));
 }
 
 TEST_F(PageTest, WithoutAPrintedChannelThePageEndsAfterTheInfoBlock)
@@ -580,12 +667,13 @@ TEST_P(TimeLineTest, LinesLabelsAndMarks)
         if (l.numbers.size() == 4 && l.numbers[0] == 1800 && l.numbers[2] == 1824 && l.numbers[1] == l.numbers[3])
             lines.push_back(l.numbers[1]);
     EXPECT_EQ(lines, c.lines);
-    // Each label sits on its line.
+    // Each label sits on its line; at the trace area's top or bottom edge it stands inside the area, a gap
+    // unit (60) from the edge.
     for (const DeviceCall& b : dev.named("TextBox")) {
         if (!c.labels.contains(b.text) || b.numbers[0] >= 1800 || !b.flags.isEmpty())
             continue;
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](double y) {
-            return std::fabs(b.numbers[1] + 120 - y) <= 0.5;
+            return std::fabs(b.numbers[1] - std::clamp(y - 120, bandsTop + 60, bandsBottom - 60 - 240)) <= 0.5;
         })) << b.line.toStdString();
     }
 
@@ -604,6 +692,25 @@ TEST_P(TimeLineTest, LinesLabelsAndMarks)
     EXPECT_EQ(hasLine(dev, 8565, bandsTop, 8565, bandsBottom - 1), valueLine);
     if (valueLine)
         expectBox(dev, "3.21", {8565 - 240, bandsBottom - 240 - 180, 480 + 10, 0}, {"filled"});
+}
+
+// With no pre-trigger the first line is the trace area's top edge: its label "0" stands below it, clear of the
+// edge line and of "[s]" above, a gap unit down; the labels after it stay centred on their lines.
+TEST_F(PageTest, WithoutPreTriggerTheFirstTimeLabelStandsInsideTheTraceArea)
+{
+    loadEvent(64, 8, 0, [](int, int i) { return float(i % 7) - 3; });
+    setView(PrintView());
+    LoggedDevice dev;
+    render(dev, choices());
+    expectBox(dev, "[s]", {1440 - 180, bandsTop - 240, 1.1 * 360, 0});
+    // The time column's boxes (the scale row has a "0" too).
+    std::vector<DeviceCall> labels;
+    for (const DeviceCall& b : dev.named("TextBox"))
+        if (b.numbers[0] < 1800 && (b.text == "0" || b.text == "2"))
+            labels.push_back(b);
+    ASSERT_EQ(labels.size(), 2u);
+    expectNumbers(labels[0], {1440 + 20 - 60, bandsTop + 60, 680, 0});
+    expectNumbers(labels[1], {1440 + 20 - 60, bandsTop + 2.0 / 8 * H - 120, 680, 0});
 }
 
 // The screen's labels of a record of 8 s with 1.9 s before the trigger at 2 s steps stop a tenth of a step

@@ -1,7 +1,8 @@
 // Whole printouts through the print-to-file entry, as Print makes them: a fixture event opened by the main
 // window's loader, the dialog's choices per layout, a real PDF read back with poppler. Texts land where the
-// page renderer put them, time labels stand in one column at even steps, and each trace's ink lies inside its
-// column. The PDFs and their pictures go to TELLURIX_SCREENSHOTS as page-<layout>.pdf and .png when it is set.
+// page renderer put them and read well (whole, apart and beside their labels), time labels stand in one column
+// at even steps, and each trace's ink lies inside its column. The PDFs and their pictures go to TELLURIX_SCREENSHOTS as
+// page-<layout>.pdf and .png when it is set.
 #include "eventprintfixture.h"
 #include "printtools.h"
 
@@ -109,7 +110,7 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
         printing::printToPdf(pdf);
         keep(pdf, QStringLiteral("page-") + c.layout);
 
-        ASSERT_EQ(pdfInfo(pdf).value("Pages"), "1");
+        expectReadsWell(pdf, reading(c.channels, true, c.page == PageLayout::samplesAndInfo));
         const QList<PdfWord> words = pdfWords(pdf);
         const PrintDevice& vp = p.vp;
         expectTextsWhereRecorded(
@@ -213,7 +214,7 @@ TEST_F(PrintPdfTest, PpvzxPage)
     const QString pdf = path("page-only_ppv_zx.pdf");
     printing::printToPdf(pdf);
     keep(pdf, "page-only_ppv_zx");
-    ASSERT_EQ(pdfInfo(pdf).value("Pages"), "1");
+    expectReadsWell(pdf, reading({0, 0, 0, 0}, true, true));
     const QList<PdfWord> words = pdfWords(pdf);
     const QRectF area = Form<extraGraph>::get().diagram.ppvzxOuter;
     expectTextsWhereRecorded(p.vp, words, area);
@@ -256,8 +257,8 @@ TEST_F(PrintPdfTest, SpectraPages)
         const QString pdf = path("page-" + layout + ".pdf");
         printing::printToPdf(pdf);
         keep(pdf, "page-" + layout);
+        expectReadsWell(pdf, reading({}, false, false));
         const auto info = pdfInfo(pdf);
-        ASSERT_EQ(info.value("Pages"), "1");
         EXPECT_EQ(info.value("Page size"), "842 x 595 pts (A4)");  // landscape
         const QList<PdfWord> words = pdfWords(pdf);
         expectTextsWhereRecorded(p.vp, words);
