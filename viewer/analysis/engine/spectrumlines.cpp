@@ -9,6 +9,26 @@
 
 namespace spectrum {
 
+namespace {
+
+// out(i) = value(|c(i)|^2) factor for i = from..M-1, M the size of out; gives the largest of them (at least 0).
+template <class Value>
+double scaleLines(std::span<const std::complex<double>> c, std::vector<double>& out, std::int32_t from, double factor,
+                  Value value)
+{
+    double largest = 0.0;
+    double* o = out.data();
+    const std::int32_t M = std::int32_t(out.size());
+    for (std::int32_t i = from; i < M; ++i) {
+        const double v = value(fftlayer::squaredMagnitude(c[std::size_t(i)])) * factor;
+        o[i] = v;
+        largest = v > largest ? v : largest;
+    }
+    return largest;
+}
+
+}  // namespace
+
 std::int32_t lowestClearedLine(double k, std::int32_t M, std::int32_t n)
 {
     return std::int32_t(std::ceil(2 * k * M / n));
@@ -80,24 +100,13 @@ Lines spectrumLines(std::span<const float> samples, double dt, int window, int s
         break;
     default: break;
     }
-    // Built in one pass from the transform's result, the largest line found on the way.
-    auto out = std::make_shared<std::vector<double>>(std::size_t(M));
-    double* o = out->data();
-    double largest = 0.0;
-    auto scale = [&](auto value) {
-        for (std::int32_t i = z + 1; i < M; ++i) {
-            const double v = value(fftlayer::squaredMagnitude(result[std::size_t(i)])) * factor;
-            o[i] = v;
-            if (v > largest)
-                largest = v;
-        }
-    };
-    if (root)
-        scale([](double power) { return std::sqrt(power); });
-    else
-        scale([](double power) { return power; });
+    // Built in one pass from the transform's result, the largest line found on the way; lines 0..z are cleared.
+    const std::shared_ptr<std::vector<double>> out = reuse.lineBuffer(std::size_t(M));
+    std::fill(out->begin(), out->begin() + z + 1, 0.0);
+    const double largest = root ? scaleLines(result, *out, z + 1, factor, [](double p) { return std::sqrt(p); })
+                                : scaleLines(result, *out, z + 1, factor, [](double p) { return p; });
     lines.largest = largest;
-    lines.out = std::move(out);
+    lines.out = out;
     lines.f = reuse.frequencyAxis(M, dt);
     return lines;
 }

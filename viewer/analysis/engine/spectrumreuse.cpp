@@ -1,5 +1,7 @@
 #include "viewer/analysis/engine/spectrumreuse.h"
 
+#include <algorithm>
+
 namespace spectrum {
 
 std::shared_ptr<const Weights> SpectrumReuse::weights(int window, std::int32_t n)
@@ -22,6 +24,33 @@ std::shared_ptr<const std::vector<double>> SpectrumReuse::frequencyAxis(std::int
         axisDt_ = dt;
     }
     return axis_;
+}
+
+std::shared_ptr<std::vector<double>> SpectrumReuse::lineBuffer(std::size_t size)
+{
+    using Buffer = std::unique_ptr<std::vector<double>>;
+    std::vector<Buffer>& spares = spares_->buffers;
+    // The smallest that holds `size`; else the largest, which grows.
+    const auto better = [size](const Buffer& a, const Buffer& b) {
+        const bool aFits = a->capacity() >= size, bFits = b->capacity() >= size;
+        if (aFits != bFits)
+            return aFits;
+        return aFits ? a->capacity() < b->capacity() : a->capacity() > b->capacity();
+    };
+    Buffer buffer;
+    if (const auto best = std::min_element(spares.begin(), spares.end(), better); best != spares.end()) {
+        buffer = std::move(*best);
+        spares.erase(best);
+    } else {
+        buffer = std::make_unique<std::vector<double>>();
+    }
+    buffer->resize(size);
+    return {buffer.release(), [kept = std::weak_ptr<Spares>(spares_)](std::vector<double>* done) {
+                Buffer back(done);
+                // A few are held: one per channel.
+                if (const std::shared_ptr<Spares> s = kept.lock(); s && s->buffers.size() < 4)
+                    s->buffers.push_back(std::move(back));
+            }};
 }
 
 }  // namespace spectrum
