@@ -428,6 +428,8 @@ TEST_F(FrqFormTest, PrintedSpectraAreThoseOfTheMarkedSpan)
         EXPECT_EQ(messageTexts().size(), told + 3);  // one message for each channel, once
         for (int ch : {0, 1, 3})
             EXPECT_FALSE(form.fgraph[std::size_t(ch)]->hasData()) << ch;
+        if (computedFirst)
+            screenshot(form, "frqForm-span-too-short");
     }
 }
 
