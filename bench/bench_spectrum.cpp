@@ -1,7 +1,8 @@
 // bench-libs: tlx_viewer_analysis_engine tlx_viewer_render tlx_viewer_analysis
 // The spectrum window's costs that grow with the data, each as a ratio measured in one run:
 // - spectra of four channels of 2^20 samples (window, transform, lines, scaling and axes), computed afresh as
-//   after new samples, against the four FFTW executions alone, per window (counter "ratio", goal at most 1.5);
+//   after new samples by a window that has computed before, against the four FFTW executions alone, per window
+//   (counter "ratio", goal at most 1.5);
 // - a repaint of a plot of 131,072 lines against one of 1,024 lines at the same size with the data unchanged,
 //   as while the crosshair is dragged (counter "ratio", goal at most 2);
 // - the spectrum window resized ten times at alternating sizes over a span of 4 x 2^20 samples, starting with
@@ -66,7 +67,9 @@ void SpectraAgainstTransforms(benchmark::State& state)
         real[i] = samples[std::size_t(i)];
 
     double spectra = 0, transforms = 0;
+    // A window that has computed before: its window weights and line buffers are there, as after new samples.
     spectrum::KeptLines kept;
+    spectrum::runSpectra(in, kept);
     for (auto _ : state) {
         ++in.generation;  // new samples: every channel's lines are computed again
         auto start = Clock::now();

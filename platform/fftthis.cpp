@@ -3,16 +3,17 @@
 #include <fftw3.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <vector>
 
 namespace {
 
 // Beyond this the line count would not fit the caller's 32-bit M, and the buffers would take gigabytes.
 constexpr std::int64_t maxLength = std::int64_t(1) << 30;
+// Spare buffer pairs kept for the next transforms: one per transform alive at a time in practice, and one more.
+constexpr std::size_t sparesKept = 2;
 
 struct PlanDeleter {
     void operator()(fftw_plan_s* plan) const { fftw_destroy_plan(plan); }
@@ -22,85 +23,92 @@ struct BufferDeleter {
 };
 using Plan = std::unique_ptr<fftw_plan_s, PlanDeleter>;
 
-// One real input buffer and one complex output buffer, as large as the longest transform so far. Plans are
-// executed on them through FFTW's new-array interface, which needs only the alignment fftw_alloc gives.
+// A real input buffer and a complex output buffer for transforms of up to `length` points. Plans run on any
+// such pair through FFTW's new-array interface, which needs only the alignment fftw_alloc gives.
+struct Buffers {
+    std::unique_ptr<double, BufferDeleter> real;
+    std::unique_ptr<fftw_complex, BufferDeleter> complex;
+    std::int64_t length = 0;
+};
+
+// What the transforms keep between calls. Used from the program's one thread only, so without a lock; nothing
+// stays borrowed across a call into the layer, and a transform that lives while another starts has buffers of
+// its own.
 class Layer {
 public:
-    std::mutex& mutex() { return mutex_; }
-
-    // The caller holds the mutex. 0 when no transform of n values is possible.
-    std::int64_t prepare(std::int32_t n, fftw_plan& plan)
+    // Buffers for `length` points: the smallest spare that holds them, else new ones; none without memory.
+    Buffers borrow(std::int64_t length)
     {
-        std::int64_t length = 2;
-        while (length < n)
-            length *= 2;
-        if (length > maxLength || !reserve(length))
-            return 0;
-        plan = planFor(length);
-        return plan ? length : 0;
-    }
-    double* real() { return real_.get(); }
-    fftw_complex* complex() { return complex_.get(); }
-    void execute(fftw_plan plan)
-    {
-        fftw_execute_dft_r2c(plan, real_.get(), complex_.get());
-        ++executions_;
-    }
-
-    std::uint64_t executions()
-    {
-        std::lock_guard lock(mutex_);
-        return executions_;
+        auto best = spares_.end();
+        for (auto s = spares_.begin(); s != spares_.end(); ++s)
+            if (s->length >= length && (best == spares_.end() || s->length < best->length))
+                best = s;
+        if (best != spares_.end()) {
+            Buffers taken = std::move(*best);
+            spares_.erase(best);
+            return taken;
+        }
+        Buffers fresh;
+        fresh.real.reset(fftw_alloc_real(std::size_t(length)));
+        fresh.complex.reset(fftw_alloc_complex(std::size_t(length / 2 + 1)));
+        if (!fresh.real || !fresh.complex)
+            return {};
+        fresh.length = length;
+        return fresh;
     }
 
-    void release()
+    // Kept for the next transforms; beyond the spares kept, the smallest goes.
+    void giveBack(Buffers buffers)
     {
-        std::lock_guard lock(mutex_);
-        plans_.clear();
-        real_.reset();
-        complex_.reset();
-        capacity_ = 0;
+        if (!buffers.real)
+            return;
+        spares_.push_back(std::move(buffers));
+        if (spares_.size() > sparesKept)
+            spares_.erase(std::min_element(spares_.begin(), spares_.end(),
+                                           [](const Buffers& a, const Buffers& b) { return a.length < b.length; }));
     }
 
-private:
-    bool reserve(std::int64_t length)
-    {
-        if (length <= capacity_)
-            return true;
-        std::unique_ptr<double, BufferDeleter> real(fftw_alloc_real(std::size_t(length)));
-        std::unique_ptr<fftw_complex, BufferDeleter> complex(fftw_alloc_complex(std::size_t(length / 2 + 1)));
-        if (!real || !complex)
-            return false;
-        real_ = std::move(real);
-        complex_ = std::move(complex);
-        capacity_ = length;
-        return true;
-    }
-
-    fftw_plan planFor(std::int64_t length)
+    // The plan for `length` points, made on the given buffers the first time; nullptr when FFTW makes none.
+    fftw_plan planFor(std::int64_t length, double* real, fftw_complex* complex)
     {
         auto found = plans_.find(length);
         if (found != plans_.end())
             return found->second.get();
         // FFTW_ESTIMATE neither takes long nor touches the buffers while planning.
-        Plan plan(fftw_plan_dft_r2c_1d(int(length), real_.get(), complex_.get(), FFTW_ESTIMATE));
+        Plan plan(fftw_plan_dft_r2c_1d(int(length), real, complex, FFTW_ESTIMATE));
         if (!plan)
             return nullptr;
         return plans_.emplace(length, std::move(plan)).first->second.get();
     }
 
-    std::mutex mutex_;
+    void release()
+    {
+        plans_.clear();
+        spares_.clear();
+    }
+
+    std::uint64_t executions = 0;
+    fftlayer::FailureInjector failureInjector;
+
+private:
     std::map<std::int64_t, Plan> plans_;
-    std::unique_ptr<double, BufferDeleter> real_;
-    std::unique_ptr<fftw_complex, BufferDeleter> complex_;
-    std::int64_t capacity_ = 0;
-    std::uint64_t executions_ = 0;
+    std::vector<Buffers> spares_;
 };
 
 Layer& layer()
 {
     static Layer instance;
     return instance;
+}
+
+// The pair a transform borrowed, handed back: its pointers and length are all the transform keeps of it.
+Buffers adopt(double* real, std::complex<double>* complex, std::int64_t length)
+{
+    Buffers buffers;
+    buffers.real.reset(real);
+    buffers.complex.reset(reinterpret_cast<fftw_complex*>(complex));
+    buffers.length = length;
+    return buffers;
 }
 
 }  // namespace
@@ -125,39 +133,68 @@ std::int32_t fftthis(const double* in, std::int32_t n, double* out, std::int32_t
 
 namespace fftlayer {
 
-Transform::Transform(std::int32_t n) : lock_(layer().mutex()), n_(n)
+Transform::Transform(std::int32_t n) : n_(n)
 {
     if (n < 1)
         return;
-    fftw_plan plan = nullptr;
-    const std::int64_t length = layer().prepare(n, plan);
-    if (length == 0)
+    Layer& l = layer();
+    if (l.failureInjector && l.failureInjector(n))
         return;
+    std::int64_t length = 2;
+    while (length < n)
+        length *= 2;
+    if (length > maxLength)
+        return;
+    Buffers buffers = l.borrow(length);
+    if (!buffers.real)
+        return;
+    if (!l.planFor(length, buffers.real.get(), buffers.complex.get())) {
+        l.giveBack(std::move(buffers));
+        return;
+    }
     lines_ = std::int32_t(length / 2);
-    plan_ = plan;
-    input_ = layer().real();
+    capacity_ = buffers.length;
+    input_ = buffers.real.release();
     // FFTW's complex is two doubles, as std::complex<double> is laid out.
-    output_ = reinterpret_cast<std::complex<double>*>(layer().complex());
+    output_ = reinterpret_cast<std::complex<double>*>(buffers.complex.release());
+}
+
+Transform::~Transform()
+{
+    if (input_)
+        layer().giveBack(adopt(input_, output_, capacity_));
 }
 
 std::span<const std::complex<double>> Transform::run()
 {
-    if (lines_ == 0 || !plan_)
+    if (lines_ == 0 || ran_)
         return {};
-    std::fill(input_ + n_, input_ + 2 * std::int64_t(lines_), 0.0);
-    layer().execute(static_cast<fftw_plan>(plan_));
-    plan_ = nullptr;
+    ran_ = true;
+    const std::int64_t length = 2 * std::int64_t(lines_);
+    std::fill(input_ + n_, input_ + length, 0.0);
+    fftw_complex* output = reinterpret_cast<fftw_complex*>(output_);
+    // Looked up now, not kept: releaseAll may have dropped the plans since the constructor.
+    const fftw_plan plan = layer().planFor(length, input_, output);
+    if (!plan)
+        return {};
+    fftw_execute_dft_r2c(plan, input_, output);
+    ++layer().executions;
     return {output_, std::size_t(lines_) + 1};
 }
 
 std::uint64_t executionCount()
 {
-    return layer().executions();
+    return layer().executions;
 }
 
 void releaseAll()
 {
     layer().release();
+}
+
+void setFailureInjector(FailureInjector injector)
+{
+    layer().failureInjector = std::move(injector);
 }
 
 }  // namespace fftlayer

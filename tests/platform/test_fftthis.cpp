@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -143,6 +144,71 @@ TEST(Fftthis, CountsEveryTransformAndNoRefusal)
     transform(signal(10, 1));
     transform(signal(300, 1));
     transform({});
+    EXPECT_EQ(fftlayer::executionCount() - before, 2u);
+}
+
+// One transform started while another lives, as a caller that holds a Transform may call fftthis: each keeps
+// its own block and result, and nothing waits on the other.
+TEST(Fftthis, TransformsWithinOneAnotherKeepTheirOwnBlocks)
+{
+    const std::vector<double> outer = signal(1000, 3), inner = signal(300, 4);
+    const std::vector<double> outerLines = plainDft(outer, 512), innerLines = plainDft(inner, 256);
+    const struct {
+        const char* name;
+        bool innerAsTransform;  // else through fftthis
+        bool releaseBetween;    // the plans and spares dropped while the outer one lives
+    } cases[] = {
+        {"fftthis inside a transform", false, false},
+        {"a transform inside a transform", true, false},
+        {"plans dropped while a transform lives", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fftlayer::Transform t(1000);
+        ASSERT_EQ(t.lines(), 512);
+        std::copy(outer.begin(), outer.end(), t.input());
+
+        std::vector<double> innerOut(inner.size());
+        if (c.innerAsTransform) {
+            fftlayer::Transform u(300);
+            ASSERT_EQ(u.lines(), 256);
+            EXPECT_NE(u.input(), t.input());
+            std::copy(inner.begin(), inner.end(), u.input());
+            const std::span<const std::complex<double>> lines = u.run();
+            ASSERT_EQ(lines.size(), 257u);
+            for (std::size_t i = 0; i < 256; ++i)
+                innerOut[i] = fftlayer::magnitude(lines[i], 256);
+        } else {
+            std::int32_t M = 0;
+            fftthis(inner.data(), 300, innerOut.data(), M);
+            ASSERT_EQ(M, 256);
+        }
+        if (c.releaseBetween)
+            fftlayer::releaseAll();
+        for (std::size_t i = 0; i < 256; ++i)
+            EXPECT_NEAR(innerOut[i], innerLines[i], 1e-12) << "inner line " << i;
+
+        const std::span<const std::complex<double>> lines = t.run();
+        ASSERT_EQ(lines.size(), 513u);
+        for (std::size_t i = 0; i < 512; ++i)
+            EXPECT_NEAR(fftlayer::magnitude(lines[i], 512), outerLines[i], 1e-12) << "outer line " << i;
+        EXPECT_TRUE(t.run().empty());  // once
+    }
+}
+
+TEST(Fftthis, InjectedFailureGivesMZeroAndTheNextTransformWorks)
+{
+    fftlayer::setFailureInjector([](std::int32_t n) { return n == 300; });
+    const std::uint64_t before = fftlayer::executionCount();
+    std::vector<double> in = signal(300, 5), out(300, guard);
+    std::int32_t M = 77;
+    EXPECT_EQ(fftthis(in.data(), 300, out.data(), M), 0);
+    EXPECT_EQ(M, 0);
+    EXPECT_EQ(out, std::vector<double>(300, guard));
+    EXPECT_EQ(fftlayer::Transform(300).lines(), 0);
+    EXPECT_EQ(transform(signal(299, 5)).M, 256);
+    fftlayer::setFailureInjector({});
+    EXPECT_EQ(transform(in).M, 256);
     EXPECT_EQ(fftlayer::executionCount() - before, 2u);
 }
 

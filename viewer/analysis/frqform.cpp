@@ -213,10 +213,19 @@ void frqForm::boll_Click()
     }
     for (int c = 0; c < 4; ++c) {
         const spectrum::ChannelOutcome& outcome = run.channels[std::size_t(c)];
-        if (!outcome.plotted())
+        if (outcome.off)
             continue;
-        const spectrum::PlotData& plot = outcome.plot;
         graph4711& g = *fgraph[std::size_t(c)];
+        if (!outcome.plotted()) {
+            // No spectrum for this span: the plot shows none, not the curve of an earlier span under this one's
+            // times (the printout takes both), whether or not the message was shown in this run.
+            g.clearData();
+            shownCurves_[std::size_t(c)] = {};
+            g.ch(c);
+            g.invalidate();
+            continue;
+        }
+        const spectrum::PlotData& plot = outcome.plot;
         g.bounds(plot.xmin, plot.ymax, plot.xmax, plot.ymin);
         // The curve a plot already holds is not handed over again: the lines are shared and never change, so
         // a resize or a repaint from kept lines only lays the same points out anew.

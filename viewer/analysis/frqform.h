@@ -44,7 +44,8 @@ public:
     void print_Click();
     // Computes the spectra of the span between the main window's cursor and reference line and hands each
     // channel's to its plot: bounds, data, xLabel, yLabel, ch, invalidate. Lines already computed for the same
-    // span, window, spectrum type and samples are taken as they are; only the axes are done again.
+    // span, window, spectrum type and samples are taken as they are; only the axes are done again. A channel
+    // without a spectrum for the span (too short, or the transform failed) gets an empty plot.
     void boll_Click();
     // Saves the window's picture as "mollis.bmp" in the home folder.
     void save_Click();

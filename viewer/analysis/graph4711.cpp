@@ -95,6 +95,19 @@ void graph4711::data(std::span<const double> x, std::span<const double> y)
     hasData_ = true;
 }
 
+void graph4711::clearData()
+{
+    plotPoints_.clear();
+    ++dataGeneration_;
+    hasData_ = false;
+    peakX_ = 0;
+    curve_ = {};
+    curveKey_.reset();
+    xTickValues_.reset();
+    yTickValues_.reset();
+    hideCrosshair();
+}
+
 void graph4711::bounds(double xmin, double ymax, double xmax, double ymin)
 {
     bounds_ = {xmin, ymax, xmax, ymin};
@@ -144,6 +157,41 @@ plot::PlotMapping graph4711::mapping(const plot::PlotLayout& layout) const
     return {bounds_, layout.W, layout.H};
 }
 
+graph4711::Axes graph4711::axes() const
+{
+    return {bounds_.xmin, bounds_.ymax, bounds_.xmax, bounds_.ymin, xLogAxis_, yLogAxis_};
+}
+
+void graph4711::hideCrosshair()
+{
+    crossVisible_ = false;
+    for (QLabel* label : {xl, yl}) {
+        label->hide();
+        label->clear();
+    }
+    // The next press places it, wherever it is.
+    lastX_ = lastY_ = -1;
+    update();
+}
+
+void graph4711::fitCrosshair(const plot::PlotLayout& layout)
+{
+    if (!crossVisible_)
+        return;
+    if (axes() != crossAxes_) {
+        hideCrosshair();
+        return;
+    }
+    const plot::PlotMapping now = mapping(layout);
+    if (now.W != crossW_ && crossW_ > 0) {
+        vColumn_ = vColumn_ * now.W / crossW_;
+        crossW_ = now.W;
+    }
+    hRow_ = now.yToPixel(crossY_);
+    for (QLabel* label : {xl, yl})
+        label->move(width() - 50, label->y());
+}
+
 void graph4711::keepCurve(const plot::PlotLayout& layout)
 {
     const CurveKey key{dataGeneration_, bounds_.xmin, bounds_.ymax, bounds_.xmax, bounds_.ymin, layout.W, layout.H};
@@ -160,6 +208,7 @@ void graph4711::draw(plot::PlotCanvas* device, const plot::DevicePlacement& at)
     bg->setGeometry(plot::PlotLayout::Lb + plot::PlotLayout::border, plot::PlotLayout::Tb + plot::PlotLayout::border,
                     layout.W, layout.H);
 
+    fitCrosshair(layout);
     ini::setIniReadSection(QStringLiteral("frq"));
     const QString peakText =
         ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("frq"), QStringLiteral("maxampat"));
@@ -171,7 +220,9 @@ void graph4711::draw(plot::PlotCanvas* device, const plot::DevicePlacement& at)
     picture.xLog = xLogAxis_ != 0;
     picture.yLog = yLogAxis_ != 0;
     picture.xUnit = xUnit_;
-    picture.title = plot::plotTitle(yUnit_, ch_, peakText, peakX_, xLogAxis_ != 0);
+    // Without a curve there is no peak to name.
+    picture.title = hasData_ ? plot::plotTitle(yUnit_, ch_, peakText, peakX_, xLogAxis_ != 0)
+                             : yUnit_ + QStringLiteral("    ") + QString::number(ch_ + 1);
     picture.crosshairShown = crossVisible_;
     picture.crossX = crossX_;
     picture.crossY = crossY_;
@@ -193,6 +244,7 @@ void graph4711::draw(plot::PlotCanvas* device, const plot::DevicePlacement& at)
     }
     picture_ = std::move(image);
     shownMapping_ = mapping(layout);
+    shownAxes_ = axes();
     update();
 }
 
@@ -236,6 +288,8 @@ void graph4711::bg_MouseMove(int button, int, double X, double Y)
     lastY_ = whole(Y);
     mouseBusy_ = true;
     crossVisible_ = true;
+    crossAxes_ = shownAxes_;
+    crossW_ = shownMapping_.W;
     vColumn_ = X;
     const int col = std::clamp(whole(X), 0, int(column.size()) - 1);
     const plot::PlotPoint& point = plotPoints_[std::size_t(column[std::size_t(col)])];

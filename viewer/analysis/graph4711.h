@@ -43,6 +43,10 @@ public:
     {
         data(std::span<const double>(x), std::span<const double>(y));
     }
+    // No curve any more: what a channel whose spectrum cannot be computed shows until one can be. The curve, its
+    // peak and the crosshair go, the tick lists wait for the next xLabel and yLabel; the title names the unit and
+    // the channel only. Nothing is drawn until invalidate.
+    void clearData();
     void bounds(double xmin, double ymax, double xmax, double ymin);
     // Tick values in real units (not log10); isLog nonzero makes the axis logarithmic.
     void xLabel(std::span<const double> ticks, int isLog);
@@ -58,7 +62,10 @@ public:
     // The same onto any canvas, at tx x ty of its units per pixel from (x, y).
     void invalidate(plot::PlotCanvas& device, const plot::DevicePlacement& at);
 
-    // The crosshair's handlers; button 1 is the left button, X and Y pixels of the plot area.
+    // The crosshair's handlers; button 1 is the left button, X and Y pixels of the plot area. A crosshair placed
+    // under other axes (bounds or log flags) than the plot is drawn under marks nothing there: the drawing hides
+    // it and its readouts, on the screen and the device, until it is placed again. At another size under the same
+    // axes its lines follow the point.
     void bg_MouseDown(int button, int shift, double X, double Y);
     void bg_MouseMove(int button, int shift, double X, double Y);
     // Saves the control's picture as "mollis.bmp" in the home folder.
@@ -95,6 +102,17 @@ private:
     void draw(plot::PlotCanvas* device, const plot::DevicePlacement& at);
     void keepCurve(const plot::PlotLayout& layout);
     plot::PlotMapping mapping(const plot::PlotLayout& layout) const;
+    void hideCrosshair();
+    // The crosshair under the axes and size of this drawing: hidden under other axes, its lines moved to the
+    // point at another size.
+    void fitCrosshair(const plot::PlotLayout& layout);
+
+    struct Axes {
+        double xmin = 0, ymax = 0, xmax = 0, ymin = 0;
+        std::int16_t xLog = 0, yLog = 0;
+        friend bool operator==(const Axes&, const Axes&) = default;
+    };
+    Axes axes() const;
 
     plot::Bounds bounds_;
     std::vector<plot::PlotPoint> plotPoints_;
@@ -118,12 +136,15 @@ private:
     std::uint64_t dataGeneration_ = 0;
     int curveBuilds_ = 0;
     plot::PlotMapping shownMapping_;  // of the picture on the screen
+    Axes shownAxes_;
 
     QImage picture_;
     // The crosshair: its lines in pixels of the plot area, and the mouse handler's state.
     bool crossVisible_ = false;
     int hRow_ = 0;
     double vColumn_ = 0;
+    Axes crossAxes_;  // the axes it was placed under
+    int crossW_ = 0;  // the plot area's width its lines are placed for
     bool mouseBusy_ = false;
     int lastX_ = 0, lastY_ = 0;
 };

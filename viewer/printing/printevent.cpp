@@ -42,6 +42,8 @@ void printSpectraPage(PrintDevice& dev, const PrintChoices& choices, std::int32_
         dev.EndDoc();
         return;
     }
+    // The spectra of the span as the markers stand now, whose times the caption prints.
+    spectra->boll_Click();
     dev.penWidth(choices.bold ? choices.penUnit : 0);
     const std::int32_t r = position(dev.TextHeight(QStringLiteral("a")));
     const std::int32_t pageWidth = dev.PageWidth(), pageHeight = dev.PageHeight();

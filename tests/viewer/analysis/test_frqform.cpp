@@ -13,6 +13,8 @@
 #include "viewer/eventdata/samplechange.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/printing/preview.h"
+#include "viewer/printing/printout.h"
+#include "viewer/printing/printtools.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/viewerhooks.h"
@@ -349,6 +351,86 @@ TEST_F(FrqFormTest, GeometryFromTheStoredSettingsAgainstTheWorkArea)
     EXPECT_FALSE(frqFormOpen);
     EXPECT_EQ(mainGlobals.fftSettings.fftwinstate, 2);
     EXPECT_TRUE(Form<frqForm>::get().isMaximized());
+}
+
+TEST_F(FrqFormTest, SettingsSavedWhileMinimisedKeepTheNormalSizeAndTheChoices)
+{
+    mainGlobals.fftSettings = {6000, 4500, 0, 300, 450, 0, 0};
+    frqForm& form = shown();
+    form.window_ = 1;
+    form.spectrum = 2;
+    form.setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(form.isMinimized());
+    // As the main window's close does with the window still loaded, then as the window's own close does.
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "closed" : "saved");
+        mainGlobals.fftSettings = {};
+        if (closing)
+            form.close();
+        else
+            form.update_fft_init_data();
+        const FftSettings& saved = mainGlobals.fftSettings;
+        EXPECT_EQ(saved.fftwinstate, 1);
+        EXPECT_EQ(saved.fftsizeWidth, 6000);
+        EXPECT_EQ(saved.fftsizeHeight, 4500);
+        EXPECT_EQ(saved.fftwindow, 1);
+        EXPECT_EQ(saved.fftspectra, 2);
+    }
+    EXPECT_FALSE(frqFormOpen);
+    // The next load opens minimised, at the normal size.
+    frqForm& again = Form<frqForm>::get();
+    EXPECT_TRUE(again.isMinimized());
+    EXPECT_EQ(again.geometry().size(), QSize(400, 300));
+}
+
+// The printout prints the spectra of the span the markers mark now, under that span's times: a span without
+// spectra prints empty plots, whether the window computed it before or the markers moved since.
+TEST_F(FrqFormTest, PrintedSpectraAreThoseOfTheMarkedSpan)
+{
+    std::optional<SpectrumMarkers> markers;
+    ViewerHooks hooks = viewerHooks();
+    hooks.spectrumMarkers = [&] { return markers; };
+    setViewerHooks(hooks);
+    auto printed = [this](const QString& name) {
+        const QString pdf = path(name + ".pdf");
+        printing::printToPdf(pdf);
+        if (const QString folder = screenshotFolder(); !folder.isEmpty())
+            pdfPage(pdf, 100).save(folder + "/" + name + ".png");
+        QStringList words;
+        for (const PdfWord& w : pdfWords(pdf))
+            words << w.text;
+        return words;
+    };
+    frqForm& form = shown();
+    preview& options = Form<preview>::get();
+    options.fftPrint = true;
+    options.Form_Activate();
+    options.fft_all->setChecked(true);
+
+    for (const bool computedFirst : {true, false}) {
+        SCOPED_TRACE(computedFirst ? "computed on the screen first" : "markers moved since the last computation");
+        markers = SpectrumMarkers{0, 511 * 15};  // 0 s to 4088 / 1024 s
+        form.boll_Click();
+        const QStringList whole = printed("spectra-whole");
+        EXPECT_EQ(whole.count("max"), 3);  // channel 2 is off
+        EXPECT_TRUE(whole.contains("3.992s)"));
+        EXPECT_TRUE(whole.contains("400"));  // a frequency tick
+        const qsizetype told = messageTexts().size();
+
+        markers = SpectrumMarkers{960, 960};  // one sample at 0.5 s
+        if (computedFirst)
+            form.boll_Click();
+        const QStringList shortSpan = printed(computedFirst ? "spectra-short" : "spectra-moved");
+        EXPECT_EQ(shortSpan.count("max"), 0);
+        EXPECT_EQ(shortSpan.count("0.500s"), 1);
+        EXPECT_TRUE(shortSpan.contains("0.500s)"));
+        EXPECT_FALSE(shortSpan.contains("400"));
+        EXPECT_EQ(messageTexts().size(), told + 3);  // one message for each channel, once
+        for (int ch : {0, 1, 3})
+            EXPECT_FALSE(form.fgraph[std::size_t(ch)]->hasData()) << ch;
+        if (computedFirst)
+            screenshot(form, "frqForm-span-too-short");
+    }
 }
 
 TEST_F(FrqFormTest, PrintShowsTheOptionsDialogForASpectrumPrint)

@@ -126,11 +126,20 @@ TEST_F(Graph4711Test, CrosshairByPressAndDrag)
     EXPECT_FALSE(g.xl->isVisible());
     const plot::PlotMapping map{{0, 10, 500, 0}, g.plotLayout().W, g.plotLayout().H};
     const int column = map.xToPixel(50);
+    // The highest point of a pixel column, the first of equals.
+    const spectrumcurve::Points curve = spectrumcurve::points(false);
+    auto highestIn = [&](int col) {
+        std::size_t best = curve.x.size();
+        for (std::size_t i = 0; i < curve.x.size(); ++i)
+            if (map.xToPixel(curve.x[i]) == col && (best == curve.x.size() || curve.y[i] > curve.y[best]))
+                best = i;
+        return best;
+    };
     QTest::mousePress(g.bg, Qt::LeftButton, {}, QPoint(column, 20));
     EXPECT_TRUE(g.crosshairVisible());
     EXPECT_EQ(g.vCursorColumn(), column);
     // Several points share the column: the crosshair takes the highest.
-    const std::int32_t k = g.columnPoint()[std::size_t(column)];
+    EXPECT_EQ(std::size_t(g.columnPoint()[std::size_t(column)]), highestIn(column));
     EXPECT_NEAR(g.crossX(), 50, 500.0 / 1024);
     EXPECT_GT(g.crossY(), 7.5);
     EXPECT_EQ(g.hCursorRow(), map.yToPixel(g.crossY()));
@@ -141,9 +150,10 @@ TEST_F(Graph4711Test, CrosshairByPressAndDrag)
 
     QTest::mouseMove(g.bg, QPoint(map.xToPixel(300), 30));
     EXPECT_EQ(g.vCursorColumn(), map.xToPixel(300));
+    const std::size_t shown = highestIn(map.xToPixel(300));
+    EXPECT_EQ(g.crossX(), curve.x[shown]);
+    EXPECT_EQ(g.crossY(), curve.y[shown]);
     EXPECT_NEAR(g.crossX(), 300, 2);
-    EXPECT_NE(g.columnPoint()[std::size_t(column)], -1);
-    EXPECT_EQ(k, g.columnPoint()[std::size_t(column)]);
     QTest::mouseRelease(g.bg, Qt::LeftButton, {}, QPoint(map.xToPixel(300), 30));
 
     // Right button, or outside the control: nothing moves.

@@ -14,6 +14,7 @@
 #include <QPrinter>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -163,6 +164,101 @@ TEST_F(PlotPrintTest, DeviceCrosshairSpansTheFrameWithReadoutsOnTheTitleLine)
     const double X = devX(Lb + map.xToPixel(g.crossX())), Y = devY(16 + map.yToPixel(g.crossY())) - 1;
     EXPECT_EQ(lines[lines.size() - 3].points, QPolygonF({{C, Y}, {D, Y}}));
     EXPECT_EQ(lines[lines.size() - 2].points, QPolygonF({{X, A}, {X, B}}));
+}
+
+// A crosshair placed under one set of axes marks nothing under another: drawn under other bounds or log flags the
+// plot hides it and its readouts, on the screen and on the device, until it is placed again. Under the same axes
+// it stays, and at another size its lines follow the point.
+TEST_F(PlotPrintTest, CrosshairHiddenWhenDrawnUnderOtherAxes)
+{
+    const struct {
+        const char* what;
+        std::function<void(graph4711&)> change;
+        bool kept;
+    } cases[] = {
+        {"a log frequency axis",
+         [](graph4711& p) {
+             p.xLabel(std::vector<double>{1, 10, 100}, 1);
+         },
+         false},
+        {"a log value axis",
+         [](graph4711& p) {
+             p.yLabel(std::vector<double>{1, 10}, 1);
+         },
+         false},
+        {"another top", [](graph4711& p) { p.bounds(0, 20, 500, 0); }, false},
+        {"another frequency range", [](graph4711& p) { p.bounds(0, 10, 200, 0); }, false},
+        {"the same axes again", [](graph4711& p) { p.bounds(0, 10, 500, 0); }, true},
+        {"the same axes, wider and lower", [](graph4711& p) { p.resize(600, 200); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.resize(400, 250);
+        giveCurve(false);
+        const QPoint at(mapping().xToPixel(50), 20);
+        g.bg_MouseDown(1, 0, at.x(), at.y());
+        ASSERT_TRUE(g.crosshairVisible());
+        const double crossX = g.crossX(), crossY = g.crossY();
+
+        c.change(g);
+        g.invalidate();
+        EXPECT_EQ(g.crosshairVisible(), c.kept);
+        EXPECT_EQ(g.xl->isVisibleTo(&g), c.kept);
+        EXPECT_EQ(g.yl->isVisibleTo(&g), c.kept);
+        if (c.kept) {
+            // Its lines on the point it shows, at the size the plot has now.
+            const plot::PlotMapping now{{0, 10, 500, 0}, g.plotLayout().W, g.plotLayout().H};
+            EXPECT_EQ(g.crossX(), crossX);
+            EXPECT_EQ(g.hCursorRow(), now.yToPixel(crossY));
+            EXPECT_NEAR(g.vCursorColumn(), at.x() * double(now.W) / 306, 1e-9);
+            EXPECT_EQ(g.xl->x(), g.width() - 50);
+        }
+
+        // On paper the same: readouts at the end of the title line only while it shows.
+        device.StartDoc();
+        g.invalidate(device, 1000, 2000);
+        bool readouts = false;
+        for (const PrintItem& t : items(PrintItem::Kind::Text))
+            readouts = readouts || t.text.startsWith("x:") || t.text.startsWith("y:");
+        EXPECT_EQ(readouts, c.kept);
+
+        // Placed again, even at the same spot, it shows.
+        g.bg_MouseDown(1, 0, at.x(), at.y());
+        EXPECT_TRUE(g.crosshairVisible());
+        EXPECT_TRUE(g.xl->isVisibleTo(&g));
+    }
+}
+
+// A plot whose channel has no spectrum: on paper the unit and the title's unit and channel, no peak, no ticks,
+// no curve, no crosshair; given data again it prints them again.
+TEST_F(PlotPrintTest, ClearedPlotPrintsNoCurveAndNoPeak)
+{
+    device.useFixedMetrics(120, 240);
+    giveCurve(false);
+    g.bg_MouseDown(1, 0, mapping().xToPixel(50), 20);
+    g.clearData();
+    EXPECT_FALSE(g.hasData());
+    EXPECT_FALSE(g.crosshairVisible());
+    EXPECT_EQ(g.peakX(), 0.0);
+    g.invalidate();
+    EXPECT_TRUE(g.columnPoint().empty());
+    device.StartDoc();
+    g.invalidate(device, 1000, 2000);
+    std::vector<QString> texts;
+    for (const PrintItem& t : items(PrintItem::Kind::Text))
+        texts.push_back(t.text);
+    EXPECT_EQ(texts, (std::vector<QString>{"Hz", "mm/s   RMS    2"}));
+    EXPECT_EQ(items(PrintItem::Kind::Lines).size(), 4u);  // the frame alone
+    g.bg_MouseDown(1, 0, mapping().xToPixel(50), 20);
+    EXPECT_FALSE(g.crosshairVisible());  // nothing to place it on
+
+    giveCurve(false);
+    device.StartDoc();
+    g.invalidate(device, 1000, 2000);
+    const std::vector<PrintItem> again = items(PrintItem::Kind::Text);
+    ASSERT_GE(again.size(), 2u);
+    EXPECT_EQ(again[1].text, "mm/s   RMS    2    max at 399.9 Hz");
+    EXPECT_GT(items(PrintItem::Kind::Lines).size(), 5u);
 }
 
 // Prints the plot alone on an A4 landscape page, as large as the spectrum page prints one plot, to a PDF of

@@ -130,4 +130,59 @@ TEST_F(SpectrumWindowTest, NoMainWindowMeansNoSpan)
     EXPECT_FALSE(form.fgraph[0]->hasData());
 }
 
+// After a span with spectra, one without for its channels: each plot shows no curve and no peak (not the earlier
+// span's under the new times), told once however often the window computes, until a span it can compute.
+TEST_F(SpectrumWindowTest, NoSpectrumForASpanLeavesEmptyPlotsUntilOneCan)
+{
+    const QString tooShort = " The marked span is too short for a spectrum with this time window.";
+    const struct {
+        const char* what;
+        SpectrumMarkers markers;
+        bool transformFails;
+        double startTime, endTime;
+        QStringList told;
+    } cases[] = {
+        {"a span too short", {960, 960}, false, 0.5, 0.5, {"ch 0" + tooShort, "ch 1" + tooShort, "ch 3" + tooShort}},
+        {"a transform that fails",
+         {4785, 975},
+         true,
+         520.0 / 1024,
+         2552.0 / 1024,
+         {"ch 0 couldn't perform FFT", "ch 1 couldn't perform FFT", "ch 3 couldn't perform FFT"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        markers = SpectrumMarkers{4785, 960};
+        form.boll_Click();
+        for (int ch : {0, 1, 3})
+            ASSERT_TRUE(form.fgraph[std::size_t(ch)]->hasData());
+        const qsizetype told = messageTexts().size();
+
+        markers = c.markers;
+        if (c.transformFails)
+            fftlayer::setFailureInjector([](std::int32_t) { return true; });
+        for (int run = 0; run < 2; ++run) {  // the second as a resize or an activation would
+            SCOPED_TRACE(run);
+            form.boll_Click();
+            EXPECT_EQ(messageTexts().mid(told), c.told);
+            EXPECT_DOUBLE_EQ(form.startTime, c.startTime);
+            EXPECT_DOUBLE_EQ(form.endTime, c.endTime);
+            for (int ch : {0, 1, 3}) {
+                SCOPED_TRACE(ch);
+                const graph4711& g = *form.fgraph[std::size_t(ch)];
+                EXPECT_FALSE(g.hasData());
+                EXPECT_TRUE(g.columnPoint().empty());
+                EXPECT_EQ(g.channel(), ch);
+            }
+        }
+        fftlayer::setFailureInjector({});
+
+        markers = SpectrumMarkers{4785, 990};
+        form.boll_Click();
+        for (int ch : {0, 1, 3})
+            EXPECT_FALSE(form.fgraph[std::size_t(ch)]->columnPoint().empty()) << ch;
+        EXPECT_EQ(messageTexts().size(), told + 3);
+    }
+}
+
 }  // namespace

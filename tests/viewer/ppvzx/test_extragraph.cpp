@@ -4,6 +4,7 @@
 #include "diagramfixture.h"
 
 #include "platform/screenmetrics.h"
+#include "viewer/analysis/engine/toolbox_.h"
 #include "viewer/analysis/toolbox.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/ppvzx/diagramview.h"
@@ -17,6 +18,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QToolTip>
 #include <cmath>
@@ -531,6 +533,53 @@ TEST_F(ExtraGraphTest, PicturesOfTheWindowShowTheDiagramsItems)
     EXPECT_GT(smallest, 0);
     EXPECT_LE(smallest, 48);
     keepWindow(w, "inch-smallest");
+}
+
+// Chains that jam at their resultants put the recording back with its own units: the channel boxes offer the
+// velocity channels again and not the microphone, though the half run had changed their units.
+TEST_F(ExtraGraphTest, ChannelBoxesAfterChainsThatCannotBeSynchronisedFollowTheRecording)
+{
+    const QStringList jam0{"6 s 1", "6 s 2"}, jam1{"6 s 2", "6 s 1"};  // two groups in opposite orders
+    const struct {
+        const char* name;
+        std::array<QStringList, 4> chains;
+        std::array<int, 4> inCh;  // 0-based entries of the source lists
+    } cases[] = {
+        {"a velocity channel integrated first", {QStringList{"0"} + jam0, jam1, {}, {}}, {0, 1, 2, 3}},
+        {"the microphone's chain fed by a velocity channel", {jam0, jam1, {}, {}}, {0, 1, 2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script->messages.clear();
+        Form<toolbox>::unload();
+        loadEvent({halfCycles({{1, 5}, {2, 5}, {1, 5}}), halfCycles({{1, 5}, {3, 5}, {1, 5}}),
+                   halfCycles({{1, 5}, {4, 5}, {1, 5}}), halfCycles({{1, 5}, {5, 5}, {1, 5}})},
+                  {2, 2, 2, 6});
+        const std::vector<float> recording = eventData.samples;
+        toolbox& t = Form<toolbox>::get();
+        t.show();
+        QApplication::processEvents();
+        for (std::size_t ch = 0; ch < 4; ++ch) {
+            t.inCh[ch]->setCurrentIndex(c.inCh[ch]);
+            for (const QString& token : c.chains[ch]) {
+                t.opGrid[ch]->addItem(token);
+                t.opInt[ch]->addItem(token);
+            }
+        }
+        t.showButt->click();
+        ASSERT_EQ(messageTexts(), QStringList{toolbox_::toolboxText("cannotSync")});
+        EXPECT_EQ(eventData.samples, recording);
+
+        extraGraph& w = Form<extraGraph>::get();
+        w.updateExtraGraph();
+        for (int ch = 0; ch < 4; ++ch) {
+            SCOPED_TRACE(ch);
+            EXPECT_EQ(w.channelOn[ch]->isEnabled(), ch != 3);
+            if (ch == 3)
+                EXPECT_EQ(w.channelOn[ch]->value(), 0);
+        }
+        EXPECT_FALSE(w.peaksNotReady);
+    }
 }
 
 }  // namespace

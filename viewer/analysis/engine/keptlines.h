@@ -3,7 +3,7 @@
 // spectrum type, the sample interval and the samples' generation. A run with the same key (a burst of resizes,
 // the window's activation, the repaint button) takes the kept lines and redoes only the axes; a moved marker,
 // another choice or new samples compute them afresh. A failure is kept like lines, so that its message is
-// shown once, not at every repaint.
+// shown once, not at every repaint. With them the weights and frequency axis that fresh lines take again.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -29,6 +29,8 @@ public:
     std::shared_ptr<const Lines> find(int ch, const LinesKey& key) const;
     void keep(int ch, const LinesKey& key, std::shared_ptr<const Lines> lines);
     void clear();
+
+    SpectrumReuse reuse;
 
 private:
     struct Entry {

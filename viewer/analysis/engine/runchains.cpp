@@ -69,6 +69,12 @@ bool runChains(const ChainSet& chains, const std::vector<float>& originalSamples
             samples = originalSamples;  // nothing of a half run is left
     });
     if (!finished) {
+        // The recording's own units and flags with its samples, for whoever reads them (the PPV/ZX window does
+        // while the toolbox shows).
+        for (std::size_t c = 0; c < 4; ++c) {
+            mainGlobals.toolboxUnit[c] = ev.chInfo[c].unit;
+            mainGlobals.rmsFlag[c] = false;
+        }
         ui::message(toolboxText(QStringLiteral("cannotSync")));
         return false;
     }

@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "viewer/analysis/engine/spectrumreuse.h"
+
 namespace spectrum {
 
 enum class LinesStatus {
@@ -35,7 +37,10 @@ struct Lines {
     std::optional<double> largest;
 };
 
-// samples: the span's n samples of one channel, in its physical unit.
+// samples: the span's n samples of one channel, in its physical unit. The window's weights and the frequency axis
+// are taken from reuse where it holds them.
+Lines spectrumLines(std::span<const float> samples, double dt, int window, int spectrumType, SpectrumReuse& reuse);
+// The same with nothing to reuse.
 Lines spectrumLines(std::span<const float> samples, double dt, int window, int spectrumType);
 
 // z for a window's k, M lines and n samples.

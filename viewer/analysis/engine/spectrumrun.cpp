@@ -23,8 +23,8 @@ SpectrumRun runSpectra(const RunInputs& inputs, KeptLines& kept)
                 if (std::size_t(inputs.span.end) < channel.size())
                     samples = channel.subspan(std::size_t(inputs.span.start), std::size_t(inputs.span.n()));
             }
-            outcome.lines =
-                std::make_shared<const Lines>(spectrumLines(samples, inputs.dt, inputs.window, inputs.spectrumType));
+            outcome.lines = std::make_shared<const Lines>(
+                spectrumLines(samples, inputs.dt, inputs.window, inputs.spectrumType, kept.reuse));
             outcome.fresh = true;
             kept.keep(ch, key, outcome.lines);
         }

@@ -1,7 +1,6 @@
 #include "viewer/analysis/engine/spectrumweights.h"
 
 #include <cmath>
-#include <mutex>
 
 namespace spectrum {
 
@@ -65,14 +64,7 @@ std::shared_ptr<const Weights> weightsFor(int window, std::int32_t n)
     const WindowKind kind = windowKind(window);
     if (n < 1 || (kind == WindowKind::geo && geoTaper(n) == 0))
         return nullptr;
-    // One length kept per window: computing a million cosines costs more than the transform they feed.
-    static std::mutex mutex;
-    static std::shared_ptr<const Weights> kept[3];
-    std::lock_guard lock(mutex);
-    std::shared_ptr<const Weights>& slot = kept[int(kind)];
-    if (!slot || slot->n != n)
-        slot = build(kind, n);
-    return slot;
+    return build(kind, n);
 }
 
 }  // namespace spectrum

@@ -31,9 +31,8 @@ struct Weights {
     double k = 0.89;
 };
 
-// The window of code `window` for n samples, kept per window and length: the four channels of a run, and the
-// runs after it over the same span, share one. nullptr when the window cannot be built for n (n < 1, geo with
-// m = 0).
+// The window of code `window` for n samples, built afresh (callers that run again over the same span keep it:
+// spectrumreuse.h). nullptr when the window cannot be built for n (n < 1, geo with m = 0).
 std::shared_ptr<const Weights> weightsFor(int window, std::int32_t n);
 
 // The geo window's taper length m = R(0.1 n), halves to even (n = 25 gives 2, n = 45 gives 4).

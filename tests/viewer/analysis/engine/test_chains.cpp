@@ -126,6 +126,12 @@ TEST_F(Chains, RunsInTheOrderOfThePassesAndGiveTheirResults)
          {{"6 0 1 2 3 ", 2}},
          {1, 2, float(std::sqrt(15.0)), 1},
          {2, 2, 2, 2}},
+        {"several chains hold an output entry of one group: the last of them",  // the others' consumed idle
+         {QStringList{"6 s 0", "6 d 0"}, QStringList{"6 s 0", "6 d 0"}, QStringList{"6 d 0"}, QStringList{}},
+         {"1", "2", "3", "4"},
+         {{"6 0 1 ", 2}},
+         {1, 2, root5, 2},
+         {2, 2, 2, 6}},
         {"sources without output: the finder's channel",
          {QStringList{}, QStringList{"6 s 4"}, QStringList{"6 s 4"}, {}},
          {"1", "2", "3", "4"},
@@ -163,8 +169,8 @@ TEST_F(Chains, ChainsWaitingOnEachOtherEndAtOnceWithTheRecording)
         const char* name;
         std::array<QStringList, 4> tokens;
     } cases[] = {
-        {"sources of two groups in opposite orders",
-         {QStringList{"2 10", "6 s 1", "6 s 2"}, QStringList{"6 s 2", "6 s 1"}, {}, {"0"}}},
+        {"sources of two groups in opposite orders",  // after an integration and a comfort weighting
+         {QStringList{"2 10", "6 s 1", "6 s 2"}, QStringList{"6 s 2", "6 s 1"}, {"4"}, {"0"}}},
         {"an output before its own chain's source", {QStringList{"6 d 3", "6 s 3"}, QStringList{"6 s 3"}, {}, {}}},
         {"an output that only a later pass could reach",  // combined early, it would leave a lone "6 d 1"
          {QStringList{"6 s 1", "6 s 2"}, QStringList{"6 s 1", "6 s 2"}, QStringList{"6 s 2", "6 d 1"}, {}}},
@@ -181,10 +187,12 @@ TEST_F(Chains, ChainsWaitingOnEachOtherEndAtOnceWithTheRecording)
 
         EXPECT_FALSE(toolbox_::runChains(set, original));
         EXPECT_EQ(messageTexts(), QStringList{text("cannotSync")});
-        // The recording itself, not the mapped input nor a half run, with its own extremes.
+        // The recording itself, not the mapped input nor a half run, with its own extremes, units and flags.
         EXPECT_EQ(eventData.samples, original);
         for (std::size_t ch = 0; ch < 4; ++ch)
             EXPECT_EQ(eventData.chMax[ch], recording[ch]);
+        EXPECT_EQ(mainGlobals.toolboxUnit, (std::array<std::uint8_t, 4>{2, 2, 2, 6}));
+        EXPECT_EQ(mainGlobals.rmsFlag, (std::array<bool, 4>{}));
     }
 }
 

@@ -106,17 +106,37 @@ TEST(SpectrumWeights, HanningAndRectangular)
 
 TEST(SpectrumWeights, KeptPerLengthAndRefusedWhereNoWindowFits)
 {
-    const auto first = weightsFor(hanning, 1000);
-    EXPECT_EQ(weightsFor(hanning, 1000), first);
-    const auto other = weightsFor(hanning, 1001);
+    SpectrumReuse reuse;
+    const auto first = reuse.weights(hanning, 1000);
+    EXPECT_EQ(reuse.weights(hanning, 1000), first);
+    EXPECT_TRUE(reuse.weights(geo, 1000));  // one kept per window kind
+    EXPECT_EQ(reuse.weights(7, 1000), first);
+    const auto other = reuse.weights(hanning, 1001);
     EXPECT_NE(other, first);
     EXPECT_EQ(other->w.size(), 1001u);
-    EXPECT_EQ(weightsFor(hanning, 1000)->w, first->w);
+    EXPECT_EQ(reuse.weights(hanning, 1000)->w, first->w);
+    EXPECT_NE(weightsFor(hanning, 1000), first);  // built afresh without a keeper
 
     EXPECT_FALSE(weightsFor(rect, 0));
     EXPECT_FALSE(weightsFor(hanning, -1));
     EXPECT_FALSE(weightsFor(geo, 5));  // m = 0
+    EXPECT_FALSE(reuse.weights(geo, 5));
     EXPECT_TRUE(weightsFor(geo, 6));
+}
+
+TEST(SpectrumLines, ChannelsOfOneSpanShareTheFrequencyAxisTheyReuse)
+{
+    SpectrumReuse reuse;
+    const std::vector<float> a(1000, 1.0f), b(1000, 2.0f), c(999, 2.0f);
+    const Lines first = spectrumLines(a, 0.001, hanning, psd, reuse);
+    const Lines second = spectrumLines(b, 0.001, hanning, psd, reuse);
+    EXPECT_EQ(first.f, second.f);
+    EXPECT_EQ(spectrumLines(c, 0.001, hanning, psd, reuse).f, first.f);  // 999 samples: 512 lines as well
+    const Lines otherRate = spectrumLines(b, 0.002, hanning, psd, reuse);
+    EXPECT_NE(otherRate.f, first.f);
+    EXPECT_DOUBLE_EQ((*otherRate.f)[512 - 1], 511 * 500.0 / 2 / 512);
+    // What is reused gives what a fresh computation gives.
+    EXPECT_EQ(*spectrumLines(b, 0.001, hanning, psd).out, *second.out);
 }
 
 // A sine of amplitude 10 on line 50: fs = 1024 Hz, n = 1024, lines 1 Hz apart.
