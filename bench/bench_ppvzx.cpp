@@ -1,13 +1,14 @@
 // bench-libs: tlx_viewer_ppvzx tlx_viewer_settings
 // The PPV/ZX peak collection of 4 x 1,000,000 samples whose half cycles are 2 to 100 samples long, with 16
 // slots and with every peak, against one streaming pass over the same samples: the sum of their absolute values
-// in independent partial sums, which the compiler vectorises, the fastest of a few in each iteration. What the
+// in independent partial sums (vector registers), the fastest of a few in each iteration. What the
 // ratio compares is in bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -47,20 +48,26 @@ void loadEvent()
     }
 }
 
-// The sum of |x| over all samples, sixteen running partial sums in single precision: every sample is read
-// once, and nothing waits on the sum before.
+// The sum of |x| over all samples in sixteen running partial sums (four vectors of four) in single precision:
+// every sample is read once, and no addition waits for the one before.
 float streamingPass(const std::vector<float>& x)
 {
-    std::array<float, 16> part{};
+    using Floats = float __attribute__((vector_size(16)));
+    using Bits = std::int32_t __attribute__((vector_size(16)));
+    Floats part[4] = {};
     std::size_t i = 0;
-    for (; i + part.size() <= x.size(); i += part.size())
-        for (std::size_t k = 0; k < part.size(); ++k)
-            part[k] += std::fabs(x[i + k]);
+    for (; i + 16 <= x.size(); i += 16)
+        for (std::size_t k = 0; k < 4; ++k) {
+            Bits bits;
+            std::memcpy(&bits, x.data() + i + 4 * k, sizeof bits);
+            part[k] += (Floats)(bits & 0x7fffffff);  // the sign bit cleared: |x|
+        }
     float sum = 0;
     for (; i < x.size(); ++i)
         sum += std::fabs(x[i]);
-    for (const float p : part)
-        sum += p;
+    for (const Floats& p : part)
+        for (std::size_t k = 0; k < 4; ++k)
+            sum += p[k];
     return sum;
 }
 
