@@ -1,20 +1,22 @@
 // bench-libs: tlx_viewer_mainwindow
 // A run of the toolbox's chains over a long event (4 x 1,000,000 samples in mm/s), every chain low pass 20 Hz,
-// high pass 2 Hz, integrate, diff and comfort (DIN) with its interpolated peak, against one plain pass that
-// reads and writes each sample once. And the toolbox's Show on the same chains over a loaded event of that size,
-// up to the main window's repaint, against the run alone: goal at most 1.25, since the window adds one set of
-// panel texts and one redraw, nothing per operator.
+// high pass 2 Hz, integrate, diff and comfort (DIN) with its interpolated peak, against one streaming pass that
+// reads and writes each sample once (vectorised, on a kept array, the fastest of a few in each iteration). And the
+// toolbox's Show on the same chains over a loaded event of that size, up to the main window's repaint, against the run
+// alone: goal at most 1.25, since the window adds one set of panel texts and one redraw, nothing per operator. What
+// each ratio compares is in bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "bench/eventfiles.h"
+#include "bench/stopwatch.h"
 #include "bench/viewerhome.h"
 #include "bench/widgetmain.h"
 #include "platform/ui.h"
@@ -68,41 +70,44 @@ void BM_RunChains(benchmark::State& state)
         chain.intOn = true;
     }
 
-    // The plain pass works on an array of the event's size of its own: the event's samples change only through
-    // changeSamples.
+    // The streaming pass works on a kept array of the event's size of its own: the event's samples change only
+    // through changeSamples.
     std::vector<float> plain = original;
-    double plainSeconds = 0, runSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+    auto streamingPass = [&] {
         for (float& v : plain)
             v = v * 0.5f + 1.0f;
         benchmark::DoNotOptimize(plain.data());
         benchmark::ClobberMemory();
-        const auto t1 = std::chrono::steady_clock::now();
+    };
+    streamingPass();  // warms the array
+    // Each iteration: the fastest of a few streaming passes, then one run; the figures are the medians over the
+    // iterations, and each ratio pairs a run with the pass of its own iteration.
+    std::vector<double> runMs, passMs, ratios;
+    for (auto _ : state) {
+        const double pass = benchfiles::fastestOf(3, streamingPass);
+        const auto start = benchfiles::Clock::now();
         if (!toolbox_::runChains(chains, original))
             state.SkipWithError("the chains did not run");
         benchmark::DoNotOptimize(eventData.samples.data());
-        const auto t2 = std::chrono::steady_clock::now();
-        plainSeconds += std::chrono::duration<double>(t1 - t0).count();
-        const double run = std::chrono::duration<double>(t2 - t1).count();
-        runSeconds += run;
+        const double run = benchfiles::seconds(start);
         state.SetIterationTime(run);
+        runMs.push_back(run * 1e3);
+        passMs.push_back(pass * 1e3);
+        ratios.push_back(run / pass);
     }
     if (!script->messages.isEmpty())
         state.SkipWithError("an operator refused");
-    state.counters["ratio_to_plain_pass"] = runSeconds / plainSeconds;
+    state.counters["ms_run_chains"] = benchfiles::median(runMs);
+    state.counters["ms_streaming_pass"] = benchfiles::median(passMs);
+    state.counters["ratio_to_streaming_pass"] = benchfiles::median(ratios);
     // Goal: at most 40.
-    state.counters["plain_passes_per_operator"] = runSeconds / plainSeconds / kOperatorsPerChain;
+    state.counters["streaming_passes_per_operator"] = benchfiles::median(ratios) / kOperatorsPerChain;
     ui::setBackend(nullptr);
 }
 BENCHMARK(BM_RunChains)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
+using benchfiles::Clock;
+using benchfiles::seconds;
 
 void BM_ShowAgainstRunChains(benchmark::State& state)
 {
@@ -142,11 +147,11 @@ void BM_ShowAgainstRunChains(benchmark::State& state)
         auto start = Clock::now();
         if (!toolbox_::runChains(chains, t.keepOriginalSamples()))
             state.SkipWithError("the chains did not run");
-        runBest = std::min(runBest, secondsSince(start));
+        runBest = std::min(runBest, seconds(start));
         start = Clock::now();
         t.showButt_Click();
         main.repaint();
-        const double show = secondsSince(start);
+        const double show = seconds(start);
         showBest = std::min(showBest, show);
         state.SetIterationTime(show);
     }

@@ -1,13 +1,18 @@
 // bench-libs: tlx_viewer_ppvzx tlx_viewer_settings
 // The PPV/ZX peak collection of 4 x 1,000,000 samples whose half cycles are 2 to 100 samples long, with 16
-// slots and with every peak, as a ratio to one plain pass summing the absolute values of the same samples.
+// slots and with every peak, against one streaming pass over the same samples: the sum of their absolute values
+// in independent partial sums (vector registers), the fastest of a few in each iteration. What the
+// ratio compares is in bench/README.md.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
+#include <vector>
 
+#include "bench/stopwatch.h"
 #include "platform/ui.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/ppvzx/extragraph_.h"
@@ -43,37 +48,56 @@ void loadEvent()
     }
 }
 
-double seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+// The sum of |x| over all samples in sixteen running partial sums (four vectors of four) in single precision:
+// every sample is read once, and no addition waits for the one before.
+float streamingPass(const std::vector<float>& x)
 {
-    return std::chrono::duration<double>(to - from).count();
+    using Floats = float __attribute__((vector_size(16)));
+    using Bits = std::int32_t __attribute__((vector_size(16)));
+    Floats part[4] = {};
+    std::size_t i = 0;
+    for (; i + 16 <= x.size(); i += 16)
+        for (std::size_t k = 0; k < 4; ++k) {
+            Bits bits;
+            std::memcpy(&bits, x.data() + i + 4 * k, sizeof bits);
+            part[k] += (Floats)(bits & 0x7fffffff);  // the sign bit cleared: |x|
+        }
+    float sum = 0;
+    for (; i < x.size(); ++i)
+        sum += std::fabs(x[i]);
+    for (const Floats& p : part)
+        for (std::size_t k = 0; k < 4; ++k)
+            sum += p[k];
+    return sum;
 }
 
 void BM_CalcHighAmps(benchmark::State& state, extraGraph_::PeakCount count)
 {
     loadEvent();
-    double plainSeconds = 0, collectSeconds = 0;
+    benchmark::DoNotOptimize(streamingPass(eventData.samples));  // warms the samples
+    // Each iteration: the fastest of a few streaming passes, then one collection; the figures are the medians
+    // over the iterations, and each ratio pairs a collection with the pass of its own iteration.
+    std::vector<double> collectMs, passMs, ratios;
     std::size_t peaks = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        double sum = 0;
-        for (const float v : eventData.samples)
-            sum += std::fabs(v);
-        benchmark::DoNotOptimize(sum);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double pass =
+            benchfiles::fastestOf(3, [] { benchmark::DoNotOptimize(streamingPass(eventData.samples)); });
+        const auto start = benchfiles::Clock::now();
         for (int ch = 0; ch < 4; ++ch) {
             extraGraph_::state().peaks[std::size_t(ch)] = {};
             extraGraph_::calchighamps(ch, count);
         }
-        const auto t2 = std::chrono::steady_clock::now();
+        const double collect = benchfiles::seconds(start);
         peaks = extraGraph_::state().peaks[0].highAmps.size();
         benchmark::DoNotOptimize(extraGraph_::state().peaks[0].highAmps.data());
-        plainSeconds += seconds(t0, t1);
-        const double collect = seconds(t1, t2);
-        collectSeconds += collect;
         state.SetIterationTime(collect);
+        collectMs.push_back(collect * 1e3);
+        passMs.push_back(pass * 1e3);
+        ratios.push_back(collect / pass);
     }
-    // Goal: at most 2.
-    state.counters["ratio_to_plain_pass"] = collectSeconds / plainSeconds;
+    state.counters["ms_collect"] = benchfiles::median(collectMs);
+    state.counters["ms_streaming_pass"] = benchfiles::median(passMs);
+    state.counters["ratio_to_streaming_pass"] = benchfiles::median(ratios);
     state.counters["peaks_per_channel"] = double(peaks);
 }
 BENCHMARK_CAPTURE(BM_CalcHighAmps, slots16, extraGraph_::PeakCount::count(16))

@@ -1,6 +1,7 @@
 #include "viewer/eventdata/eventdata.h"
 
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 #if defined(__linux__)
@@ -12,6 +13,40 @@
 #include "viewer/eventdata/sampleproducer.h"
 
 EventData eventData;
+
+namespace {
+
+// The arrays the event gave up at its last load, kept for the next reader.
+struct GivenUpArrays {
+    std::vector<float> samples, blockMin, blockMax;
+};
+GivenUpArrays givenUp;
+
+std::vector<float> takeOrMake(std::vector<float>& kept, std::size_t count, std::vector<float> (*make)(std::size_t))
+{
+    std::vector<float> array = std::move(kept);
+    kept = {};
+    if (array.capacity() < count) {
+        array = {};  // freed before the new one is made
+        return make(count);
+    }
+    array.resize(count);
+    return array;
+}
+
+std::vector<float> newBlockArray(std::size_t count)
+{
+    return std::vector<float>(count);
+}
+
+// The loaded event's arrays, kept when a new event replaces them.
+void giveUpArrays()
+{
+    givenUp.samples = std::move(eventData.samples);
+    std::tie(givenUp.blockMin, givenUp.blockMax) = eventData.summary.releaseFirstLevel();
+}
+
+}  // namespace
 
 int channelBoxValue(int ch)
 {
@@ -33,6 +68,16 @@ std::vector<float> newSampleArray(std::size_t count)
 #endif
     samples.resize(count);
     return samples;
+}
+
+std::vector<float> sampleArrayToOverwrite(std::size_t count)
+{
+    return takeOrMake(givenUp.samples, count, newSampleArray);
+}
+
+std::pair<std::vector<float>, std::vector<float>> blockArraysToOverwrite(std::size_t count)
+{
+    return {takeOrMake(givenUp.blockMin, count, newBlockArray), takeOrMake(givenUp.blockMax, count, newBlockArray)};
 }
 
 void applyChannelUnitRules(ChannelInfo& c)
@@ -102,6 +147,7 @@ void completeLoad(std::int32_t kind)
 void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, std::int32_t kind)
 {
     static_cast<EventHeaderValues&>(eventData) = header;
+    giveUpArrays();
     changeSamples([&](std::vector<float>& current) { current = std::move(samples); });
     completeLoad(kind);
 }
@@ -110,6 +156,7 @@ void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, 
                  std::int32_t kind)
 {
     static_cast<EventHeaderValues&>(eventData) = header;
+    giveUpArrays();
     changeSamples(std::move(samples), std::move(measured));
     completeLoad(kind);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "viewer/eventdata/minmaxsummary.h"
@@ -123,6 +124,12 @@ void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, 
 // A zeroed array for count sample values, as the readers fill it. A long array is backed by large pages
 // where the system offers them: reading a long event then costs a handful of page faults, not thousands.
 std::vector<float> newSampleArray(std::size_t count);
+// Arrays that a reader overwrites whole (their values are left as they were): count sample values, and the two
+// arrays of count block extremes of the summary's first level. Each is the one the event gave up at its last
+// load when that holds count values, else a new one: memory the program has written before costs no page
+// faults, and on a virtual machine the first write of new memory costs several times the reading of the file.
+std::vector<float> sampleArrayToOverwrite(std::size_t count);
+std::pair<std::vector<float>, std::vector<float>> blockArraysToOverwrite(std::size_t count);
 
 // The unit rules every reader applies once a channel's unit is known: integration and differentiation
 // units and factors.

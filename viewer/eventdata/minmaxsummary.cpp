@@ -115,3 +115,12 @@ void MinMaxSummary::Channel::fold(const float* x, std::int64_t first, std::int64
         i = stop;
     }
 }
+
+std::pair<std::vector<float>, std::vector<float>> MinMaxSummary::releaseFirstLevel()
+{
+    std::pair<std::vector<float>, std::vector<float>> first;
+    if (!levels_.empty())
+        first = {std::move(levels_.front().lo), std::move(levels_.front().hi)};
+    clear();
+    return first;
+}

@@ -17,6 +17,9 @@ public:
     void build(std::vector<float> firstLo, std::vector<float> firstHi, int channels, std::int64_t n,
                std::uint64_t generation);
     void clear() { *this = MinMaxSummary{}; }
+    // The first level's two arrays (empty when there is none), handed over for a reader to fill anew; the
+    // summary is cleared.
+    std::pair<std::vector<float>, std::vector<float>> releaseFirstLevel();
     // True when built for this generation of the samples. The length is compared as well, so that samples
     // changed behind the generation's back are never read through blocks of another length.
     bool matches(std::uint64_t generation, std::int64_t n) const

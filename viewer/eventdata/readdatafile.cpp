@@ -42,7 +42,7 @@ ParsedEvent readTellurixFile(QFile& file, const EventHeaderValues& current)
     ParsedEvent out;
     out.header = layout.header;
     const std::size_t n = std::size_t(layout.header.nSamplesPerChannel);
-    out.samples = newSampleArray(4 * n);
+    out.samples = sampleArrayToOverwrite(4 * n);
     std::vector<std::uint8_t> chunk(8 * std::min(n, framesPerChunk));
     SampleProducer producer(layout.factor, n, out.samples.data());
     if (!file.seek(layout.dataOffset))

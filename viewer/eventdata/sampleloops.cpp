@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "viewer/eventdata/framepasses.h"
 #include "viewer/eventdata/samplesteps.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -131,41 +132,7 @@ FourChannels measureFourChannels(const std::array<const float*, 4>& x, std::size
 std::array<double, 4> runningIntegralPeaks(const std::array<const float*, 4>& x, std::size_t n,
                                            const std::array<double, 4>& mean)
 {
-    clearUpperVectorState();
-    std::array<double, 4> running{}, peak{};
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const std::size_t whole = n >= 8 ? n & ~std::size_t(3) : 0;
-    if (whole > 0) {
-        const __m128d zero = _mm_setzero_pd(), sign = _mm_set1_pd(-0.0);
-        const __m128d mean01 = _mm_loadu_pd(&mean[0]), mean23 = _mm_loadu_pd(&mean[2]);
-        __m128d r01 = zero, r23 = zero, p01 = zero, p23 = zero;
-        // running < 0 ? -running : running, then peak > that ? peak : that, as Global::maxAbs takes them.
-        auto magnitude = [&](__m128d r) { return _mm_xor_pd(r, _mm_and_pd(_mm_cmplt_pd(r, zero), sign)); };
-        for (; i < whole; i += 4) {
-            __m128d lo[4], hi[4];
-            fourSteps(x, i, lo, hi);
-            for (int k = 0; k < 4; ++k) {
-                r01 = _mm_add_pd(r01, _mm_sub_pd(lo[k], mean01));
-                r23 = _mm_add_pd(r23, _mm_sub_pd(hi[k], mean23));
-                p01 = _mm_max_pd(p01, magnitude(r01));
-                p23 = _mm_max_pd(p23, magnitude(r23));
-            }
-        }
-        _mm_storeu_pd(&running[0], r01);
-        _mm_storeu_pd(&running[2], r23);
-        _mm_storeu_pd(&peak[0], p01);
-        _mm_storeu_pd(&peak[2], p23);
-    }
-#endif
-    for (; i < n; ++i) {
-        for (std::size_t c = 0; c < 4; ++c) {
-            running[c] += x[c][i] - mean[c];
-            const double r = running[c] < 0 ? -running[c] : running[c];
-            peak[c] = peak[c] > r ? peak[c] : r;
-        }
-    }
-    return peak;
+    return framePasses::integralPeaks(x, n, mean);
 }
 
 }  // namespace sampleLoops

@@ -1,13 +1,14 @@
 #pragma once
-// Turns an event file's frames into the channel-major samples and measures them on the way, while each piece
-// is still in the cache: the block extremes of the decimation's summary, the channel extremes and the info
-// panels' measures come out of the pass that produces the samples, so opening a long record walks it once
-// more (for the running integrals, which need the mean of the whole record) and no further.
+// Turns an event file's frames into the channel-major samples and measures them in the same pass, frame by
+// frame while the codes are in registers: the block extremes of the decimation's summary, the channel extremes
+// and the info panels' measures come out of the pass that produces the samples, so opening a long record walks
+// it once more (for the running integrals, which need the mean of the whole record) and no further.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "viewer/eventdata/framepasses.h"
 #include "viewer/eventdata/graphscale.h"
 #include "viewer/eventdata/sampleloops.h"
 
@@ -30,15 +31,9 @@ public:
     MeasuredSamples finish();
 
 private:
-    std::array<double, 4> factor_;
     std::size_t n_;
     std::array<float*, 4> out_;
     std::size_t done_ = 0;
     MeasuredSamples found_;
-    // Running state between pieces, held as plain values (vector registers' lanes, low lane first).
-    std::array<double, 4> sum_{};
-    std::array<double, 12> before_{};          // the three frames before as x0 x1 x2 x3 each, oldest first
-    std::array<double, 8> largestSlopeSum_{};  // channels 0-3 of even steps, then of odd steps
-    std::array<double, 2> top_{}, topAt_{};    // two lanes of the largest vector sum and its sample
-    std::array<float, 4> blockMin_{}, blockMax_{};
+    framePasses::ProducerState state_;
 };

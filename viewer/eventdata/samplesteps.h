@@ -1,8 +1,7 @@
 #pragma once
 // One time step of the info panels' measures over all four channels, two channels per vector register: lo
-// holds channels 0 and 1 of the step, hi channels 2 and 3, as doubles. Shared by the loops over a whole
-// record (sampleloops) and the pass that produces the samples of an event file (sampleproducer), so that
-// both give the same bits.
+// holds channels 0 and 1 of the step, hi channels 2 and 3, as doubles, for the loops over a whole record
+// (sampleloops).
 #if defined(__SSE2__)
 #include <emmintrin.h>
 

@@ -138,6 +138,80 @@ TEST_F(MeasuredRead, SummaryExtremesAndPanelMeasuresAreThoseOfTheFinishedSamples
     }
 }
 
+// Factors at the ends of what the header allows (samples that are zeros of the code's sign, subnormal samples,
+// the largest samples), channels whose scales lie far apart (the vector sums round), and lengths around the
+// steps of four frames and the reader's chunks.
+TEST_F(MeasuredRead, ExtremeFactorsAndOddLengthsAreMeasuredAsTheFinishedSamples)
+{
+    std::mt19937 random(36);
+    std::uniform_int_distribution<int> code(-32768, 32767);
+    const struct {
+        const char* name;
+        std::array<float, 4> channelSens, sensorSens;
+        std::vector<int> lengths;
+    } cases[] = {
+        {"zeros of both signs", {1e-45f, 1e-45f, -1e-45f, 1}, {1e30f, 1, 1e30f, 1}, {37}},
+        {"subnormal samples", {1e-40f, 3e-42f, 1, 1}, {1, 1, 1e37f, 1}, {101}},
+        {"largest samples", {1e34f, -1e34f, 1e34f, 1e34f}, {1, 1, 1, 1}, {64}},
+        {"channels far apart", {1e-20f, 1e20f, 3e-3f, 1}, {1, 1, 1, 7}, {5, 6, 7, 8, 9, 8191, 8192, 8193, 8196}},
+    };
+    for (const auto& c : cases) {
+        for (const int n : c.lengths) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << n << " samples");
+            fixtures::EventFileSpec spec;
+            spec.units = {2, 2, 2, 6};
+            spec.channelSens = c.channelSens;
+            spec.sensorSens = c.sensorSens;
+            spec.frames.assign(std::size_t(n), {});
+            for (auto& frame : spec.frames)
+                for (auto& v : frame)
+                    v = std::int16_t(code(random));
+            spec.frames[std::size_t(n) / 2][1] = 0;
+            writeFile(path("m.tellurix"), fixtures::eventFile(spec));
+            ASSERT_TRUE(graph::readDatafile(path("m.tellurix")).loaded());
+            ASSERT_EQ(eventData.nSamplesPerChannel, n);
+            expectMeasuredAsTheWalksMeasure();
+        }
+    }
+}
+
+// A read writes into the arrays the event it replaces gave up (their memory is written already); the values
+// it leaves are those of its own file, whatever the arrays held, and a failed read in between changes nothing.
+TEST_F(MeasuredRead, ALaterReadFillsTheArraysTheEventGaveUp)
+{
+    auto file = [](int n, int seed) {
+        fixtures::EventFileSpec spec;
+        spec.units = {2, 2, 2, 6};
+        spec.frames.assign(std::size_t(n), {});
+        for (int i = 0; i < n; ++i)
+            for (int ch = 0; ch < 4; ++ch)
+                spec.frames[std::size_t(i)][std::size_t(ch)] = std::int16_t((i * 31 + ch * 7 + seed) % 2000 - 1000);
+        return fixtures::eventFile(spec);
+    };
+    auto readAndCheck = [&](const QByteArray& bytes) {
+        writeFile(path("m.tellurix"), bytes);
+        ASSERT_TRUE(graph::readDatafile(path("m.tellurix")).loaded());
+        expectMeasuredAsTheWalksMeasure();
+        const graph::ParsedEvent parsed = graph::parseTellurixFile(
+            {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}, eventData);
+        EXPECT_EQ(parsed.samples, eventData.samples);
+    };
+
+    readAndCheck(file(3000, 1));
+    const float* first = eventData.samples.data();
+    readAndCheck(file(2000, 2));
+    EXPECT_NE(eventData.samples.data(), first);
+    readAndCheck(file(1000, 3));  // into the first event's array, which holds more than it needs
+    EXPECT_EQ(eventData.samples.data(), first);
+    EXPECT_EQ(eventData.samples.size(), 4u * 1000);
+
+    const std::vector<float> before = eventData.samples;
+    writeFile(path("broken.tellurix"), file(5000, 4).left(170 + 8 * 2500));
+    EXPECT_FALSE(graph::readDatafile(path("broken.tellurix")).loaded());
+    EXPECT_EQ(eventData.samples, before);
+    readAndCheck(file(4000, 5));  // longer than any array given up
+}
+
 TEST_F(MeasuredRead, AChangeOfTheSamplesIsMeasuredAgain)
 {
     fixtures::EventFileSpec spec;  // four samples: 1000, -1000, 0, 500 in codes
