@@ -1,6 +1,7 @@
 #include "platform/printwindowimage.h"
 
 #include "platform/printdevice.h"
+#include "platform/printerdialog.h"
 #include "platform/printjob.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
@@ -25,24 +26,26 @@ void printWindowImage(QWidget& window, PrintDevice& device)
     job.commit();
 }
 
-bool printWindowOnDefaultPrinter(QWidget& window)
+bool printWindowOnDefaultPrinter(QWidget& window, const WindowPrintTexts& texts)
 {
     PrintDevice device;
-    // A printer the system does not list is no printer: without one the device would print to no file.
-    const QString name = device.deviceName();
-    bool listed = false;
-    for (int i = 0; i < device.deviceCount() && !listed; ++i)
-        listed = !name.isEmpty() && device.deviceNameAt(i) == name;
-    if (!listed) {
-        ui::message(QStringLiteral("There is no default printer: the window was not printed."), {},
-                    ui::Icon::Exclamation);
-        return false;
+    if (!ui::useHeadlessPrintFile(device)) {
+        // A printer the system does not list is no printer: without one the device would print to no file.
+        const QString name = device.deviceName();
+        bool listed = false;
+        for (int i = 0; i < device.deviceCount() && !listed; ++i)
+            listed = !name.isEmpty() && device.deviceNameAt(i) == name;
+        if (!listed) {
+            ui::message(texts.noPrinter, {}, ui::Icon::Exclamation);
+            return false;
+        }
     }
     device.setPreview(false);
     try {
         printWindowImage(window, device);
     } catch (const vb::Error& e) {
-        ui::message(QStringLiteral("The window could not be printed on \"%1\":\r\n%2").arg(name, e.description()), {},
+        const QString where = device.deviceName().isEmpty() ? device.secondText() : device.deviceName();
+        ui::message(QStringLiteral("%1 \"%2\":\r\n%3").arg(texts.notPrinted, where, e.description()), {},
                     ui::Icon::Exclamation);
         return false;
     }

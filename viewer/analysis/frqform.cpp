@@ -18,6 +18,8 @@
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
 #include "viewer/settings/mainglobals.h"
+#include "viewer/settings/dialogs/windowframe.h"
+#include "viewer/settings/windowplace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -114,16 +116,8 @@ void frqForm::Form_Load()
     mainGlobals.suspendResize = true;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    double left = fft.fftsizeLeft, top = fft.fftsizeTop, width = fft.fftsizeWidth, height = fft.fftsizeHeight;
-    if (double(area.width()) * twips::perPixel < fft.fftsizeWidth) {
-        width = double(area.width()) * twips::perPixel;
-        left = 0;
-    }
-    if (double(area.height()) * twips::perPixel < fft.fftsizeHeight) {
-        height = double(area.height()) * twips::perPixel;
-        top = 0;
-    }
-    setGeometry(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
+    windowplace::place(*this,
+                       windowplace::fitted(fft.fftsizeLeft, fft.fftsizeTop, fft.fftsizeWidth, fft.fftsizeHeight, area));
     setWindowState(fft.fftwinstate == 1   ? Qt::WindowMinimized
                    : fft.fftwinstate == 2 ? Qt::WindowMaximized
                                           : Qt::WindowNoState);
@@ -270,7 +264,7 @@ void frqForm::setupFrqGraph()
 void frqForm::update_fft_init_data()
 {
     FftSettings& fft = mainGlobals.fftSettings;
-    const QRect g = isMinimized() ? normalGeometry() : geometry();
+    const QRect g = windowplace::current(*this);
     fft.fftsizeLeft = g.x() * twips::perPixel;
     fft.fftsizeTop = g.y() * twips::perPixel;
     fft.fftsizeWidth = g.width() * twips::perPixel;

@@ -90,7 +90,9 @@ ReadResult readDatafile(const QString& fileName, const ChannelGroupChooser& choo
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         qCWarning(lcEventData) << "cannot read" << fileName << file.errorString();
-        return failure(vb::Error(vb::errFileNotFound), false);
+        ReadResult r = failure(vb::Error(vb::errFileNotFound), false);
+        r.openError = file.errorString();
+        return r;
     }
     const QByteArray header = file.read(8);
     const char modelDigit = header.size() > 4 ? header[4] : '\0';

@@ -39,6 +39,9 @@ struct ReadResult {
     bool reported = false;
     int errorNumber = 0;  // the runtime error behind a failure (4711 = "file corrupt")
     QString errorText;
+    // The system's reason when the file could not be opened at all (the loader names the file with it); empty
+    // for a file that opened.
+    QString openError;
     // Event files only: the texts of the user-information block, for the main window's boxes and globals.
     std::optional<UserInfoTexts> userInfo;
 

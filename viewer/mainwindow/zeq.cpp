@@ -20,6 +20,7 @@
 #include "viewer/printing/preview.h"
 #include "viewer/settings/dialogs/about.h"
 #include "viewer/settings/dialogs/options.h"
+#include "viewer/settings/dialogs/windowprinttexts.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
@@ -434,7 +435,7 @@ void zeq::print_butt_Click()
 void zeq::mDumpToPrinter_Click()
 {
     const ui::BusyPointer busy;
-    printWindowOnDefaultPrinter(*this);
+    printWindowOnDefaultPrinter(*this, windowPrintTexts());
 }
 
 void zeq::mToolbar_Click()

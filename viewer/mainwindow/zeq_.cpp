@@ -8,7 +8,9 @@
 #include "viewer/mainwindow/userinfo.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/settings/forms.h"
+#include "viewer/settings/dialogs/windowframe.h"
 #include "viewer/settings/ini.h"
+#include "viewer/settings/windowplace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,27 +45,24 @@ std::int32_t sizeValue(const QString& key, std::int32_t defaultValue)
     return v && *v > 0 ? *v : defaultValue;
 }
 
+// A position as "zeqz.ini" holds it: a number; what is not a finite one within the screen's reach takes the default.
 float positionValue(const QString& key, float defaultValue)
 {
     const std::optional<double> v = vb::cdbl(ini::iniRead(key, vb::cstr(defaultValue)));
-    return v && std::isfinite(*v) ? float(*v) : defaultValue;
+    return v && windowplace::withinReach(*v) ? float(*v) : defaultValue;
 }
 
-std::int32_t wholeValue(const QString& key, std::int32_t defaultValue)
+// The spectrum window's position: a whole number within the screen's reach, else the default.
+std::int32_t wholePositionValue(const QString& key, std::int32_t defaultValue)
 {
     const std::optional<std::int32_t> v = vb::clng(ini::iniRead(key, QString::number(defaultValue)));
-    return v ? *v : defaultValue;
+    return v && windowplace::withinReach(*v) ? *v : defaultValue;
 }
 
 std::uint8_t byteValue(const QString& key, std::uint8_t defaultValue)
 {
     const std::optional<std::int32_t> v = vb::clng(ini::iniRead(key, QString::number(defaultValue)));
     return v && *v >= 0 && *v <= 255 ? std::uint8_t(*v) : defaultValue;
-}
-
-int toPixels(double twipsValue)
-{
-    return int(std::nearbyint(twipsValue / twips::perPixel));
 }
 
 QRect workArea()
@@ -108,30 +107,16 @@ void readIniFile()
     mainGlobals.suspendResize = true;
     const std::int32_t width = sizeValue(QStringLiteral("sizeWidth"), 9000);
     const std::int32_t height = sizeValue(QStringLiteral("sizeHeight"), 6000);
-    const QRect area = workArea();
-    const double areaWidth = double(area.width()) * twips::perPixel;
-    const double areaHeight = double(area.height()) * twips::perPixel;
-    double left = 0, top = 0, w2 = width, h2 = height;
-    if (areaWidth < width) {
-        w2 = areaWidth;
-        left = 0;
-    } else {
-        left = positionValue(QStringLiteral("sizeleft"), 10);
-    }
-    if (areaHeight < height) {
-        h2 = areaHeight;
-        top = 0;
-    } else {
-        top = positionValue(QStringLiteral("sizeTop"), 10);
-    }
-    w.setGeometry(toPixels(left), toPixels(top), toPixels(w2), toPixels(h2));
+    const float left = positionValue(QStringLiteral("sizeleft"), 10);
+    const float top = positionValue(QStringLiteral("sizeTop"), 10);
+    windowplace::place(w, windowplace::fitted(left, top, width, height, workArea()));
     mainGlobals.suspendResize = false;
 
     ini::setIniReadFile(mainGlobals.mainIniPath);
     ini::setIniReadSection(QStringLiteral("fft"));
     FftSettings& fft = mainGlobals.fftSettings;
-    fft.fftsizeLeft = wholeValue(QStringLiteral("fftsizeleft"), 10);
-    fft.fftsizeTop = wholeValue(QStringLiteral("fftsizeTop"), 10);
+    fft.fftsizeLeft = wholePositionValue(QStringLiteral("fftsizeleft"), 10);
+    fft.fftsizeTop = wholePositionValue(QStringLiteral("fftsizeTop"), 10);
     fft.fftsizeWidth = sizeValue(QStringLiteral("fftsizeWidth"), 9000);
     fft.fftsizeHeight = sizeValue(QStringLiteral("fftsizeHeight"), 6000);
     fft.fftwinstate = byteValue(QStringLiteral("fftwinstate"), 0);
@@ -146,8 +131,7 @@ void writeIniFile()
     ini::setIniWriteFile(mainGlobals.mainIniPath);
     ini::setIniWriteSection(QStringLiteral("general"));
     ini::iniWrite(QStringLiteral("language"), ini::state().languageFile);
-    // A minimised window reports where it would be shown again, not where the task bar keeps it.
-    const QRect g = w.isMinimized() ? w.normalGeometry() : w.geometry();
+    const QRect g = windowplace::current(w);
     const int perPixel = twips::perPixel;
     ini::iniWrite(QStringLiteral("sizeLeft"), vb::cstrSingle(float(g.x() * perPixel)));
     ini::iniWrite(QStringLiteral("sizeTop"), vb::cstrSingle(float(g.y() * perPixel)));

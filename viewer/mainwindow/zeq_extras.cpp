@@ -164,11 +164,13 @@ void zeq::saveGraphPicture(bool zoomed)
 {
     const QString folder = ini::iniReadFrom(mainGlobals.mainIniPath, QStringLiteral("general"),
                                             QStringLiteral("pictureDir"), paths::programFolder() + QLatin1Char('/'));
-    const QString F =
-        ui::getSaveFileName(QStringLiteral("Save graph data as bitmap file"), folder + QStringLiteral("*.bmp"),
-                            QStringLiteral("Bitmap pictures (*.BMP);;All Files (*)"));
+    QString F = ui::getSaveFileName(QStringLiteral("Save graph data as bitmap file"), folder + QStringLiteral("*.bmp"),
+                                    QStringLiteral("Bitmap pictures (*.BMP);;All Files (*)"));
     if (F.isEmpty())
         return;
+    // A name chosen without the extension gets it first: the channel digit then goes before ".bmp".
+    if (!F.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
+        F += QStringLiteral(".bmp");
     const QString folderPart = F.left(F.lastIndexOf(QLatin1Char('/')) + 1);
     ini::iniWriteTo(mainGlobals.mainIniPath, QStringLiteral("general"), QStringLiteral("pictureDir"), folderPart);
 
@@ -179,10 +181,7 @@ void zeq::saveGraphPicture(bool zoomed)
         return;
     }
     ui::doEvents();
-    // The channel digit goes in before the name's last four characters ("ev12.bmp" -> "ev120.bmp"), and only
-    // into the file's own name: a shorter name saves nothing.
-    if (F.size() - folderPart.size() < 4)
-        return;
+    // The channel digit goes in before the extension ("ev12.bmp" -> "ev120.bmp").
     const OptionSettings& store = options_::settings();
     for (int ch = 0; ch < 4; ++ch) {
         if (store.channelOnValue(ch) != 1)
@@ -203,7 +202,7 @@ void zeq::dbgmnu_print2ascii_Click()
     const QString file = sampleDumpPath();
     QString error;
     if (!sampleTexts::writeSampleDump(file, eventData, vb::RegionalNumbers(), &error))
-        ui::message(file + QStringLiteral(" cannot be written: ") + error);
+        ui::message(file + QLatin1Char(' ') + languageText("zeq", "eNotWritten") + QLatin1Char(' ') + error);
 }
 
 QString zeq::sampleDumpPath()
@@ -226,7 +225,8 @@ void zeq::dbgmnu_c2ascii_Click()
         ui::setBusy(false);
         // A broken or unreadable file is "file corrupt"; a dump that cannot be written says why.
         if (e.number() == vb::errPathFileAccess)
-            ui::message(graph::rawTextDumpPath() + QStringLiteral(" cannot be written: ") + e.description());
+            ui::message(graph::rawTextDumpPath() + QLatin1Char(' ') + languageText("zeq", "eNotWritten") +
+                        QLatin1Char(' ') + e.description());
         else
             ui::message(QStringLiteral("file corrupt"));
     }

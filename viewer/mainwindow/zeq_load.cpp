@@ -70,10 +70,16 @@ void zeq::loadEventFile(const QString& path)
         // Nothing of the file was taken: the window goes on showing the last event that loaded, and no user
         // information is ever written into a file that did not load.
         ui::setBusy(false);
-        // A failure the reader did not report is "file corrupt". A refused file is the reader's to tell: a
-        // file of no known kind was, a kind it recognises but does not load is refused without a word.
-        if (result.outcome == graph::ReadOutcome::failed && !result.reported)
-            ui::message(QStringLiteral("file corrupt"));
+        // A file that could not be opened is named with the system's reason; another failure the reader did
+        // not report is "file corrupt". A refused file is the reader's to tell: a file of no known kind was, a
+        // kind it recognises but does not load is refused without a word.
+        if (result.outcome == graph::ReadOutcome::failed && !result.reported) {
+            if (!result.openError.isEmpty())
+                ui::message(zeqText("eCannotOpen") + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
+                            result.openError);
+            else
+                ui::message(QStringLiteral("file corrupt"));
+        }
         afterFailedLoad();
         return;
     }

@@ -8,6 +8,7 @@
 #include "viewer/ppvzx/ppvzxfile.h"
 #include "viewer/render/printfit.h"
 #include "viewer/settings/forms.h"
+#include "viewer/settings/ini.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,18 +238,14 @@ double wholeNumber(double v)
 
 QString unplacedOnXAxis()
 {
-    return QStringLiteral("Some frequencies have no place on the x axis and are left out of the diagram. "
-                          "Check the x labels (xLabels) and the limit lines of the selected standard in \"PPVZX.ini\": "
-                          "the first and the last label must differ, and on a logarithmic axis every value must be "
-                          "above 0.");
+    return ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("extragraph"),
+                                 QStringLiteral("eNoPlaceX"));
 }
 
 QString unplacedOnYAxis()
 {
-    return QStringLiteral("Some velocities have no place on the y axis and are left out of the diagram. "
-                          "Check the y labels (yLabels) and the limit lines of the selected standard in \"PPVZX.ini\": "
-                          "the first and the last label must differ, and on a logarithmic axis every value must be "
-                          "above 0.");
+    return ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("extragraph"),
+                                 QStringLiteral("eNoPlaceY"));
 }
 
 void drawDiagram(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target, const DiagramPaper& paper,

@@ -11,6 +11,7 @@
 #include "viewer/ppvzx/peaks.h"
 #include "viewer/ppvzx/ppvzxfile.h"
 #include "viewer/settings/dialogs/channelbox.h"
+#include "viewer/settings/dialogs/windowprinttexts.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
@@ -236,7 +237,7 @@ void extraGraph::ok_Click()
 void extraGraph::Command1_Click()
 {
     const ui::BusyPointer busy;
-    printWindowOnDefaultPrinter(*this);
+    printWindowOnDefaultPrinter(*this, windowPrintTexts());
 }
 
 extraGraph_::DiagramSource extraGraph::diagramSource() const

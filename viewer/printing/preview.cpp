@@ -285,7 +285,10 @@ void preview::print_Click()
         printing::printCurrentChoices();
     } catch (const vb::Error& e) {
         // A printout that never came out must not look like one that did.
-        ui::message(QStringLiteral("The printout was not made:\r\n%1").arg(e.description()), {}, ui::Icon::Exclamation);
+        ui::message(ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("preview"),
+                                          QStringLiteral("ePrintoutNotMade")) +
+                        QStringLiteral("\r\n") + e.description(),
+                    {}, ui::Icon::Exclamation);
         return;
     }
     close();

@@ -8,6 +8,7 @@
 #include "viewer/printing/preview.h"
 #include "viewer/printing/print_to_vs.h"
 #include "viewer/settings/forms.h"
+#include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
 
 #include <QCloseEvent>
@@ -43,9 +44,13 @@ void renderChoices(PrintDevice& vp)
     print_to_vs::printEvent(vp, printChoices(), dialog.vp, left, right, top, bottom);
 }
 
-void reportFailure(const QString& what, const vb::Error& e)
+// The failure's text ("preview" section of the language file, key), a line break, the reason.
+void reportFailure(const char* key, const vb::Error& e)
 {
-    ui::message(QStringLiteral("%1:\r\n%2").arg(what, e.description()), {}, ui::Icon::Exclamation);
+    ui::message(
+        ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("preview"), QString::fromLatin1(key)) +
+            QStringLiteral("\r\n") + e.description(),
+        {}, ui::Icon::Exclamation);
 }
 
 }  // namespace
@@ -117,7 +122,7 @@ void preview_form::Form_Activate()
         renderChoices(vp);
     } catch (const vb::Error& e) {
         // The window stays, with what the pane showed before.
-        reportFailure(QStringLiteral("The preview could not be made"), e);
+        reportFailure("ePreviewNotMade", e);
     }
 }
 
@@ -129,7 +134,7 @@ void preview_form::print_butt_Click()
         ui::useHeadlessPrintFile(vp);
         renderChoices(vp);
     } catch (const vb::Error& e) {
-        reportFailure(QStringLiteral("The printout was not made"), e);
+        reportFailure("ePrintoutNotMade", e);
     }
 }
 

@@ -161,10 +161,13 @@ namespace extraGraph_ {
 
 bool extractCommaElem(QString& rest, QString& element)
 {
+    // One pass over the list: only the element is copied. Taking the front off the rest moves the start of its
+    // text and copies nothing (the text is the caller's own after the first element), so a whole list of n
+    // characters splits in time proportional to n, not n squared.
     const qsizetype comma = rest.indexOf(QLatin1Char(','));
     if (comma >= 0) {
         element = rest.left(comma);
-        rest = rest.mid(comma + 1);
+        rest.remove(0, comma + 1);
     } else {
         element = rest;
         rest.clear();

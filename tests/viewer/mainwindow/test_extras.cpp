@@ -346,11 +346,11 @@ TEST_F(ExtrasTest, WholeStripsOnePictureFilePerChannelOn)
     EXPECT_EQ(script->fileDialogs[0].caption, "Save graph data as bitmap file");
     EXPECT_EQ(script->fileDialogs[0].folder, home() + "/*.bmp");  // the program folder by default
 
-    // The next dialog starts in the folder last used; any suffix still makes a BMP file.
+    // The next dialog starts in the folder last used; another suffix still makes a BMP file, named so.
     script->files = {path("pics/y.png")};
     main.mSavePicture_Click();
     EXPECT_EQ(script->fileDialogs[1].folder, path("pics/") + "*.bmp");
-    EXPECT_TRUE(readFile(path("pics/y0.png")).startsWith("BM"));
+    EXPECT_TRUE(readFile(path("pics/y.png0.bmp")).startsWith("BM"));
     EXPECT_TRUE(script->messages.isEmpty());
 }
 
@@ -375,9 +375,11 @@ TEST_F(ExtrasTest, PictureNamesAndCancel)
     };
     const Case cases[] = {
         {"a.bmp", "", {"a1.bmp"}},  // no folder: an empty folder is kept
-        {"/d/ab", "/d/", {}},       // shorter than four characters after its folder
-        {"/d/abc", "/d/", {}},
-        {"/d/abcd", "/d/", {"d/1abcd"}},  // the digit still goes into the file's own name
+        // A name without the extension gets it first, however short.
+        {"/d/ab", "/d/", {"d/ab1.bmp"}},
+        {"/d/abcd", "/d/", {"d/abcd1.bmp"}},
+        {"/d/pic.png", "/d/", {"d/pic.png1.bmp"}},
+        {"/d/up.BMP", "/d/", {"d/up1.BMP"}},
         {"/d/ev12.bmp", "/d/", {"d/ev121.bmp"}},
     };
     for (const Case& c : cases) {
@@ -398,6 +400,27 @@ TEST_F(ExtrasTest, PictureNamesAndCancel)
         EXPECT_EQ(now.size(), existing.size() + c.written.size());
         EXPECT_TRUE(script->messages.isEmpty());
     }
+}
+
+TEST_F(ExtrasTest, ANameWithoutExtensionGivesOneBitmapPerChannel)
+{
+    zeq& main = viewerWith(100, 1000, [](int, int i) { return std::int16_t(i); });
+    channelsOn({1, 1, 1, 1});
+    QDir(home()).mkpath("pics");
+    script->files = {path("pics/whole")};
+    main.mSavePicture_Click();
+    EXPECT_EQ(QDir(path("pics")).entryList(QDir::Files),
+              (QStringList{"whole0.bmp", "whole1.bmp", "whole2.bmp", "whole3.bmp"}));
+    for (int ch = 0; ch < 4; ++ch)
+        EXPECT_EQ(QImage(path(QStringLiteral("pics/whole%1.bmp").arg(ch)), "BMP").size(),
+                  graph::stripPicture(ch).size());
+
+    // The window as shown: one picture, the extension added likewise.
+    script->files = {path("pics/window")};
+    main.mSavePictureZoomed_Click();
+    EXPECT_TRUE(readFile(path("pics/window.bmp")).startsWith("BM"));
+    EXPECT_FALSE(QFile::exists(path("pics/window")));
+    EXPECT_TRUE(script->messages.isEmpty());
 }
 
 TEST_F(ExtrasTest, APictureThatCannotBeWrittenIsNamedAndLeavesNothing)

@@ -197,6 +197,13 @@ TEST_F(MainWindowTest, AFileThatFailsToLoadLeavesTheShownEventAndTouchesNoFile)
     ASSERT_EQ(mainGlobals.eventFilePath, a);
     main.client->setText("Edited");
     const QString panel = main.channelTextValue[0]->text();
+    // A file that cannot be opened is named with the system's reason; one that opens but does not read is
+    // "file corrupt".
+    const auto cannotOpen = [](const QString& file, const QString& reason) {
+        return zeqText("eCannotOpen") + "\r\n" + file + "\r\n" + reason;
+    };
+    QDir(home()).mkpath("folder.tellurix");
+    const QString missing = path("missing.tellurix"), inMissingFolder = path("gone/ev.tellurix");
     const struct {
         QString file;
         QStringList messages;
@@ -204,7 +211,9 @@ TEST_F(MainWindowTest, AFileThatFailsToLoadLeavesTheShownEventAndTouchesNoFile)
         {cut, {"readdatafile 62\r\nInput past end of file"}},
         {text, {"bad filetype: hello wo"}},
         {raw, {"file corrupt"}},
-        {path("missing.tellurix"), {"file corrupt"}},
+        {missing, {cannotOpen(missing, "No such file or directory")}},
+        {inMissingFolder, {cannotOpen(inMissingFolder, "No such file or directory")}},
+        {path("folder.tellurix"), {cannotOpen(path("folder.tellurix"), "file to open is a directory")}},
         {flac, {}},
     };
     for (const auto& f : failures) {
@@ -336,6 +345,31 @@ TEST_F(MainWindowTest, PanelLabelsFollowTheLanguage)
     ini::setLanguageFile("english.txt");
     main.setMainWindowTexts(false);
     EXPECT_TRUE(main.channelText[0]->text().startsWith("Channel\r\n"));
+}
+
+// The messages for a file that cannot be opened and for a window dump without a printer come from the
+// language file, as every other text; the dump goes to TELLURIX_PRINT_PDF when nobody is at the screen.
+TEST_F(MainWindowTest, OpenAndDumpMessagesFollowTheLanguageAndDumpsGoToTheHeadlessFile)
+{
+    writeLanguage("test.txt", "[zeq]\r\neCannotOpen=Datei nicht lesbar:\r\n"
+                              "[preview]\r\neNoDefaultPrinter=Kein Standarddrucker.\r\n");
+    zeq& main = showViewer();
+    main.loadEventFile(writeEvent("l.tellurix", fixtures::EventFileSpec{}));
+    ini::setLanguageFile("test.txt");
+    main.loadEventFile(path("gone.tellurix"));
+    main.mDumpToPrinter_Click();
+    EXPECT_EQ(messageTexts(),
+              QStringList({"Datei nicht lesbar:\r\n" + path("gone.tellurix") + "\r\nNo such file or directory",
+                           "Kein Standarddrucker."}));
+    EXPECT_EQ(mainGlobals.eventFilePath, path("l.tellurix"));
+    ini::setLanguageFile("english.txt");
+
+    script->messages.clear();
+    qputenv("TELLURIX_PRINT_PDF", path("dump.pdf").toLocal8Bit());
+    main.mDumpToPrinter_Click();
+    qunsetenv("TELLURIX_PRINT_PDF");
+    EXPECT_TRUE(script->messages.isEmpty());
+    EXPECT_TRUE(readFile(path("dump.pdf")).startsWith("%PDF"));
 }
 
 TEST_F(MainWindowTest, LargeDataSetWarningAboveOneHundredAndFiftyThousandSamples)

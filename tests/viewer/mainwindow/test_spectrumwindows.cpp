@@ -22,6 +22,8 @@ namespace {
 class SpectrumWindowsTest : public MainWindowTest {
 protected:
     QString zeqz() const { return path("zeqz.ini"); }
+    // Where a window stands as the settings keep it: the frame's position and the inner size.
+    static QRect place(const QWidget& w) { return QRect(w.pos(), w.size()); }
 
     // 4 s at 1000 Hz: sines of 50, 120 and 80 Hz on channels 1 to 3, channel 4 without a sensor.
     static fixtures::EventFileSpec sines()
@@ -132,11 +134,12 @@ TEST_F(SpectrumWindowsTest, SettingsSurviveTheWindowsCloseAndTheProgramsEnd)
                       "fftwinstate=0\r\nfftwindow=1\r\nfftspectra=2\r\n");
     restart();
     frqForm* spectra = &Form<frqForm>::get();
-    EXPECT_EQ(spectra->geometry(), QRect(20, 30, 400, 300));
+    EXPECT_EQ(place(*spectra), QRect(20, 30, 400, 300));
 
     // Closed before the program ends.
-    spectra->setGeometry(40, 50, 420, 330);
     spectra->show();
+    spectra->move(40, 50);
+    spectra->resize(420, 330);
     spectra->close();
     EXPECT_FALSE(frqFormOpen);
     closeViewer();
@@ -154,13 +157,13 @@ TEST_F(SpectrumWindowsTest, SettingsSurviveTheWindowsCloseAndTheProgramsEnd)
     // Still open, maximised, when the program ends: the size it has then, and the state.
     restart();
     spectra = &Form<frqForm>::get();
-    EXPECT_EQ(spectra->geometry(), QRect(40, 50, 420, 330));
+    EXPECT_EQ(place(*spectra), QRect(40, 50, 420, 330));
     EXPECT_EQ(spectra->window_, 1);
     spectra->showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return spectra->geometry().width() > 420; }));
     spectra->window_ = 0;
     spectra->spectrum = 1;
-    const QRect g = spectra->geometry();
+    const QRect g = place(*spectra);
     closeViewer();
     EXPECT_EQ(stored(), QStringList({QStringLiteral("fftsizeLeft=%1").arg(g.x() * 15),
                                      QStringLiteral("fftsizeTop=%1").arg(g.y() * 15),

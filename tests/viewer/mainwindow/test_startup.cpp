@@ -25,6 +25,8 @@ class StartupTest : public MainWindowTest {
 protected:
     QString zeqz() const { return path("zeqz.ini"); }
     static QRect workArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    // Where a window stands as the settings keep it: the frame's position and the inner size.
+    static QRect place(const QWidget& w) { return QRect(w.pos(), w.size()); }
 };
 
 TEST_F(StartupTest, StartsWithoutIniFilesWritesZeqzOnCloseAndStartsAgainFromIt)
@@ -32,7 +34,7 @@ TEST_F(StartupTest, StartsWithoutIniFilesWritesZeqzOnCloseAndStartsAgainFromIt)
     zeq& main = Form<zeq>::get();
     EXPECT_EQ(ini::state().languageFile, "english.txt");
     EXPECT_EQ(main.windowTitle(), "Tellurix Event Analysis");
-    EXPECT_EQ(main.geometry(), QRect(1, 1, 600, 400));  // 9000 x 6000 twips at 10, 10
+    EXPECT_EQ(place(main), QRect(1, 1, 600, 400));  // 9000 x 6000 twips at 10, 10
     EXPECT_EQ(mainGlobals.ampDivisions, 7);
     EXPECT_EQ(eventData.fileType, fileNone);
     EXPECT_FALSE(frqFormOpen);
@@ -53,7 +55,7 @@ TEST_F(StartupTest, StartsWithoutIniFilesWritesZeqzOnCloseAndStartsAgainFromIt)
                            "fftsizeWidth=9000", "fftsizeHeight=6000", "fftwinstate=0", "fftwindow=0", "fftspectra=0"}));
 
     zeq& again = Form<zeq>::get();
-    EXPECT_EQ(again.geometry(), QRect(1, 1, 700, 500));
+    EXPECT_EQ(place(again), QRect(1, 1, 700, 500));
 }
 
 TEST_F(StartupTest, StartScreenCoversTheInnerAreaWithTheWelcomeTextCentred)
@@ -101,12 +103,80 @@ TEST_F(StartupTest, StoredGeometryIsFittedToTheWorkArea)
         forms::unloadAll();
         Global::resetGlobalInitForTests();
         zeq& main = Form<zeq>::get();
-        EXPECT_EQ(main.geometry(), c.expected);
+        EXPECT_EQ(place(main), c.expected);
         EXPECT_EQ(mainGlobals.fftSettings.fftsizeWidth, 9000);
         EXPECT_EQ(mainGlobals.fftSettings.fftwinstate, 0);
         EXPECT_EQ(mainGlobals.fftSettings.fftwindow, 2);
         EXPECT_TRUE(script->messages.isEmpty());
     }
+}
+
+// Found by fuzzing: positions of 1e12 in "zeqz.ini" were converted to whole pixels out of range at start-up.
+// A position that is no finite number within the screen's reach (32767 pixels) takes its key's default.
+TEST_F(StartupTest, PositionsBeyondTheScreensReachTakeTheirDefaults)
+{
+    const struct {
+        QByteArray left, top;
+        QPoint expected;
+        std::int32_t fftLeft, fftTop;
+    } cases[] = {
+        {"1e12", "-1e12", {1, 1}, 10, 10},  // the fuzzer's file
+        {"-1e12", "1e300", {1, 1}, 10, 10},
+        {"1e400", "-1e400", {1, 1}, 10, 10},                      // beyond a double: not a number
+        {"491505", "-491505", {32767, -32767}, 491505, -491505},  // 32767 pixels: still within reach
+        {"491520", "-491520", {1, 1}, 10, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left.toStdString() + " " + c.top.toStdString());
+        writeFile(zeqz(), "[general]\r\nsizeWidth=7500\r\nsizeHeight=4500\r\nsizeleft=" + c.left +
+                              "\r\nsizeTop=" + c.top + "\r\n[fft]\r\nfftsizeleft=" + c.left +
+                              "\r\nfftsizeTop=" + c.top + "\r\nfftsizeWidth=6000\r\nfftsizeHeight=4500\r\n");
+        forms::unloadAll();
+        Global::resetGlobalInitForTests();
+        zeq& main = Form<zeq>::get();
+        EXPECT_EQ(place(main), QRect(c.expected, QSize(500, 300)));
+        EXPECT_EQ(mainGlobals.fftSettings.fftsizeLeft, c.fftLeft);
+        EXPECT_EQ(mainGlobals.fftSettings.fftsizeTop, c.fftTop);
+        EXPECT_EQ(place(Form<frqForm>::get()).topLeft(),
+                  QPoint(int(std::lround(c.fftLeft / 15.0)), int(std::lround(c.fftTop / 15.0))));
+        EXPECT_TRUE(script->messages.isEmpty());
+    }
+}
+
+// The settings keep the frame's position: a window opens where it closed, with its title bar, and the
+// defaults (10 twips) put the whole frame on the screen.
+TEST_F(StartupTest, WindowsReopenWithTheirFramesWhereTheyClosed)
+{
+    zeq& main = Form<zeq>::get();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_EQ(main.pos(), QPoint(1, 1));
+    EXPECT_EQ(main.frameGeometry().topLeft(), QPoint(1, 1));
+    frqForm& spectra = Form<frqForm>::get();
+    spectra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&spectra));
+    EXPECT_EQ(spectra.frameGeometry().topLeft(), QPoint(1, 1));
+
+    main.move(120, 80);
+    spectra.move(200, 150);
+    spectra.resize(420, 320);
+    QCoreApplication::processEvents();
+    const QRect mainFrame = main.frameGeometry(), spectraFrame = spectra.frameGeometry();
+    EXPECT_EQ(mainFrame.topLeft(), QPoint(120, 80));
+    closeViewer();
+    EXPECT_EQ(ini::iniReadFrom(zeqz(), "general", "sizeLeft", ""), "1800");
+    EXPECT_EQ(ini::iniReadFrom(zeqz(), "general", "sizeTop", ""), "1200");
+    EXPECT_EQ(ini::iniReadFrom(zeqz(), "fft", "fftsizeLeft", ""), "3000");
+    EXPECT_EQ(ini::iniReadFrom(zeqz(), "fft", "fftsizeTop", ""), "2250");
+
+    zeq& again = Form<zeq>::get();
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    frqForm& spectraAgain = Form<frqForm>::get();
+    spectraAgain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&spectraAgain));
+    EXPECT_EQ(again.frameGeometry(), mainFrame);
+    EXPECT_EQ(spectraAgain.frameGeometry(), spectraFrame);
 }
 
 TEST_F(StartupTest, LanguageChoiceFallsBackToEnglish)
@@ -197,10 +267,11 @@ TEST_F(StartupTest, CloseFetchesTheSpectrumWindowSettingsOnlyWhileItIsOpen)
     Form<zeq>::get();
     frqForm& spectra = Form<frqForm>::get();
     EXPECT_TRUE(frqFormOpen);
-    EXPECT_EQ(spectra.geometry(), QRect(20, 30, 400, 300));
+    EXPECT_EQ(place(spectra), QRect(20, 30, 400, 300));
     EXPECT_EQ(spectra.window_, 1);
     EXPECT_EQ(spectra.spectrum, 2);
-    spectra.setGeometry(40, 50, 420, 320);
+    spectra.move(40, 50);
+    spectra.resize(420, 320);
     spectra.spectrum = 0;
     closeViewer();
     EXPECT_EQ(ini::iniReadFrom(zeqz(), "fft", "fftsizeLeft", ""), "600");
@@ -220,7 +291,8 @@ TEST_F(StartupTest, WindowClosedWhileMinimisedStoresItsNormalGeometry)
 {
     zeq& main = Form<zeq>::get();
     main.show();
-    main.setGeometry(30, 40, 500, 300);
+    main.move(30, 40);
+    main.resize(500, 300);
     main.showMinimized();
     if (!main.isMinimized())
         GTEST_SKIP() << "this platform does not minimise windows";

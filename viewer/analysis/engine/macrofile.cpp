@@ -70,16 +70,27 @@ MacroWrite writeMacro(const QString& name, const ChainSet& chains)
     return written ? MacroWrite{} : failed(error);
 }
 
-QString loadedEntryText(const QString& token)
+namespace {
+
+// The display text of a loaded token; caption gives an operator's caption.
+template <class Caption>
+QString entryText(const QString& token, Caption&& caption)
 {
     const QStringList fields = tokenFields(token);
     const std::optional<int> op = opcodeOf(fields.front());
     if (!op)
         return token;
-    QString text = operatorCaption(*op);
+    QString text = caption(*op);
     for (qsizetype i = 1; i < fields.size(); ++i)
         text += QLatin1Char(' ') + fields[i];
     return text;
+}
+
+}  // namespace
+
+QString loadedEntryText(const QString& token)
+{
+    return entryText(token, operatorCaption);
 }
 
 std::array<ChainEntries, 4> readMacro(const QString& name)
@@ -90,12 +101,21 @@ std::array<ChainEntries, 4> readMacro(const QString& name)
         ui::message(toolboxText(QStringLiteral("versionError")));
         return chains;
     }
+    // Each caption is looked up in the language file once per macro, not once per entry: a chain may hold a
+    // hundred thousand entries.
+    std::array<std::optional<QString>, opcodeCount> captions;
+    const auto caption = [&captions](int op) -> const QString& {
+        std::optional<QString>& known = captions[std::size_t(op)];
+        if (!known)
+            known = operatorCaption(op);
+        return *known;
+    };
     for (int c = 0; c < 4; ++c) {
         // Read whole: a long chain is never cut inside its last token.
         QString rest = profile::readString(file, opSection, QString::number(c), QString());
         QString element;
         while (extraGraph_::extractCommaElem(rest, element))
-            chains[std::size_t(c)].push_back({loadedEntryText(element), element});
+            chains[std::size_t(c)].push_back({entryText(element, caption), element});
     }
     return chains;
 }
