@@ -294,3 +294,37 @@ TEST_F(TransferOverPty, AHistogramTravelsWithTheLongTimeoutIntoTheHistogramWrite
     EXPECT_EQ(o[0].payload, "003000000C00C00");
     EXPECT_EQ(o[2].payload, "003000000C03000");
 }
+
+TEST_F(TransferOverPty, ABacklogOfLateAnswersAfterASilenceStillGivesExactFiles)
+{
+    const QStringList names = {"1234_0001_2403110805.tellurix", "1234_0003_2403111030.tellurix"};
+    host.selectedRows = {1, 3};  // the two events
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+    ASSERT_EQ(dataFiles(), names);
+    QList<QByteArray> clean;
+    for (const QString& name : names) {
+        clean << readFile(dataFile(name));
+        QFile::remove(dataFile(name));
+    }
+
+    // The instrument stops for a while at a block of each event, as under SIGSTOP, and then answers every
+    // request that piled up, in order and at the speed of the line: answers to requests the program has
+    // given up on arrive while it waits for later blocks.
+    simulator->clearFrames();
+    simulator->setPacing(true);
+    for (int skip : {5, 24})
+        simulator->addFault({.fault = sim::Fault::Stall, .command = 2, .skip = skip, .delayMs = 1500});
+    // And a few answers that come after the time-out, once the request was sent again: the program takes the
+    // first, and the second comes while it waits for the next block.
+    for (int skip : {9, 12, 15, 30, 35, 40})
+        simulator->addFault({.fault = sim::Fault::Delay, .command = 2, .skip = skip, .times = 2, .delayMs = 300});
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+
+    EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
+    ASSERT_EQ(dataFiles(), names);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(readFile(dataFile(names[i])), clean[i]) << names[i].toStdString() << " differs from a clean transfer";
+    // The silences made the program resend: more requests than the transfer needed.
+    const qsizetype needed = requestsAsMeant('O').size();
+    EXPECT_GT(requests('O').size(), needed);
+}
