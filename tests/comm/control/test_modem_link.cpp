@@ -342,14 +342,15 @@ TEST_F(ModemLink, CarrierLostDuringAllToPcEndsTheLinkOnce)
     const QByteArray earlier = "TELLURIX  an earlier file of that name";
     writeFile(first, earlier);
     SaveAsScript dialogs;
-    // Yes to replacing the earlier file; Cancel when the blocks stop coming.
-    script->answers = {ui::Answer::Yes, ui::Answer::Cancel};
+    // Yes to replacing the earlier file.
+    script->answers = {ui::Answer::Yes};
     modem().dropCarrierAfter(2, 5);  // in the middle of the first event's blocks
     QTest::mouseClick(controls().transfer_butt[0], Qt::LeftButton);
 
+    // With the link down the transfer takes its error path at once, without asking to try again.
     EXPECT_EQ(messageTexts(), QStringList({"The file " + first + " exists! Overwrite?", "Modem has shut down!",
-                                           "Data transfer error, try again ?", "Transfer error, no file created.",
-                                           "Transfer error, no file created.", "Transfer error, no file created."}));
+                                           "Transfer error, no file created.", "Transfer error, no file created.",
+                                           "Transfer error, no file created."}));
     EXPECT_EQ(readFile(first), earlier);
     EXPECT_EQ(fixtures::entries(dataFolder), QStringList({"1234_0003_2403111030.tellurix"}))
         << "no partial or temporary file";
@@ -361,7 +362,7 @@ TEST_F(ModemLink, CarrierLostDuringAllToPcEndsTheLinkOnce)
     QTest::qWait(1500);
     EXPECT_FALSE(main->session().Timer2->isActive());
     EXPECT_EQ(frames().size(), framesBefore);
-    EXPECT_EQ(script->messages.size(), 6);
+    EXPECT_EQ(script->messages.size(), 5);
 }
 
 TEST_F(ModemLink, CarrierLostWhileIdleEndsTheLinkOnce)

@@ -90,7 +90,7 @@ TEST_F(TransferWithLargeEvent, AllToPcMakesExactFilesThenNewToPcFindsNothing)
     EXPECT_EQ(i16At(f, 31), 2024);
     EXPECT_EQ(f.mid(32, 5), QByteArray("\x03\x0b\x08\x05\x09", 5)) << "month, day, hour, minute, second";
     EXPECT_EQ(i16At(f, 39), 2000) << "sample frequency";
-    EXPECT_EQ(i16At(f, 41), 10) << "registration length";
+    EXPECT_EQ(i16At(f, 41), 1) << "registration length: 1500 samples at 2 kHz, in whole seconds";
     EXPECT_EQ(i16At(f, 43), 256) << "pretrigger samples";
     const float channelSensitivity[4] = {0.01f, 0.01f, 0.01f, 0.002f};
     const float sensorSensitivity[4] = {1.0f, 1.0f, 1.0f, 0.05f};
