@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <algorithm>
+#include <poll.h>
 
 QtSerialIo::QtSerialIo() = default;
 
@@ -141,7 +142,11 @@ bool QtSerialIo::noteFailure()
     case QSerialPort::ResourceError: break;
     default: return false;  // a time-out, or an operation the device does not support, is no failure
     }
-    failure_ = port_.errorString();
+    // A hang-up (the device unplugged, the other end of a pty closed) shows as an end of input, which the port
+    // reports with whatever the last system error was; say what happened instead.
+    pollfd line{static_cast<int>(port_.handle()), POLLIN, 0};
+    const bool hungUp = ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR));
+    failure_ = hungUp ? QStringLiteral("The device hung up") : port_.errorString();
     if (failure_.isEmpty())
         failure_ = QStringLiteral("Input/output error");
     // The device is gone: nothing queued can reach it any more.

@@ -59,10 +59,8 @@ protected:
     void expectLinkEnded()
     {
         ASSERT_EQ(portMessages().size(), 1) << messageTexts().join('\n').toStdString();
-        const QString text = portMessages().first();
-        const QString head = "ComPort 1 (" + device + ") stopped working, the connection is ended.\n( ";
-        EXPECT_TRUE(text.startsWith(head)) << text.toStdString();
-        EXPECT_TRUE(text.endsWith(" )") && text.size() > head.size() + 2) << "the reason: " << text.toStdString();
+        EXPECT_EQ(portMessages().first(),
+                  "ComPort 1 (" + device + ") stopped working, the connection is ended.\n( The device hung up )");
         ASSERT_GE(sentAtPortMessage, 0);
         EXPECT_LE(sentAtPortMessage - sentAtEnd, 1) << "frames sent to a port that was gone";
         EXPECT_TRUE(waitFor([this] { return !main->session().ConnectedState && !main->busy(); }));

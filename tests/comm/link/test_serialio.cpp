@@ -119,7 +119,7 @@ TEST_F(SerialOverPty, APortWhoseOtherEndGoesAwayFailsWithItsReasonAndCloses)
         // The hang-up may need a look or two to show; a spinning wait would never end this loop early.
         for (int i = 0; i < 200 && port->failure().isEmpty(); ++i)
             c.call(*port);
-        EXPECT_FALSE(port->failure().isEmpty());
+        EXPECT_EQ(port->failure(), "The device hung up");
         EXPECT_FALSE(port->isOpen()) << "a failed port is closed";
         EXPECT_FALSE(port->write(frame('6', 'G')));
         EXPECT_FALSE(port->waitForReadyRead(10));
