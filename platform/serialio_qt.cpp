@@ -136,16 +136,17 @@ bool QtSerialIo::noteFailure()
 {
     if (!failure_.isEmpty())
         return true;
-    switch (port_.error()) {
-    case QSerialPort::ReadError:
-    case QSerialPort::WriteError:
-    case QSerialPort::ResourceError: break;
-    default: return false;  // a time-out, or an operation the device does not support, is no failure
-    }
+    const QSerialPort::SerialPortError error = port_.error();
+    if (error != QSerialPort::ReadError && error != QSerialPort::WriteError && error != QSerialPort::ResourceError)
+        return false;  // a time-out, or an operation the device does not support, is no failure
     // A hang-up (the device unplugged, the other end of a pty closed) shows as an end of input, which the port
-    // reports with whatever the last system error was; say what happened instead.
+    // reports as a read error with whatever the last system error was: ask the line what happened.
     pollfd line{static_cast<int>(port_.handle()), POLLIN, 0};
-    const bool hungUp = ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR));
+    const bool hungUp = ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL));
+    if (error == QSerialPort::ReadError && !hungUp) {
+        port_.clearError();  // a read that found nothing on a line that is still there
+        return false;
+    }
     failure_ = hungUp ? QStringLiteral("The device hung up") : port_.errorString();
     if (failure_.isEmpty())
         failure_ = QStringLiteral("Input/output error");
