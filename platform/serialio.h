@@ -2,6 +2,8 @@
 // The serial port as the programs use it: open with a rate and "n,8,1", change the rate on an open port,
 // bytes pending, read all, write (handed to the line at once), carrier detect and DTR.
 // A pseudo-terminal has no modem lines: those calls answer NotSupported, which is not a port failure.
+// A port whose device goes away (an unplugged USB adapter, the other end of a pty closed) fails: the layer
+// keeps the reason, closes the port and says so through failure(); waiting for input never spins on it.
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -26,6 +28,9 @@ public:
     virtual Line carrierDetect() = 0;
     virtual Line setDtr(bool on) = 0;  // Off/On = done; NotSupported = the device has no DTR
     virtual QString errorString() const = 0;
+    // Why the port failed (a read, write or resource error; a time-out is none): the port is closed then.
+    // Empty while it works, after a close on purpose and from the next open on.
+    virtual QString failure() const { return {}; }
 };
 
 // The device of "COM<N>": the environment variable TELLURIX_COM<N>, else the setting "ComDevice<N>" of the

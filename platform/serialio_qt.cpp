@@ -1,6 +1,11 @@
 #include "platform/serialio_qt.h"
 
+#include "platform/ui.h"
+
 #include <QDeadlineTimer>
+#include <QThread>
+#include <algorithm>
+#include <poll.h>
 
 QtSerialIo::QtSerialIo() = default;
 
@@ -13,6 +18,8 @@ bool QtSerialIo::open(const QString& device, qint32 baudRate)
 {
     close();
     device_ = device;
+    failure_.clear();
+    port_.clearError();
     port_.setPortName(device);
     if (!port_.open(QIODevice::ReadWrite))
         return false;
@@ -27,7 +34,7 @@ bool QtSerialIo::open(const QString& device, qint32 baudRate)
 
 void QtSerialIo::close()
 {
-    if (!port_.isOpen())
+    if (!port_.isOpen() || noteFailure())
         return;
     // Bytes written just before a close (the disconnect frame) must still reach the line.
     drainOutput(2000);
@@ -60,7 +67,11 @@ qint64 QtSerialIo::bytesAvailable()
         return 0;
     // Pull whatever the driver holds into the port's buffer without waiting.
     port_.waitForReadyRead(0);
-    return port_.bytesAvailable();
+    const qint64 pending = port_.bytesAvailable();
+    // Bytes that came before the failure are still handed over; the next look reports none.
+    if (noteFailure())
+        return 0;
+    return pending;
 }
 
 QByteArray QtSerialIo::readAll()
@@ -68,15 +79,19 @@ QByteArray QtSerialIo::readAll()
     if (!port_.isOpen())
         return {};
     port_.waitForReadyRead(0);
-    return port_.readAll();
+    const QByteArray bytes = port_.readAll();
+    noteFailure();
+    return bytes;
 }
 
 bool QtSerialIo::write(const QByteArray& bytes)
 {
     if (!port_.isOpen())
         return false;
-    if (port_.write(bytes) != bytes.size())
+    if (port_.write(bytes) != bytes.size()) {
+        noteFailure();
         return false;
+    }
     port_.flush();
     return drainOutput(5000);
 }
@@ -84,14 +99,19 @@ bool QtSerialIo::write(const QByteArray& bytes)
 bool QtSerialIo::drainOutput(int msecs)
 {
     QDeadlineTimer deadline(msecs);
-    while (port_.bytesToWrite() > 0) {
-        if (deadline.hasExpired())
+    while (port_.isOpen() && port_.bytesToWrite() > 0) {
+        if (noteFailure() || deadline.hasExpired())
             return false;
+        const qint64 queued = port_.bytesToWrite();
         port_.flush();
-        if (port_.bytesToWrite() > 0)
-            port_.waitForBytesWritten(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
+        if (port_.bytesToWrite() > 0 &&
+            !port_.waitForBytesWritten(static_cast<int>(qMax<qint64>(1, deadline.remainingTime()))) &&
+            port_.bytesToWrite() == queued && !noteFailure()) {
+            // Nothing moved and nothing failed (a line held by flow control): nap instead of spinning.
+            QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(deadline.remainingTime(), 1, 10)));
+        }
     }
-    return true;
+    return port_.isOpen() && !noteFailure();
 }
 
 bool QtSerialIo::waitForReadyRead(int msecs)
@@ -100,7 +120,45 @@ bool QtSerialIo::waitForReadyRead(int msecs)
         return false;
     if (port_.bytesAvailable() > 0)
         return true;
-    return port_.waitForReadyRead(msecs) || port_.bytesAvailable() > 0;
+    const QDeadlineTimer deadline(msecs);
+    if (port_.waitForReadyRead(msecs) || port_.bytesAvailable() > 0)
+        return !noteFailure() || port_.bytesAvailable() > 0;
+    if (noteFailure())
+        return false;
+    // Back early without input and without a failure: sleep out the rest in the event loop, where the port's
+    // own notifier ends the sleep when input arrives.
+    if (!deadline.hasExpired())
+        ui::runEvents(static_cast<int>(deadline.remainingTime()));
+    return port_.isOpen() && port_.bytesAvailable() > 0;
+}
+
+bool QtSerialIo::noteFailure()
+{
+    if (!failure_.isEmpty())
+        return true;
+    const QSerialPort::SerialPortError error = port_.error();
+    if (error != QSerialPort::ReadError && error != QSerialPort::WriteError && error != QSerialPort::ResourceError)
+        return false;  // a time-out, or an operation the device does not support, is no failure
+    // A hang-up (the device unplugged, the other end of a pty closed) shows as an end of input, which the port
+    // reports as a read error with whatever the last system error was: ask the line what happened.
+    pollfd line{static_cast<int>(port_.handle()), POLLIN, 0};
+    const bool hungUp = ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL));
+    if (error == QSerialPort::ReadError && !hungUp) {
+        port_.clearError();  // a read that found nothing on a line that is still there
+        return false;
+    }
+    failure_ = hungUp ? QStringLiteral("The device hung up") : port_.errorString();
+    if (failure_.isEmpty())
+        failure_ = QStringLiteral("Input/output error");
+    // The device is gone: nothing queued can reach it any more.
+    port_.clear(QSerialPort::Output);
+    port_.close();
+    return true;
+}
+
+QString QtSerialIo::failure() const
+{
+    return failure_;
 }
 
 SerialIo::Line QtSerialIo::carrierDetect()

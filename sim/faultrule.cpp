@@ -7,7 +7,7 @@
 namespace sim {
 namespace {
 
-constexpr std::array<std::pair<const char*, Fault>, 14> kKinds{{
+constexpr std::array<std::pair<const char*, Fault>, 15> kKinds{{
     {"bad-checksum", Fault::BadChecksum},
     {"bad-start", Fault::BadStart},
     {"drop-bytes", Fault::DropBytes},
@@ -22,6 +22,7 @@ constexpr std::array<std::pair<const char*, Fault>, 14> kKinds{{
     {"short-block", Fault::ShortBlock},
     {"count-off", Fault::CountOff},
     {"payload", Fault::Payload},
+    {"stall", Fault::Stall},
 }};
 
 std::optional<FaultRule> fail(QString* error, const QString& text)

@@ -106,7 +106,7 @@ QByteArray pageHeader(const Registration& reg, const HeaderInfo& info)
     }
     put16(h, 110, reg.status == StatusHistogram ? 0x0100 : 0x0001);
     put16(h, 112, info.sampleFrequency);
-    put16(h, 114, info.registrationSeconds);
+    put16(h, 114, registrationLength(reg, info));
     put16(h, 116, reg.status == StatusHistogram ? 0 : 256);
     put16(h, 118, reg.when.date().year());
     h[120] = static_cast<char>(reg.when.date().month());
@@ -119,6 +119,16 @@ QByteArray pageHeader(const Registration& reg, const HeaderInfo& info)
     for (int i = 0; i < 32; ++i)
         h[154 + i] = static_cast<char>(0x40 + i);
     return h;
+}
+
+std::int16_t registrationLength(const Registration& reg, const HeaderInfo& info)
+{
+    if (reg.status == StatusHistogram)
+        return HistogramIntervalSeconds;
+    if (info.sampleFrequency <= 0)
+        return info.registrationSeconds;
+    const std::uint32_t f = std::uint32_t(info.sampleFrequency);
+    return static_cast<std::int16_t>((reg.samplesPerChannel + f - 1) / f);
 }
 
 void buildMemory(Registration& reg, const HeaderInfo& info)

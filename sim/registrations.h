@@ -60,6 +60,11 @@ void buildMemory(Registration& reg, const HeaderInfo& info);
 Registration makeRegistration(const HeaderInfo& info, std::int16_t index, std::int16_t eventNumber,
                               const QDateTime& when, std::uint8_t status, std::uint32_t samplesPerChannel = 0,
                               bool signature = true);
+// Seconds per histogram interval: the default histogram's 96 intervals make one day.
+constexpr std::int16_t HistogramIntervalSeconds = 900;
+// The registration length the page header gives for reg: for an event the whole seconds its samples cover at
+// the header's frequency (rounded up), for a histogram the length of one interval.
+std::int16_t registrationLength(const Registration& reg, const HeaderInfo& info);
 // The 192-byte header of page 0 for reg.
 QByteArray pageHeader(const Registration& reg, const HeaderInfo& info);
 // The 28-byte list record of reg.

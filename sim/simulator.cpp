@@ -169,6 +169,8 @@ struct Simulator::Impl {
     // Bytes waiting for the program at lineBusy's last look, and since when (Clock ns) they lie unchanged.
     mutable std::atomic<int> waitingForProgram{0};
     mutable std::atomic<long long> waitingSinceNs{0};
+    // A stall (Fault::Stall) lasts until then (Clock ns; 0 = none): the line is quiet, whatever waits on it.
+    std::atomic<long long> stalledUntilNs{0};
 
     // Line state (serving thread only).
     QByteArray frame;
@@ -351,11 +353,16 @@ bool Simulator::lineBusy() const
 {
     if (!d->running)
         return false;
+    const long long nowNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    // A stopped instrument: the requests that pile up meanwhile are read only when it goes on.
+    if (nowNs < d->stalledUntilNs)
+        return false;
     if (d->handling)
         return true;
     if (readable(d->master))
         return true;  // a request not yet read
-    const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    const long long now = nowNs;
     // Bytes for the program: busy while they are new or being taken. Bytes that have lain there unchanged for
     // half a second are none the program is reading (its port is closed, or it waits for something else): a
     // program that waits for a reply takes it within milliseconds, and a machine too busy for that is still
@@ -395,6 +402,20 @@ void Simulator::Impl::serve()
         // Sleeps until input, the next scheduled piece of output (to the microsecond: paced replies come
         // in pieces about a millisecond apart) or a stop; never spins.
         long long waitUs = 200000;
+        const long long stalledNs =
+            stalledUntilNs -
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+        if (stalledNs > 0) {
+            // Stopped: nothing is read or written until the stall ends (or the simulator stops).
+            const long long us = std::min<long long>(stalledNs / 1000 + 1, 200000);
+            const timespec pause{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000};
+            pollfd w{wake, POLLIN, 0};
+            if (::ppoll(&w, 1, &pause, nullptr) > 0) {
+                std::uint64_t v;
+                [[maybe_unused]] auto n = ::read(wake, &v, sizeof v);
+            }
+            continue;
+        }
         if (!output.empty()) {
             const auto wait =
                 std::chrono::duration_cast<std::chrono::microseconds>(output.front().due - Clock::now()).count();
@@ -615,6 +636,10 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim)
                 }
                 break;
             case Fault::Delay: when += std::chrono::milliseconds(fault->delayMs); break;
+            case Fault::Stall:
+                when += std::chrono::milliseconds(fault->delayMs);
+                stalledUntilNs = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+                break;
             default: break;
             }
         }

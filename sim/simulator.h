@@ -50,6 +50,8 @@ enum class Fault {
                   // count at its end tells the bytes really sent
     CountOff,     // memory block whose count at its end differs by `param` (may be negative) from the bytes sent
     Payload,      // intact reply carrying `payload` instead of the instrument's answer
+    Stall,        // the instrument stops for `delayMs` (as under SIGSTOP): it reads nothing and sends nothing;
+                  // then it answers this request and every one that piled up meanwhile, in order
 };
 
 struct FaultRule {

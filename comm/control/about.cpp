@@ -11,8 +11,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-const QString About::SupportMail = QStringLiteral("support@tellurix.com");
-const QString About::WebAddress = QStringLiteral("https://www.tellurix.com");
+const QString About::SupportMail = QStringLiteral("support@tellurix.example");
+const QString About::WebAddress = QStringLiteral("https://www.tellurix.example");
 
 About::About(QWidget* parent) : QDialog(parent)
 {

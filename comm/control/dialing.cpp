@@ -185,6 +185,9 @@ void Dialing::setCallInfo(const QString& text)
 void Dialing::addCallInfo(const QString& line)
 {
     setCallInfo(callInfoText + QStringLiteral("\r\n") + line + QLatin1Char(' '));
+    // The line shows at once, even before a wait, and a CANCEL pressed meanwhile is seen.
+    prot::letEventsRun();
+    repaint();
 }
 
 bool Dialing::dataPathAcceptable(const QString& path)

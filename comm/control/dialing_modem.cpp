@@ -292,7 +292,8 @@ void Dialing::waitModemReply(const QByteArray& command, const QByteArray& answer
     modemWait([&] {
         prot::letEventsRun();
         prot::checkTimeout(start);
-        if (link.ProtError)
+        // Only a wait that ran out says so; CANCEL ends it too, and then nothing timed out.
+        if (link.TimeoutPassed)
             addCallInfo(QStringLiteral("Timeout,Check Modem"));
         checkModemError(command, answer1, answer2);
         return link.ReplyOk;

@@ -369,7 +369,8 @@ void mainform::installLinkHooks()
 {
     prot::setHooks({[this](const QByteArray& frame) { debug_text1->setText(QString::fromLatin1(frame)); },
                     [this](const QByteArray& text) { debug_text2->setText(QString::fromLatin1(text)); },
-                    [this] { update(); }, [this] { modemDown(); }});
+                    [this] { update(); }, [this] { modemDown(); },
+                    [this](const QString& reason) { portFailed(reason); }});
 }
 
 void mainform::connectHandlers()
@@ -415,6 +416,9 @@ void mainform::load_language()
 {
     ModemDownText = get_language_text(QStringLiteral("Dialing"), QStringLiteral("eModemIsDown"),
                                       QStringLiteral("Modem has shut down!"));
+    eComPort1 = get_language_text(QStringLiteral("Dialing"), QStringLiteral("eComPort1"), QStringLiteral("ComPort"));
+    eComPortFailed = get_language_text(QStringLiteral("Dialing"), QStringLiteral("eComPortFailed"),
+                                       QStringLiteral("stopped working, the connection is ended."));
     eInstListRead =
         mainText("eInstListRead", "Error reading file list. To view the complete list click the refresh button.");
     CaptionConnected = mainText("CaptionConnected", "Tellurix-PC: connected to instrument");

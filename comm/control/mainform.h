@@ -15,6 +15,7 @@
 #include "comm/transfer/fileassociation.h"
 #include "comm/transfer/savedfilelist.h"
 #include "comm/transfer/transferhost.h"
+#include "platform/ui.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -76,6 +77,9 @@ public:
     // A transaction found the modem's carrier gone: the worker stops, the link ends, the user is told. The
     // window shows the connection gone once the job that ran the transaction has returned.
     void modemDown();
+    // A transaction found the serial port failed (its device went away): the same ending as modemDown, with a
+    // message naming the port, its device and the reason.
+    void portFailed(const QString& reason);
     void BaudChange(qint32 rate);                         // the rate of the open port; nothing when it is closed
     bool check_abort();                                   // true when the running instrument job must stop
     bool firmware_newer_than(int a, int b, int c) const;  // the instrument's version above a.b.c
@@ -159,7 +163,9 @@ public:
     void mNewSoftware_Click();
 
     // Texts kept for later messages and captions, each named after its language key.
-    QString ModemDownText;  // shown when a modem link is lost
+    QString ModemDownText;   // shown when a modem link is lost
+    QString eComPort1;       // "ComPort", as the connection dialog names a port
+    QString eComPortFailed;  // said of a port that failed while connected
     QString eInstListRead;
     QString CaptionConnected;
     QString CaptionNotConnected;
@@ -234,6 +240,7 @@ private:
 
     void fitHeight();
     // The not-connected state after a modem-down ending, once no job with the instrument runs any more.
+    void linkLost(const QString& text, ui::Icon icon);
     void finishModemDown();
     bool instrumentJobRunning() const;  // a worker tick, the registration list read or a transfer batch
     void showFrequencyItems(bool kiloHertz);

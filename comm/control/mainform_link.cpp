@@ -91,9 +91,23 @@ void mainform::carrierLost()
 
 void mainform::modemDown()
 {
+    linkLost(ModemDownText, ui::Icon::None);
+}
+
+void mainform::portFailed(const QString& reason)
+{
+    // In the style of the message of a port that does not open: the port, here with its device, and the reason.
+    const QString text = eComPort1 + QLatin1Char(' ') + QString::number(session_->CommPort) + QStringLiteral(" (") +
+                         session_->MSComm1->portName() + QStringLiteral(") ") + eComPortFailed +
+                         QStringLiteral("\n( ") + reason + QStringLiteral(" )");
+    linkLost(text, ui::Icon::Exclamation);
+}
+
+void mainform::linkLost(const QString& text, ui::Icon icon)
+{
     session_->Timer2->stop();
     Dialing::EndConnection();
-    ui::message(ModemDownText, QCoreApplication::applicationName());
+    ui::message(text, QCoreApplication::applicationName(), icon);
     modemDownPending = true;
     // Usually a job is still on the stack and calls finishModemDown as it ends; this covers any other caller.
     QTimer::singleShot(0, this, [this] { finishModemDown(); });
@@ -110,7 +124,9 @@ void mainform::finishModemDown()
     if (!modemDownPending || instrumentJobRunning())
         return;
     modemDownPending = false;
-    // As after the worker's carrier watch.
+    // As after the worker's carrier watch, and with the panel of the lost instrument cleared as after a
+    // disconnect, so that the window says it is not connected.
+    clearInstrumentPanel();
     connection(false);
     update();
 }

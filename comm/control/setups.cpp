@@ -177,6 +177,7 @@ Setups::Setups()
     connect(SetupExit, &QPushButton::clicked, this, [this] { SetupExit_Click(); });
     Text1->installEventFilter(this);
     load_language();  // so the first layout is made with the texts
+    adjustSize();     // its own size before the first showing, which centres it by that size
 }
 
 void Setups::load_language()

@@ -51,6 +51,12 @@ void modemDown()
         g_hooks.modemDown();
 }
 
+void linkPortFailed(const QString& reason)
+{
+    if (g_hooks.portFailed)
+        g_hooks.portFailed(reason);
+}
+
 void resetLinkState()
 {
     state = LinkState{};

@@ -48,6 +48,9 @@ struct LinkHooks {
     // A transaction on a modem link failed and the carrier is gone: stop the worker timer, end the
     // connection and tell the user that the modem has shut down.
     std::function<void()> modemDown;
+    // The serial port failed (its device went away) while connected; the reason as the port gave it. The
+    // same ending as a lost modem, with a message of its own.
+    std::function<void(const QString& reason)> portFailed;
 };
 void setHooks(LinkHooks hooks);
 const LinkHooks& hooks();
@@ -55,6 +58,7 @@ void showLastFrame();
 void showStatusText();
 void refreshWindow();
 void modemDown();
+void linkPortFailed(const QString& reason);
 
 // Resets every global to its start-up value (program start, and between tests).
 void resetLinkState();

@@ -57,7 +57,7 @@ std::uint8_t frameChecksum(const QByteArray& bytes)
     return static_cast<std::uint8_t>(cs);
 }
 
-ParsedReply parseReply(const QByteArray& bytes)
+ParsedReply parseReply(const QByteArray& bytes, char requestSequence)
 {
     ParsedReply reply;
     const qsizetype size = bytes.size();
@@ -76,27 +76,43 @@ ParsedReply parseReply(const QByteArray& bytes)
         return reply;
     }
     reply.length = total;
+    // The checksum's digits as the frame layer reads them: no check, as the instrument sends upper case.
+    auto checksumsOfFirstFrame = [&] {
+        reply.sentChecksum = *hexfield::value(bytes.mid(total - 4, 2));
+        reply.computedChecksum = frameChecksum(bytes.left(total - 4));
+        return reply.sentChecksum == reply.computedChecksum;
+    };
+    const bool frameEnds = size >= total && bytes[total - 1] == '\n';
+    if (requestSequence && frameEnds && bytes[0] == ':' && bytes[9] != requestSequence && checksumsOfFirstFrame()) {
+        reply.state = ReplyState::LateAnswer;
+        reply.sequence = bytes[9];
+        return reply;
+    }
     if (size > total) {
         reply.state = ReplyState::TooLong;
         return reply;
     }
-    if (size < total || bytes[total - 1] != '\n')
+    if (!frameEnds)
         return reply;
     if (bytes[0] != ':') {
         reply.state = ReplyState::BadStart;
         return reply;
     }
-    // The checksum's digits as the frame layer reads them: no check, as the instrument sends upper case.
-    reply.sentChecksum = *hexfield::value(bytes.mid(total - 4, 2));
-    reply.computedChecksum = frameChecksum(bytes.left(total - 4));
-    if (reply.sentChecksum != reply.computedChecksum) {
+    if (!checksumsOfFirstFrame()) {
         reply.state = ReplyState::BadChecksum;
         return reply;
     }
     reply.state = ReplyState::Complete;
+    reply.sequence = bytes[9];
     reply.letter = bytes[10];
     reply.payload = bytes.mid(15, total - ReplyOverhead);
     return reply;
+}
+
+char requestSequence(const QByteArray& frame)
+{
+    const qsizetype at = 1 + state.InstrAddress.size();
+    return frame.size() > at ? frame[at] : 0;
 }
 
 void letEventsRun()
@@ -148,8 +164,10 @@ void sendFrame(const QByteArray& frame, std::int16_t& status)
     if (!state.Connected)
         return;
     readInput();
+    // Written and flushed at once. A write that fails on a failed port leaves it closed, and the receive
+    // ends the attempt at once.
     if (SerialIo* p = port(); p && p->isOpen())
-        p->write(frame);  // written and flushed at once
+        p->write(frame);
     status = 0;
     state.LastFrameSent = frame;
     showLastFrame();
@@ -185,6 +203,40 @@ void protocolError()
     refreshWindow();
 }
 
+namespace {
+
+// The bytes at the front of RXInput that no reply to this request can use are dropped, and what stays is
+// judged: answers to earlier requests (their time-out passed, and the instrument answered its backlog once it
+// came back), and the rest of a frame whose start was missed (the line came back in the middle of one), up to
+// the next frame start. Neither ends the attempt; the wait goes on within its time-out.
+ParsedReply judgeInput(char sequence)
+{
+    for (;;) {
+        const QByteArray bytes = RXInput.bytes();
+        const ParsedReply reply = parseReply(bytes, sequence);
+        qsizetype drop = 0;
+        if (reply.state == ReplyState::LateAnswer) {
+            drop = reply.length;
+        } else if (reply.state == ReplyState::BadLength) {
+            const qsizetype next = bytes.indexOf(':', 1);
+            drop = next < 0 ? bytes.size() : next;
+        } else {
+            return reply;
+        }
+        const QByteArray rest = bytes.mid(drop);
+        bytevector::clearVector(RXInput);
+        bytevector::appendByteArray(RXInput, static_cast<int>(rest.size()), rest);
+    }
+}
+
+bool portFailed()
+{
+    const SerialIo* p = port();
+    return p && !p->failure().isEmpty();
+}
+
+}  // namespace
+
 void receiveFrame(int& count)
 {
     if (!state.ProtError) {
@@ -194,6 +246,11 @@ void receiveFrame(int& count)
         count = LengthUnknown;
         letEventsRun();
         state.ReplyOk = false;
+        // A reply counts only when it echoes the request's sequence digit. The digits run 1..9 and then start
+        // again, so an answer late by nine transactions (or a multiple) echoes the digit of the request in
+        // progress and is taken for its reply; every nearer late answer is told apart. Resends of one frame
+        // share its digit: an answer to an earlier send of it answers the same request.
+        const char sequence = requestSequence(state.TxFrame);
         try {
             while (!state.ProtError && !state.ReplyOk) {
                 checkTimeout(start);
@@ -205,7 +262,7 @@ void receiveFrame(int& count)
                         return;
                     }
                     SerialIo* p = port();
-                    if (!p || !p->isOpen())
+                    if (!p || !p->isOpen())  // closed, or failed (the serial layer closes a failed port)
                         throw ReceiveAbort{};
                     if (p->bytesAvailable() > 0) {
                         const QByteArray in = p->readAll();
@@ -213,9 +270,7 @@ void receiveFrame(int& count)
                         gotBytes = !in.isEmpty();
                         letEventsRun();
                     }
-                    const ParsedReply reply = parseReply(RXInput.bytes());
-                    if (reply.state == ReplyState::BadLength)
-                        throw ReceiveAbort{};
+                    const ParsedReply reply = judgeInput(sequence);
                     count = reply.length;
                     switch (reply.state) {
                     case ReplyState::Complete: state.ReplyOk = true; break;
@@ -289,7 +344,11 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data)
             state.ProtStatusText = bytevector::vectorToString(RXInput);
             showStatusText();
             state.ReplyOk = false;
-            if (state.ProtError) {
+            if (portFailed()) {
+                // The device is gone: no further attempt can reach the instrument.
+                state.ProtError = true;
+                state.AttemptsLeft = 0;
+            } else if (state.ProtError) {
                 --state.AttemptsLeft;
                 wrongLetters = 0;
             } else {
@@ -304,6 +363,11 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data)
         }
         if (state.AttemptsLeft == 0)
             state.ProtError = true;
+    }
+    // A failed port ends the link on every kind of link, once: the windows end the connection.
+    if (state.Connected && portFailed()) {
+        linkPortFailed(port()->failure());
+        return;
     }
     // On a modem link a failure with the carrier gone means the link itself is gone. A port without modem
     // lines tells nothing about a carrier, so only a carrier seen off counts.
@@ -328,7 +392,7 @@ CommandResult transact(std::int16_t cmd, const QByteArray& data)
     }
     if (state.ReplyOk)
         return CommandResult::reply(RXData.bytes());
-    if (state.DisconnectRequest || !state.Connected)
+    if (state.DisconnectRequest || !state.Connected || portFailed())
         return CommandResult::failed(CommandFailure::Disconnected);
     // An "E" reply takes the last attempt away after it was set to none.
     if (state.AttemptsLeft < 0)

@@ -31,17 +31,23 @@ enum class ReplyState {
     BadChecksum,  // complete, but its checksum field disagrees with its bytes
     TooLong,      // more bytes than its length field announces
     BadLength,    // a length field that is no upper-case hex number, or a frame beyond the receive buffer
+    LateAnswer,   // an intact frame with another sequence digit: the answer to an earlier request
 };
 struct ParsedReply {
     ReplyState state = ReplyState::Incomplete;
     int length = LengthUnknown;  // the whole frame's length, once its length field is in (16 bytes)
     char letter = 0;             // Complete: the reply's letter
+    char sequence = 0;           // Complete, LateAnswer: the sequence digit the instrument echoed
     QByteArray payload;          // Complete: its payload
     int sentChecksum = 0;        // Complete, BadChecksum: the checksum field as the instrument wrote it
     int computedChecksum = 0;    // and the checksum of the frame's bytes
 };
-// The reply check as a pure function of the bytes: the receive loop asks it after every read.
-ParsedReply parseReply(const QByteArray& bytes);
+// The reply check as a pure function of the bytes: the receive loop asks it after every read. With a
+// request's sequence digit, an intact frame that echoes another digit is a LateAnswer, whatever follows it
+// (replies to a backlog of requests come back to back); without one (0) the digit is not compared.
+ParsedReply parseReply(const QByteArray& bytes, char requestSequence = 0);
+// The sequence digit of a request frame (the character after the address); 0 for no frame.
+char requestSequence(const QByteArray& frame);
 
 // Builds the request frame for payload and letter, taking the next sequence digit.
 QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter);
@@ -65,7 +71,7 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data);
 enum class CommandFailure {
     NoReply,       // every attempt failed: time-outs, garbled replies, other letters without end
     ErrorReply,    // the instrument answered "E"
-    Disconnected,  // a disconnect was asked for, or the link is down
+    Disconnected,  // a disconnect was asked for, or the link is down (the port failed, the modem hung up)
 };
 
 // The outcome of one transaction: the accepted reply's payload, or how the transaction failed.

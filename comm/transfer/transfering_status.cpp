@@ -160,6 +160,9 @@ void transfering_status::Transfer_event(int idx, const QString& full_filename, c
             const prot::CommandResult block = prot::transact(command, blockRequest);
             if (block && memoryblocks::takeReply(*block, cursor, sampleCodes))
                 break;
+            // With the link down (the port failed, the modem hung up) no attempt can succeed.
+            if (block.failure() == prot::CommandFailure::Disconnected)
+                return fail(errorMessage);
             if (attempt >= memoryblocks::SilentAttempts &&
                 ui::ask(QStringLiteral("Data transfer error, try again ?"), {}, ui::Buttons::RetryCancel,
                         ui::Icon::None) != ui::Answer::Retry)

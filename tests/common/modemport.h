@@ -92,6 +92,7 @@ public:
         return on ? Line::On : Line::Off;
     }
     QString errorString() const override { return line_->errorString(); }
+    QString failure() const override { return line_->failure(); }
 
 private:
     sim::Modem& modem_;

@@ -298,8 +298,10 @@ TEST_F(SimulatorTest, MemoryImagesHoldHeadersAndKnownSignals)
         std::uint32_t samples;
         bool signature;
         std::uint8_t status;
-    } cases[] = {
-        {2, 1500, true, sim::StatusEvent}, {3, 96, true, sim::StatusHistogram}, {4, 2500, false, sim::StatusEvent}};
+        int seconds;  // the registration length the header gives: what the samples cover at 2 kHz, or an interval
+    } cases[] = {{2, 1500, true, sim::StatusEvent, 1},
+                 {3, 96, true, sim::StatusHistogram, 900},
+                 {4, 2500, false, sim::StatusEvent, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         const QByteArray memory = simulator->memoryImage(c.index);
@@ -312,6 +314,7 @@ TEST_F(SimulatorTest, MemoryImagesHoldHeadersAndKnownSignals)
                         : (static_cast<std::uint8_t>(memory[0]) | (static_cast<std::uint8_t>(memory[1]) << 8) |
                            (static_cast<std::uint8_t>(memory[2]) << 16));
         EXPECT_EQ(n, c.samples);
+        EXPECT_EQ(static_cast<std::uint8_t>(memory[114]) | (static_cast<std::uint8_t>(memory[115]) << 8), c.seconds);
         if (memory.size() > sim::PageSize) {
             EXPECT_EQ(static_cast<std::uint8_t>(memory[sim::PageSize]), 0xEE);
         }
@@ -417,6 +420,30 @@ TEST_F(SimulatorTest, InjectedFaults)
     const auto frames = simulator->frames();
     EXPECT_EQ(frames[frames.size() - 4].fault, Fault::Silence);
     EXPECT_FALSE(frames.last().fault.has_value());
+}
+
+TEST_F(SimulatorTest, AStallHoldsEveryRequestAndThenAnswersTheBacklogInOrder)
+{
+    const QByteArray addr = simulator->address();
+    simulator->addFault({.fault = Fault::Stall, .command = 9, .delayMs = 300});
+    client->send(request(addr, '1', 'G', ""));
+    ASSERT_TRUE(simulator->waitForFrames(1, 120000));
+    // While it stands still the line is quiet, whatever waits on it.
+    client->send(request(addr, '2', 'G', ""));
+    client->send(request(addr, '3', 'A', "0"));
+    EXPECT_FALSE(simulator->lineBusy());
+    // Then every request is answered, in order, each with its own digit.
+    const QByteArray replies = client->receiveBytes(25 + 25 + 33, 120000);
+    ASSERT_EQ(replies.size(), 83);
+    EXPECT_EQ(replies.mid(9, 2), "1G");
+    EXPECT_EQ(replies.mid(25 + 9, 2), "2G");
+    EXPECT_EQ(replies.mid(50 + 9, 2), "3A");
+    const auto frames = simulator->frames();
+    ASSERT_EQ(frames.size(), 3);
+    EXPECT_EQ(frames[0].fault, Fault::Stall);
+    // The requests sent during the stall were read only once it was over.
+    EXPECT_GE(frames[1].time - frames[0].time, 0.29);
+    EXPECT_EQ(sim::parseFaultRule("stall,command=o,delay=2000")->fault, Fault::Stall);
 }
 
 TEST_F(SimulatorTest, ShortMemoryBlocks)

@@ -242,6 +242,29 @@ TEST_F(ConnectedWindow, FailedAttemptsEndWithTheWindowIdle)
     EXPECT_EQ(rows(), expectedRows());
 }
 
+TEST_F(ConnectedWindow, CancelDuringTheBaudHuntEndsWithoutTheFailureLine)
+{
+    simulator->addFault({Fault::Silence, 0, 0, -1});
+    bool sawDialog = false;
+    onTick = [&] {
+        Dialing* d = Dialing::current();
+        sawDialog = sawDialog || d;
+        // At the second rate's probe.
+        if (d && d->CANCEL->isEnabled() && frames().size() >= 3)
+            QTest::mouseClick(d->CANCEL, Qt::LeftButton);
+    };
+    QTest::mouseClick(controls().contact_butt, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return sawDialog && !Dialing::current() && !main->busy(); }));
+    onTick = nullptr;
+    EXPECT_TRUE(statusLog.contains("\r\nAborting... ")) << statusLog.toStdString();
+    EXPECT_FALSE(statusLog.contains("connection failed")) << statusLog.toStdString();
+    EXPECT_FALSE(statusLog.contains("9600 baud")) << "the hunt stopped at the cancel";
+    EXPECT_TRUE(script->messages.isEmpty());
+    EXPECT_FALSE(main->session().ConnectedState);
+    EXPECT_FALSE(main->session().MSComm1->isOpen());
+    EXPECT_EQ(main->windowTitle(), "Tellurix-PC: not connected");
+}
+
 TEST_F(ConnectedWindow, FaultyRepliesStillGiveTheWholeList)
 {
     simulator->addFault({Fault::BadChecksum, 1, 0, 1});

@@ -229,6 +229,50 @@ TEST_F(ModemLink, EveryWayADialEnds)
                       EXPECT_FALSE(debugLog().contains("Error7"));
                       EXPECT_TRUE(statusLog.endsWith(failureLine));
                   }});
+    // The operator ends the attempt while the modem keeps silent about a command: CANCEL, Escape or the close
+    // box, all alike. Nothing timed out, so no time-out line.
+    enum class Ending { Cancel, Escape, CloseBox };
+    auto endWhileUnanswered = [&, this](const QByteArray& line, Ending how) {
+        modem().addRule({line, sim::AtAnswer::Silence, 1});
+        onTick = [&, this, line, how, done = false]() mutable {
+            Dialing* d = Dialing::current();
+            if (done || !d || !d->CANCEL->isEnabled() || !modem().lines().mid(linesBefore).contains(line))
+                return;
+            done = true;
+            if (how == Ending::Cancel)
+                QTest::mouseClick(d->CANCEL, Qt::LeftButton);
+            else if (how == Ending::Escape)
+                QTest::keyClick(d, Qt::Key_Escape);
+            else
+                d->close();
+        };
+    };
+    auto endedByOperator = [&, this] {
+        EXPECT_TRUE(statusLog.contains("\r\nAborting... ")) << statusLog.toStdString();
+        EXPECT_FALSE(statusLog.contains("Timeout,Check Modem")) << statusLog.toStdString();
+        EXPECT_FALSE(debugLog().contains("Error7"));
+        EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
+    };
+    cases.append({"CANCEL during the modem's reset", [=] { endWhileUnanswered("AT&F", Ending::Cancel); }, "MODEM",
+                  false,
+                  [&, endedByOperator] {
+                      endedByOperator();
+                      EXPECT_EQ(heard, QList<QByteArray>{"AT&F"});
+                      EXPECT_FALSE(statusLog.contains("connection failed")) << "the cancel ending";
+                  }});
+    const struct {
+        const char* name;
+        Ending how;
+    } initEndings[] = {{"CANCEL during the initialisation", Ending::Cancel},
+                       {"Escape during the initialisation", Ending::Escape},
+                       {"the close box during the initialisation", Ending::CloseBox}};
+    for (const auto& e : initEndings)
+        cases.append({e.name, [=, how = e.how] { endWhileUnanswered("ATS7=60", how); }, "MODEM", false,
+                      [&, endedByOperator] {
+                          endedByOperator();
+                          ASSERT_FALSE(heard.isEmpty());
+                          EXPECT_EQ(heard.last(), "ATS7=60") << "no command after the unanswered one";
+                      }});
     cases.append(
         {"a port that cannot open",
          [this] {
@@ -298,14 +342,15 @@ TEST_F(ModemLink, CarrierLostDuringAllToPcEndsTheLinkOnce)
     const QByteArray earlier = "TELLURIX  an earlier file of that name";
     writeFile(first, earlier);
     SaveAsScript dialogs;
-    // Yes to replacing the earlier file; Cancel when the blocks stop coming.
-    script->answers = {ui::Answer::Yes, ui::Answer::Cancel};
+    // Yes to replacing the earlier file.
+    script->answers = {ui::Answer::Yes};
     modem().dropCarrierAfter(2, 5);  // in the middle of the first event's blocks
     QTest::mouseClick(controls().transfer_butt[0], Qt::LeftButton);
 
+    // With the link down the transfer takes its error path at once, without asking to try again.
     EXPECT_EQ(messageTexts(), QStringList({"The file " + first + " exists! Overwrite?", "Modem has shut down!",
-                                           "Data transfer error, try again ?", "Transfer error, no file created.",
-                                           "Transfer error, no file created.", "Transfer error, no file created."}));
+                                           "Transfer error, no file created.", "Transfer error, no file created.",
+                                           "Transfer error, no file created."}));
     EXPECT_EQ(readFile(first), earlier);
     EXPECT_EQ(fixtures::entries(dataFolder), QStringList({"1234_0003_2403111030.tellurix"}))
         << "no partial or temporary file";
@@ -317,7 +362,7 @@ TEST_F(ModemLink, CarrierLostDuringAllToPcEndsTheLinkOnce)
     QTest::qWait(1500);
     EXPECT_FALSE(main->session().Timer2->isActive());
     EXPECT_EQ(frames().size(), framesBefore);
-    EXPECT_EQ(script->messages.size(), 6);
+    EXPECT_EQ(script->messages.size(), 5);
 }
 
 TEST_F(ModemLink, CarrierLostWhileIdleEndsTheLinkOnce)

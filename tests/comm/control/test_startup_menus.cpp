@@ -178,3 +178,42 @@ TEST_F(Startup, MenusOpenTheirWindowsUnlessBusyOrConnected)
     EXPECT_EQ(script->messages[0].text, "Are you sure you want to load new software into the connected instrument?");
     EXPECT_EQ(script->messages[0].buttons, ui::Buttons::YesNo);
 }
+
+TEST_F(Startup, SetupOpensAtItsOwnSizeCentredEveryTimeAndAboutGivesTheMakersAddresses)
+{
+    mainform main;
+    const MainControls controls(main);
+    main.Form_Load();
+    main.show();
+    // What a modal window looks like while it shows; closed again at once.
+    auto whileShown = [](const std::function<void()>& open, const std::function<void(QWidget&)>& look) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                seen = true;
+                look(*w);
+                w->close();
+            }
+        });
+        open();
+        QCoreApplication::processEvents();
+        return seen;
+    };
+    QList<QRect> setups;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(
+            whileShown([&] { controls.mGeneralSetup->trigger(); }, [&](QWidget& w) { setups << w.frameGeometry(); }));
+    EXPECT_EQ(setups[0], setups[1]) << "the first showing as every later one";
+    EXPECT_NE(setups[0].size(), QSize(640, 480)) << "not the size of a window never laid out";
+    EXPECT_LE(std::abs(setups[0].center().x() - main.frameGeometry().center().x()), 5) << "centred";
+    EXPECT_LE(std::abs(setups[0].center().y() - main.frameGeometry().center().y()), 5) << "centred";
+
+    QStringList texts;
+    ASSERT_TRUE(whileShown([&] { controls.mabout->trigger(); },
+                           [&](QWidget& w) {
+                               for (const QLabel* label : w.findChildren<QLabel*>())
+                                   texts << label->text();
+                           }));
+    EXPECT_TRUE(texts.contains("support@tellurix.example")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("https://www.tellurix.example")) << texts.join('|').toStdString();
+}

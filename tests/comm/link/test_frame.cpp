@@ -116,6 +116,47 @@ TEST_F(FrameCodec, ReplyCheckAcceptsOnlyTheCommandsLetter)
     }
 }
 
+TEST_F(FrameCodec, OnlyAReplyEchoingTheRequestsSequenceDigitCounts)
+{
+    using prot::ReplyState;
+    prot::state.InstrAddress = "90011234";
+    prot::state.FrameSeqNo = 5;
+    const QByteArray request = prot::buildFrame("0", "A");
+    ASSERT_EQ(prot::requestSequence(request), '5');
+    auto reply = [](char seq, char letter = 'A', const QByteArray& payload = "20240311080509") {
+        return sim::Simulator::replyFrame("90011234", seq, letter, payload);
+    };
+    QByteArray lateGarbled = reply('4');
+    lateGarbled[20] = 'x';
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        char sequence;  // the request's digit; 0 = not compared
+        ReplyState state;
+        int length;
+    } cases[] = {
+        {"the request's digit", reply('5'), '5', ReplyState::Complete, 33},
+        {"the digit before", reply('4'), '5', ReplyState::LateAnswer, 33},
+        {"a digit far back", reply('9'), '5', ReplyState::LateAnswer, 33},
+        {"the first frame's 0", reply('0'), '1', ReplyState::LateAnswer, 33},
+        {"an error reply of another digit", reply('4', 'E', ""), '5', ReplyState::LateAnswer, 19},
+        {"a late answer with the reply behind it", reply('4') + reply('5'), '5', ReplyState::LateAnswer, 33},
+        {"a late answer not yet whole", reply('4').left(30), '5', ReplyState::Incomplete, 33},
+        {"a garbled frame of another digit fails", lateGarbled, '5', ReplyState::BadChecksum, 33},
+        {"the reply with bytes behind it", reply('5') + reply('5'), '5', ReplyState::TooLong, 33},
+        {"no request: the digit is not compared", reply('4'), 0, ReplyState::Complete, 33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const prot::ParsedReply r = prot::parseReply(c.bytes, c.sequence);
+        EXPECT_EQ(r.state, c.state);
+        EXPECT_EQ(r.length, c.length);
+        if (c.state == ReplyState::LateAnswer || c.state == ReplyState::Complete) {
+            EXPECT_EQ(r.sequence, c.bytes[9]);
+        }
+    }
+}
+
 TEST_F(FrameCodec, ReplyBytesAreJudgedAsTheyArrive)
 {
     using prot::ReplyState;

@@ -21,7 +21,7 @@ protected:
         prot::state.InstrAddress = "90011234";
         prot::state.ProtTimeoutSecs = 1;
         linkclock::setRate(40);
-        prot::setHooks({{}, {}, {}, [this] { ++downs; }});
+        prot::setHooks({{}, {}, {}, [this] { ++downs; }, {}});
     }
     void TearDown() override
     {

@@ -76,9 +76,16 @@ TEST_F(FrameLayer, CollectsAndChecksReplies)
         {"last byte not LF, then more", {notLf, "\n"}, false, 25, "Error3: RXInput.length= 26  rxcheckLen= 25 ", true},
         {"silence", {}, false, prot::LengthUnknown, "Error7: TimeoutPassed=", false},
         {"part of a frame", {good.left(20)}, false, 25, "Error7: TimeoutPassed=", false},
-        // A garbled or oversized length field, or more input than the buffer holds, ends the attempt at once.
-        {"length not hexadecimal", {":900112343G00x0000B54\r\n"}, false, prot::LengthUnknown, "", true},
-        {"length beyond the buffer", {":900112343G2000" + QByteArray(100, '0')}, false, prot::LengthUnknown, "", true},
+        // A garbled or oversized length field is no frame start: the receive skips to the next ":".
+        {"length not hexadecimal", {":900112343G00x0000B54\r\n"}, false, prot::LengthUnknown, "Error7", false},
+        {"length beyond the buffer",
+         {":900112343G2000" + QByteArray(100, '0')},
+         false,
+         prot::LengthUnknown,
+         "Error7",
+         false},
+        {"the rest of a frame, then a whole one", {good.mid(10) + good.left(9), good.mid(9)}, true, 25, "", true},
+        // More input than the buffer holds ends the attempt at once.
         {"input beyond the buffer", {":900112343G0010" + QByteArray(9000, '0')}, false, prot::LengthUnknown, "", true},
     };
     for (const auto& c : cases) {
@@ -105,7 +112,7 @@ TEST_F(FrameLayer, CollectsAndChecksReplies)
         // Every receive ends with the receive line holding what came in.
         EXPECT_TRUE(text.contains("  Recieve: " + bytevector::vectorToString(RXInput).left(40)));
         if (c.ok) {
-            EXPECT_EQ(bytevector::vectorToString(RXInput), c.chunks.join());
+            EXPECT_EQ(bytevector::vectorToString(RXInput), good.size() == c.count ? good : c.chunks.join());
         }
     }
 }
@@ -152,6 +159,39 @@ TEST_F(FrameLayer, DisconnectRequestEndsTheWaitWithoutReceiveLine)
     EXPECT_FALSE(log().contains("Recieve"));
 }
 
+TEST_F(FrameLayer, LateAnswersAreDroppedWithinTheSameWait)
+{
+    prot::state.FrameSeqNo = 5;
+    prot::state.TxFrame = prot::buildFrame("", "G");  // the request in progress: digit 5
+    auto frame = [](char seq, char letter, const QByteArray& payload) {
+        return sim::Simulator::replyFrame("90011234", seq, letter, payload);
+    };
+    const QByteArray answer = frame('5', 'G', "000B54");
+    // Answers to three earlier requests (one an error reply) come first, two of them in one read with the
+    // start of the answer.
+    port.feed(frame('3', 'G', "111111"));
+    port.feed(frame('4', 'E', "") + frame('4', 'G', "222222") + answer.left(7));
+    port.feed(answer.mid(7));
+    prot::state.TimeoutTime = 600;  // reached only by waiting it out
+    int count = 0;
+    prot::receiveFrame(count);
+    EXPECT_TRUE(prot::state.ReplyOk);
+    EXPECT_FALSE(prot::state.ProtError);
+    EXPECT_FALSE(prot::state.TimeoutPassed);
+    EXPECT_EQ(bytevector::vectorToString(RXInput), answer);
+    QByteArray letter = "G";
+    prot::checkReply(9, letter, count);
+    EXPECT_EQ(bytevector::vectorToString(RXData), QByteArray("000B54"));
+
+    // Only late answers: the wait runs out as silence would.
+    port.clearInput();
+    port.feed(frame('4', 'G', "222222"));
+    prot::state.TimeoutTime = 0.05;
+    prot::receiveFrame(count);
+    EXPECT_FALSE(prot::state.ReplyOk);
+    EXPECT_TRUE(prot::state.TimeoutPassed);
+}
+
 TEST_F(FrameLayer, ClosedPortFailsAtOnce)
 {
     port.close();
@@ -165,7 +205,7 @@ TEST_F(FrameLayer, ClosedPortFailsAtOnce)
 TEST_F(FrameLayer, SendDrainsThenWritesAndLogs)
 {
     QList<QByteArray> shown;
-    prot::setHooks({[&](const QByteArray& f) { shown << f; }, {}, {}, {}});
+    prot::setHooks({[&](const QByteArray& f) { shown << f; }, {}, {}, {}, {}});
     port.feed("stale");
     std::int16_t status = 7;
     const QByteArray frame = prot::buildFrame("0", "A");

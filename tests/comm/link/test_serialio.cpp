@@ -7,6 +7,8 @@
 #include "common/testhome.h"
 
 #include <QElapsedTimer>
+#include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +87,60 @@ TEST_F(SerialOverPty, OpeningAMissingDeviceFails)
     auto other = makeSerialIo();
     EXPECT_FALSE(other->open(home() + "/no-such-tty", 9600));
     EXPECT_FALSE(other->isOpen());
+}
+
+// The CPU seconds this process has used.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+TEST_F(SerialOverPty, APortWhoseOtherEndGoesAwayFailsWithItsReasonAndCloses)
+{
+    // Whichever call meets the dead line first: a wait, a look for input, a write.
+    const struct {
+        const char* first;
+        std::function<void(SerialIo&)> call;
+    } cases[] = {
+        {"wait", [](SerialIo& p) { EXPECT_FALSE(p.waitForReadyRead(50)); }},
+        {"bytes pending", [](SerialIo& p) { EXPECT_EQ(p.bytesAvailable(), 0); }},
+        {"write", [this](SerialIo& p) { p.write(frame('5', 'G')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        sim::Config config;
+        config.withLargeEvent = false;
+        sim::Simulator instrument(config);
+        ASSERT_TRUE(port->open(instrument.start(), 19200));
+        EXPECT_TRUE(port->failure().isEmpty()) << "a new open starts afresh";
+        instrument.stop();
+        // The hang-up may need a look or two to show; a spinning wait would never end this loop early.
+        for (int i = 0; i < 200 && port->failure().isEmpty(); ++i)
+            c.call(*port);
+        EXPECT_EQ(port->failure(), "The device hung up");
+        EXPECT_FALSE(port->isOpen()) << "a failed port is closed";
+        EXPECT_FALSE(port->write(frame('6', 'G')));
+        EXPECT_FALSE(port->waitForReadyRead(10));
+        const QString reason = port->failure();
+        port->close();
+        EXPECT_EQ(port->failure(), reason) << "the reason stays until the next open";
+    }
+}
+
+TEST_F(SerialOverPty, ASilentLineIsNoFailureAndWaitingOnItSleeps)
+{
+    const double cpu = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    for (int i = 0; i < 40; ++i)
+        EXPECT_FALSE(port->waitForReadyRead(25));
+    const double load = (cpuSeconds() - cpu) / (double(wall.elapsed()) / 1000.0);
+    EXPECT_TRUE(port->failure().isEmpty());
+    EXPECT_TRUE(port->isOpen());
+    // A spinning wait uses a whole core when it gets one; a loaded machine only makes the share smaller.
+    EXPECT_LT(load, 0.5);
 }
 
 class PortNumbers : public TestHome {};

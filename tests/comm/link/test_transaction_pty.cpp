@@ -198,3 +198,42 @@ TEST_F(LinkOverPty, AnsweredOnlyAtTheConfiguredRate)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LinkOverPty, AFailedPortEndsTheTransactionAtOnceAndTellsTheWindowOnce)
+{
+    QStringList reasons;
+    int sent = 0;
+    prot::setHooks({[&](const QByteArray&) { ++sent; },
+                    {},
+                    {},
+                    {},
+                    [&](const QString& reason) {
+                        reasons << reason;
+                        prot::state.Connected = false;  // as the window ends the connection
+                    }});
+    ASSERT_TRUE(prot::transact(9, ""));
+    simulator->stop();
+    sent = 0;
+
+    // Command 1 has five attempts; on a port that is gone it needs none of them.
+    const prot::CommandResult result = prot::transact(1, "FFF04");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.failure(), prot::CommandFailure::Disconnected);
+    EXPECT_TRUE(prot::state.ProtError);
+    EXPECT_EQ(prot::state.AttemptsLeft, 0);
+    EXPECT_LE(sent, 1) << "no attempt repeated";
+    EXPECT_FALSE(log().contains("Error7")) << "no time-out waited for";
+    ASSERT_EQ(reasons.size(), 1);
+    EXPECT_FALSE(reasons.first().isEmpty());
+    EXPECT_EQ(reasons.first(), port->failure());
+    EXPECT_FALSE(port->isOpen());
+
+    // The link is down now: later transactions fail at once and say nothing more.
+    EXPECT_EQ(prot::transact(9, "").failure(), prot::CommandFailure::Disconnected);
+    EXPECT_EQ(reasons.size(), 1);
+    prot::setHooks({});
+}
+
+}  // namespace

@@ -128,8 +128,9 @@ TEST_F(FillEventHeader, FillsFromTheSimulatedInstrumentsMemory)
         int index;
         std::int32_t n;
         bool large;
+        std::int16_t seconds;  // what the samples cover at 2 kHz, rounded up
     };
-    for (const Case& c : {Case{2, 1500, false}, Case{4, 2500, false}, Case{7, 131072, true}}) {
+    for (const Case& c : {Case{2, 1500, false, 1}, Case{4, 2500, false, 2}, Case{7, 131072, true, 66}}) {
         SCOPED_TRACE(c.index);
         const auto reg = std::find_if(registrations.begin(), registrations.end(),
                                       [&](const sim::Registration& r) { return r.index == c.index; });
@@ -154,7 +155,7 @@ TEST_F(FillEventHeader, FillsFromTheSimulatedInstrumentsMemory)
         e.eventMinute = std::uint8_t(reg->when.time().minute());
         e.eventSecond = std::uint8_t(reg->when.time().second());
         e.sampleFrequency = 2000;
-        e.sampleDuration = 10;
+        e.sampleDuration = c.seconds;
         e.pretrigSamples = 256;
         e.instrumentStatus = 1;
         e.channelSetup = {1, 1, 1, 1};

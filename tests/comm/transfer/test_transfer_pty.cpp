@@ -90,7 +90,7 @@ TEST_F(TransferWithLargeEvent, AllToPcMakesExactFilesThenNewToPcFindsNothing)
     EXPECT_EQ(i16At(f, 31), 2024);
     EXPECT_EQ(f.mid(32, 5), QByteArray("\x03\x0b\x08\x05\x09", 5)) << "month, day, hour, minute, second";
     EXPECT_EQ(i16At(f, 39), 2000) << "sample frequency";
-    EXPECT_EQ(i16At(f, 41), 10) << "registration length";
+    EXPECT_EQ(i16At(f, 41), 1) << "registration length: 1500 samples at 2 kHz, in whole seconds";
     EXPECT_EQ(i16At(f, 43), 256) << "pretrigger samples";
     const float channelSensitivity[4] = {0.01f, 0.01f, 0.01f, 0.002f};
     const float sensorSensitivity[4] = {1.0f, 1.0f, 1.0f, 0.05f};
@@ -293,4 +293,38 @@ TEST_F(TransferOverPty, AHistogramTravelsWithTheLongTimeoutIntoTheHistogramWrite
     ASSERT_EQ(o.size(), 3);
     EXPECT_EQ(o[0].payload, "003000000C00C00");
     EXPECT_EQ(o[2].payload, "003000000C03000");
+}
+
+TEST_F(TransferOverPty, ABacklogOfLateAnswersAfterASilenceStillGivesExactFiles)
+{
+    const QStringList names = {"1234_0001_2403110805.tellurix", "1234_0003_2403111030.tellurix"};
+    host.selectedRows = {1, 3};  // the two events
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+    ASSERT_EQ(dataFiles(), names);
+    QList<QByteArray> clean;
+    for (const QString& name : names) {
+        clean << readFile(dataFile(name));
+        QFile::remove(dataFile(name));
+    }
+
+    // The instrument stops for a while at a block of each event, as under SIGSTOP, and then answers every
+    // request that piled up, in order and at the speed of the line: answers to requests the program has
+    // given up on arrive while it waits for later blocks.
+    simulator->clearFrames();
+    simulator->setPacing(true);
+    for (int skip : {5, 24})
+        simulator->addFault({.fault = sim::Fault::Stall, .command = 2, .skip = skip, .delayMs = 1500});
+    // And a few answers that come after the time-out, once the request was sent again: the program takes the
+    // first, and the second comes while it waits for the next block.
+    for (int skip : {9, 12, 15, 30, 35, 40})
+        simulator->addFault({.fault = sim::Fault::Delay, .command = 2, .skip = skip, .times = 2, .delayMs = 300});
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+
+    EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
+    ASSERT_EQ(dataFiles(), names);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(readFile(dataFile(names[i])), clean[i]) << names[i].toStdString() << " differs from a clean transfer";
+    // The silences made the program resend: more requests than the transfer needed.
+    const qsizetype needed = requestsAsMeant('O').size();
+    EXPECT_GT(requests('O').size(), needed);
 }
