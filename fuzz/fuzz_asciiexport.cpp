@@ -1,4 +1,5 @@
 // fuzz-libs: tlx_comm_transfer
+// fuzz-max-len: 16384
 // The ASCII export on arbitrary bytes as the event file: it must export or refuse with a description, never
 // crash, and never leave a file behind when it refuses.
 #include "comm/transfer/asciiexport.h"

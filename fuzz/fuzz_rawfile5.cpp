@@ -1,4 +1,5 @@
 // fuzz-libs: tlx_viewer_eventdata
+// fuzz-max-len: 65536
 // The four-channel raw layout on arbitrary bytes.
 #include <cstdint>
 #include <cstdlib>

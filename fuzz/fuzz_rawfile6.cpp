@@ -1,4 +1,5 @@
 // fuzz-libs: tlx_viewer_eventdata
+// fuzz-max-len: 262144
 // The eight-channel raw layout on arbitrary bytes, both channel groups; the first byte picks the group.
 #include <cstdint>
 #include <cstdlib>

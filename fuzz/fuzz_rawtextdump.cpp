@@ -1,4 +1,5 @@
 // fuzz-libs: tlx_viewer_eventdata
+// fuzz-max-len: 65536
 // The raw-file text dump on arbitrary bytes: a refusal, "file corrupt", or a dump whose sample lines match the
 // registration length and lie inside the input.
 #include <cstdint>

@@ -1,7 +1,10 @@
 // fuzz-libs: tlx_viewer_eventdata
+// fuzz-max-len: 262144
 // The viewer's loader through a real file, reading an event file piece by piece: whatever the bytes, it loads
 // exactly what the whole-file parser makes of them (header, samples, texts), or it fails or refuses and the
-// event loaded before stays whole. An input ending in "R" has its samples repeated past one read chunk.
+// event loaded before stays whole. An input ending in "R" has its samples repeated past one read chunk. The
+// file is named as the instrument names its raw files, so an eight-channel file finds its serial number in the
+// name; an input of odd length loads such a file's channels 5-8.
 #include "platform/ui.h"
 #include "platform/vberror.h"
 #include "viewer/eventdata/eventdata.h"
@@ -74,7 +77,7 @@ QByteArray fileBytes(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static QTemporaryDir folder;
-    static const QString path = folder.filePath(QStringLiteral("fuzz.tellurix"));
+    static const QString path = folder.filePath(QStringLiteral("ZEQ00123.001"));
     static ui::ScopedScript script;
     script->messages.clear();
 
@@ -88,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                              std::size_t(bytes.size()));
     const EventHeaderValues before = eventData;
     const std::vector<float> samplesBefore = eventData.samples;
+    const int group = 1 + int(size % 2);
 
     // What the whole-file parsers make of the same bytes.
     std::optional<graph::ParsedEvent> expected;
@@ -96,15 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected = graph::parseTellurixFile(span, before);
         } catch (const vb::Error&) {
         }
-    } else if (bytes.size() > 4 && bytes[4] == '5') {
+    } else if (bytes.size() > 4 && (bytes[4] == '5' || bytes[4] == '6')) {
+        const int kind = bytes[4] - '0';
         try {
-            graph::ParsedRaw raw = graph::parseRawFile(span, 5, 1, path, before);
-            expected = graph::ParsedEvent{raw.header, std::move(raw.samples), {}};
+            graph::ParsedRaw raw = graph::parseRawFile(span, kind, kind == 6 ? group : 1, path, before);
+            expected = graph::ParsedEvent{raw.header, std::move(raw.samples), {}, {}};
         } catch (const vb::Error&) {
         }
     }
 
-    const graph::ReadResult r = graph::readDatafile(path);
+    const graph::ReadResult r = graph::readDatafile(path, [group](int) { return group; });
     if (r.loaded()) {
         check(expected.has_value(), "loaded a file the whole-file parser refuses");
         // A channel that is off shows no unit once loaded.
@@ -116,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bytes.startsWith("TELLURIX"))
             check(r.userInfo && *r.userInfo == expected->userInfo, "texts differ");
     } else {
-        check(!expected.has_value() || (bytes.size() > 4 && bytes[4] == '6'), "refused a file the parser reads");
+        check(!expected.has_value(), "refused a file the parser reads");
         check(sameHeader(eventData, before) && sameSamples(eventData.samples, samplesBefore),
               "a failed read changed the loaded event");
     }

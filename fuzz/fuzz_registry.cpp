@@ -1,5 +1,6 @@
 // fuzz-libs: tlx_platform
 // fuzz-runs: 300
+// fuzz-max-len: 16384
 // The registry store on any file: it is read, written back by a change that is then undone, and read again;
 // the second writing must give the same text as the first (the same tree), or, for a file the store refuses,
 // the file must stay as it was. Keys are walked without recursion, so a deep file costs no stack here.

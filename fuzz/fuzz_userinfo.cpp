@@ -1,6 +1,8 @@
 // fuzz-libs: tlx_viewer_mainwindow tlx_viewer_eventdata
 // fuzz-runs: 300
-// The user information on any bytes. The input is an event file, "\x01", a ".userinfo" file. Sidecar texts
+// fuzz-max-len: 16384
+// The user information on any bytes. The input is the length n of a ".userinfo" file (two bytes, little-endian),
+// those n bytes, and an event file: any byte may stand in either file. Sidecar texts
 // written to a new file or over their own read back as the profile rules read every value (a line break as a
 // blank, blanks at the ends and one pair of quotes around it dropped); the texts
 // written into the event file's text block read back as the fields they were cut to, and no byte outside
@@ -12,6 +14,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -106,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QString copy = folder.filePath(QStringLiteral("copy.userinfo"));
 
     const QByteArray all(reinterpret_cast<const char*>(data), qsizetype(size));
-    const qsizetype cut = all.indexOf('\x01');
-    const QByteArray eventBytes = cut < 0 ? all : all.left(cut);
-    const QByteArray sidecarBytes = cut < 0 ? QByteArray() : all.mid(cut + 1);
+    const qsizetype sidecarSize = size < 2 ? 0 : std::min(qsizetype(data[0] | data[1] << 8), all.size() - 2);
+    const QByteArray sidecarBytes = all.mid(2, sidecarSize);
+    const QByteArray eventBytes = all.mid(2 + sidecarSize);
 
     if (!writeFile(sidecar, sidecarBytes) || !writeFile(eventFile, eventBytes))
         return 0;

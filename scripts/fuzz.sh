@@ -7,8 +7,10 @@ scripts/setup.sh
 seconds=${1:-60}
 shift || true
 build=build-fuzz
+# _GLIBCXX_ASSERTIONS makes the standard library check its indexes and preconditions (operator[], front(),
+# back() on an empty container), so the fuzzer sees those faults as crashes too, in every library it reaches.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTELLURIX_FUZZ=ON -DTELLURIX_TESTS=OFF -DTELLURIX_BENCH=OFF
+  -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS -DTELLURIX_FUZZ=ON -DTELLURIX_TESTS=OFF -DTELLURIX_BENCH=OFF
 cmake --build "$build" -j "$(nproc)" --target tlx_fuzz
 # Stop at the first fault of any kind, leaks included; an input that runs longer than $timeout seconds is a
 # hang and is saved like a crash.
@@ -28,7 +30,12 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$build/crashes"
   seeds=()
   [ -d "fuzz/corpus/$t" ] && seeds=("fuzz/corpus/$t")
+  # A target names the input length it needs in a line "// fuzz-max-len: 65536": its inputs may then grow to
+  # that length from the start, far past its seeds (libFuzzer otherwise keeps them near the largest seed).
+  length=()
+  max_len=$(sed -n 's|^// fuzz-max-len: *\([0-9][0-9]*\).*|\1|p' "fuzz/$t.cpp" 2>/dev/null | head -n 1)
+  [ -n "$max_len" ] && length=(-max_len="$max_len" -len_control=0)
   # A crashing input is saved as $build/crashes/<target>-crash-<hash>; replay it with the program and that file.
-  "$build/fuzz/$t" -max_total_time="$seconds" -timeout="$timeout" -print_final_stats=1 \
+  "$build/fuzz/$t" -max_total_time="$seconds" -timeout="$timeout" -print_final_stats=1 "${length[@]}" \
     -artifact_prefix="$build/crashes/$t-" "$corpus" "${seeds[@]}"
 done

@@ -38,11 +38,12 @@ std::optional<QString> findLanguageFile(const QString& name)
     return std::nullopt;
 }
 
-// A size in twips as "zeqz.ini" holds it: a whole number; what is not a positive one takes the default.
+// A size in twips as "zeqz.ini" holds it: a whole number; what is not a positive one takes the default, and so
+// does one too small for a single pixel, which would make a window of no width or height.
 std::int32_t sizeValue(const QString& key, std::int32_t defaultValue)
 {
     const std::optional<std::int32_t> v = vb::clng(ini::iniRead(key, QString::number(defaultValue)));
-    return v && *v > 0 ? *v : defaultValue;
+    return v && 2 * std::int64_t(*v) > twips::perPixel ? *v : defaultValue;  // half a pixel rounds up to one
 }
 
 // A position as "zeqz.ini" holds it: a number; what is not a finite one within the screen's reach takes the default.

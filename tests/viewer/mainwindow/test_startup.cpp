@@ -95,6 +95,10 @@ TEST_F(StartupTest, StoredGeometryIsFittedToTheWorkArea)
         {"sizeWidth=1500\r\nsizeHeight=1500\r\nsizeleft=-3000\r\nsizeTop=90000\r\n", QRect(-200, 6000, 100, 100)},
         // What is not a number takes the key's default instead of stopping the start.
         {"sizeWidth=wide\r\nsizeHeight=\r\nsizeleft=left\r\nsizeTop=1e2x\r\n", QRect(1, 1, 600, 400)},
+        // A size under half a pixel would make a window of no width or height: the default instead. Half a pixel
+        // and more is one pixel.
+        {"sizeWidth=1\r\nsizeHeight=7\r\nsizeleft=150\r\nsizeTop=300\r\n", QRect(10, 20, 600, 400)},
+        {"sizeWidth=8\r\nsizeHeight=8\r\nsizeleft=150\r\nsizeTop=300\r\n", QRect(10, 20, 1, 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.general.toStdString());
