@@ -6,7 +6,8 @@
 
 #include "viewer/eventdata/sampleloops.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+// The wide set is compiled with GCC's target pragma; clang (the fuzz build) takes the plain set only.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__clang__)
 #include <immintrin.h>
 #define FRAME_PASSES_WIDE 1
 #endif
