@@ -34,7 +34,7 @@
 namespace {
 
 const std::array<QByteArray, 5> userTexts = {
-    "Tunnel 4, round 17, face west",  // the 29 characters
+    "Tunnel 4, round 17, face west",  // a user text of 29 characters
     "WWWWWWWWWWWWWWWWWWWWWWWWWWWWW",  // the widest 29 characters
     "Main road bridge M4, pier 12W",  //
     "Mr. W. M. Wojciechowski-Mamet",  //
