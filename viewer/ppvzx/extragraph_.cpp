@@ -9,6 +9,7 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/mainglobals.h"
+#include "viewer/settings/windowplace.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -24,11 +25,6 @@ double numberOr(const QString& text, double defaultValue)
 {
     const std::optional<double> v = vb::cdbl(text);
     return v && std::isfinite(*v) ? *v : defaultValue;
-}
-
-int toPixels(double t)
-{
-    return int(std::nearbyint(t / twips::perPixel));
 }
 
 // The window's stored geometry, in twips. A value that is not a number within the screens' reach takes its
@@ -90,19 +86,11 @@ void readPPVZXini()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     const QRect desktop = screen ? screen->virtualGeometry() : area;
-    const double areaWidth = double(area.width()) * twips::perPixel;
-    const double areaHeight = double(area.height()) * twips::perPixel;
-    double left = 0, top = 0, w2 = width, h2 = height;
-    if (areaWidth < width)
-        w2 = areaWidth;
-    else
-        left = geometry.edge(QStringLiteral("sizeLeft"), 120, desktop.x(), desktop.width());
-    if (areaHeight < height)
-        h2 = areaHeight;
-    else
-        top = geometry.edge(QStringLiteral("sizeTop"), 120, desktop.y(), desktop.height());
-    w.resize(toPixels(w2), toPixels(h2));
-    w.move(toPixels(left), toPixels(top));
+    const double left = geometry.edge(QStringLiteral("sizeLeft"), 120, desktop.x(), desktop.width());
+    const double top = geometry.edge(QStringLiteral("sizeTop"), 120, desktop.y(), desktop.height());
+    const QRect place = windowplace::fitted(left, top, width, height, area);
+    w.resize(place.size());
+    w.move(place.topLeft());
     mainGlobals.suspendResize = false;
 
     // Axis labels and standards; the standard list shows the standards in file order.
