@@ -2,7 +2,7 @@
 // The entries the toolbox's buttons and dialogs make: the token and the text the chain list shows for it. A
 // macro's entries show their fields instead (toolbox_::loadedEntryText), so a low pass of 10 Hz reads
 // "Low pass filter ( 10Hz )" when made here and "Low pass filter 10" when loaded.
-#include "viewer/analysis/engine/chainset.h"
+#include "viewer/session/chainset.h"
 
 namespace toolbox_ {
 

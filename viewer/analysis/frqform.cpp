@@ -20,6 +20,7 @@
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/dialogs/windowframe.h"
 #include "viewer/settings/windowplace.h"
+#include "viewer/session/viewersession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -113,15 +114,16 @@ void frqForm::Form_Load()
     setupFrqGraph();
 
     const FftSettings& fft = mainGlobals.fftSettings;
-    mainGlobals.suspendResize = true;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    windowplace::place(*this,
-                       windowplace::fitted(fft.fftsizeLeft, fft.fftsizeTop, fft.fftsizeWidth, fft.fftsizeHeight, area));
-    setWindowState(fft.fftwinstate == 1   ? Qt::WindowMinimized
-                   : fft.fftwinstate == 2 ? Qt::WindowMaximized
-                                          : Qt::WindowNoState);
-    mainGlobals.suspendResize = false;
+    {
+        const ViewerSession::LayoutHold placing;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+        windowplace::place(
+            *this, windowplace::fitted(fft.fftsizeLeft, fft.fftsizeTop, fft.fftsizeWidth, fft.fftsizeHeight, area));
+        setWindowState(fft.fftwinstate == 1   ? Qt::WindowMinimized
+                       : fft.fftwinstate == 2 ? Qt::WindowMaximized
+                                              : Qt::WindowNoState);
+    }
     window_ = fft.fftwindow;
     spectrum = fft.fftspectra;
     frqFormOpen = true;
@@ -138,7 +140,7 @@ void frqForm::Form_Activate()
 void frqForm::Form_Resize()
 {
     // A minimised window keeps its layout for when it is shown again.
-    if (mainGlobals.suspendResize || isMinimized())
+    if (viewerSession().layoutHeld() || isMinimized())
         return;
     window_ = mainGlobals.fftSettings.fftwindow;
     spectrum = mainGlobals.fftSettings.fftspectra;

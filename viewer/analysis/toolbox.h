@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "viewer/analysis/engine/chainset.h"
+#include "viewer/session/chainset.h"
 
 class QCheckBox;
 class QComboBox;

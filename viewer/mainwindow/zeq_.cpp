@@ -11,6 +11,7 @@
 #include "viewer/settings/dialogs/windowframe.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/windowplace.h"
+#include "viewer/session/viewersession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -105,13 +106,14 @@ void readIniFile()
     }
 
     zeq& w = Form<zeq>::get();
-    mainGlobals.suspendResize = true;
-    const std::int32_t width = sizeValue(QStringLiteral("sizeWidth"), 9000);
-    const std::int32_t height = sizeValue(QStringLiteral("sizeHeight"), 6000);
-    const float left = positionValue(QStringLiteral("sizeleft"), 10);
-    const float top = positionValue(QStringLiteral("sizeTop"), 10);
-    windowplace::place(w, windowplace::fitted(left, top, width, height, workArea()));
-    mainGlobals.suspendResize = false;
+    {
+        const ViewerSession::LayoutHold placing;
+        const std::int32_t width = sizeValue(QStringLiteral("sizeWidth"), 9000);
+        const std::int32_t height = sizeValue(QStringLiteral("sizeHeight"), 6000);
+        const float left = positionValue(QStringLiteral("sizeleft"), 10);
+        const float top = positionValue(QStringLiteral("sizeTop"), 10);
+        windowplace::place(w, windowplace::fitted(left, top, width, height, workArea()));
+    }
 
     ini::setIniReadFile(mainGlobals.mainIniPath);
     ini::setIniReadSection(QStringLiteral("fft"));

@@ -15,6 +15,7 @@
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/mainwindow/zeq_.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/options_.h"
 
@@ -57,29 +58,22 @@ void fitCaption(QPushButton* button, const QFont& base)
 void zeq::Form_Resize()
 {
     MainWindowGlobals& g = mainGlobals;
-    if (g.suspendResize)
+    if (viewerSession().layoutHeld() || isMinimized())
         return;
-    if (isMinimized()) {
-        g.suspendResize = false;
-        return;
-    }
     if (g.eventFilePath.isEmpty()) {
         zeq_::layoutStartScreen();
         return;
     }
-    g.suspendResize = true;
-    ui::setBusy(true);
-
     // Below the minimum the window is enlarged; the new size brings the layout back here.
     if (width() < minimumWidth || height() < minimumHeight) {
-        g.suspendResize = false;
-        ui::setBusy(false);
         if (width() < minimumWidth)
             resize(minimumWidth, height());
         else
             resize(width(), minimumHeight);
         return;
     }
+    const ViewerSession::LayoutHold laying;  // what the layout itself resizes is not laid out again
+    ui::setBusy(true);
     const QWidget* inner = centralWidget();
     const int innerWidth = inner->width();
     const int innerHeight = inner->height();
@@ -220,7 +214,6 @@ void zeq::Form_Resize()
     if (notes->x() + notes->width() > buttonLeft)
         notes->resize(buttonLeft - notes->x(), notes->height());
 
-    g.suspendResize = false;
     ui::setBusy(false);
 }
 

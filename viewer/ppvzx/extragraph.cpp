@@ -18,6 +18,7 @@
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/viewerhooks.h"
+#include "viewer/session/viewersession.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -168,7 +169,7 @@ void extraGraph::fitMinimumWidth()
 
 void extraGraph::Form_Resize()
 {
-    if (mainGlobals.suspendResize || peaksNotReady)
+    if (viewerSession().layoutHeld() || peaksNotReady)
         return;
     // A change of language may need a wider bottom row: a window that grows for it was laid out by its resize.
     const int before = QDialog::width();

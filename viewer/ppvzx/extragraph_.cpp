@@ -10,6 +10,7 @@
 #include "viewer/settings/ini.h"
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/windowplace.h"
+#include "viewer/session/viewersession.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -82,16 +83,17 @@ void readPPVZXini()
     const StoredGeometry geometry(s.extraGraphIniPath);
     const double width = geometry.size(QStringLiteral("sizeWidth"), 8600);
     const double height = geometry.size(QStringLiteral("sizeHeight"), 5780);
-    mainGlobals.suspendResize = true;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    const QRect desktop = screen ? screen->virtualGeometry() : area;
-    const double left = geometry.edge(QStringLiteral("sizeLeft"), 120, desktop.x(), desktop.width());
-    const double top = geometry.edge(QStringLiteral("sizeTop"), 120, desktop.y(), desktop.height());
-    const QRect place = windowplace::fitted(left, top, width, height, area);
-    w.resize(place.size());
-    w.move(place.topLeft());
-    mainGlobals.suspendResize = false;
+    {
+        const ViewerSession::LayoutHold placing;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+        const QRect desktop = screen ? screen->virtualGeometry() : area;
+        const double left = geometry.edge(QStringLiteral("sizeLeft"), 120, desktop.x(), desktop.width());
+        const double top = geometry.edge(QStringLiteral("sizeTop"), 120, desktop.y(), desktop.height());
+        const QRect place = windowplace::fitted(left, top, width, height, area);
+        w.resize(place.size());
+        w.move(place.topLeft());
+    }
 
     // Axis labels and standards; the standard list shows the standards in file order.
     PpvzxFile file = readPpvzxFile(s.ppvzxIniPath);

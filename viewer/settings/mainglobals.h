@@ -19,8 +19,6 @@ struct FftSettings {
 
 struct MainWindowGlobals {
     QString mainIniPath;  // program folder + "/zeqz.ini", set once at start-up
-    // The viewer's resize flag (resizeBusy): every resize handler of the viewer returns at once while it is set.
-    bool suspendResize = false;
     std::int32_t ampDivisions = 0;  // inner amplitude grid lines of a strip; 7 after start-up
     FftSettings fftSettings;
     QString eventFilePath;  // the event on show: the last file that loaded; empty until one has

@@ -18,6 +18,7 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/viewerhooks.h"
+#include "viewer/session/viewersession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -226,9 +227,10 @@ TEST_F(FrqFormTest, NothingMovesWhileAGeometryIsAppliedOrTheWindowIsMinimised)
     mainGlobals.fftSettings.fftspectra = 2;
     const int window = form.window_, spectrum = form.spectrum;
 
-    mainGlobals.suspendResize = true;
-    panelSize(form, 640, 400);
-    mainGlobals.suspendResize = false;
+    {
+        const ViewerSession::LayoutHold held;
+        panelSize(form, 640, 400);
+    }
     EXPECT_EQ(form.fgraph[3]->geometry(), plot);
     EXPECT_EQ(form.boll->y(), 333);
     EXPECT_EQ(form.window_, window);
@@ -339,7 +341,7 @@ TEST_F(FrqFormTest, GeometryFromTheStoredSettingsAgainstTheWorkArea)
         EXPECT_TRUE(frqFormOpen);
         EXPECT_EQ(form.isVisible() ? form.normalGeometry() : form.geometry(), c.expected);
         EXPECT_EQ(form.windowState(), c.state);
-        EXPECT_FALSE(mainGlobals.suspendResize);
+        EXPECT_FALSE(viewerSession().layoutHeld());
     }
 
     // Maximised when closed: stored so, and the next load opens maximised.

@@ -7,6 +7,7 @@
 #include "viewer/eventdata/global.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/mainwindow/zeq_.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/options_.h"
@@ -23,8 +24,7 @@ void freshState()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ini::state() = ini::State{};
     options_::resetForTests();
-    mainGlobals = MainWindowGlobals{};
-    eventData = EventData{};
+    viewerSession().reset();
     frqFormOpen = false;
     Global::windowSteps = nullptr;
     Global::resetGlobalInitForTests();

@@ -14,7 +14,7 @@
 #include <QString>
 #include <functional>
 
-#include "viewer/analysis/engine/chainset.h"
+#include "viewer/session/chainset.h"
 
 namespace toolbox_ {
 

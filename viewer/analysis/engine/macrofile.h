@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <array>
 
-#include "viewer/analysis/engine/chainset.h"
+#include "viewer/session/chainset.h"
 
 namespace toolbox_ {
 

@@ -4,7 +4,7 @@
 // the passes (chainpasses.h), then the channels' extremes, or their interpolated peaks where asked for.
 #include <vector>
 
-#include "viewer/analysis/engine/chainset.h"
+#include "viewer/session/chainset.h"
 
 namespace toolbox_ {
 

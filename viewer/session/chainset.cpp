@@ -1,4 +1,4 @@
-#include "viewer/analysis/engine/chainset.h"
+#include "viewer/session/chainset.h"
 
 namespace toolbox_ {
 

@@ -1,0 +1,52 @@
+// The session without a window: its layout hold, its notifications and a reset to a program just started.
+#include "viewer/eventdata/eventdata.h"
+#include "viewer/session/viewersession.h"
+#include "viewer/settings/mainglobals.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <vector>
+
+TEST(ViewerSession, LayoutHoldsNestAndEndWithTheirScope)
+{
+    ViewerSession& session = viewerSession();
+    EXPECT_FALSE(session.layoutHeld());
+    {
+        const ViewerSession::LayoutHold outer;
+        {
+            const ViewerSession::LayoutHold inner;
+            EXPECT_TRUE(session.layoutHeld());
+        }
+        EXPECT_TRUE(session.layoutHeld());  // the inner hold's end does not release the outer one
+    }
+    EXPECT_FALSE(session.layoutHeld());
+}
+
+TEST(ViewerSession, EachChangeReachesItsOwnSubscribersOnly)
+{
+    ViewerSession& session = viewerSession();
+    std::vector<const char*> heard;
+    QObject listener;
+    QObject::connect(&session, &ViewerSession::samplesChanged, &listener, [&] { heard.push_back("samples"); });
+    QObject::connect(&session, &ViewerSession::viewChanged, &listener, [&] { heard.push_back("view"); });
+    QObject::connect(&session, &ViewerSession::lookChanged, &listener, [&] { heard.push_back("look"); });
+    session.viewHasChanged();
+    session.samplesHaveChanged();
+    session.lookHasChanged();
+    EXPECT_EQ(heard, (std::vector<const char*>{"view", "samples", "look"}));
+}
+
+TEST(ViewerSession, ResetGivesTheStateOfAProgramJustStarted)
+{
+    ViewerSession& session = viewerSession();
+    session.event().dataLoaded = true;
+    session.event().nSamplesPerChannel = 1000;
+    mainGlobals.zoomFactor = 8;
+    mainGlobals.infoClient = QStringLiteral("client");
+    session.reset();
+    EXPECT_FALSE(session.event().dataLoaded);
+    EXPECT_EQ(session.event().nSamplesPerChannel, 0);
+    EXPECT_EQ(mainGlobals.zoomFactor, 1);
+    EXPECT_TRUE(mainGlobals.infoClient.isEmpty());
+}
