@@ -190,9 +190,7 @@ protected:
         loadEvent(4096, 4, 0.5, [](int ch, int i) { return float((ch + 1) * std::sin(i * 0.05 * (ch + 1))); });
         eventData.nPoints = 512;
         eventData.channelOff = off;
-        ViewerHooks hooks = viewerHooks();
-        hooks.spectrumMarkers = [] { return std::optional<SpectrumMarkers>(SpectrumMarkers{0, 511 * 15}); };
-        setViewerHooks(hooks);
+        markers_.emplace(markers);
         frqForm& form = Form<frqForm>::get();
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -208,6 +206,9 @@ protected:
         c.fft_sel = sel;
         return c;
     }
+    // The cursor on the first row, the reference on the last.
+    const std::optional<SpectrumMarkers> markers = SpectrumMarkers{0, 511 * 15};
+    std::optional<MarkersOverride> markers_;
     // Where the plots printed their x unit "Hz".
     static std::vector<QPointF> unitPlaces(const std::vector<DeviceCall>& calls)
     {
