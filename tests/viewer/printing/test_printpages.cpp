@@ -18,6 +18,7 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
+#include "viewer/session/viewersession.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -98,9 +99,9 @@ TEST_F(PageTest, HeaderVersionLineAndCursorReadout)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        mainGlobals.infoCompany = "Blast & Co";
-        mainGlobals.infoSupplement = "Report 7";
-        mainGlobals.infoFree = c.free;
+        viewerSession().userInfo().company = "Blast & Co";
+        viewerSession().userInfo().supplement = "Report 7";
+        viewerSession().userInfo().free = c.free;
         PrintView view;
         view.deltaShown = c.deltaShown;
         view.deltaText = "1/delta = 2 [Hz]";
@@ -146,8 +147,8 @@ TEST_F(PageTest, HeaderVersionLineAndCursorReadout)
 TEST_F(PageTest, ASecondCallClipsTheHeaderAtTheTopTheFirstWroteBack)
 {
     loadEvent(20, 8, 1, [](int, int) { return 0.f; });
-    mainGlobals.infoCompany = "Company";
-    mainGlobals.infoFree = "free";
+    viewerSession().userInfo().company = "Company";
+    viewerSession().userInfo().free = "free";
     LoggedDevice dev;
     prepare(dev);
     std::int32_t left = 1080, right = 1080, top = 1080 + 1540, bottom = 1080;
