@@ -149,14 +149,15 @@ BENCHMARK(RepaintLargeAgainstSmall)->Unit(benchmark::kMillisecond);
 // The spectrum window over a whole event of 4 x 2^20 samples, shown offscreen.
 struct SpectrumWindow {
     benchfiles::ViewerHome home;
+    // The cursor on the first row, the reference below the last: every sample.
+    struct Markers : ViewerHooks {
+        std::optional<SpectrumMarkers> spectrumMarkers() override { return SpectrumMarkers{0, 1024 * 15}; }
+    } markers;
+    ScopedViewerHooks hooks{markers};
 
     SpectrumWindow()
     {
         ui::setBackend(std::make_shared<ui::ScriptedBackend>());
-        ViewerHooks hooks;
-        // The cursor on the first row, the reference below the last: every sample.
-        hooks.spectrumMarkers = [] { return std::optional<SpectrumMarkers>(SpectrumMarkers{0, 1024 * 15}); };
-        setViewerHooks(hooks);
         eventData.nSamplesPerChannel = length;
         eventData.dt = 1.0 / 4096;
         eventData.nPoints = 1024;
@@ -168,7 +169,6 @@ struct SpectrumWindow {
     ~SpectrumWindow()
     {
         forms::unloadAll();
-        setViewerHooks({});
         ui::setBackend(nullptr);
     }
     // Nothing kept: the samples' generation moves on, as after an edit.

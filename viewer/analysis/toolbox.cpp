@@ -5,9 +5,11 @@
 #include "viewer/analysis/engine/macrofile.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/samplechange.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
+#include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/viewerhooks.h"
 
@@ -167,11 +169,11 @@ void toolbox::Form_Unload()
     // Without a copy nothing has changed the samples since the load: there is nothing to put back.
     if (!originalDue_)
         changeSamples([this](std::vector<float>& samples) { samples = originalSamples; });
-    viewerhooks::setMainWindowTexts(false);
+    mainGlobals.showToolboxResult = false;
     viewerhooks::setToolboxButtonText(
         ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"), QStringLiteral("toolbox")));
     options_::settings().setChannelStates(savedChannelOn);
-    viewerhooks::Form_Resize();
+    viewerSession().samplesHaveChanged();
 }
 
 namespace toolbox_ {

@@ -4,7 +4,8 @@
 #include "platform/ui.h"
 #include "viewer/analysis/engine/runchains.h"
 #include "viewer/settings/options_.h"
-#include "viewer/settings/viewerhooks.h"
+#include "viewer/session/viewersession.h"
+#include "viewer/settings/mainglobals.h"
 
 void toolbox::showButt_Click()
 {
@@ -20,8 +21,8 @@ void toolbox::showButt_Click()
         options_::settings().setChannelStates(switches);
         // False: the chains could not be synchronised (the engine said so) and the recording is back.
         shown = toolbox_::runChains(chains, keepOriginalSamples());
-        viewerhooks::setMainWindowTexts(shown);
-        viewerhooks::Form_Resize();
+        mainGlobals.showToolboxResult = shown;
+        viewerSession().samplesHaveChanged();
     }
     if (shown)
         lower();

@@ -2,6 +2,7 @@
 
 #include "viewer/mainwindow/typedlengthlimit.h"
 #include "viewer/mainwindow/zeq_.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/language_.h"
 
 #include <QGridLayout>
@@ -103,9 +104,10 @@ void extrainfo::limitFreeText()
 
 void extrainfo::ok_Click()
 {
-    mainGlobals.infoCompany = company->text();
-    mainGlobals.infoSupplement = supplement->text();
-    mainGlobals.infoFree = withCrLf(free->toPlainText());
+    UserInfo& info = viewerSession().userInfo();
+    info.company = company->text();
+    info.supplement = supplement->text();
+    info.free = withCrLf(free->toPlainText());
     hide();
 }
 

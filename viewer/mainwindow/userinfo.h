@@ -7,14 +7,11 @@
 #include <optional>
 
 #include "platform/vberror.h"
+#include "viewer/session/userinfo.h"
 
 namespace userinfo {
 
-struct Texts {
-    QString client, operation, location, operator_, notes;  // the main window's five boxes
-    QString company, supplement, free;                      // free: line breaks as CR LF
-    friend bool operator==(const Texts&, const Texts&) = default;
-};
+using Texts = UserInfo;
 
 // Every line break (CR LF, a lone LF as a Qt text field gives it, a lone CR) becomes "~".
 QString linesToTilde(const QString& text);

@@ -193,9 +193,10 @@ void saveExtraInfo()
     w.oldLocation = w.location->text();
     w.oldOperator = w.operator_->text();
     w.oldNotes = w.notes->text();
-    w.oldCompany = g.infoCompany;
-    w.oldSupplement = g.infoSupplement;
-    w.oldFree = g.infoFree;
+    const UserInfo& info = viewerSession().userInfo();
+    w.oldCompany = info.company;
+    w.oldSupplement = info.supplement;
+    w.oldFree = info.free;
     const userinfo::Texts texts{w.oldClient, w.oldOperation, w.oldLocation,   w.oldOperator,
                                 w.oldNotes,  w.oldCompany,   w.oldSupplement, w.oldFree};
 

@@ -7,8 +7,9 @@
 
 namespace zeq_ {
 
-// What start-up installs before anything else: every window's caption routine (language_), and the hooks that
-// the windows below the main window call in it (ViewerHooks). Installing again changes nothing.
+// What start-up installs before anything else: every window's caption routine (language_), and the main
+// window's answers to the windows below it (mainWindowHooks::install: its ViewerHooks and the session's
+// notifications it follows). Installing again changes nothing.
 void registerWindows();
 
 // Reads "zeqz.ini": the language file (falling back to English, ending the program when English is missing

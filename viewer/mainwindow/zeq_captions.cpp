@@ -1,14 +1,10 @@
-// What the main window installs at start-up: every window's caption routine and the hooks that the windows
-// below it call; and the main window's own caption routines and edition title.
+// What the main window installs at start-up: every window's caption routine and its hooks (mainwindowhooks);
+// and the main window's own caption routines and edition title.
 #include "viewer/mainwindow/zeq_.h"
 
-#include "platform/twips.h"
 #include "viewer/analysis/analysiswindows.h"
-#include "viewer/analysis/toolbox.h"
-#include "viewer/eventdata/channelscale.h"
-#include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/extrainfo.h"
-#include "viewer/mainwindow/graphdraw.h"
+#include "viewer/mainwindow/mainwindowhooks.h"
 #include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/select_play_channel.h"
 #include "viewer/mainwindow/zeq.h"
@@ -21,7 +17,6 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/language_.h"
 #include "viewer/settings/options_.h"
-#include "viewer/settings/viewerhooks.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 
 #include <QAction>
@@ -138,28 +133,7 @@ void registerWindows()
     language_::registerWindow(language_::Window::playChannel, &setPlayChannelTexts);
     language_::registerWindow(language_::Window::extraInfo, &setExtraInfoTexts);
 
-    ViewerHooks hooks = viewerHooks();  // keeping the entry the printing windows installed
-    hooks.setMainWindowTexts = [](bool showToolboxResult) { Form<zeq>::get().setMainWindowTexts(showToolboxResult); };
-    hooks.Form_Resize = [] { Form<zeq>::get().Form_Resize(); };
-    hooks.setToolboxButtonText = [](const QString& text) { Form<zeq>::get().toolboxButton->setText(text); };
-    hooks.mPrint_Click = [] { Form<zeq>::get().mPrint_Click(); };
-    hooks.printEnabled = [] { return Form<zeq>::get().mPrint->isEnabled(); };
-    hooks.toolboxVisible = [] {
-        const toolbox* t = Form<toolbox>::ifLoaded();
-        return t && t->isVisible();
-    };
-    hooks.printView = [] { return Form<zeq>::get().printView(); };
-    hooks.setTimeAxisFormat = &graph::setTimeAxisFormat;
-    hooks.set_sample_texts = [](double step, QString& text) { Form<zeq>::get().set_sample_texts(step, text); };
-    hooks.spectrumMarkers = []() -> std::optional<SpectrumMarkers> {
-        const ChannelStrip* strip =
-            Form<zeq>::get().graph[std::size_t(graph::firstactivechannel(options_::settings()))];
-        if (!strip)
-            return std::nullopt;
-        return SpectrumMarkers{strip->xCursor.line.y1() * twips::perPixel,
-                               strip->refCursor.line.y1() * twips::perPixel};
-    };
-    setViewerHooks(std::move(hooks));
+    mainWindowHooks::install();
 }
 
 }  // namespace zeq_

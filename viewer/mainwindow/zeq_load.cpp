@@ -3,7 +3,6 @@
 
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "platform/textcodec.h"
 #include "platform/ui.h"
 #include "viewer/analysis/toolbox.h"
 #include "viewer/eventdata/eventdata.h"
@@ -11,6 +10,7 @@
 #include "viewer/mainwindow/select_channels.h"
 #include "viewer/mainwindow/userinfo.h"
 #include "viewer/mainwindow/zeq_.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/options_.h"
@@ -28,6 +28,36 @@ constexpr std::int32_t largeDataSet = 150000;  // samples per channel above whic
 QString zeqText(const char* key)
 {
     return ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"), QString::fromLatin1(key));
+}
+
+void showClientTexts(zeq& w, const UserInfo& info)
+{
+    w.client->setText(info.client);
+    w.operation->setText(info.operation);
+    w.location->setText(info.location);
+    w.operator_->setText(info.operator_);
+    w.notes->setText(info.notes);
+}
+
+// The boxes' texts as they stand now become the session's client texts.
+void keepClientTexts(const zeq& w)
+{
+    UserInfo& info = viewerSession().userInfo();
+    info.client = w.client->text();
+    info.operation = w.operation->text();
+    info.location = w.location->text();
+    info.operator_ = w.operator_->text();
+    info.notes = w.notes->text();
+}
+
+// The user information a file brings: the client texts into the boxes, the extra texts into the session.
+void takeUserInfo(zeq& w, const UserInfo& loaded)
+{
+    showClientTexts(w, loaded);
+    UserInfo& info = viewerSession().userInfo();
+    info.company = loaded.company;
+    info.supplement = loaded.supplement;
+    info.free = loaded.free;
 }
 
 }  // namespace
@@ -129,43 +159,24 @@ void zeq::afterFailedLoad()
 
 void zeq::applyLoadedUserInfo(const graph::ReadResult& result)
 {
-    MainWindowGlobals& g = mainGlobals;
-    QLineEdit* boxes[] = {client, operation, location, operator_, notes};
     if (eventData.fileType == fileRaw5 || eventData.fileType == fileRaw6) {
-        const QString sidecar = userinfo::sidecarPath(g.eventFilePath);
-        if (!QFileInfo(sidecar).isFile()) {
-            for (QLineEdit* box : boxes)
-                box->setText(QString());
-        } else {
-            const userinfo::Texts t = userinfo::readSidecar(sidecar);
-            const QString texts[] = {t.client, t.operation, t.location, t.operator_, t.notes};
-            for (int i = 0; i < 5; ++i)
-                boxes[i]->setText(texts[i]);
-            g.infoCompany = t.company;
-            g.infoSupplement = t.supplement;
-            g.infoFree = t.free;
-        }
+        const QString sidecar = userinfo::sidecarPath(mainGlobals.eventFilePath);
+        if (!QFileInfo(sidecar).isFile())
+            showClientTexts(*this, UserInfo{});  // the extra texts stay as they were
+        else
+            takeUserInfo(*this, userinfo::readSidecar(sidecar));
     } else if (result.userInfo) {
-        const graph::UserInfoTexts& t = *result.userInfo;
-        for (int i = 0; i < 5; ++i)
-            boxes[i]->setText(textcodec::fromCp1252(t[std::size_t(i)]));
-        g.infoCompany = textcodec::fromCp1252(t[graph::infoCompany]);
-        g.infoSupplement = textcodec::fromCp1252(t[graph::infoSupplement]);
-        g.infoFree = textcodec::fromCp1252(t[graph::infoFree]);
+        takeUserInfo(*this, userInfoFromEventFile(*result.userInfo));
     }
-    g.infoClient = client->text();
-    g.infoOperation = operation->text();
-    g.infoLocation = location->text();
-    g.infoOperator = operator_->text();
-    g.infoNotes = notes->text();
+    keepClientTexts(*this);
 }
 
 void zeq::askToCopyPreviousInfo()
 {
-    MainWindowGlobals& g = mainGlobals;
+    UserInfo& info = viewerSession().userInfo();
     // The operator takes no part in the test, but is copied with the others.
     const bool clientEmpty =
-        g.infoClient.isEmpty() && g.infoOperation.isEmpty() && g.infoLocation.isEmpty() && g.infoNotes.isEmpty();
+        info.client.isEmpty() && info.operation.isEmpty() && info.location.isEmpty() && info.notes.isEmpty();
     const bool oldClientSet =
         !oldClient.isEmpty() || !oldOperation.isEmpty() || !oldLocation.isEmpty() || !oldNotes.isEmpty();
     if (clientEmpty && oldClientSet && ui::ask(zeqText("copyOldClientInfo")) == ui::Answer::Yes) {
@@ -174,26 +185,23 @@ void zeq::askToCopyPreviousInfo()
         location->setText(oldLocation);
         operator_->setText(oldOperator);
         notes->setText(oldNotes);
-        g.infoClient = client->text();
-        g.infoOperation = operation->text();
-        g.infoLocation = location->text();
-        g.infoOperator = operator_->text();
-        g.infoNotes = notes->text();
+        keepClientTexts(*this);
     }
-    const bool extraEmpty = g.infoCompany.isEmpty() && g.infoSupplement.isEmpty() && g.infoFree.isEmpty();
+    const bool extraEmpty = info.company.isEmpty() && info.supplement.isEmpty() && info.free.isEmpty();
     const bool oldExtraSet = !oldCompany.isEmpty() || !oldSupplement.isEmpty() || !oldFree.isEmpty();
     if (extraEmpty && oldExtraSet && ui::ask(zeqText("copyOldExtraData")) == ui::Answer::Yes) {
-        g.infoCompany = oldCompany;
-        g.infoSupplement = oldSupplement;
-        g.infoFree = oldFree;
+        info.company = oldCompany;
+        info.supplement = oldSupplement;
+        info.free = oldFree;
     }
 }
 
 void zeq::more_client_info_button_Click()
 {
     extrainfo& dialog = Form<extrainfo>::get();
-    dialog.company->setText(mainGlobals.infoCompany);
-    dialog.supplement->setText(mainGlobals.infoSupplement);
-    dialog.setFreeText(mainGlobals.infoFree);
+    const UserInfo& info = viewerSession().userInfo();
+    dialog.company->setText(info.company);
+    dialog.supplement->setText(info.supplement);
+    dialog.setFreeText(info.free);
     dialog.exec();
 }

@@ -10,9 +10,9 @@
 #include "viewer/eventdata/global.h"
 #include "viewer/printing/printpositions.h"
 #include "viewer/printing/waveformpage.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/settings/viewerhooks.h"
 
 #include <QDate>
@@ -113,7 +113,7 @@ QString eventLine()
 void printEvent(PrintDevice& dev, const PrintChoices& choices, const PrintDevice& measures, std::int32_t& left,
                 std::int32_t& right, std::int32_t& top, std::int32_t& bottom)
 {
-    const MainWindowGlobals& g = mainGlobals;
+    const UserInfo& info = viewerSession().userInfo();
     const PrintView view = viewerhooks::printView();
     dev.Orientation(choices.fftPrint ? 1 : 0);
     dev.ColorMode(1);
@@ -125,14 +125,14 @@ void printEvent(PrintDevice& dev, const PrintChoices& choices, const PrintDevice
     const double headerBottom = top - 1.15 * dev.TextHeight(X);
     std::int32_t y = left;
     dev.FontBold(true);
-    dev.TextBox(g.infoCompany, left, y, headerWidth, headerBottom - y);
+    dev.TextBox(info.company, left, y, headerWidth, headerBottom - y);
     dev.FontBold(false);
     y = position(left + 1.1 * dev.TextHeight(X));
-    dev.TextBox(g.infoSupplement, left, y, headerWidth, headerBottom - y);
+    dev.TextBox(info.supplement, left, y, headerWidth, headerBottom - y);
     y = position(left + 2.2 * dev.TextHeight(X));
-    dev.TextBox(g.infoFree, left, y, headerWidth, headerBottom - y);
+    dev.TextBox(info.free, left, y, headerWidth, headerBottom - y);
     // The body starts two lines below the whole free text, also where the box cut it.
-    dev.CalcText(g.infoFree, headerWidth);
+    dev.CalcText(info.free, headerWidth);
     y = position(y + dev.TextHei() + 2 * dev.TextHeight(X));
 
     // The version, right-aligned against the right margin just below the bottom margin.

@@ -55,7 +55,6 @@ void registerWindows()
         language_::setPreviewFormTexts();
         Form<preview_form>::unload();
     });
-    installSpectrumPrint();
 }
 
 }  // namespace printingWindows

@@ -4,13 +4,10 @@ namespace printingWindows {
 
 // The caption routines of the print-options dialog and the preview window (language_::setPreviewTexts,
 // language_::setPreviewFormTexts), and for the options dialog's Apply: load, caption, unload each.
-// Also installs the spectrum print entry of the viewer's hooks (installSpectrumPrint).
 void registerWindows();
 
 // The print-options dialog set up for a spectrum print (waveform options hidden, spectrum options shown, all four
 // spectra cleared with the channel choice enabled, the samples-only layout selected), shown modally.
 void showSpectrumPrint();
-// Puts showSpectrumPrint into the viewer's hooks, keeping the other entries.
-void installSpectrumPrint();
 
 }  // namespace printingWindows

@@ -1,9 +1,8 @@
 // The spectrum window's print button: it lies below this library, so it reaches the print-options dialog through
-// the viewer's hooks.
+// the viewer's hooks, which the main window answers with this.
 #include "viewer/printing/preview.h"
 #include "viewer/printing/printingwindows.h"
 #include "viewer/settings/forms.h"
-#include "viewer/settings/viewerhooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,13 +24,6 @@ void showSpectrumPrint()
     p.samplesOnly->setChecked(true);
     p.samplesOnly_Click();
     p.exec();
-}
-
-void installSpectrumPrint()
-{
-    ViewerHooks hooks = viewerHooks();
-    hooks.spectrumPrint = &showSpectrumPrint;
-    setViewerHooks(std::move(hooks));
 }
 
 }  // namespace printingWindows

@@ -19,6 +19,7 @@ void ViewerSession::reset()
 {
     eventData = EventData{};
     mainGlobals = MainWindowGlobals{};
+    userInfo_ = UserInfo{};
 }
 
 ViewerSession::LayoutHold::LayoutHold()

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "viewer/session/chainset.h"
+#include "viewer/session/userinfo.h"
 
 struct EventData;
 
@@ -36,6 +37,11 @@ public:
     void viewHasChanged() { emit viewChanged(); }
     void lookHasChanged() { emit lookChanged(); }
 
+    // The user information of the event on show (UserInfo says which copy it is): the loader and the extra-info
+    // dialog write it, the main window, the dialog and the printout read it.
+    const UserInfo& userInfo() const { return userInfo_; }
+    UserInfo& userInfo() { return userInfo_; }
+
 signals:
     // The samples on show changed: an event loaded, a toolbox run, the recording put back.
     void samplesChanged();
@@ -46,6 +52,7 @@ signals:
 
 private:
     int layoutHolds_ = 0;
+    UserInfo userInfo_;
 };
 
 // The viewer's one session.

@@ -1,89 +1,111 @@
 #include "viewer/settings/viewerhooks.h"
 
-#include <utility>
-
 namespace {
-ViewerHooks& installed()
+
+ViewerHooks*& installed()
 {
-    static ViewerHooks hooks;
+    static ViewerHooks* hooks = nullptr;
     return hooks;
 }
-}  // namespace
 
-void setViewerHooks(ViewerHooks hooks)
+// The answers of a program without a main window: the interface's own.
+class NoMainWindow : public ViewerHooks {};
+
+ViewerHooks& current()
 {
-    installed() = std::move(hooks);
+    static NoMainWindow none;
+    return installed() ? *installed() : none;
 }
 
-const ViewerHooks& viewerHooks()
+}  // namespace
+
+void ViewerHooks::setToolboxButtonText(const QString&) {}
+void ViewerHooks::mPrint_Click() {}
+bool ViewerHooks::printEnabled()
+{
+    return false;
+}
+bool ViewerHooks::toolboxVisible()
+{
+    return false;
+}
+std::optional<SpectrumMarkers> ViewerHooks::spectrumMarkers()
+{
+    return std::nullopt;
+}
+void ViewerHooks::spectrumPrint() {}
+PrintView ViewerHooks::printView()
+{
+    return PrintView();
+}
+void ViewerHooks::setTimeAxisFormat(double&, QString&, bool) {}
+void ViewerHooks::set_sample_texts(double, QString&) {}
+
+void setViewerHooks(ViewerHooks* hooks)
+{
+    installed() = hooks;
+}
+
+ViewerHooks* viewerHooks()
 {
     return installed();
 }
 
+ScopedViewerHooks::ScopedViewerHooks(ViewerHooks& hooks) : previous_(installed())
+{
+    installed() = &hooks;
+}
+
+ScopedViewerHooks::~ScopedViewerHooks()
+{
+    installed() = previous_;
+}
+
 namespace viewerhooks {
-
-void setMainWindowTexts(bool showToolboxResult)
-{
-    if (installed().setMainWindowTexts)
-        installed().setMainWindowTexts(showToolboxResult);
-}
-
-void Form_Resize()
-{
-    if (installed().Form_Resize)
-        installed().Form_Resize();
-}
 
 void setToolboxButtonText(const QString& caption)
 {
-    if (installed().setToolboxButtonText)
-        installed().setToolboxButtonText(caption);
+    current().setToolboxButtonText(caption);
 }
 
 void mPrint_Click()
 {
-    if (installed().mPrint_Click)
-        installed().mPrint_Click();
+    current().mPrint_Click();
 }
 
 bool printEnabled()
 {
-    return installed().printEnabled && installed().printEnabled();
+    return current().printEnabled();
 }
 
 bool toolboxVisible()
 {
-    return installed().toolboxVisible && installed().toolboxVisible();
-}
-
-PrintView printView()
-{
-    return installed().printView ? installed().printView() : PrintView();
-}
-
-void setTimeAxisFormat(double& step, QString& format, bool forPrinting)
-{
-    if (installed().setTimeAxisFormat)
-        installed().setTimeAxisFormat(step, format, forPrinting);
-}
-
-void set_sample_texts(double step, QString& text)
-{
-    if (installed().set_sample_texts)
-        installed().set_sample_texts(step, text);
+    return current().toolboxVisible();
 }
 
 std::optional<SpectrumMarkers> spectrumMarkers()
 {
-    if (installed().spectrumMarkers)
-        return installed().spectrumMarkers();
-    return std::nullopt;
+    return current().spectrumMarkers();
 }
 
 void spectrumPrint()
 {
-    if (installed().spectrumPrint)
-        installed().spectrumPrint();
+    current().spectrumPrint();
+}
+
+PrintView printView()
+{
+    return current().printView();
+}
+
+void setTimeAxisFormat(double& step, QString& format, bool forPrinting)
+{
+    current().setTimeAxisFormat(step, format, forPrinting);
+}
+
+void set_sample_texts(double step, QString& text)
+{
+    current().set_sample_texts(step, text);
 }
 
 }  // namespace viewerhooks

@@ -1,10 +1,11 @@
 #pragma once
-// What the windows below the main window call in it and in the printing windows. The main window installs these
-// at start-up (the way the communication program's link gets its LinkHooks), the printing windows their own
-// entry beside them; until then, and in a program without them, the calls do nothing. Later windows add their
-// entries here.
+// What the windows below the main window ask of it: the calls upward that answer or act, as one typed
+// interface. The main window implements it and installs it at start-up (the way the communication program's
+// link gets its LinkHooks). That something changed (a toolbox run, options applied) is no call upward: the
+// windows tell the viewer's session, whose notifications the main window follows.
+// Each call has an answer for a program without a main window, the interface's own: a window asks through the
+// `viewerhooks::` functions and gets that answer until hooks are installed.
 #include <QString>
-#include <functional>
 #include <optional>
 
 #include "viewer/settings/printview.h"
@@ -16,39 +17,58 @@ struct SpectrumMarkers {
     double refTwips = 0;
 };
 
-struct ViewerHooks {
-    std::function<void(bool showToolboxResult)> setMainWindowTexts;  // zeq.setMainWindowTexts
-    std::function<void()> Form_Resize;  // zeq.Form_Resize: lays the main window out again and redraws the event
-    std::function<void(const QString& caption)> setToolboxButtonText;  // the main window's toolbox button
-    std::function<void()> mPrint_Click;    // zeq.mPrint_Click: File > Print, the print-options dialog
-    std::function<bool()> printEnabled;    // whether File > Print (zeq.mPrint) is enabled
-    std::function<bool()> toolboxVisible;  // the toolbox window is shown (one never opened is not)
-    std::function<std::optional<SpectrumMarkers>()> spectrumMarkers;  // the span a spectrum is computed over
-    // The print-options dialog set up for a printout of the spectrum window and shown modally; installed by the
-    // printing windows.
-    std::function<void()> spectrumPrint;
-    // For the page renderer: the main window's texts, view and marks; graph.setTimeAxisFormat (the label step
-    // and format for the visible span, on paper for the zoomed span only when the print choices ask for it);
-    // zeq.set_sample_texts (the sample information's values for a time step).
-    std::function<PrintView()> printView;
-    std::function<void(double& step, QString& format, bool forPrinting)> setTimeAxisFormat;
-    std::function<void(double step, QString& text)> set_sample_texts;
+class ViewerHooks {
+public:
+    virtual ~ViewerHooks() = default;
+    ViewerHooks(const ViewerHooks&) = delete;
+    ViewerHooks& operator=(const ViewerHooks&) = delete;
+
+    virtual void setToolboxButtonText(const QString& caption);  // the main window's toolbox button
+    virtual void mPrint_Click();                                // zeq.mPrint_Click: the print-options dialog
+    virtual bool printEnabled();    // whether File > Print (zeq.mPrint) is enabled; false without a main window
+    virtual bool toolboxVisible();  // the toolbox window is shown (one never opened is not)
+    // The span a spectrum is computed over; none without a main window.
+    virtual std::optional<SpectrumMarkers> spectrumMarkers();
+    // The print-options dialog set up for a printout of the spectrum window and shown modally.
+    virtual void spectrumPrint();
+    // For the page renderer: the main window's texts, view and marks (an empty view without a main window);
+    // graph.setTimeAxisFormat (the label step and format for the visible span, on paper for the zoomed span only
+    // when the print choices ask for it); zeq.set_sample_texts (the sample information's values for a time
+    // step). Without a main window the step stays 0 and the text empty.
+    virtual PrintView printView();
+    virtual void setTimeAxisFormat(double& step, QString& format, bool forPrinting);
+    virtual void set_sample_texts(double step, QString& text);
+
+protected:
+    ViewerHooks() = default;
 };
-void setViewerHooks(ViewerHooks hooks);
-const ViewerHooks& viewerHooks();
+
+// The hooks the calls go to; none (nullptr) gives every call its answer without a main window. The caller keeps
+// the hooks alive while they are installed.
+void setViewerHooks(ViewerHooks* hooks);
+ViewerHooks* viewerHooks();
+
+// Installs hooks for its lifetime and puts back what was installed before.
+class ScopedViewerHooks {
+public:
+    explicit ScopedViewerHooks(ViewerHooks& hooks);
+    ~ScopedViewerHooks();
+    ScopedViewerHooks(const ScopedViewerHooks&) = delete;
+    ScopedViewerHooks& operator=(const ScopedViewerHooks&) = delete;
+
+private:
+    ViewerHooks* previous_;
+};
 
 namespace viewerhooks {
 
-void setMainWindowTexts(bool showToolboxResult);
-void Form_Resize();
 void setToolboxButtonText(const QString& caption);
 void mPrint_Click();
-bool printEnabled();                               // false while no main window says otherwise
-bool toolboxVisible();                             // false without a main window
-std::optional<SpectrumMarkers> spectrumMarkers();  // none without a main window
+bool printEnabled();
+bool toolboxVisible();
+std::optional<SpectrumMarkers> spectrumMarkers();
 void spectrumPrint();
-PrintView printView();  // an empty view without a main window
-// Without a main window the step stays 0 and the text empty.
+PrintView printView();
 void setTimeAxisFormat(double& step, QString& format, bool forPrinting);
 void set_sample_texts(double step, QString& text);
 

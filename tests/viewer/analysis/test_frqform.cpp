@@ -17,7 +17,7 @@
 #include "viewer/printing/printtools.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/mainglobals.h"
-#include "viewer/settings/viewerhooks.h"
+#include "viewer/settings/hooksoverride.h"
 #include "viewer/session/viewersession.h"
 
 #include <QApplication>
@@ -48,10 +48,7 @@ protected:
         Form<zeq>::get();  // the start-up tables (unit names) and the main window the hooks reach
         oldHome_ = qgetenv("HOME");
         qputenv("HOME", home().toLocal8Bit());
-        oldHooks_ = viewerHooks();
-        ViewerHooks hooks = oldHooks_;
-        hooks.spectrumMarkers = [] { return std::optional<SpectrumMarkers>(SpectrumMarkers{0, 511 * 15}); };
-        setViewerHooks(hooks);
+        markersHook_.emplace(markers_);
         // 4 s at 1024 Hz over 512 display rows, the markers on the first and last row; channel 3 is off.
         eventData.nSamplesPerChannel = 4096;
         eventData.dt = 1.0 / 1024;
@@ -77,7 +74,7 @@ protected:
     void TearDown() override
     {
         atomicfile::setFailureInjector({});
-        setViewerHooks(oldHooks_);
+        markersHook_.reset();
         qputenv("HOME", oldHome_);
         ViewerTest::TearDown();
     }
@@ -101,7 +98,8 @@ protected:
     }
 
     QByteArray oldHome_;
-    ViewerHooks oldHooks_;
+    const std::optional<SpectrumMarkers> markers_ = SpectrumMarkers{0, 511 * 15};
+    std::optional<MarkersOverride> markersHook_;
 };
 
 TEST_F(FrqFormTest, UnitTextsAndCaptionFollowTheSpectrumTypeWindowAndUnit)
@@ -133,12 +131,14 @@ TEST_F(FrqFormTest, UnitTextsAndCaptionFollowTheSpectrumTypeWindowAndUnit)
 
     // While the main window shows the toolbox's result, the result's units: channel 1 integrated to µm.
     mainGlobals.toolboxUnit = {0, 2, 2, 6};
-    viewerhooks::setMainWindowTexts(true);
+    mainGlobals.showToolboxResult = true;
+    viewerSession().samplesHaveChanged();
     form.spectrum = 0;
     form.setupFrqGraph();
     EXPECT_EQ(form.fgraph[0]->yUnitText(), QString::fromUtf8("\u00b5m   RMS"));
     EXPECT_EQ(form.fgraph[1]->yUnitText(), "mm/s   RMS");
-    viewerhooks::setMainWindowTexts(false);
+    mainGlobals.showToolboxResult = false;
+    viewerSession().samplesHaveChanged();
     form.setupFrqGraph();
     EXPECT_EQ(form.fgraph[0]->yUnitText(), "mm/s   RMS");
 }
@@ -390,9 +390,7 @@ TEST_F(FrqFormTest, SettingsSavedWhileMinimisedKeepTheNormalSizeAndTheChoices)
 TEST_F(FrqFormTest, PrintedSpectraAreThoseOfTheMarkedSpan)
 {
     std::optional<SpectrumMarkers> markers;
-    ViewerHooks hooks = viewerHooks();
-    hooks.spectrumMarkers = [&] { return markers; };
-    setViewerHooks(hooks);
+    const MarkersOverride markersHook(markers);
     auto printed = [this](const QString& name) {
         const QString pdf = path(name + ".pdf");
         printing::printToPdf(pdf);

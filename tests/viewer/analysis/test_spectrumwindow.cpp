@@ -7,7 +7,7 @@
 #include "viewer/analysis/graph4711.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/samplechange.h"
-#include "viewer/settings/viewerhooks.h"
+#include "viewer/settings/hooksoverride.h"
 
 #include <QCheckBox>
 
@@ -20,10 +20,7 @@ protected:
     void SetUp() override
     {
         ViewerTest::SetUp();
-        oldHooks_ = viewerHooks();
-        ViewerHooks hooks = oldHooks_;
-        hooks.spectrumMarkers = [this] { return markers; };
-        setViewerHooks(hooks);
+        markersHook_.emplace(markers);
         // 4096 samples at 1024 Hz, eight samples to a display row of 15 twips.
         eventData.nSamplesPerChannel = 4096;
         eventData.dt = 1.0 / 1024;
@@ -42,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        setViewerHooks(oldHooks_);
+        markersHook_.reset();
         ViewerTest::TearDown();
     }
 
@@ -55,7 +52,7 @@ protected:
 
     // Rows 64 and 319: samples 512..2552.
     std::optional<SpectrumMarkers> markers = SpectrumMarkers{4785, 960};
-    ViewerHooks oldHooks_;
+    std::optional<MarkersOverride> markersHook_;
     frqForm form;
 };
 

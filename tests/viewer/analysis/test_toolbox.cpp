@@ -356,6 +356,23 @@ TEST_F(ToolboxTest, ClosingPutsTheRecordingTheSwitchesAndTheCaptionBack)
     EXPECT_TRUE(script->messages.isEmpty());
 }
 
+// The panels after a close follow the channels put back: the vector maximum of channels 1-3 is offered only
+// while all three are on, so one switched on in the toolbox and off again by the close takes it away.
+TEST_F(ToolboxTest, ClosingSetsThePanelsForTheChannelsPutBack)
+{
+    const QString vectorMax = ini::languageTextFrom(ini::state().languageFilePath, "zeq", "vectorMax");
+    options_::settings().setChannelStates({1, 0, 1, 1});
+    toolbox& t = openToolbox();
+    t.channelOn[1]->click();
+    t.showButt->click();
+    ASSERT_EQ(switches(), (std::array<int, 4>{1, 1, 1, 1}));
+    EXPECT_TRUE(main->sampleText->text().contains(vectorMax));
+
+    t.close();
+    EXPECT_EQ(switches(), (std::array<int, 4>{1, 0, 1, 1}));
+    EXPECT_FALSE(main->sampleText->text().contains(vectorMax));
+}
+
 TEST_F(ToolboxTest, SaveWritesTheMacroBehindTheSelectionAndLoadsItBack)
 {
     toolbox& t = openToolbox();

@@ -2,6 +2,8 @@
 
 #include "viewer/analysis/engine/toolbox_.h"
 #include "viewer/eventdata/eventdata.h"
+#include "viewer/session/viewersession.h"
+#include "viewer/settings/mainglobals.h"
 
 #include <QDir>
 #include <QComboBox>
@@ -104,17 +106,9 @@ void ToolboxTest::closeResultantDialog(Asked& asked)
 
 void ToolboxTest::watchMainWindowCalls()
 {
-    ViewerHooks hooks = viewerHooks();
-    auto texts = hooks.setMainWindowTexts;
-    auto redraw = hooks.Form_Resize;
-    hooks.setMainWindowTexts = [this, texts](bool on) {
-        calls.texts << on;
-        texts(on);
-    };
-    hooks.Form_Resize = [this, redraw] {
+    QObject::connect(&viewerSession(), &ViewerSession::samplesChanged, &watcher_, [this] {
+        calls.texts << mainGlobals.showToolboxResult;
         ++calls.redraws;
-        redraw();
-    };
-    hooks.mPrint_Click = [this] { ++calls.prints; };  // counted only: the print-options dialog would ask
-    setViewerHooks(std::move(hooks));
+    });
+    printCounter_.emplace(calls.prints);
 }

@@ -7,12 +7,13 @@
 #include "viewer/analysis/toolbox.h"
 #include "viewer/analysis/toolboxfrequencyselector.h"
 #include "viewer/analysis/toolboxresultantselection.h"
-#include "viewer/settings/viewerhooks.h"
+#include "viewer/settings/hooksoverride.h"
 
 #include <QListWidget>
 #include <QTimer>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class ToolboxTest : public MainWindowTest {
 public:
@@ -60,7 +61,9 @@ protected:
     static void answerResultant(Asked& asked, std::initializer_list<int> inputs, int output);
     static void closeResultantDialog(Asked& asked);
 
-    // The main window's entries the toolbox calls, counted on their way through.
+    // What the toolbox has the main window do, counted: each change of the samples it announces brings one set
+    // of panel texts (for the result or the recording) and one redraw; a print is counted only, as the
+    // print-options dialog would ask.
     struct HookLog {
         QList<bool> texts;  // each setMainWindowTexts, with its argument
         int redraws = 0;
@@ -68,6 +71,13 @@ protected:
     };
     void watchMainWindowCalls();
     HookLog calls;
+    struct PrintCounter : HooksOverride {
+        explicit PrintCounter(int& prints) : prints_(prints) {}
+        void mPrint_Click() override { ++prints_; }
+        int& prints_;
+    };
+    std::optional<PrintCounter> printCounter_;
+    QObject watcher_;  // the watch ends with the test
 
     zeq* main = nullptr;
     fixtures::EventFileSpec spec;

@@ -25,6 +25,7 @@
 #include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/options_.h"
+#include "viewer/session/viewersession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -414,8 +415,8 @@ TEST_F(MainWindowTest, UserInformationIsWrittenBackIntoTheEventFileByteForByte)
     EXPECT_EQ(main.client->text(), "Alpha");
     EXPECT_EQ(main.operation->text(), QString(30, 'o'));
     EXPECT_EQ(main.operator_->text(), QString::fromUtf8("Gr\u00fc\u00df"));
-    EXPECT_EQ(mainGlobals.infoCompany, "Company");
-    EXPECT_EQ(mainGlobals.infoFree, "line one\r\nline two");
+    EXPECT_EQ(viewerSession().userInfo().company, "Company");
+    EXPECT_EQ(viewerSession().userInfo().free, "line one\r\nline two");
 
     main.client->setText("Beta");
     QTimer::singleShot(0, [] {
@@ -425,7 +426,7 @@ TEST_F(MainWindowTest, UserInformationIsWrittenBackIntoTheEventFileByteForByte)
         dialog.ok->click();
     });
     main.more_client_info_button->click();
-    EXPECT_EQ(mainGlobals.infoFree, "x\r\ny");
+    EXPECT_EQ(viewerSession().userInfo().free, "x\r\ny");
     // Opening the same file again stores first, then reads what was stored.
     main.loadEventFile(file);
     const QByteArray stored = readFile(file);
@@ -437,7 +438,7 @@ TEST_F(MainWindowTest, UserInformationIsWrittenBackIntoTheEventFileByteForByte)
     EXPECT_EQ(stored.mid(t + 210, 4), QByteArray("x~y\0", 4));
     EXPECT_EQ(stored.mid(t + 214), original.mid(t + 214));
     EXPECT_EQ(main.client->text(), "Beta");
-    EXPECT_EQ(mainGlobals.infoFree, "x\r\ny");
+    EXPECT_EQ(viewerSession().userInfo().free, "x\r\ny");
 
     // The file shrinks on disk behind the viewer's back: nothing is written past its end or into the header.
     writeFile(file, stored.left(t + 100));
@@ -458,7 +459,7 @@ TEST_F(MainWindowTest, MoreButtonEditsCompanySupplementAndFreeText)
 {
     zeq& main = showViewer();
     main.loadEventFile(writeEvent("m.tellurix", event(50, 1000, [](int, int) { return std::int16_t(1); })));
-    mainGlobals.infoSupplement = QString(40, 's');  // longer than can be typed: it stays whole
+    viewerSession().userInfo().supplement = QString(40, 's');  // longer than can be typed: it stays whole
     extrainfo* seen = nullptr;
     QTimer::singleShot(0, [&] {
         seen = Form<extrainfo>::ifLoaded();
@@ -473,7 +474,7 @@ TEST_F(MainWindowTest, MoreButtonEditsCompanySupplementAndFreeText)
     });
     main.more_client_info_button->click();
     ASSERT_TRUE(seen);
-    EXPECT_EQ(mainGlobals.infoCompany, "");  // Cancel changes nothing
+    EXPECT_EQ(viewerSession().userInfo().company, "");  // Cancel changes nothing
 
     QTimer::singleShot(0, [&] {
         QTest::keyClicks(seen->company, QString(35, 'c'));
@@ -481,9 +482,9 @@ TEST_F(MainWindowTest, MoreButtonEditsCompanySupplementAndFreeText)
         seen->ok->click();
     });
     main.more_client_info_button->click();
-    EXPECT_EQ(mainGlobals.infoCompany, QString(30, 'c'));
-    EXPECT_EQ(mainGlobals.infoSupplement, QString(40, 's'));
-    EXPECT_EQ(mainGlobals.infoFree, QString(200, 'f'));
+    EXPECT_EQ(viewerSession().userInfo().company, QString(30, 'c'));
+    EXPECT_EQ(viewerSession().userInfo().supplement, QString(40, 's'));
+    EXPECT_EQ(viewerSession().userInfo().free, QString(200, 'f'));
 }
 
 TEST_F(MainWindowTest, RawFilesKeepTheirUserInformationInAUserinfoFileBesideThem)
@@ -507,7 +508,7 @@ TEST_F(MainWindowTest, RawFilesKeepTheirUserInformationInAUserinfoFileBesideThem
     zeq& again = showViewer();
     again.loadEventFile(first);
     EXPECT_EQ(again.client->text(), "Site A");
-    EXPECT_EQ(mainGlobals.infoFree, "two\r\nlines");
+    EXPECT_EQ(viewerSession().userInfo().free, "two\r\nlines");
     EXPECT_TRUE(script->messages.isEmpty());
 
     // A second raw file without sidecar: the client texts are offered, the operator with them; company,
@@ -519,7 +520,7 @@ TEST_F(MainWindowTest, RawFilesKeepTheirUserInformationInAUserinfoFileBesideThem
     EXPECT_EQ(messageTexts(), QStringList{zeqText("copyOldClientInfo")});
     EXPECT_EQ(again.client->text(), "");
     EXPECT_EQ(again.operator_->text(), "");
-    EXPECT_EQ(mainGlobals.infoCompany, "Co");
+    EXPECT_EQ(viewerSession().userInfo().company, "Co");
     script->messages.clear();
     script->answers = {ui::Answer::Yes};
     again.loadEventFile(first);   // stores the empty texts into the second file's sidecar, reads the first's

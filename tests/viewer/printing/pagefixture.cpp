@@ -6,7 +6,6 @@
 #include "viewer/settings/ini.h"
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
-#include "viewer/settings/viewerhooks.h"
 
 #include <QPageSize>
 #include <QPrinter>
@@ -21,6 +20,7 @@ void PageTest::SetUp()
     for (ChannelOptions& c : o.channel)
         c.manualScale = 14;  // full scale 10
     o.printerDataReduction = 0;
+    hooks_.emplace();
     setView(PrintView());
 }
 
@@ -48,15 +48,17 @@ void PageTest::loadEvent(int n, float nSec, double pretrig, const std::function<
 
 void PageTest::setView(const PrintView& view, double step, const QString& format, const QString& sampleValues)
 {
-    ViewerHooks hooks = viewerHooks();
-    hooks.printView = [view] { return view; };
-    hooks.setTimeAxisFormat = [step, format](double& s, QString& f, bool forPrinting) {
-        EXPECT_TRUE(forPrinting);
-        s = step;
-        f = format;
-    };
-    hooks.set_sample_texts = [sampleValues](double, QString& text) { text = sampleValues; };
-    setViewerHooks(std::move(hooks));
+    hooks_->view = view;
+    hooks_->step = step;
+    hooks_->format = format;
+    hooks_->sampleValues = sampleValues;
+}
+
+void PageTest::PageHooks::setTimeAxisFormat(double& s, QString& f, bool forPrinting)
+{
+    EXPECT_TRUE(forPrinting);
+    s = step;
+    f = format;
 }
 
 PrintChoices PageTest::choices(std::array<int, 4> channels)

@@ -8,6 +8,9 @@
 #include "viewer/settings/printview.h"
 
 #include <functional>
+#include <optional>
+
+#include "viewer/settings/hooksoverride.h"
 
 class PageTest : public ViewerTest {
 protected:
@@ -30,4 +33,16 @@ protected:
     // Renders onto dev with the margins; returns where the body began.
     std::int32_t render(LoggedDevice& dev, const PrintChoices& c);
     static void prepare(LoggedDevice& dev);
+
+private:
+    // The main window's answers to the page renderer, as setView sets them.
+    struct PageHooks : HooksOverride {
+        PrintView view;
+        double step = 0;
+        QString format, sampleValues;
+        PrintView printView() override { return view; }
+        void setTimeAxisFormat(double& s, QString& f, bool forPrinting) override;
+        void set_sample_texts(double, QString& text) override { text = sampleValues; }
+    };
+    std::optional<PageHooks> hooks_;
 };

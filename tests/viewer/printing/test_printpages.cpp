@@ -18,6 +18,7 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
+#include "viewer/session/viewersession.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -98,9 +99,9 @@ TEST_F(PageTest, HeaderVersionLineAndCursorReadout)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        mainGlobals.infoCompany = "Blast & Co";
-        mainGlobals.infoSupplement = "Report 7";
-        mainGlobals.infoFree = c.free;
+        viewerSession().userInfo().company = "Blast & Co";
+        viewerSession().userInfo().supplement = "Report 7";
+        viewerSession().userInfo().free = c.free;
         PrintView view;
         view.deltaShown = c.deltaShown;
         view.deltaText = "1/delta = 2 [Hz]";
@@ -146,8 +147,8 @@ TEST_F(PageTest, HeaderVersionLineAndCursorReadout)
 TEST_F(PageTest, ASecondCallClipsTheHeaderAtTheTopTheFirstWroteBack)
 {
     loadEvent(20, 8, 1, [](int, int) { return 0.f; });
-    mainGlobals.infoCompany = "Company";
-    mainGlobals.infoFree = "free";
+    viewerSession().userInfo().company = "Company";
+    viewerSession().userInfo().free = "free";
     LoggedDevice dev;
     prepare(dev);
     std::int32_t left = 1080, right = 1080, top = 1080 + 1540, bottom = 1080;
@@ -190,9 +191,7 @@ protected:
         loadEvent(4096, 4, 0.5, [](int ch, int i) { return float((ch + 1) * std::sin(i * 0.05 * (ch + 1))); });
         eventData.nPoints = 512;
         eventData.channelOff = off;
-        ViewerHooks hooks = viewerHooks();
-        hooks.spectrumMarkers = [] { return std::optional<SpectrumMarkers>(SpectrumMarkers{0, 511 * 15}); };
-        setViewerHooks(hooks);
+        markers_.emplace(markers);
         frqForm& form = Form<frqForm>::get();
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -208,6 +207,9 @@ protected:
         c.fft_sel = sel;
         return c;
     }
+    // The cursor on the first row, the reference on the last.
+    const std::optional<SpectrumMarkers> markers = SpectrumMarkers{0, 511 * 15};
+    std::optional<MarkersOverride> markers_;
     // Where the plots printed their x unit "Hz".
     static std::vector<QPointF> unitPlaces(const std::vector<DeviceCall>& calls)
     {

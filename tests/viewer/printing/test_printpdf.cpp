@@ -19,6 +19,7 @@
 #include "viewer/settings/dialogs/channelbox.h"
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
+#include "viewer/session/viewersession.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -123,7 +124,7 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
             const auto it = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
             return it == words.end() ? QRectF() : it->box;
         };
-        ASSERT_EQ(mainGlobals.infoCompany, "Tellurix Vibration Services");
+        ASSERT_EQ(viewerSession().userInfo().company, "Tellurix Vibration Services");
         EXPECT_NEAR(word("Tellurix").left(), left / 20, 1);
         EXPECT_NEAR(word("Tellurix").top(), left / 20, 1);
         EXPECT_FALSE(word("authority.").isNull());

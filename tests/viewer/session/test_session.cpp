@@ -43,10 +43,10 @@ TEST(ViewerSession, ResetGivesTheStateOfAProgramJustStarted)
     session.event().dataLoaded = true;
     session.event().nSamplesPerChannel = 1000;
     mainGlobals.zoomFactor = 8;
-    mainGlobals.infoClient = QStringLiteral("client");
+    session.userInfo().client = QStringLiteral("client");
     session.reset();
     EXPECT_FALSE(session.event().dataLoaded);
     EXPECT_EQ(session.event().nSamplesPerChannel, 0);
     EXPECT_EQ(mainGlobals.zoomFactor, 1);
-    EXPECT_TRUE(mainGlobals.infoClient.isEmpty());
+    EXPECT_TRUE(session.userInfo().client.isEmpty());
 }

@@ -10,7 +10,7 @@
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
 #include "viewer/settings/options_.h"
-#include "viewer/settings/viewerhooks.h"
+#include "viewer/session/viewersession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -372,7 +372,7 @@ void options::apply_Click()
     language_::reloadForApply(language_::Window::previewForm);
 
     options_::writeinioption();
-    viewerhooks::Form_Resize();
+    viewerSession().lookHasChanged();
 }
 
 void options::ok_Click()
