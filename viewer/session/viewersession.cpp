@@ -19,6 +19,12 @@ void ViewerSession::reset()
 {
     eventData = EventData{};
     mainGlobals = MainWindowGlobals{};
+    printChoices_ = PrintChoices{};
+}
+
+PrintChoices& printChoices()
+{
+    return viewerSession().printChoices();
 }
 
 ViewerSession::LayoutHold::LayoutHold()
