@@ -15,6 +15,7 @@
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/render/axis.h"
 #include "viewer/render/timeaxis.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/printchoices.h"

@@ -8,6 +8,7 @@
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/ppvzx/diagramview.h"
 #include "viewer/ppvzx/extragraph_.h"
+#include "viewer/ppvzx/paperdiagram.h"
 #include "viewer/ppvzx/peaks.h"
 #include "viewer/ppvzx/ppvzxfile.h"
 #include "viewer/settings/dialogs/channelbox.h"
@@ -31,13 +32,6 @@
 #include <QShowEvent>
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-constexpr int unitMmPerS = 2;
-constexpr int unitIps = 3;
-
-}  // namespace
 
 extraGraph::extraGraph()
 {
@@ -117,15 +111,11 @@ void extraGraph::Form_Activate()
 void extraGraph::updateExtraGraph()
 {
     // Velocity channels can be plotted: in the toolbox's result units while the toolbox shows, else as recorded.
-    const bool toolboxResult = viewerhooks::toolboxVisible();
-    const OptionSettings& options = options_::settings();
+    const std::array<int, 4> plotted = extraGraph_::plottedChannels();
     for (int ch = 0; ch < 4; ++ch) {
-        const int unit =
-            toolboxResult ? mainGlobals.toolboxUnit[std::size_t(ch)] : eventData.chInfo[std::size_t(ch)].unit;
-        const bool plottable = unit == unitMmPerS || unit == unitIps;
-        channelOn[ch]->setEnabled(plottable);
+        channelOn[ch]->setEnabled(plotted[std::size_t(ch)] != 0);
         // Set silently: the redraw below comes once, and only when the collection runs.
-        channelOn[ch]->setValue(!plottable ? 0 : options.channel[std::size_t(ch)].on == 1 ? 1 : 2);
+        channelOn[ch]->setValue(plotted[std::size_t(ch)]);
     }
     const bool all = nPeaks->currentIndex() == nPeaks->count() - 1;
     if (!extraGraph_::collectPeaks(extraGraph_::PeakCount::fromEntry(nPeaks->currentText(), all)))

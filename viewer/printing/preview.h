@@ -8,6 +8,7 @@
 
 #include "platform/printdevice.h"
 #include "viewer/printing/layoutpicture.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/printchoices.h"
 
 class QCheckBox;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "viewer/render/printedpanel.h"
 #include "viewer/settings/printchoices.h"
 #include "viewer/settings/printview.h"
 
@@ -25,6 +26,10 @@ std::int16_t firstSelectedChannel(const PrintChoices& choices);
 // in channel order; with the bold choice in lines penUnit wide. Nothing without a printed channel.
 void printWaveforms(PrintDevice& dev, const PrintChoices& choices, const PrintView& view, std::int32_t left,
                     std::int32_t top, std::int32_t right, std::int32_t bottom);
+// Channel ch's trace in its column as the render layer prints it: the loaded event's samples, the part the
+// choices print, the channel's full scale, the options' printer data reduction and the bold choice's pen.
+render::PrintedTrace printedTrace(const PrintChoices& choices, const PrintView& view, int ch, std::int32_t left,
+                                  std::int32_t top, std::int32_t right, std::int32_t bottom);
 // One channel's trace down its column: every sample, or reduced to the deviation the options' printer data
 // reduction allows. With the zoom choice only the samples the main window's view shows; none when that view
 // covers no sample.

@@ -88,7 +88,8 @@ QString eventLine()
 {
     ini::setIniReadFile(ini::state().languageFilePath);
     ini::setIniReadSection(QStringLiteral("zeq"));
-    const auto& when = eventData.eventDateTime;
+    const EventData& event = viewerSession().event();
+    const auto& when = event.eventDateTime;
     const int year = when[dtYear] + (when[dtYear] > 80 ? 1900 : 2000);
     const QString time = vb::format(when[dtHour], QStringLiteral("00")) + QLatin1Char(':') +
                          vb::format(when[dtMinute], QStringLiteral("00")) + QLatin1Char(':') +
@@ -104,9 +105,9 @@ QString eventLine()
         date = QStringLiteral("%1 %2 %3 ").arg(when[dtDay]).arg(when[dtMonth]).arg(year) + time;
     }
     const QString separator = QStringLiteral(",   ");
-    return ini::languageText(QStringLiteral("instrumentSN")) + QLatin1Char(' ') + QString::number(eventData.serialNo) +
+    return ini::languageText(QStringLiteral("instrumentSN")) + QLatin1Char(' ') + QString::number(event.serialNo) +
            separator + ini::languageText(QStringLiteral("eventNumber")) + QLatin1Char(' ') +
-           QString::number(eventData.eventNo) + separator + ini::languageText(QStringLiteral("DateTime")) +
+           QString::number(event.eventNo) + separator + ini::languageText(QStringLiteral("DateTime")) +
            QLatin1Char(' ') + date;
 }
 

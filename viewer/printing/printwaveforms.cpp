@@ -4,7 +4,9 @@
 #include "platform/printdevice.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/printing/printpositions.h"
+#include "viewer/render/printedpanel.h"
 #include "viewer/render/waveformbands.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/options_.h"
 
 namespace print_to_vs {
@@ -49,29 +51,27 @@ void printWaveforms(PrintDevice& dev, const PrintChoices& choices, const PrintVi
     dev.penWidth(0);
 }
 
+render::PrintedTrace printedTrace(const PrintChoices& choices, const PrintView& view, int ch, std::int32_t left,
+                                  std::int32_t top, std::int32_t right, std::int32_t bottom)
+{
+    render::PrintedTrace t;
+    t.left = left;
+    t.top = top;
+    t.right = right;
+    t.bottom = bottom;
+    const EventData& event = viewerSession().event();
+    t.samples = std::as_const(event).channel(ch);
+    t.range = bands::printedSamples(event.nSamplesPerChannel, choices.printzoom, view.visibleFrom, view.visibleTo);
+    t.fullScale = options_::manualScaleValue(ch);
+    t.reduction = bands::reductionFactor(options_::settings().printerDataReduction);
+    t.penWidth = choices.bold ? choices.penUnit : 0;
+    return t;
+}
+
 void printChannelWaveform(PrintDevice& dev, const PrintChoices& choices, const PrintView& view, int ch,
                           std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
 {
-    const bands::Amplitude amplitude(left, right, options_::manualScaleValue(ch));
-    dev.PenColor(0);
-    const bands::SampleRange range =
-        bands::printedSamples(eventData.nSamplesPerChannel, choices.printzoom, view.visibleFrom, view.visibleTo);
-    if (range.empty())
-        return;
-    const std::span<const float> s = std::as_const(eventData).channel(ch);
-    const auto X = [&](std::int32_t i) { return amplitude.x(s[std::size_t(i)]); };
-    const auto Y = [&](std::int32_t i) { return bands::sampleHeight(i, range, top, bottom); };
-    dev.DrawLine(X(range.first), top, X(range.first), top);
-    const double t = bands::reductionFactor(options_::settings().printerDataReduction);
-    if (t == 0) {
-        for (std::int32_t i = range.first + 1; i <= range.last; ++i)
-            dev.DrawLine(X(i), Y(i));
-        return;
-    }
-    const double fs = options_::manualScaleValue(ch);
-    for (std::int32_t vertex : bands::reducedVertices(s, range, 2 * t * fs, fs))
-        dev.DrawLine(X(vertex), std::nearbyint(Y(vertex)));
-    dev.DrawLine(X(range.last), bottom);
+    render::printTrace(dev, printedTrace(choices, view, ch, left, top, right, bottom));
 }
 
 }  // namespace print_to_vs

@@ -17,8 +17,7 @@ namespace print_to_vs {
 // The toolbox's applied operators of each channel, as its lists show them; empty without the toolbox.
 std::array<QStringList, 4> operatorLists();
 
-// The PPV/ZX window's diagram (loaded first when it is not, its peaks collected anew) drawn into `area` of the
-// page, twips; the window keeps the page rectangle until its next layout.
+// The PPV/ZX diagram, its peaks collected anew, drawn into `area` of the page, twips; no window is loaded for it.
 void printPpvzxDiagram(PrintDevice& dev, const PrintChoices& choices, const PrintDevice& measures, const QRectF& area);
 
 void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const PrintDevice& measures,

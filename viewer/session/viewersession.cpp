@@ -20,6 +20,12 @@ void ViewerSession::reset()
     eventData = EventData{};
     mainGlobals = MainWindowGlobals{};
     userInfo_ = UserInfo{};
+    printChoices_ = PrintChoices{};
+}
+
+PrintChoices& printChoices()
+{
+    return viewerSession().printChoices();
 }
 
 ViewerSession::LayoutHold::LayoutHold()

@@ -7,6 +7,7 @@
 
 #include "viewer/session/chainset.h"
 #include "viewer/session/userinfo.h"
+#include "viewer/settings/printchoices.h"
 
 struct EventData;
 
@@ -32,6 +33,12 @@ public:
     };
     bool layoutHeld() const { return layoutHolds_ > 0; }
 
+    // ---- Printing
+    // The print-options dialog's choices: the dialog keeps them current, the printouts and the main window's time
+    // axis for paper read them.
+    PrintChoices& printChoices() { return printChoices_; }
+    const PrintChoices& printChoices() const { return printChoices_; }
+
     // Tell every view that a part of the state changed.
     void samplesHaveChanged() { emit samplesChanged(); }
     void viewHasChanged() { emit viewChanged(); }
@@ -53,7 +60,11 @@ signals:
 private:
     int layoutHolds_ = 0;
     UserInfo userInfo_;
+    PrintChoices printChoices_;
 };
 
 // The viewer's one session.
 ViewerSession& viewerSession();
+
+// The print choices of the one session.
+PrintChoices& printChoices();

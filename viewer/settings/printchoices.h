@@ -1,8 +1,8 @@
 #pragma once
 // What the print-options dialog asks of a printout, as data: the page layout, the channels, the line and
-// cursor choices, the spectra, and the two small lengths of its device. The dialog fills this value whenever
-// a choice changes; the page renderer, the waveform bands and the main window's time axis for paper read it,
-// never the dialog's controls.
+// cursor choices, the spectra, and the two small lengths of its device. The dialog fills this value in the
+// viewer's session (viewer/session) whenever a choice changes; the page renderer, the waveform bands and the
+// main window's time axis for paper read it, never the dialog's controls.
 #include <array>
 #include <cstdint>
 
@@ -28,6 +28,3 @@ struct PrintChoices {
     bool isChannelSelected(int ch) const { return ch >= 0 && ch < 4 && channelOn[std::size_t(ch)] == 1; }
     friend bool operator==(const PrintChoices&, const PrintChoices&) = default;
 };
-
-// The choices of the print-options dialog for the whole program: the dialog keeps them current.
-PrintChoices& printChoices();

@@ -6,6 +6,7 @@
 #include "viewer/analysis/frqpreform.h"
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/ppvzx/extragraph.h"
+#include "viewer/ppvzx/paperdiagram.h"
 #include "viewer/printing/preview.h"
 #include "viewer/settings/viewerhooks.h"
 
@@ -66,7 +67,7 @@ PageReading EventPrintTest::reading(const std::array<int, 4>& channels, bool inf
     r.printable = printableArea(p.vp.PageWidth(), p.vp.PageHeight(), p.leftMargin, p.topMargin - 1540, p.rightMargin,
                                 p.bottomMargin);
     if (diagram) {
-        const extraGraph_::PpvzxDiagram& d = Form<extraGraph>::get().diagram;
+        const extraGraph_::PpvzxDiagram& d = extraGraph_::printedDiagram();
         const QRectF plot = d.ppvzxInner.translated(d.ppvzxOuter.topLeft());
         r.plots << QRectF(plot.topLeft() / 20, plot.bottomRight() / 20);
     }

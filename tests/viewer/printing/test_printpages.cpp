@@ -10,6 +10,8 @@
 #include "viewer/settings/viewerhooks.h"
 #include "viewer/analysis/toolbox.h"
 #include "viewer/ppvzx/extragraph.h"
+#include "viewer/ppvzx/extragraph_.h"
+#include "viewer/ppvzx/paperdiagram.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/printing/print_to_vs.h"
@@ -562,8 +564,7 @@ TEST_F(PageTest, PpvzxBoxAndPage)
         ch.layout = c.layout;
         LoggedDevice dev;
         render(dev, ch);
-        const extraGraph& window = Form<extraGraph>::get();
-        EXPECT_EQ(window.diagram.ppvzxOuter, c.area);
+        EXPECT_EQ(extraGraph_::printedDiagram().ppvzxOuter, c.area);
         // The diagram's plot area stands inside the rectangle: its frame is drawn there.
         bool framed = false;
         for (const DeviceCall& r : dev.named("DrawRectangle"))
@@ -574,6 +575,40 @@ TEST_F(PageTest, PpvzxBoxAndPage)
         expectBox(dev, "values", {3140, 2148, 5950 - 3120 - 40, 0});
         EXPECT_EQ(dev.drawing().back().name, "EndDoc");
     }
+}
+
+// The printout draws the PPV/ZX diagram from data: it loads no window for it, and an open window keeps its own
+// diagram where it shows it, with its plot size, while the page is the same as without it.
+TEST_F(PageTest, PpvzxPrintoutLeavesTheWindowAsItShowsIt)
+{
+    QFile::copy(QStringLiteral(TELLURIX_SOURCE_DIR "/viewer/ppvzx/PPVZX.ini"), path("PPVZX.ini"));
+    loadEvent(400, 1, 0.1, [](int ch, int i) { return float((ch + 1) * std::sin(i * 0.3)); });
+    PrintChoices ch = choices({1, 1, 0, 0});
+    ch.layout = PageLayout::samplesAndInfo;
+    const auto lines = [](const LoggedDevice& dev) {
+        QStringList drawn;
+        for (const DeviceCall& c : dev.drawing())
+            drawn << c.line;
+        return drawn;
+    };
+    LoggedDevice withoutWindow;
+    render(withoutWindow, ch);
+    EXPECT_EQ(Form<extraGraph>::ifLoaded(), nullptr);
+    EXPECT_FALSE(withoutWindow.named("DrawRectangle").empty());
+
+    extraGraph& window = Form<extraGraph>::get();
+    window.show();
+    const extraGraph_::PpvzxDiagram onScreen = window.diagram;
+    const double plotWidth = extraGraph_::state().innerWidth, plotHeight = extraGraph_::state().innerHeight;
+    ASSERT_GT(plotWidth, 0);
+    LoggedDevice withWindow;
+    render(withWindow, ch);
+    EXPECT_EQ(window.diagram.ppvzxOuter, onScreen.ppvzxOuter);
+    EXPECT_EQ(window.diagram.ppvzxInner, onScreen.ppvzxInner);
+    EXPECT_EQ(window.diagram.number[0].front().box, onScreen.number[0].front().box);
+    EXPECT_EQ(extraGraph_::state().innerWidth, plotWidth);
+    EXPECT_EQ(extraGraph_::state().innerHeight, plotHeight);
+    EXPECT_EQ(lines(withWindow).join('\n').toStdString(), lines(withoutWindow).join('\n').toStdString());
 }
 
 TEST_F(PageTest, OperatorListsOfTheToolboxResultUnderTheColumns)

@@ -11,6 +11,7 @@
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/ppvzx/extragraph.h"
+#include "viewer/ppvzx/paperdiagram.h"
 #include "viewer/analysis/frqform.h"
 #include "viewer/analysis/frqpreform.h"
 #include "viewer/analysis/graph4711.h"
@@ -115,7 +116,7 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
         const QList<PdfWord> words = pdfWords(pdf);
         const PrintDevice& vp = p.vp;
         expectTextsWhereRecorded(
-            vp, words, c.page == PageLayout::samplesAndInfo ? Form<extraGraph>::get().diagram.ppvzxOuter : QRectF());
+            vp, words, c.page == PageLayout::samplesAndInfo ? extraGraph_::printedDiagram().ppvzxOuter : QRectF());
 
         // The header's company at (left, left), the version right-aligned at the right margin, just below the
         // bottom margin, and the channels' titles.
@@ -194,7 +195,7 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
 
         // Samples and info: the PPV/ZX diagram in its box right of the columns, its numbers inside it.
         if (c.page == PageLayout::samplesAndInfo) {
-            const QRectF box = Form<extraGraph>::get().diagram.ppvzxOuter;
+            const QRectF box = extraGraph_::printedDiagram().ppvzxOuter;
             EXPECT_NEAR(box.left(), p.leftMargin + infoRight, 1e-9);
             EXPECT_NEAR(box.width(), box.height(), 1e-9);
             int inside = 0;
@@ -217,7 +218,7 @@ TEST_F(PrintPdfTest, PpvzxPage)
     keep(pdf, "page-only_ppv_zx");
     expectReadsWell(pdf, reading({0, 0, 0, 0}, true, true));
     const QList<PdfWord> words = pdfWords(pdf);
-    const QRectF area = Form<extraGraph>::get().diagram.ppvzxOuter;
+    const QRectF area = extraGraph_::printedDiagram().ppvzxOuter;
     expectTextsWhereRecorded(p.vp, words, area);
     // The diagram below the info block across the printable width; its axis numbers in one row under the plot
     // and one column left of it.

@@ -1,7 +1,0 @@
-#include "viewer/settings/printchoices.h"
-
-PrintChoices& printChoices()
-{
-    static PrintChoices choices;
-    return choices;
-}
