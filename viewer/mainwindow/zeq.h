@@ -217,6 +217,8 @@ private:
     void askToCopyPreviousInfo();
     void afterFailedLoad();
     void placeStripsForScroll();
+    // The scroll position and the part of the strips inside the strip area, into the session's view.
+    void noteVisiblePart();
     // The wheel turned over the strips or the time scale, angle in eighths of a degree (positive: away from
     // the user); scrolls while zoomed.
     void wheelOverStrips(int angle);
@@ -248,7 +250,8 @@ private:
     double vectorSumTime_ = 0;
     bool mouseMoveBusy_ = false;
     int wheelTurned_ = 0;  // wheel turn not yet a whole notch, in eighths of a degree
-    // Cursor and reference rows of the last drawing, kept for the next layout whichever strips are on.
+    // Cursor and reference rows of the last drawing, whichever strips are on: a record decimated for the first
+    // time keeps them (the view's times then follow from them); after that they follow from the view's times.
     double cursorY_ = 0;
     double refY_ = 0;
 };

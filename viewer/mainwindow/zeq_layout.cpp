@@ -15,6 +15,7 @@
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/mainwindow/zeq_.h"
+#include "viewer/render/axis.h"
 #include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/options_.h"
@@ -83,7 +84,8 @@ void zeq::Form_Resize()
     const int T = toolbarShown ? toolbar->height() : 0;
     const int S = sampleShown ? sampleText->height() : 0;
     const int C = channelsShown ? channelTxtBg->height() : 0;
-    const int V = g.zoomFactor > 1 ? VScroll1->width() : 0;
+    const std::int32_t zoom = viewerSession().view().zoomFactor;
+    const int V = zoom > 1 ? VScroll1->width() : 0;
 
     toolbar->setGeometry(0, 0, innerWidth, toolbar->height());
     toolbar->setVisible(toolbarShown);
@@ -116,11 +118,12 @@ void zeq::Form_Resize()
 
     const OptionSettings& store = options_::settings();
     const int winHeight = Win->height();
-    const int stripHeight = winHeight * g.zoomFactor;
+    const int stripHeight = winHeight * zoom;
     scaleWin->setGeometry(0, scaleWin->y(), scaleWin->fontMetrics().horizontalAdvance(QStringLiteral("+2.455")),
                           stripHeight);
     const int active = std::max(1, graph::nactivechannels(store));
     const int stripWidth = nearest(nearest(Win->width() - scaleWin->width()) / double(active));
+    MainView view = viewerSession().view();
     for (int ch = 0; ch < 4; ++ch) {
         ChannelStrip* strip = graph[std::size_t(ch)];
         if (store.channelOnValue(ch) != 0) {
@@ -131,8 +134,10 @@ void zeq::Form_Resize()
             strip->resize(10, 10);
             strip->hide();
         }
+        view.stripWidth[std::size_t(ch)] = strip->width();
     }
-    if (g.zoomFactor > 1) {
+    viewerSession().setView(view);
+    if (zoom > 1) {
         VScroll1->setGeometry(innerWidth - VScroll1->width(), Win->y(), VScroll1->width(), Win->height());
         VScroll1->show();
     } else {
@@ -168,22 +173,31 @@ void zeq::Form_Resize()
         for (int ch = 0; ch < 4; ++ch)
             if (settings.channelOnValue(ch) != 0)
                 graph::computeAutoScales(ch, settings, units);
+        // A record decimated for the first time keeps the marks' rows; they then stand for those rows' times in it.
+        const bool firstDecimation = eventData.previousNPoints == 0;
         sampleData::reSample(stripHeight);
-        // Cursor and reference keep their times: their rows scale with the new row count.
-        const double ratio = eventData.previousNPoints > 0 ? double(eventData.nPoints) / eventData.previousNPoints : 1;
-        cursorY_ = nearest(cursorY_ * ratio);
-        refY_ = nearest(refY_ * ratio);
+        view = viewerSession().view();
+        view.rows = eventData.nPoints;
+        // Cursor and reference keep their times: their rows follow from them in the new rows.
+        if (firstDecimation) {
+            view.cursorTime = axis::timeOfRow(cursorY_, eventData.pretrig, eventData.rsDt);
+            view.refTime = axis::timeOfRow(refY_, eventData.pretrig, eventData.rsDt);
+        } else {
+            cursorY_ = wholeRowOfTime(view.cursorTime, eventData.pretrig, eventData.rsDt);
+            refY_ = wholeRowOfTime(view.refTime, eventData.pretrig, eventData.rsDt);
+        }
+        viewerSession().setView(view);
         refLabel->move(0, nearest(refY_ - refLabel->height() / 2.0));
         // The cursor goes back to its time even where that is outside the visible part (after a zoom), so its
         // lines never stay at a row that now means another time.
-        if (mCursor->isChecked()) {
+        if (view.cursorShown) {
             mInsertRef->setEnabled(true);
             updateCursorLabels(true);
             moveCursor(graph::firstactivechannel(store), cursorY_);
         }
         for (int ch = 0; ch < 4; ++ch) {
             ChannelStrip* strip = graph[std::size_t(ch)];
-            if (settings.channelOnValue(ch) != 0 && mRemoveRef->isEnabled())
+            if (settings.channelOnValue(ch) != 0 && view.refShown)
                 strip->setLine(strip->refCursor, QLineF(0, refY_, strip->width() - 1, refY_), true);
         }
         for (int ch = 0; ch < 4; ++ch) {
@@ -200,8 +214,10 @@ void zeq::Form_Resize()
         setBackground(xLabel, colour::fromBgr(settings.channel[0].cursorColor));
         setBackground(refLabel, colour::fromBgr(settings.channel[0].refColor));
         setBackground(Win, graph[std::size_t(graph::firstactivechannel(settings))]->background());
-        graph::drawGraphScales();
-        graph::drawWaveforms();
+        view = viewerSession().view();
+        graph::drawGraphScales(*this, view);
+        viewerSession().setView(view);
+        graph::drawWaveforms(*this, view);
     }
     for (ChannelStrip* strip : graph) {
         const double y = strip->refCursor.line.y1();
@@ -213,18 +229,21 @@ void zeq::Form_Resize()
     more_client_info_button->move(buttonLeft, notes->y());
     if (notes->x() + notes->width() > buttonLeft)
         notes->resize(buttonLeft - notes->x(), notes->height());
+    noteVisiblePart();
 
     ui::setBusy(false);
 }
 
 void zeq::zoomfaktorCombo_Click()
 {
-    mainGlobals.zoomFactor = vb::clng(vb::val(zoomfaktorCombo->currentText())).value_or(1);
-    if (mainGlobals.zoomFactor > 1) {
+    const std::int32_t zoom = vb::clng(vb::val(zoomfaktorCombo->currentText())).value_or(1);
+    viewerSession().setZoom(zoom);
+    if (zoom > 1) {
         const std::int16_t positions = std::int16_t(VScroll1->maximum() + 1);
-        VScroll1->setPageStep(vb::cint(double(positions) / (mainGlobals.zoomFactor - 1)).value_or(1));
+        VScroll1->setPageStep(vb::cint(double(positions) / (zoom - 1)).value_or(1));
     }
     VScroll1->setValue(0);
+    noteVisiblePart();
     Form_Resize();
 }
 
@@ -234,6 +253,18 @@ void zeq::VScroll1_Change()
     const int top = nearest(-double(std::int16_t(VScroll1->value())) / std::int16_t(VScroll1->maximum() + 1) * hidden);
     scaleWin->move(scaleWin->x(), top);
     placeStripsForScroll();
+    noteVisiblePart();
+}
+
+void zeq::noteVisiblePart()
+{
+    MainView view = viewerSession().view();
+    const int scrollRange = VScroll1->maximum() + VScroll1->pageStep();
+    view.viewStart = scrollRange > 0 ? double(VScroll1->value()) / scrollRange : 0;
+    const double stripHeight = scaleWin->height();
+    view.visibleFrom = stripHeight > 0 ? -scaleWin->y() / stripHeight : 0;
+    view.visibleTo = stripHeight > 0 ? (-scaleWin->y() + Win->height()) / stripHeight : 1;
+    viewerSession().setView(view);
 }
 
 void zeq::placeStripsForScroll()

@@ -19,6 +19,38 @@ void ViewerSession::reset()
 {
     eventData = EventData{};
     mainGlobals = MainWindowGlobals{};
+    view_ = MainView{};
+}
+
+void ViewerSession::setView(const MainView& view)
+{
+    if (view == view_)
+        return;
+    view_ = view;
+    emit viewChanged();
+}
+
+void ViewerSession::setZoom(std::int32_t zoomFactor)
+{
+    MainView v = view_;
+    v.zoomFactor = zoomFactor;
+    setView(v);
+}
+
+void ViewerSession::setCursor(bool shown, double time)
+{
+    MainView v = view_;
+    v.cursorShown = shown;
+    v.cursorTime = time;
+    setView(v);
+}
+
+void ViewerSession::setReference(bool shown, double time)
+{
+    MainView v = view_;
+    v.refShown = shown;
+    v.refTime = time;
+    setView(v);
 }
 
 ViewerSession::LayoutHold::LayoutHold()

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "viewer/session/chainset.h"
+#include "viewer/session/mainview.h"
 
 struct EventData;
 
@@ -31,6 +32,14 @@ public:
     };
     bool layoutHeld() const { return layoutHolds_ > 0; }
 
+    // The main window's view: zoom, the part on show, cursor and reference, and the last drawing's rows and
+    // time axis. A request that changes it tells the views (viewChanged).
+    const MainView& view() const { return view_; }
+    void setView(const MainView& view);
+    void setZoom(std::int32_t zoomFactor);
+    void setCursor(bool shown, double time);
+    void setReference(bool shown, double time);
+
     // Tell every view that a part of the state changed.
     void samplesHaveChanged() { emit samplesChanged(); }
     void viewHasChanged() { emit viewChanged(); }
@@ -46,6 +55,8 @@ signals:
 
 private:
     int layoutHolds_ = 0;
+
+    MainView view_;
 };
 
 // The viewer's one session.

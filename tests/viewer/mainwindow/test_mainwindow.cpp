@@ -21,6 +21,7 @@
 #include "viewer/printing/preview.h"
 #include "viewer/render/axis.h"
 #include "viewer/render/channelpanel.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/dialogs/colorswatch.h"
 #include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/ini.h"
@@ -609,7 +610,7 @@ TEST_F(MainWindowTest, ZoomStretchesTheStripsAndScrollingMovesThemAsTheyAre)
         emit main.zoomfaktorCombo->activated(index);
     };
     zoom(2);
-    EXPECT_EQ(mainGlobals.zoomFactor, 4);
+    EXPECT_EQ(viewerSession().view().zoomFactor, 4);
     EXPECT_TRUE(main.VScroll1->isVisible());
     EXPECT_EQ(main.VScroll1->geometry(), QRect(innerWidth - 17, main.Win->y(), 17, main.Win->height()));
     EXPECT_EQ(main.Win->width(), innerWidth - 17);
@@ -671,7 +672,7 @@ TEST_F(MainWindowTest, AnEventOpenedWhileZoomedIsShownFromItsStart)
     EXPECT_EQ(main.graph[0]->y(), -1199);
 
     main.loadEventFile(writeEvent("b.tellurix", event(2000, 1000, [](int, int i) { return std::int16_t(i % 30); })));
-    EXPECT_EQ(mainGlobals.zoomFactor, 4);
+    EXPECT_EQ(viewerSession().view().zoomFactor, 4);
     EXPECT_EQ(main.zoomfaktorCombo->currentText(), "4");
     EXPECT_TRUE(main.VScroll1->isVisible());
     EXPECT_EQ(main.VScroll1->value(), 0);
@@ -958,14 +959,14 @@ TEST_F(MainWindowTest, APanelOfAnotherSizeLeavesTheScreensRowsCursorAndReference
     main.graph_KeyDown(0, 45, 0);  // the reference at row 100
     QTest::mouseClick(main.graph[0], Qt::LeftButton, {}, QPoint(5, 300));
     const EventData screen = eventData;
-    const double refTime = mainGlobals.refTime;
+    const double refTime = viewerSession().view().refTime;
     const QLineF cursor = main.graph[0]->xCursor.line, value = main.graph[0]->yCursor.line;
     const QLineF reference = main.graph[0]->refCursor.line;
     const QString readout = main.xLabel->text();
 
     // A printout's size: its own rows of the whole record, the lines at the same times.
     std::vector<float> lo, hi;
-    const render::ChannelPanel panel = graph::channelPanel(0, QSize(500, 1000), lo, hi);
+    const render::ChannelPanel panel = graph::channelPanel(0, viewerSession().view(), QSize(500, 1000), lo, hi);
     ASSERT_EQ(panel.rows, 1000);
     ASSERT_EQ(lo.size(), 1000u);
     QImage page(500, 1000, QImage::Format_RGB32);
@@ -979,7 +980,7 @@ TEST_F(MainWindowTest, APanelOfAnotherSizeLeavesTheScreensRowsCursorAndReference
     EXPECT_EQ(lo, sampleData::channelRows(0, 0, 4000, 1000).min);
 
     EXPECT_EQ(eventData, screen);  // rows, row count, previous row count, row time, extremes
-    EXPECT_EQ(mainGlobals.refTime, refTime);
+    EXPECT_EQ(viewerSession().view().refTime, refTime);
     EXPECT_EQ(main.graph[0]->xCursor.line, cursor);
     EXPECT_EQ(main.graph[0]->yCursor.line, value);
     EXPECT_EQ(main.graph[0]->refCursor.line, reference);
