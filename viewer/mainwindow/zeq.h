@@ -228,7 +228,7 @@ private:
     void afterFailedLoad();
     void placeStripsForScroll();
     void layoutSampleRow(int top, int innerWidth);
-    void layoutStrips(std::int32_t zoom);
+    void layoutStrips(std::int32_t zoom, int innerWidth);
     void layoutChannelBand(bool shown);
     void placeMoreButton();
     // The scroll position and the part of the strips inside the strip area, into the session's view.

@@ -113,22 +113,11 @@ void zeq::layoutPanels()
 
     ui::doEvents();
 
-    layoutStrips(zoom);
-    if (zoom > 1) {
-        VScroll1->setGeometry(innerWidth - VScroll1->width(), Win->y(), VScroll1->width(), Win->height());
-        VScroll1->show();
-    } else {
-        VScroll1->hide();
-    }
+    layoutStrips(zoom, innerWidth);
     layoutChannelBand(channelsShown);
     secondText->move((scaleWin->width() - secondText->width()) / 2, channelTxtBg->height() - secondText->height());
     xLabel->resize(scaleWin->width(), xLabel->height());
     refLabel->resize(scaleWin->width(), refLabel->height());
-    // Every reference line spans its strip, on or off, event loaded or not.
-    for (ChannelStrip* strip : graph) {
-        const double y = strip->refCursor.line.y1();
-        strip->refCursor.line = QLineF(0, y, strip->width() - 1, y);
-    }
     placeMoreButton();
     noteVisiblePart();
 }
@@ -147,7 +136,7 @@ void zeq::layoutSampleRow(int top, int innerWidth)
     sampleTextValue->raise();
 }
 
-void zeq::layoutStrips(std::int32_t zoom)
+void zeq::layoutStrips(std::int32_t zoom, int innerWidth)
 {
     const OptionSettings& store = options_::settings();
     const int stripHeight = Win->height() * zoom;
@@ -167,8 +156,17 @@ void zeq::layoutStrips(std::int32_t zoom)
             strip->hide();
         }
         view.stripWidth[std::size_t(ch)] = strip->width();
+        // Every reference line spans its strip, on or off, event loaded or not.
+        const double y = strip->refCursor.line.y1();
+        strip->refCursor.line = QLineF(0, y, strip->width() - 1, y);
     }
     viewerSession().setView(view);
+    if (zoom > 1) {
+        VScroll1->setGeometry(innerWidth - VScroll1->width(), Win->y(), VScroll1->width(), Win->height());
+        VScroll1->show();
+    } else {
+        VScroll1->hide();
+    }
 }
 
 void zeq::layoutChannelBand(bool shown)
