@@ -65,7 +65,7 @@ void addMarkerLines(render::ChannelPanel& panel, int ch, const MainView& view, d
     const EventData& ev = eventData;
     const ChannelOptions& c = options_::settings().channel.at(std::size_t(ch));
     auto rowOf = [&](double t) {
-        return std::clamp<double>(std::nearbyint(axis::rowOfTime(t, ev.pretrig, rowSeconds)), 0, panel.rows - 1);
+        return double(std::clamp<std::int32_t>(wholeRowOfTime(t, ev.pretrig, rowSeconds), 0, panel.rows - 1));
     };
     if (panel.rows <= 0)
         return;

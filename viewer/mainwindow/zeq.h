@@ -231,6 +231,9 @@ private:
     void layoutStrips(std::int32_t zoom, int innerWidth);
     void layoutChannelBand(bool shown);
     void placeMoreButton();
+    // The cursor and the reference on the rows of their times in the rows just made, or, in a record decimated
+    // for the first time, the times of the rows they are on.
+    void placeMarks(bool firstDecimation);
     // The scroll position and the part of the strips inside the strip area, into the session's view.
     void noteVisiblePart();
     // The wheel turned over the strips or the time scale, angle in eighths of a degree (positive: away from

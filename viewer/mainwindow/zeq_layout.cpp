@@ -205,10 +205,18 @@ void zeq::rescaleView()
     // A record decimated for the first time keeps the marks' rows; they then stand for those rows' times in it.
     const bool firstDecimation = eventData.previousNPoints == 0;
     sampleData::reSample(Win->height() * viewerSession().view().zoomFactor);
+    placeMarks(firstDecimation);
+}
+
+void zeq::placeMarks(bool firstDecimation)
+{
+    const OptionSettings& settings = options_::settings();
     MainView view = viewerSession().view();
     view.rows = eventData.nPoints;
     // Cursor and reference keep their times: their rows follow from them in the new rows.
     if (firstDecimation) {
+        cursorY_ = nearest(cursorY_);
+        refY_ = nearest(refY_);
         view.cursorTime = axis::timeOfRow(cursorY_, eventData.pretrig, eventData.rsDt);
         view.refTime = axis::timeOfRow(refY_, eventData.pretrig, eventData.rsDt);
     } else {
