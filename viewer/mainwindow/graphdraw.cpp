@@ -13,16 +13,13 @@
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/mainwindow/zeq_.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/render/axis.h"
 #include "viewer/render/timeaxis.h"
-#include "viewer/session/viewersession.h"
-#include "viewer/settings/forms.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/printchoices.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <cmath>
 #include <new>
 
@@ -32,17 +29,8 @@ std::int64_t maxPictureBytes = std::int64_t(512) << 20;
 
 namespace {
 
-// Rows of the time labels of the last drawing: the dotted time grid of every strip.
-std::vector<int> gridRows;
-
-double screenZoom()
+void reportDrawingFailure(zeq& w)
 {
-    return vb::val(Form<zeq>::get().zoomfaktorCombo->currentText());
-}
-
-void reportDrawingFailure()
-{
-    zeq& w = Form<zeq>::get();
     if (w.drawingFailureShown)
         return;
     w.drawingFailureShown = true;
@@ -69,68 +57,101 @@ render::ChannelPanel panelLook(int ch)
     return panel;
 }
 
+// The view's reference and cursor lines over strip ch, drawn in rows of rowSeconds each, width pixels wide:
+// the reference, the time cursor, then the value cursor at the value of the cursor's row in rowMin / rowMax.
+void addMarkerLines(render::ChannelPanel& panel, int ch, const MainView& view, double rowSeconds, int width,
+                    std::span<const float> rowMin, std::span<const float> rowMax)
+{
+    const EventData& ev = eventData;
+    const ChannelOptions& c = options_::settings().channel.at(std::size_t(ch));
+    auto rowOf = [&](double t) {
+        return double(std::clamp<std::int32_t>(wholeRowOfTime(t, ev.pretrig, rowSeconds), 0, panel.rows - 1));
+    };
+    if (panel.rows <= 0)
+        return;
+    if (view.refShown) {
+        const double y = rowOf(view.refTime);
+        panel.lines.push_back({QLineF(0, y, width - 1, y), colour::fromBgr(c.refColor)});
+    }
+    if (!view.cursorShown)
+        return;
+    const QColor cursorColour = colour::fromBgr(c.cursorColor);
+    const double y = rowOf(view.cursorTime);
+    panel.lines.push_back({QLineF(0, y, width - 1, y), cursorColour});
+    const std::size_t r = std::size_t(y);
+    if (!ev.channelOff[std::size_t(ch)] && r < rowMin.size() && r < rowMax.size()) {
+        const float x = axis::cursorColumn(Global::largerMagnitude(rowMin[r], rowMax[r]), width, panel.fullScale);
+        panel.lines.push_back({QLineF(x, 0, x, panel.rows - 1), cursorColour});
+    }
+}
+
 }  // namespace
+
+render::TimeAxis timeAxis(const MainView& view, bool toPrinter)
+{
+    double span = eventData.nSecPerChannel;
+    if ((!toPrinter || printChoices().printzoom) && view.zoomFactor != 0)
+        span /= view.zoomFactor;
+    return render::timeAxisFor(span);
+}
 
 void setTimeAxisFormat(double& step, QString& format, bool toPrinter)
 {
-    double span = eventData.nSecPerChannel;
-    if (!toPrinter || printChoices().printzoom) {
-        const double zoom = screenZoom();
-        if (zoom != 0)
-            span /= zoom;
-    }
-    const render::TimeAxis axis = render::timeAxisFor(span);
+    const render::TimeAxis axis = timeAxis(viewerSession().view(), toPrinter);
     step = axis.step;
     format = axis.format;
 }
 
-void drawGraphScales()
+std::vector<render::TimeLabel> timeLabels(const MainView& view)
 {
-    zeq& w = Form<zeq>::get();
-    double step = 0;
-    QString format;
-    setTimeAxisFormat(step, format, false);
-    mainGlobals.timeAxisStep = step;
+    return render::timeLabels(eventData.nSecPerChannel, eventData.pretrig, eventData.rsDt, view.timeAxisStep,
+                              view.timeAxisFormat);
+}
+
+void drawGraphScales(zeq& w, MainView& view)
+{
+    const render::TimeAxis axis = timeAxis(view, false);
+    view.timeAxisStep = axis.step;
+    view.timeAxisFormat = axis.format;
     QString text;
-    w.set_sample_texts(mainGlobals.timeAxisStep, text);
+    w.set_sample_texts(view.timeAxisStep, text);
     w.sampleTextValue->setText(text);
 
     const OptionSettings& store = options_::settings();
     try {
-        std::vector<render::TimeLabel> labels =
-            render::timeLabels(eventData.nSecPerChannel, eventData.pretrig, eventData.rsDt, step, format);
-        gridRows = render::gridRows(labels);
+        std::vector<render::TimeLabel> labels = timeLabels(view);
+        view.gridRows = render::gridRows(labels);
         w.scaleWin->setLabels(std::move(labels));
     } catch (const std::bad_alloc&) {
-        gridRows.clear();
+        view.gridRows.clear();
         w.scaleWin->setLabels({});
-        reportDrawingFailure();
+        reportDrawingFailure(w);
     }
     for (int ch = 0; ch < 4; ++ch)
         w.chTxtScale[std::size_t(ch)]->setFullScale(store.channelOnValue(ch) != 0 ? vb::cstr(store.manualScaleValue(ch))
                                                                                   : QString());
 }
 
-render::ChannelPanel channelPanel(int ch)
+render::ChannelPanel channelPanel(int ch, const MainView& view)
 {
-    const zeq& w = Form<zeq>::get();
     render::ChannelPanel panel = panelLook(ch);
-    const std::size_t rows = std::size_t(std::max(0, eventData.nPoints));
-    panel.rows = eventData.nPoints;
-    panel.width = w.graph.at(std::size_t(ch))->width();
-    if (eventData.rsMin.size() >= 4 * rows && eventData.rsMax.size() >= 4 * rows) {
+    const std::size_t rows = std::size_t(std::max(0, view.rows));
+    panel.rows = view.rows;
+    panel.width = view.stripWidth.at(std::size_t(ch));
+    if (view.rows == eventData.nPoints && eventData.rsMin.size() >= 4 * rows && eventData.rsMax.size() >= 4 * rows) {
         panel.rowMin = {eventData.rsMin.data() + std::size_t(ch) * rows, rows};
         panel.rowMax = {eventData.rsMax.data() + std::size_t(ch) * rows, rows};
     }
-    panel.gridRows = gridRows;
-    panel.timeLabels = w.scaleWin->labels();
-    panel.lines = w.graph.at(std::size_t(ch))->markerLines();
+    panel.gridRows = view.gridRows;
+    panel.timeLabels = timeLabels(view);
+    if (options_::settings().channelOnValue(ch) != 0)
+        addMarkerLines(panel, ch, view, eventData.rsDt, panel.width, panel.rowMin, panel.rowMax);
     return panel;
 }
 
-render::ChannelPanel channelPanel(int ch, const QSize& size, std::vector<float>& rowMin, std::vector<float>& rowMax)
+render::ChannelPanel channelPanel(int ch, const MainView& view, const QSize& size, std::vector<float>& rowMin,
+                                  std::vector<float>& rowMax)
 {
-    const zeq& w = Form<zeq>::get();
     const EventData& ev = eventData;
     render::ChannelPanel panel = panelLook(ch);
     const std::int32_t rows = size.height();
@@ -144,39 +165,17 @@ render::ChannelPanel channelPanel(int ch, const QSize& size, std::vector<float>&
     panel.rowMin = rowMin;
     panel.rowMax = rowMax;
     const double rsDt = double(ev.nSamplesPerChannel) / rows * ev.dt;
-    double step = 0;
-    QString format;
-    setTimeAxisFormat(step, format, false);
-    panel.timeLabels = render::timeLabels(ev.nSecPerChannel, ev.pretrig, rsDt, step, format);
+    const render::TimeAxis axis = timeAxis(view, false);
+    panel.timeLabels = render::timeLabels(ev.nSecPerChannel, ev.pretrig, rsDt, axis.step, axis.format);
     panel.gridRows = render::gridRows(panel.timeLabels);
-
-    // The screen's lines at their times, moved to the rows of this size.
-    const ChannelStrip* strip = w.graph.at(std::size_t(ch));
-    auto rowOf = [&](double screenRow) {
-        const double t = axis::timeOfRow(screenRow, ev.pretrig, ev.rsDt);
-        return std::clamp<double>(std::nearbyint(axis::rowOfTime(t, ev.pretrig, rsDt)), 0, rows - 1);
-    };
-    const int width = size.width();
-    if (strip->refCursor.visible) {
-        const double y = rowOf(strip->refCursor.line.y1());
-        panel.lines.push_back({QLineF(0, y, width - 1, y), strip->refCursor.colour});
-    }
-    if (strip->xCursor.visible) {
-        const double y = rowOf(strip->xCursor.line.y1());
-        panel.lines.push_back({QLineF(0, y, width - 1, y), strip->xCursor.colour});
-        if (strip->yCursor.visible) {
-            const std::size_t r = std::size_t(y);
-            const float x = axis::cursorColumn(Global::largerMagnitude(rowMin[r], rowMax[r]), width, panel.fullScale);
-            panel.lines.push_back({QLineF(x, 0, x, rows - 1), strip->yCursor.colour});
-        }
-    }
+    addMarkerLines(panel, ch, view, rsDt, size.width(), rowMin, rowMax);
     return panel;
 }
 
-QImage stripPicture(int ch)
+QImage stripPicture(int ch, const MainView& view)
 {
-    const int width = Form<zeq>::get().graph[std::size_t(ch)]->width();
-    const render::ChannelPanel panel = channelPanel(ch);
+    const int width = view.stripWidth.at(std::size_t(ch));
+    const render::ChannelPanel panel = channelPanel(ch, view);
     if (std::int64_t(width) * panel.rows * 4 > maxPictureBytes)
         return QImage();
     try {
@@ -186,16 +185,20 @@ QImage stripPicture(int ch)
     }
 }
 
-void drawWaveforms()
+QImage stripPicture(int ch)
 {
-    zeq& w = Form<zeq>::get();
+    return stripPicture(ch, viewerSession().view());
+}
+
+void drawWaveforms(zeq& w, const MainView& view)
+{
     const OptionSettings& store = options_::settings();
     bool failed = false;
     for (int ch = 0; ch < 4; ++ch) {
         if (store.channelOnValue(ch) == 0)
             continue;
-        QImage picture = failed ? QImage() : stripPicture(ch);
-        if (picture.isNull() && w.graph[std::size_t(ch)]->width() > 0 && eventData.nPoints > 0)
+        QImage picture = failed ? QImage() : stripPicture(ch, view);
+        if (picture.isNull() && view.stripWidth[std::size_t(ch)] > 0 && view.rows > 0)
             failed = true;
         w.graph[std::size_t(ch)]->setPicture(std::move(picture));
     }
@@ -203,7 +206,7 @@ void drawWaveforms()
     if (failed) {
         for (ChannelStrip* strip : w.graph)
             strip->setPicture(QImage());
-        reportDrawingFailure();
+        reportDrawingFailure(w);
     }
 }
 

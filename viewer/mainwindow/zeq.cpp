@@ -18,6 +18,7 @@
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/printing/preview.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/dialogs/about.h"
 #include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/dialogs/windowprinttexts.h"
@@ -411,6 +412,7 @@ void zeq::enableAfterLoad()
     mSavePictureZoomed->setEnabled(true);
     mCursor->setEnabled(true);
     mCursor->setChecked(false);
+    viewerSession().setCursor(false, viewerSession().view().cursorTime);
     mPrint->setEnabled(true);
     mextra->menuAction()->setEnabled(true);
     mDumpToPrinter->setEnabled(true);

@@ -36,8 +36,18 @@ public:
     void Form_Load();
     // The close sequence; ends the program.
     void Form_Unload();
-    // Lays the window out and redraws the event: the one redraw routine of the window.
+    // Lays the window out and redraws the event: the one redraw routine of the window. It runs, in order:
     void Form_Resize();
+    // the panels and strips placed for the window's size, the panels shown and the zoom (the one place where
+    // pending window events run);
+    void layoutPanels();
+    // with an event: the scales chosen, the samples decimated to the strips' rows, and the cursor and the
+    // reference put on the rows of their times;
+    void rescaleView();
+    // the colours of the strips and their lines and labels;
+    void applyLook();
+    // the time axis, the scales and the strip pictures drawn.
+    void redraw();
     void zoomfaktorCombo_Click();
     void VScroll1_Change();
 
@@ -217,6 +227,15 @@ private:
     void askToCopyPreviousInfo();
     void afterFailedLoad();
     void placeStripsForScroll();
+    void layoutSampleRow(int top, int innerWidth);
+    void layoutStrips(std::int32_t zoom, int innerWidth);
+    void layoutChannelBand(bool shown);
+    void placeMoreButton();
+    // The cursor and the reference on the rows of their times in the rows just made, or, in a record decimated
+    // for the first time, the times of the rows they are on.
+    void placeMarks(bool firstDecimation);
+    // The scroll position and the part of the strips inside the strip area, into the session's view.
+    void noteVisiblePart();
     // The wheel turned over the strips or the time scale, angle in eighths of a degree (positive: away from
     // the user); scrolls while zoomed.
     void wheelOverStrips(int angle);
@@ -248,7 +267,8 @@ private:
     double vectorSumTime_ = 0;
     bool mouseMoveBusy_ = false;
     int wheelTurned_ = 0;  // wheel turn not yet a whole notch, in eighths of a degree
-    // Cursor and reference rows of the last drawing, kept for the next layout whichever strips are on.
+    // Cursor and reference rows of the last drawing, whichever strips are on: a record decimated for the first
+    // time keeps them (the view's times then follow from them); after that they follow from the view's times.
     double cursorY_ = 0;
     double refY_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/render/axis.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/options_.h"
 
@@ -66,7 +67,8 @@ void zeq::moveCursor(int, double y)
 {
     const std::int32_t row = std::clamp<std::int32_t>(std::int32_t(std::nearbyint(y)), 0, eventData.nPoints - 1);
     const double t = axis::timeOfRow(row, eventData.pretrig, eventData.rsDt);
-    const double delta = t - mainGlobals.refTime;
+    ViewerSession& session = viewerSession();
+    const double delta = t - session.view().refTime;
     QString text;
     if (refLabel->isVisibleTo(scaleWin)) {
         text = vb::format(delta, QStringLiteral("0.000"));
@@ -102,6 +104,7 @@ void zeq::moveCursor(int, double y)
         label->move(at, Win->height() - label->height() - strip->y());
     }
     cursorY_ = y;
+    session.setCursor(session.view().cursorShown, axis::timeOfRow(y, eventData.pretrig, eventData.rsDt));
 }
 
 void zeq::graph_KeyDown(int index, int keyCode, int shift)
@@ -164,7 +167,7 @@ void zeq::setReference()
         else
             strip->setLineVisible(strip->refCursor, false);
     }
-    mainGlobals.refTime = axis::timeOfRow(y, eventData.pretrig, eventData.rsDt);
+    viewerSession().setReference(true, axis::timeOfRow(y, eventData.pretrig, eventData.rsDt));
     xLabel->setText(QStringLiteral("0"));
     refY_ = y;
 }
@@ -176,6 +179,8 @@ void zeq::hideReference()
     deltaLabel->hide();
     for (ChannelStrip* strip : graph)
         strip->setLineVisible(strip->refCursor, false);
+    // The time stays: it is read only while a reference is set.
+    viewerSession().setReference(false, viewerSession().view().refTime);
 }
 
 void zeq::mCursor_Click()
@@ -212,4 +217,5 @@ void zeq::updateCursorLabels(bool visible)
     }
     xLabel->setVisible(visible);
     mCursor->setChecked(visible);
+    viewerSession().setCursor(visible, viewerSession().view().cursorTime);
 }

@@ -15,6 +15,7 @@
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/mainwindow/zeq_.h"
+#include "viewer/render/axis.h"
 #include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/options_.h"
@@ -57,10 +58,9 @@ void fitCaption(QPushButton* button, const QFont& base)
 
 void zeq::Form_Resize()
 {
-    MainWindowGlobals& g = mainGlobals;
     if (viewerSession().layoutHeld() || isMinimized())
         return;
-    if (g.eventFilePath.isEmpty()) {
+    if (mainGlobals.eventFilePath.isEmpty()) {
         zeq_::layoutStartScreen();
         return;
     }
@@ -74,38 +74,37 @@ void zeq::Form_Resize()
     }
     const ViewerSession::LayoutHold laying;  // what the layout itself resizes is not laid out again
     ui::setBusy(true);
-    const QWidget* inner = centralWidget();
-    const int innerWidth = inner->width();
-    const int innerHeight = inner->height();
+    layoutPanels();
+    if (eventData.dataLoaded) {
+        rescaleView();
+        applyLook();
+        redraw();
+    }
+    ui::setBusy(false);
+}
+
+void zeq::layoutPanels()
+{
+    const int innerWidth = centralWidget()->width();
+    const int innerHeight = centralWidget()->height();
     const bool toolbarShown = mToolbar->isChecked();
     const bool sampleShown = mSampleInfo->isChecked();
     const bool channelsShown = mChannelInfo->isChecked();
     const int T = toolbarShown ? toolbar->height() : 0;
     const int S = sampleShown ? sampleText->height() : 0;
     const int C = channelsShown ? channelTxtBg->height() : 0;
-    const int V = g.zoomFactor > 1 ? VScroll1->width() : 0;
+    const std::int32_t zoom = viewerSession().view().zoomFactor;
+    const int V = zoom > 1 ? VScroll1->width() : 0;
 
     toolbar->setGeometry(0, 0, innerWidth, toolbar->height());
     toolbar->setVisible(toolbarShown);
     for (QPushButton* button : {viewXgraphButton, toolboxButton, frqButt, print_butt})
         fitCaption(button, toolbar->font());
-    if (sampleShown) {
-        sampleText->move(0, T);
-        sampleTextValue->move(sampleTextValue->x(), sampleText->y() + 1);
-        userInfo->setGeometry(sampleText->width(), sampleText->y(), innerWidth - sampleText->width(),
-                              userInfo->height());
-        const int widest = client->fontMetrics().horizontalAdvance(QString(31, QLatin1Char('W')));
-        const int boxWidth = Global::vmin(userInfo->width() - client->x(), widest);
-        for (QLineEdit* box : {client, operation, location, operator_, notes})
-            box->resize(boxWidth, box->height());
+    if (sampleShown)
+        layoutSampleRow(T, innerWidth);
+    else
         for (QWidget* w : std::initializer_list<QWidget*>{sampleText, sampleTextValue, userInfo})
-            w->show();
-        sampleTextValue->raise();
-    } else {
-        sampleText->hide();
-        sampleTextValue->hide();
-        userInfo->hide();
-    }
+            w->hide();
     if (channelsShown)
         channelTxtBg->setGeometry(0, T + S, innerWidth - V, channelTxtBg->height());
     channelTxtBg->setVisible(channelsShown);
@@ -114,13 +113,38 @@ void zeq::Form_Resize()
 
     ui::doEvents();
 
+    layoutStrips(zoom, innerWidth);
+    layoutChannelBand(channelsShown);
+    secondText->move((scaleWin->width() - secondText->width()) / 2, channelTxtBg->height() - secondText->height());
+    xLabel->resize(scaleWin->width(), xLabel->height());
+    refLabel->resize(scaleWin->width(), refLabel->height());
+    placeMoreButton();
+    noteVisiblePart();
+}
+
+void zeq::layoutSampleRow(int top, int innerWidth)
+{
+    sampleText->move(0, top);
+    sampleTextValue->move(sampleTextValue->x(), sampleText->y() + 1);
+    userInfo->setGeometry(sampleText->width(), sampleText->y(), innerWidth - sampleText->width(), userInfo->height());
+    const int widest = client->fontMetrics().horizontalAdvance(QString(31, QLatin1Char('W')));
+    const int boxWidth = Global::vmin(userInfo->width() - client->x(), widest);
+    for (QLineEdit* box : {client, operation, location, operator_, notes})
+        box->resize(boxWidth, box->height());
+    for (QWidget* w : std::initializer_list<QWidget*>{sampleText, sampleTextValue, userInfo})
+        w->show();
+    sampleTextValue->raise();
+}
+
+void zeq::layoutStrips(std::int32_t zoom, int innerWidth)
+{
     const OptionSettings& store = options_::settings();
-    const int winHeight = Win->height();
-    const int stripHeight = winHeight * g.zoomFactor;
+    const int stripHeight = Win->height() * zoom;
     scaleWin->setGeometry(0, scaleWin->y(), scaleWin->fontMetrics().horizontalAdvance(QStringLiteral("+2.455")),
                           stripHeight);
     const int active = std::max(1, graph::nactivechannels(store));
     const int stripWidth = nearest(nearest(Win->width() - scaleWin->width()) / double(active));
+    MainView view = viewerSession().view();
     for (int ch = 0; ch < 4; ++ch) {
         ChannelStrip* strip = graph[std::size_t(ch)];
         if (store.channelOnValue(ch) != 0) {
@@ -131,16 +155,26 @@ void zeq::Form_Resize()
             strip->resize(10, 10);
             strip->hide();
         }
+        view.stripWidth[std::size_t(ch)] = strip->width();
+        // Every reference line spans its strip, on or off, event loaded or not.
+        const double y = strip->refCursor.line.y1();
+        strip->refCursor.line = QLineF(0, y, strip->width() - 1, y);
     }
-    if (g.zoomFactor > 1) {
+    viewerSession().setView(view);
+    if (zoom > 1) {
         VScroll1->setGeometry(innerWidth - VScroll1->width(), Win->y(), VScroll1->width(), Win->height());
         VScroll1->show();
     } else {
         VScroll1->hide();
     }
+}
+
+void zeq::layoutChannelBand(bool shown)
+{
+    const OptionSettings& store = options_::settings();
     for (int ch = 0; ch < 4; ++ch) {
         const std::size_t c = std::size_t(ch);
-        const bool on = store.channelOnValue(ch) != 0 && channelsShown;
+        const bool on = store.channelOnValue(ch) != 0 && shown;
         if (on) {
             const ChannelStrip* strip = graph[c];
             channelText[c]->setGeometry(strip->x(), 0, strip->width(), channelText[c]->height());
@@ -155,76 +189,102 @@ void zeq::Form_Resize()
         chTxtScale[c]->setVisible(on);
         channelTextValue[c]->raise();
     }
-    secondText->move((scaleWin->width() - secondText->width()) / 2, channelTxtBg->height() - secondText->height());
-    xLabel->resize(scaleWin->width(), xLabel->height());
-    refLabel->resize(scaleWin->width(), refLabel->height());
+}
 
-    if (eventData.dataLoaded) {
-        OptionSettings& settings = options_::settings();
-        std::array<std::uint8_t, 4> units{};
-        for (int ch = 0; ch < 4; ++ch)
-            units[std::size_t(ch)] =
-                g.showToolboxResult ? g.toolboxUnit[std::size_t(ch)] : eventData.chInfo[std::size_t(ch)].unit;
-        for (int ch = 0; ch < 4; ++ch)
-            if (settings.channelOnValue(ch) != 0)
-                graph::computeAutoScales(ch, settings, units);
-        sampleData::reSample(stripHeight);
-        // Cursor and reference keep their times: their rows scale with the new row count.
-        const double ratio = eventData.previousNPoints > 0 ? double(eventData.nPoints) / eventData.previousNPoints : 1;
-        cursorY_ = nearest(cursorY_ * ratio);
-        refY_ = nearest(refY_ * ratio);
-        refLabel->move(0, nearest(refY_ - refLabel->height() / 2.0));
-        // The cursor goes back to its time even where that is outside the visible part (after a zoom), so its
-        // lines never stay at a row that now means another time.
-        if (mCursor->isChecked()) {
-            mInsertRef->setEnabled(true);
-            updateCursorLabels(true);
-            moveCursor(graph::firstactivechannel(store), cursorY_);
-        }
-        for (int ch = 0; ch < 4; ++ch) {
-            ChannelStrip* strip = graph[std::size_t(ch)];
-            if (settings.channelOnValue(ch) != 0 && mRemoveRef->isEnabled())
-                strip->setLine(strip->refCursor, QLineF(0, refY_, strip->width() - 1, refY_), true);
-        }
-        for (int ch = 0; ch < 4; ++ch) {
-            const std::size_t c = std::size_t(ch);
-            if (settings.channelOnValue(ch) == 0)
-                continue;
-            ChannelStrip* strip = graph[c];
-            strip->setBackground(colour::fromBgr(settings.channel[c].bkColor));
-            const QColor cursorColour = colour::fromBgr(settings.channel[c].cursorColor);
-            strip->xCursor.colour = strip->yCursor.colour = cursorColour;
-            strip->refCursor.colour = colour::fromBgr(settings.channel[c].refColor);
-            setBackground(strip->yLabel, cursorColour);
-        }
-        setBackground(xLabel, colour::fromBgr(settings.channel[0].cursorColor));
-        setBackground(refLabel, colour::fromBgr(settings.channel[0].refColor));
-        setBackground(Win, graph[std::size_t(graph::firstactivechannel(settings))]->background());
-        graph::drawGraphScales();
-        graph::drawWaveforms();
-    }
-    for (ChannelStrip* strip : graph) {
-        const double y = strip->refCursor.line.y1();
-        strip->refCursor.line = QLineF(0, y, strip->width() - 1, y);
-    }
+void zeq::rescaleView()
+{
+    OptionSettings& settings = options_::settings();
+    const MainWindowGlobals& g = mainGlobals;
+    std::array<std::uint8_t, 4> units{};
+    for (int ch = 0; ch < 4; ++ch)
+        units[std::size_t(ch)] =
+            g.showToolboxResult ? g.toolboxUnit[std::size_t(ch)] : eventData.chInfo[std::size_t(ch)].unit;
+    for (int ch = 0; ch < 4; ++ch)
+        if (settings.channelOnValue(ch) != 0)
+            graph::computeAutoScales(ch, settings, units);
+    // A record decimated for the first time keeps the marks' rows; they then stand for those rows' times in it.
+    const bool firstDecimation = eventData.previousNPoints == 0;
+    sampleData::reSample(Win->height() * viewerSession().view().zoomFactor);
+    placeMarks(firstDecimation);
+}
 
+void zeq::placeMarks(bool firstDecimation)
+{
+    const OptionSettings& settings = options_::settings();
+    MainView view = viewerSession().view();
+    view.rows = eventData.nPoints;
+    // Cursor and reference keep their times: their rows follow from them in the new rows.
+    if (firstDecimation) {
+        cursorY_ = nearest(cursorY_);
+        refY_ = nearest(refY_);
+        view.cursorTime = axis::timeOfRow(cursorY_, eventData.pretrig, eventData.rsDt);
+        view.refTime = axis::timeOfRow(refY_, eventData.pretrig, eventData.rsDt);
+    } else {
+        cursorY_ = wholeRowOfTime(view.cursorTime, eventData.pretrig, eventData.rsDt);
+        refY_ = wholeRowOfTime(view.refTime, eventData.pretrig, eventData.rsDt);
+    }
+    viewerSession().setView(view);
+    refLabel->move(0, nearest(refY_ - refLabel->height() / 2.0));
+    // The cursor goes back to its time even where that is outside the visible part (after a zoom), so its
+    // lines never stay at a row that now means another time.
+    if (view.cursorShown) {
+        mInsertRef->setEnabled(true);
+        updateCursorLabels(true);
+        moveCursor(graph::firstactivechannel(settings), cursorY_);
+    }
+    for (int ch = 0; ch < 4; ++ch) {
+        ChannelStrip* strip = graph[std::size_t(ch)];
+        if (settings.channelOnValue(ch) != 0 && view.refShown)
+            strip->setLine(strip->refCursor, QLineF(0, refY_, strip->width() - 1, refY_), true);
+    }
+}
+
+void zeq::applyLook()
+{
+    const OptionSettings& settings = options_::settings();
+    for (int ch = 0; ch < 4; ++ch) {
+        const std::size_t c = std::size_t(ch);
+        if (settings.channelOnValue(ch) == 0)
+            continue;
+        ChannelStrip* strip = graph[c];
+        strip->setBackground(colour::fromBgr(settings.channel[c].bkColor));
+        const QColor cursorColour = colour::fromBgr(settings.channel[c].cursorColor);
+        strip->xCursor.colour = strip->yCursor.colour = cursorColour;
+        strip->refCursor.colour = colour::fromBgr(settings.channel[c].refColor);
+        setBackground(strip->yLabel, cursorColour);
+    }
+    setBackground(xLabel, colour::fromBgr(settings.channel[0].cursorColor));
+    setBackground(refLabel, colour::fromBgr(settings.channel[0].refColor));
+    setBackground(Win, graph[std::size_t(graph::firstactivechannel(settings))]->background());
+}
+
+void zeq::redraw()
+{
+    MainView view = viewerSession().view();
+    graph::drawGraphScales(*this, view);
+    viewerSession().setView(view);
+    graph::drawWaveforms(*this, view);
+}
+
+void zeq::placeMoreButton()
+{
     const int buttonLeft = Global::vmin(notes->x() + notes->width() + more_client_info_button->width(),
                                         userInfo->width() - more_client_info_button->width());
     more_client_info_button->move(buttonLeft, notes->y());
     if (notes->x() + notes->width() > buttonLeft)
         notes->resize(buttonLeft - notes->x(), notes->height());
-
-    ui::setBusy(false);
 }
 
 void zeq::zoomfaktorCombo_Click()
 {
-    mainGlobals.zoomFactor = vb::clng(vb::val(zoomfaktorCombo->currentText())).value_or(1);
-    if (mainGlobals.zoomFactor > 1) {
+    const std::int32_t zoom = vb::clng(vb::val(zoomfaktorCombo->currentText())).value_or(1);
+    viewerSession().setZoom(zoom);
+    if (zoom > 1) {
         const std::int16_t positions = std::int16_t(VScroll1->maximum() + 1);
-        VScroll1->setPageStep(vb::cint(double(positions) / (mainGlobals.zoomFactor - 1)).value_or(1));
+        VScroll1->setPageStep(vb::cint(double(positions) / (zoom - 1)).value_or(1));
     }
     VScroll1->setValue(0);
+    noteVisiblePart();
     Form_Resize();
 }
 
@@ -234,6 +294,18 @@ void zeq::VScroll1_Change()
     const int top = nearest(-double(std::int16_t(VScroll1->value())) / std::int16_t(VScroll1->maximum() + 1) * hidden);
     scaleWin->move(scaleWin->x(), top);
     placeStripsForScroll();
+    noteVisiblePart();
+}
+
+void zeq::noteVisiblePart()
+{
+    MainView view = viewerSession().view();
+    const int scrollRange = VScroll1->maximum() + VScroll1->pageStep();
+    view.viewStart = scrollRange > 0 ? double(VScroll1->value()) / scrollRange : 0;
+    const double stripHeight = scaleWin->height();
+    view.visibleFrom = stripHeight > 0 ? -scaleWin->y() / stripHeight : 0;
+    view.visibleTo = stripHeight > 0 ? (-scaleWin->y() + Win->height()) / stripHeight : 1;
+    viewerSession().setView(view);
 }
 
 void zeq::placeStripsForScroll()

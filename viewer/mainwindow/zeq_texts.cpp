@@ -9,6 +9,7 @@
 #include "viewer/eventdata/sampledata.h"
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/mainwindow/zeq_.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/options_.h"
@@ -97,7 +98,7 @@ void zeq::setMainWindowTexts(bool showToolbox)
     labels += L("timeScale");
     sampleText->setText(labels);
     QString values;
-    set_sample_texts(mainGlobals.timeAxisStep, values);
+    set_sample_texts(viewerSession().view().timeAxisStep, values);
     sampleTextValue->setText(values);
 
     for (int ch = 0; ch < 4; ++ch) {

@@ -21,11 +21,43 @@ void ViewerSession::reset()
     mainGlobals = MainWindowGlobals{};
     userInfo_ = UserInfo{};
     printChoices_ = PrintChoices{};
+    view_ = MainView{};
 }
 
 PrintChoices& printChoices()
 {
     return viewerSession().printChoices();
+}
+
+void ViewerSession::setView(const MainView& view)
+{
+    if (view == view_)
+        return;
+    view_ = view;
+    emit viewChanged();
+}
+
+void ViewerSession::setZoom(std::int32_t zoomFactor)
+{
+    MainView v = view_;
+    v.zoomFactor = zoomFactor;
+    setView(v);
+}
+
+void ViewerSession::setCursor(bool shown, double time)
+{
+    MainView v = view_;
+    v.cursorShown = shown;
+    v.cursorTime = time;
+    setView(v);
+}
+
+void ViewerSession::setReference(bool shown, double time)
+{
+    MainView v = view_;
+    v.refShown = shown;
+    v.refTime = time;
+    setView(v);
 }
 
 ViewerSession::LayoutHold::LayoutHold()

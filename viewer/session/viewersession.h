@@ -8,6 +8,7 @@
 #include "viewer/session/chainset.h"
 #include "viewer/session/userinfo.h"
 #include "viewer/settings/printchoices.h"
+#include "viewer/session/mainview.h"
 
 struct EventData;
 
@@ -33,11 +34,18 @@ public:
     };
     bool layoutHeld() const { return layoutHolds_ > 0; }
 
-    // ---- Printing
     // The print-options dialog's choices: the dialog keeps them current, the printouts and the main window's time
     // axis for paper read them.
     PrintChoices& printChoices() { return printChoices_; }
     const PrintChoices& printChoices() const { return printChoices_; }
+
+    // The main window's view: zoom, the part on show, cursor and reference, and the last drawing's rows and
+    // time axis. A request that changes it tells the views (viewChanged).
+    const MainView& view() const { return view_; }
+    void setView(const MainView& view);
+    void setZoom(std::int32_t zoomFactor);
+    void setCursor(bool shown, double time);
+    void setReference(bool shown, double time);
 
     // Tell every view that a part of the state changed.
     void samplesHaveChanged() { emit samplesChanged(); }
@@ -61,6 +69,7 @@ private:
     int layoutHolds_ = 0;
     UserInfo userInfo_;
     PrintChoices printChoices_;
+    MainView view_;
 };
 
 // The viewer's one session.

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's program-wide values, kept here so that every window below the main window reads them:
-// start-up, the view, the spectrum window's stored settings and the
-// toolbox's result units. The main window and the windows they belong to write them.
+// start-up, the spectrum window's stored settings and the toolbox's result units (the view and the loaded
+// event's user information are the session's). The main window and the windows they belong to write them.
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -22,9 +22,6 @@ struct MainWindowGlobals {
     std::int32_t ampDivisions = 0;  // inner amplitude grid lines of a strip; 7 after start-up
     FftSettings fftSettings;
     QString eventFilePath;  // the event on show: the last file that loaded; empty until one has
-    std::int32_t zoomFactor = 1;
-    double timeAxisStep = 0;  // seconds between two time labels of the last drawing
-    double refTime = 0;       // time of the reference mark, seconds from the trigger
 
     // The toolbox's result units and RMS flags per channel, written by the toolbox when it applies its chains;
     // the panels and the scales use them while the main window shows the result.

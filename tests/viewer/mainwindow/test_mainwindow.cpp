@@ -21,6 +21,7 @@
 #include "viewer/printing/preview.h"
 #include "viewer/render/axis.h"
 #include "viewer/render/channelpanel.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/dialogs/colorswatch.h"
 #include "viewer/settings/dialogs/options.h"
 #include "viewer/settings/ini.h"
@@ -610,7 +611,7 @@ TEST_F(MainWindowTest, ZoomStretchesTheStripsAndScrollingMovesThemAsTheyAre)
         emit main.zoomfaktorCombo->activated(index);
     };
     zoom(2);
-    EXPECT_EQ(mainGlobals.zoomFactor, 4);
+    EXPECT_EQ(viewerSession().view().zoomFactor, 4);
     EXPECT_TRUE(main.VScroll1->isVisible());
     EXPECT_EQ(main.VScroll1->geometry(), QRect(innerWidth - 17, main.Win->y(), 17, main.Win->height()));
     EXPECT_EQ(main.Win->width(), innerWidth - 17);
@@ -672,7 +673,7 @@ TEST_F(MainWindowTest, AnEventOpenedWhileZoomedIsShownFromItsStart)
     EXPECT_EQ(main.graph[0]->y(), -1199);
 
     main.loadEventFile(writeEvent("b.tellurix", event(2000, 1000, [](int, int i) { return std::int16_t(i % 30); })));
-    EXPECT_EQ(mainGlobals.zoomFactor, 4);
+    EXPECT_EQ(viewerSession().view().zoomFactor, 4);
     EXPECT_EQ(main.zoomfaktorCombo->currentText(), "4");
     EXPECT_TRUE(main.VScroll1->isVisible());
     EXPECT_EQ(main.VScroll1->value(), 0);
@@ -899,6 +900,68 @@ TEST_F(MainWindowTest, CursorAndReferenceReadTimesValuesAndFrequency)
     EXPECT_FALSE(main.mCursor->isChecked());
 }
 
+TEST_F(MainWindowTest, TheSessionsViewFollowsTheWindowAndTheReferenceKeepsItsTimeAcrossZooms)
+{
+    zeq& main = showViewer();
+    main.loadEventFile(writeEvent("v.tellurix", cursorEvent()));  // 4 s, the trigger 0.5 s in
+    setStripAreaHeight(main, 400);
+    const MainView& view = viewerSession().view();
+    EXPECT_EQ(view.rows, 400);
+    EXPECT_EQ(view.stripWidth[0], main.graph[0]->width());
+    EXPECT_EQ(view.timeAxisStep, 0.4);
+    EXPECT_EQ(view.timeAxisFormat, "#0.0");
+    EXPECT_EQ(view.gridRows.size(), main.scaleWin->labels().size());
+    EXPECT_FALSE(view.cursorShown);
+    EXPECT_FALSE(view.refShown);
+
+    auto zoom = [&](int index) {
+        main.zoomfaktorCombo->setCurrentIndex(index);
+        emit main.zoomfaktorCombo->activated(index);
+    };
+    zoom(1);
+    QTest::mouseClick(main.graph[0], Qt::LeftButton, {}, QPoint(5, 151));
+    main.graph_KeyDown(0, 45, 0);  // the reference at row 151 of 800: 0.255 s
+    EXPECT_TRUE(view.cursorShown);
+    EXPECT_TRUE(view.refShown);
+    EXPECT_DOUBLE_EQ(view.refTime, 0.255);
+    EXPECT_DOUBLE_EQ(view.cursorTime, 0.255);
+
+    // Each zoom puts the reference on the row of its time, however often the rows were rescaled on the way:
+    // at zoom 1 the half row goes to the even one, and back at zoom 2 it is on its own row again. The cursor
+    // stands on a whole row, so the readout tells how far it moved from the reference.
+    const struct {
+        int index, zoom, rows;
+        double refRow;
+        const char* readout;
+    } steps[] = {{0, 1, 400, 76, "0.005"},
+                 {1, 2, 800, 151, "0.005"},
+                 {2, 4, 1600, 302, "0.005"},
+                 {1, 2, 800, 151, "0.005"},
+                 {0, 1, 400, 76, "0.005"}};
+    for (const auto& z : steps) {
+        SCOPED_TRACE(z.zoom);
+        zoom(z.index);
+        EXPECT_EQ(view.zoomFactor, z.zoom);
+        EXPECT_EQ(view.rows, z.rows);
+        EXPECT_DOUBLE_EQ(view.refTime, 0.255);
+        for (const ChannelStrip* strip : main.graph)
+            if (strip->isVisible())
+                EXPECT_EQ(strip->refCursor.line.y1(), z.refRow);
+        EXPECT_EQ(main.xLabel->text(), z.readout);
+        EXPECT_DOUBLE_EQ(main.printView().refAt, z.refRow / z.rows);
+    }
+
+    zoom(2);
+    main.VScroll1->setValue(333);
+    EXPECT_DOUBLE_EQ(view.viewStart, 333.0 / (999 + 333));
+    EXPECT_DOUBLE_EQ(view.visibleFrom, 0.25);
+    EXPECT_DOUBLE_EQ(view.visibleTo, 0.5);
+    main.mRemoveRef_Click();
+    EXPECT_FALSE(view.refShown);
+    main.mCursor_Click();
+    EXPECT_FALSE(view.cursorShown);
+}
+
 TEST_F(MainWindowTest, StripsAreDrawnInTheirColoursAndColumns)
 {
     // Channels 1-3 share their unit, so their common scale comes from the largest peak, 3 mm/s.
@@ -959,14 +1022,14 @@ TEST_F(MainWindowTest, APanelOfAnotherSizeLeavesTheScreensRowsCursorAndReference
     main.graph_KeyDown(0, 45, 0);  // the reference at row 100
     QTest::mouseClick(main.graph[0], Qt::LeftButton, {}, QPoint(5, 300));
     const EventData screen = eventData;
-    const double refTime = mainGlobals.refTime;
+    const double refTime = viewerSession().view().refTime;
     const QLineF cursor = main.graph[0]->xCursor.line, value = main.graph[0]->yCursor.line;
     const QLineF reference = main.graph[0]->refCursor.line;
     const QString readout = main.xLabel->text();
 
     // A printout's size: its own rows of the whole record, the lines at the same times.
     std::vector<float> lo, hi;
-    const render::ChannelPanel panel = graph::channelPanel(0, QSize(500, 1000), lo, hi);
+    const render::ChannelPanel panel = graph::channelPanel(0, viewerSession().view(), QSize(500, 1000), lo, hi);
     ASSERT_EQ(panel.rows, 1000);
     ASSERT_EQ(lo.size(), 1000u);
     QImage page(500, 1000, QImage::Format_RGB32);
@@ -980,7 +1043,7 @@ TEST_F(MainWindowTest, APanelOfAnotherSizeLeavesTheScreensRowsCursorAndReference
     EXPECT_EQ(lo, sampleData::channelRows(0, 0, 4000, 1000).min);
 
     EXPECT_EQ(eventData, screen);  // rows, row count, previous row count, row time, extremes
-    EXPECT_EQ(mainGlobals.refTime, refTime);
+    EXPECT_EQ(viewerSession().view().refTime, refTime);
     EXPECT_EQ(main.graph[0]->xCursor.line, cursor);
     EXPECT_EQ(main.graph[0]->yCursor.line, value);
     EXPECT_EQ(main.graph[0]->refCursor.line, reference);

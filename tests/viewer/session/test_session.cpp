@@ -42,11 +42,11 @@ TEST(ViewerSession, ResetGivesTheStateOfAProgramJustStarted)
     ViewerSession& session = viewerSession();
     session.event().dataLoaded = true;
     session.event().nSamplesPerChannel = 1000;
-    mainGlobals.zoomFactor = 8;
+    session.setZoom(8);
     session.userInfo().client = QStringLiteral("client");
     session.reset();
     EXPECT_FALSE(session.event().dataLoaded);
     EXPECT_EQ(session.event().nSamplesPerChannel, 0);
-    EXPECT_EQ(mainGlobals.zoomFactor, 1);
+    EXPECT_EQ(session.view().zoomFactor, 1);
     EXPECT_TRUE(session.userInfo().client.isEmpty());
 }
