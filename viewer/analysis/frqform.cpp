@@ -113,7 +113,7 @@ void frqForm::Form_Load()
     language_::setFrqTexts();
     setupFrqGraph();
 
-    const FftSettings& fft = mainGlobals.fftSettings;
+    const FftSettings& fft = viewerSession().analysis().fftSettings;
     {
         const ViewerSession::LayoutHold placing;
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -131,8 +131,8 @@ void frqForm::Form_Load()
 
 void frqForm::Form_Activate()
 {
-    window_ = mainGlobals.fftSettings.fftwindow;
-    spectrum = mainGlobals.fftSettings.fftspectra;
+    window_ = viewerSession().analysis().fftSettings.fftwindow;
+    spectrum = viewerSession().analysis().fftSettings.fftspectra;
     setupFrqGraph();
     boll_Click();
 }
@@ -142,8 +142,8 @@ void frqForm::Form_Resize()
     // A minimised window keeps its layout for when it is shown again.
     if (viewerSession().layoutHeld() || isMinimized())
         return;
-    window_ = mainGlobals.fftSettings.fftwindow;
-    spectrum = mainGlobals.fftSettings.fftspectra;
+    window_ = viewerSession().analysis().fftSettings.fftwindow;
+    spectrum = viewerSession().analysis().fftSettings.fftspectra;
     // The minimum size is the window's own (setMinimumSize): the window system never makes it smaller.
 
     const int rowTop = height() - boll->height();
@@ -253,8 +253,9 @@ void frqForm::setupFrqGraph()
     selected->setText(kind + QLatin1Char(' ') +
                       ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("frqpre"), key));
     for (int c = 0; c < 4; ++c) {
-        const int code = mainGlobals.showToolboxResult ? mainGlobals.toolboxUnit[std::size_t(c)]
-                                                       : eventData.chInfo[std::size_t(c)].unit;
+        const int code = viewerSession().analysis().showToolboxResult
+                             ? viewerSession().analysis().toolboxUnit[std::size_t(c)]
+                             : eventData.chInfo[std::size_t(c)].unit;
         const QString unit = Global::unitText(code);
         fgraph[std::size_t(c)]->yUnit(spectrum == 0   ? unit + QStringLiteral("   RMS")
                                       : spectrum == 1 ? QStringLiteral("(") + unit + QStringLiteral(")^2 / Hz")
@@ -265,7 +266,7 @@ void frqForm::setupFrqGraph()
 
 void frqForm::update_fft_init_data()
 {
-    FftSettings& fft = mainGlobals.fftSettings;
+    FftSettings& fft = viewerSession().analysis().fftSettings;
     const QRect g = windowplace::current(*this);
     fft.fftsizeLeft = g.x() * twips::perPixel;
     fft.fftsizeTop = g.y() * twips::perPixel;

@@ -10,6 +10,7 @@
 #include "viewer/settings/language_.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/viewerhooks.h"
+#include "viewer/session/viewersession.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -119,18 +120,13 @@ void toolbox::Form_Load()
 
 void toolbox::init()
 {
-    // The previous event's copy goes at once: a long record would otherwise be held twice until the next run.
-    originalSamples = std::vector<float>();
-    originalDue_ = true;
+    viewerSession().analysis().newEventShown();
 }
 
 const std::vector<float>& toolbox::keepOriginalSamples()
 {
-    if (originalDue_) {
-        originalSamples = eventData.samples;
-        originalDue_ = false;
-    }
-    return originalSamples;
+    ViewerSession& session = viewerSession();
+    return session.analysis().keepOriginalSamples(session.event().samples);
 }
 
 void toolbox::Form_Activate()
@@ -165,8 +161,9 @@ void toolbox::setChannelBoxes(const std::array<int, 4>& switches)
 void toolbox::Form_Unload()
 {
     // Without a copy nothing has changed the samples since the load: there is nothing to put back.
-    if (!originalDue_)
-        changeSamples([this](std::vector<float>& samples) { samples = originalSamples; });
+    const AnalysisState& analysis = viewerSession().analysis();
+    if (analysis.originalKept())
+        changeSamples([&analysis](std::vector<float>& samples) { samples = analysis.originalSamples(); });
     viewerhooks::setMainWindowTexts(false);
     viewerhooks::setToolboxButtonText(
         ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"), QStringLiteral("toolbox")));

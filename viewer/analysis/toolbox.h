@@ -1,7 +1,7 @@
 #pragma once
-// The operator toolbox: one operator chain per display channel, run over the event's samples. It keeps the
-// untouched samples, from which every run starts, and closing it puts them back; the copy is made when the
-// toolbox first needs it (shown, or about to run), not at every load.
+// The operator toolbox: one operator chain per display channel, run over the event's samples. The session keeps
+// the untouched samples, from which every run starts, and closing the toolbox puts them back; the copy is made
+// when the toolbox first needs it (shown, or about to run), not at every load.
 //
 // Each chain is held twice, position by position: the texts shown in opGrid(i) and the operator tokens in the
 // hidden opInt(i). Every insertion, edit and deletion changes both at the same position.
@@ -27,13 +27,12 @@ public:
 
     // Set by the event loader after every load: the next activation sets the source controls up again.
     bool newEventLoaded = false;
-    // A new event is on show: its samples are the untouched source of the next runs. Only notes it; the copy
-    // follows in keepOriginalSamples.
+    // A new event is on show: its samples are the untouched source of the next runs. Only notes it in the
+    // session; the copy follows in keepOriginalSamples.
     void init();
-    // Makes the copy of the samples as read, once per event, and gives it. Until then the samples are those
-    // of the file (only a run changes them, and a run takes the copy first).
+    // Makes the session's copy of the samples as read, once per event, and gives it. Until then the samples
+    // are those of the file (only a run changes them, and a run takes the copy first).
     const std::vector<float>& keepOriginalSamples();
-    std::vector<float> originalSamples;
     int currentChain = 0;  // the chain that receives operator entries and from which Delete removes
     std::array<int, 4> savedChannelOn{};
 
@@ -91,7 +90,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    bool originalDue_ = false;  // the event's samples are not copied yet
     void insertEntry(int chain, int position, const toolbox_::ChainEntry& entry);
     void replaceEntry(int chain, int position, const toolbox_::ChainEntry& entry);
     void removeEntry(int chain, int position);

@@ -120,8 +120,8 @@ void extraGraph::updateExtraGraph()
     const bool toolboxResult = viewerhooks::toolboxVisible();
     const OptionSettings& options = options_::settings();
     for (int ch = 0; ch < 4; ++ch) {
-        const int unit =
-            toolboxResult ? mainGlobals.toolboxUnit[std::size_t(ch)] : eventData.chInfo[std::size_t(ch)].unit;
+        const int unit = toolboxResult ? viewerSession().analysis().toolboxUnit[std::size_t(ch)]
+                                       : eventData.chInfo[std::size_t(ch)].unit;
         const bool plottable = unit == unitMmPerS || unit == unitIps;
         channelOn[ch]->setEnabled(plottable);
         // Set silently: the redraw below comes once, and only when the collection runs.

@@ -15,6 +15,7 @@
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/viewerhooks.h"
+#include "viewer/session/viewersession.h"
 
 #include <QListWidget>
 #include <algorithm>
@@ -158,7 +159,7 @@ void printWaveformPage(PrintDevice& dev, const PrintChoices& choices, const Prin
     const std::int32_t bandsTop = position(scaleTop + lineHeight);
 
     std::int32_t bandsBottom = pageHeight - bottom;
-    if (mainGlobals.showToolboxResult) {
+    if (viewerSession().analysis().showToolboxResult) {
         const std::array<QStringList, 4> lists = operatorLists();
         qsizetype longest = 0;
         for (const ChannelColumn& c : columns)

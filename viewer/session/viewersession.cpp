@@ -19,6 +19,7 @@ void ViewerSession::reset()
 {
     eventData = EventData{};
     mainGlobals = MainWindowGlobals{};
+    analysis_ = AnalysisState{};
 }
 
 ViewerSession::LayoutHold::LayoutHold()

@@ -5,6 +5,7 @@
 // another to keep it up to date. There is one session; a test starts afresh by resetting it.
 #include <QObject>
 
+#include "viewer/session/analysisstate.h"
 #include "viewer/session/chainset.h"
 
 struct EventData;
@@ -31,6 +32,10 @@ public:
     };
     bool layoutHeld() const { return layoutHolds_ > 0; }
 
+    // The analysis state: the toolbox's chains, kept samples and result units, the spectrum choices.
+    AnalysisState& analysis() { return analysis_; }
+    const AnalysisState& analysis() const { return analysis_; }
+
     // Tell every view that a part of the state changed.
     void samplesHaveChanged() { emit samplesChanged(); }
     void viewHasChanged() { emit viewChanged(); }
@@ -46,6 +51,8 @@ signals:
 
 private:
     int layoutHolds_ = 0;
+
+    AnalysisState analysis_;
 };
 
 // The viewer's one session.

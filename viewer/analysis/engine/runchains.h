@@ -9,7 +9,7 @@
 namespace toolbox_ {
 
 // Runs the chains over eventData; originalSamples is the event's untouched copy (4 x nSamplesPerChannel,
-// channel-major). True when every chain ran to its end: samples, mainGlobals.toolboxUnit and rmsFlag and the
+// channel-major). True when every chain ran to its end: samples, the session's toolboxUnit and rmsFlag and the
 // extremes then hold the result. Chains that cannot be synchronised show "cannotSync", and the samples are put
 // back from originalSamples with their own extremes, toolboxUnit and rmsFlag with the recording's units and no RMS
 // flag: false, nothing of a half run is left. A copy whose size is not the loaded event's (4 x nSamplesPerChannel)
