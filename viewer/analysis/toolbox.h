@@ -3,8 +3,9 @@
 // the untouched samples, from which every run starts, and closing the toolbox puts them back; the copy is made
 // when the toolbox first needs it (shown, or about to run), not at every load.
 //
-// Each chain is held twice, position by position: the texts shown in opGrid(i) and the operator tokens in the
-// hidden opInt(i). Every insertion, edit and deletion changes both at the same position.
+// The chains are the session's (AnalysisState::chains): each insertion, edit, deletion, macro load and clear is
+// a request on them, after which the lists opGrid(i) are filled again from them; the source lists and the boxes
+// write their choices into them as they change.
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -50,8 +51,7 @@ public:
     std::array<QComboBox*, 4> inCh{};
     std::array<QCheckBox*, 4> channelOn{};
     QGroupBox* appliedOpFrame;
-    std::array<QListWidget*, 4> opGrid{};
-    std::array<QListWidget*, 4> opInt{};  // hidden: the operator tokens of each chain
+    std::array<QListWidget*, 4> opGrid{};  // the display texts of each chain
     QGroupBox* opFrame;
     std::array<QPushButton*, 8> opButt{};
     QGroupBox* interpolate;
@@ -81,8 +81,8 @@ public:
     // The selected entry of chain, -1 for none; selecting -1 clears the selection.
     int selectedEntry(int chain) const;
     void selectEntry(int chain, int position);
-    // The chains as the lists and boxes hold them.
-    toolbox_::ChainSet chainSet() const;
+    // The chains the lists and boxes show: the session's.
+    const toolbox_::ChainSet& chainSet() const;
 
 protected:
     bool event(QEvent* e) override;
@@ -94,6 +94,10 @@ private:
     void replaceEntry(int chain, int position, const toolbox_::ChainEntry& entry);
     void removeEntry(int chain, int position);
     void clearChains();
+    // Fills chain's list from the session's chain, with the entry at `selected` selected (-1: none).
+    void showChain(int chain, int selected);
+    // The session's chains become those of a window just built: empty, with the boxes' choices.
+    void chainsFromBoxes();
     void addResultant();
     // The channel boxes take the given switches as one set: no click rule runs between two boxes.
     void setChannelBoxes(const std::array<int, 4>& switches);

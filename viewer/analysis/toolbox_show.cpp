@@ -5,10 +5,11 @@
 #include "viewer/analysis/engine/runchains.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/viewerhooks.h"
+#include "viewer/session/viewersession.h"
 
 void toolbox::showButt_Click()
 {
-    const toolbox_::ChainSet chains = chainSet();
+    const toolbox_::ChainSet& chains = chainSet();
     bool shown = false;
     {
         // Runs to its end without letting window events in; only the engine's messages may ask on the way.
@@ -19,7 +20,7 @@ void toolbox::showButt_Click()
             switches[c] = chains.chains[c].channelOn ? 1 : 0;
         options_::settings().setChannelStates(switches);
         // False: the chains could not be synchronised (the engine said so) and the recording is back.
-        shown = toolbox_::runChains(chains, keepOriginalSamples());
+        shown = toolbox_::runChains(viewerSession());
         viewerhooks::setMainWindowTexts(shown);
         viewerhooks::Form_Resize();
     }

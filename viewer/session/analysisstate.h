@@ -47,7 +47,8 @@ public:
     // The toolbox result's unit code and running-RMS flag per channel, written by a run operator by operator.
     std::array<std::uint8_t, 4> toolboxUnit{};
     std::array<bool, 4> rmsFlag{};
-    // The main window shows the toolbox's result, not the recording.
+    // The main window shows the toolbox's result, not the recording: set by a toolbox run (its outcome) and by
+    // the main window's setMainWindowTexts.
     bool showToolboxResult = false;
 
     FftSettings fftSettings;

@@ -53,8 +53,8 @@ QStringList ToolboxTest::texts(const toolbox& t, int chain)
 QStringList ToolboxTest::tokens(const toolbox& t, int chain)
 {
     QStringList out;
-    for (int p = 0; p < t.opInt[std::size_t(chain)]->count(); ++p)
-        out << t.opInt[std::size_t(chain)]->item(p)->text();
+    for (const toolbox_::ChainEntry& e : t.chainSet().chains[std::size_t(chain)].entries)
+        out << e.token;
     return out;
 }
 

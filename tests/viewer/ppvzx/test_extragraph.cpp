@@ -562,10 +562,8 @@ TEST_F(ExtraGraphTest, ChannelBoxesAfterChainsThatCannotBeSynchronisedFollowTheR
         QApplication::processEvents();
         for (std::size_t ch = 0; ch < 4; ++ch) {
             t.inCh[ch]->setCurrentIndex(c.inCh[ch]);
-            for (const QString& token : c.chains[ch]) {
-                t.opGrid[ch]->addItem(token);
-                t.opInt[ch]->addItem(token);
-            }
+            for (const QString& token : c.chains[ch])
+                viewerSession().analysis().chains.chains[ch].entries.push_back({token, token});
         }
         t.showButt->click();
         ASSERT_EQ(messageTexts(), QStringList{toolbox_::toolboxText("cannotSync")});

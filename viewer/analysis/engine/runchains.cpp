@@ -6,7 +6,6 @@
 #include "viewer/analysis/engine/toolbox_.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/samplechange.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/session/viewersession.h"
 
 #include <algorithm>
@@ -89,6 +88,15 @@ bool runChains(const ChainSet& chains, const std::vector<float>& originalSamples
         ev.chMax[c] = float(peak);
     }
     return true;
+}
+
+bool runChains(ViewerSession& session)
+{
+    AnalysisState& analysis = session.analysis();
+    const bool finished = runChains(analysis.chains, analysis.keepOriginalSamples(session.event().samples));
+    analysis.showToolboxResult = finished;
+    session.samplesHaveChanged();
+    return finished;
 }
 
 }  // namespace toolbox_

@@ -6,6 +6,8 @@
 
 #include "viewer/session/chainset.h"
 
+class ViewerSession;
+
 namespace toolbox_ {
 
 // Runs the chains over eventData; originalSamples is the event's untouched copy (4 x nSamplesPerChannel,
@@ -16,5 +18,10 @@ namespace toolbox_ {
 // runs nothing and changes nothing: false as well.
 // The caller shows the result (or the recording) in the main window; nothing here touches a window.
 bool runChains(const ChainSet& chains, const std::vector<float>& originalSamples);
+
+// The toolbox's run: the session's chains over its event, from its kept samples (copied now when not yet). The
+// session's showToolboxResult becomes the outcome, and its samplesChanged tells the views, whatever the outcome:
+// either way the samples on show were put anew.
+bool runChains(ViewerSession& session);
 
 }  // namespace toolbox_
