@@ -104,6 +104,7 @@ frqForm::frqForm()
     connect(boll, &QPushButton::clicked, this, &frqForm::boll_Click);
     connect(print, &QPushButton::clicked, this, &frqForm::print_Click);
     connect(save, &QPushButton::clicked, this, &frqForm::save_Click);
+    connect(&viewerSession(), &ViewerSession::samplesChanged, this, &frqForm::samplesChanged);
 }
 
 void frqForm::Form_Load()
@@ -133,6 +134,15 @@ void frqForm::Form_Activate()
 {
     window_ = viewerSession().analysis().fftSettings.fftwindow;
     spectrum = viewerSession().analysis().fftSettings.fftspectra;
+    setupFrqGraph();
+    boll_Click();
+}
+
+void frqForm::samplesChanged()
+{
+    // A window not on screen (loaded for a printout, or on its way out) computes when it is shown.
+    if (!isVisible())
+        return;
     setupFrqGraph();
     boll_Click();
 }

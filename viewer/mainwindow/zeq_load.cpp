@@ -14,6 +14,7 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/options_.h"
+#include "viewer/session/viewersession.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -113,6 +114,7 @@ void zeq::loadEventFile(const QString& path)
     t.newEventLoaded = true;
     t.init();
     ui::setBusy(false);
+    viewerSession().samplesHaveChanged();
 }
 
 void zeq::afterFailedLoad()
