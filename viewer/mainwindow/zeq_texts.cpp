@@ -3,7 +3,6 @@
 #include "viewer/mainwindow/zeq.h"
 
 #include "platform/vb.h"
-#include "viewer/analysis/toolbox.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/eventdata/sampledata.h"
@@ -132,7 +131,7 @@ QString zeq::channelValues(int ch, const sampleData::PanelMeasures& measures) co
     const float peak = channelPeak(ch);
     if (viewerSession().analysis().showToolboxResult) {
         const std::uint8_t unit = viewerSession().analysis().toolboxUnit[c];
-        QString text = Form<toolbox>::get().inCh[c]->currentText() + crlf + Global::unitText(unit);
+        QString text = viewerSession().analysis().chains.chains[c].inCh + crlf + Global::unitText(unit);
         if (viewerSession().analysis().rmsFlag[c])
             text += QStringLiteral(" rms");
         text += crlf + vb::formatSingle(peak, QStringLiteral("#0.00"));

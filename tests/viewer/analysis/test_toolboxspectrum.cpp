@@ -36,14 +36,17 @@ TEST_F(ToolboxTest, AnOpenSpectrumWindowComputesAtOnceWhenTheSamplesChange)
     ASSERT_NE(QApplication::activeWindow(), &spectra);
     const struct {
         const char* change;
+        const char* picture;
         std::function<void()> act;
         const char* unit;
         double peak;
         bool asRecorded;  // the curve of the recording again
     } steps[] = {
-        {"a toolbox run: channel 1 integrated", [&] { t.showButt->click(); }, "\u00b5m   RMS", 5, false},
-        {"the toolbox closed: the recording put back", [&] { t.close(); }, "mm/s   RMS", 5, true},
-        {"another event loaded",
+        {"a toolbox run: channel 1 integrated", "frqForm-after-toolbox-run", [&] { t.showButt->click(); },
+         "\u00b5m   RMS", 5, false},
+        {"the toolbox closed: the recording put back", "frqForm-after-toolbox-closed", [&] { t.close(); }, "mm/s   RMS",
+         5, true},
+        {"another event loaded", "frqForm-after-another-event",
          [&] {
              fixtures::EventFileSpec other = spec;
              other.frames = event(2000, 1000, [](int ch, int i) {
@@ -62,6 +65,8 @@ TEST_F(ToolboxTest, AnOpenSpectrumWindowComputesAtOnceWhenTheSamplesChange)
         EXPECT_EQ(plot.yUnitText(), QString::fromUtf8(s.unit));
         EXPECT_NEAR(plot.peakX(), s.peak, 1);
         EXPECT_EQ(plot.curve().path == recording.path, s.asRecorded);
+        if (const QString folder = screenshotFolder(); !folder.isEmpty())
+            spectra.grab().save(folder + "/" + s.picture + ".png");
     }
     EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('|').toStdString();
 }
