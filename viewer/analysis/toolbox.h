@@ -96,6 +96,8 @@ private:
     void clearChains();
     // Fills chain's list from the session's chain, with the entry at `selected` selected (-1: none).
     void showChain(int chain, int selected);
+    // The session's chain has an entry at position (a selection of the list always names one).
+    bool holdsEntry(int chain, int position) const;
     // The session's chains become those of a window just built: empty, with the boxes' choices.
     void chainsFromBoxes();
     void addResultant();

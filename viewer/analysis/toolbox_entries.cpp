@@ -77,6 +77,11 @@ void toolbox::clearChains()
         showChain(i, -1);
 }
 
+bool toolbox::holdsEntry(int chain, int position) const
+{
+    return position >= 0 && std::size_t(position) < chainSet().chains[std::size_t(chain)].entries.size();
+}
+
 const toolbox_::ChainSet& toolbox::chainSet() const
 {
     return viewerSession().analysis().chains;
@@ -128,7 +133,7 @@ void toolbox::addResultant()
 void toolbox::opGrid_DblClick(int i)
 {
     const int p = selectedEntry(i);
-    if (p < 0)
+    if (!holdsEntry(i, p))
         return;
     const QStringList fields = toolbox_::tokenFields(chainSet().chains[std::size_t(i)].entries[std::size_t(p)].token);
     const std::optional<int> op = toolbox_::opcodeOf(fields.front());
@@ -144,7 +149,7 @@ void toolbox::opGrid_DblClick(int i)
 void toolbox::delete_Click()
 {
     const int p = selectedEntry(currentChain);
-    if (p < 0)
+    if (!holdsEntry(currentChain, p))
         return;
     const std::optional<toolbox_::ResultantEntry> group =
         toolbox_::resultantEntry(chainSet().chains[std::size_t(currentChain)].entries[std::size_t(p)].token);
