@@ -26,6 +26,7 @@
 #include "viewer/eventdata/samplechange.h"
 #include "viewer/mainwindow/zeq.h"
 #include "viewer/settings/forms.h"
+#include "viewer/session/viewersession.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void BM_ShowAgainstRunChains(benchmark::State& state)
     }
     if (!script.messages.isEmpty())
         state.SkipWithError(script.messages.front().text.toStdString().c_str());
-    if (!mainGlobals.showToolboxResult)
+    if (!viewerSession().analysis().showToolboxResult)
         state.SkipWithError("the main window does not show the result");
     state.counters["ms_run_chains"] = runBest * 1e3;
     state.counters["ms_show"] = showBest * 1e3;

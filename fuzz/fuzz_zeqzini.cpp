@@ -11,6 +11,7 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/mainglobals.h"
+#include "viewer/session/viewersession.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "the language is no file of the language folder");
     check(g.width() <= std::max(area.width(), w.minimumSize().width()), "the window is wider than the work area");
     check(g.height() <= std::max(area.height(), w.minimumSize().height()), "the window is higher than the work area");
-    const FftSettings fft = mainGlobals.fftSettings;
+    const FftSettings fft = viewerSession().analysis().fftSettings;
     check(fft.fftsizeWidth > 0 && fft.fftsizeHeight > 0, "a spectrum window size that is not positive");
 
     // The close writes the settings into the same file, whatever else it holds; the next start reads them.
@@ -72,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(ini::state().languageFile == language, "the language does not survive the close");
     if (withinExactReach(g))
         check(w.geometry() == g, "the window geometry does not survive the close");
-    check(sameFft(mainGlobals.fftSettings, fft), "the spectrum window settings do not survive the close");
+    check(sameFft(viewerSession().analysis().fftSettings, fft),
+          "the spectrum window settings do not survive the close");
     return 0;
 }

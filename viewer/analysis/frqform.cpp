@@ -104,6 +104,7 @@ frqForm::frqForm()
     connect(boll, &QPushButton::clicked, this, &frqForm::boll_Click);
     connect(print, &QPushButton::clicked, this, &frqForm::print_Click);
     connect(save, &QPushButton::clicked, this, &frqForm::save_Click);
+    connect(&viewerSession(), &ViewerSession::samplesChanged, this, &frqForm::samplesChanged);
 }
 
 void frqForm::Form_Load()
@@ -113,7 +114,7 @@ void frqForm::Form_Load()
     language_::setFrqTexts();
     setupFrqGraph();
 
-    const FftSettings& fft = mainGlobals.fftSettings;
+    const FftSettings& fft = viewerSession().analysis().fftSettings;
     {
         const ViewerSession::LayoutHold placing;
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -131,8 +132,17 @@ void frqForm::Form_Load()
 
 void frqForm::Form_Activate()
 {
-    window_ = mainGlobals.fftSettings.fftwindow;
-    spectrum = mainGlobals.fftSettings.fftspectra;
+    window_ = viewerSession().analysis().fftSettings.fftwindow;
+    spectrum = viewerSession().analysis().fftSettings.fftspectra;
+    setupFrqGraph();
+    boll_Click();
+}
+
+void frqForm::samplesChanged()
+{
+    // A window not on screen (loaded for a printout, or on its way out) computes when it is shown.
+    if (!isVisible())
+        return;
     setupFrqGraph();
     boll_Click();
 }
@@ -142,8 +152,8 @@ void frqForm::Form_Resize()
     // A minimised window keeps its layout for when it is shown again.
     if (viewerSession().layoutHeld() || isMinimized())
         return;
-    window_ = mainGlobals.fftSettings.fftwindow;
-    spectrum = mainGlobals.fftSettings.fftspectra;
+    window_ = viewerSession().analysis().fftSettings.fftwindow;
+    spectrum = viewerSession().analysis().fftSettings.fftspectra;
     // The minimum size is the window's own (setMinimumSize): the window system never makes it smaller.
 
     const int rowTop = height() - boll->height();
@@ -253,8 +263,9 @@ void frqForm::setupFrqGraph()
     selected->setText(kind + QLatin1Char(' ') +
                       ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("frqpre"), key));
     for (int c = 0; c < 4; ++c) {
-        const int code = mainGlobals.showToolboxResult ? mainGlobals.toolboxUnit[std::size_t(c)]
-                                                       : eventData.chInfo[std::size_t(c)].unit;
+        const int code = viewerSession().analysis().showToolboxResult
+                             ? viewerSession().analysis().toolboxUnit[std::size_t(c)]
+                             : eventData.chInfo[std::size_t(c)].unit;
         const QString unit = Global::unitText(code);
         fgraph[std::size_t(c)]->yUnit(spectrum == 0   ? unit + QStringLiteral("   RMS")
                                       : spectrum == 1 ? QStringLiteral("(") + unit + QStringLiteral(")^2 / Hz")
@@ -265,7 +276,7 @@ void frqForm::setupFrqGraph()
 
 void frqForm::update_fft_init_data()
 {
-    FftSettings& fft = mainGlobals.fftSettings;
+    FftSettings& fft = viewerSession().analysis().fftSettings;
     const QRect g = windowplace::current(*this);
     fft.fftsizeLeft = g.x() * twips::perPixel;
     fft.fftsizeTop = g.y() * twips::perPixel;

@@ -49,6 +49,9 @@ public:
     void boll_Click();
     // Saves the window's picture as "mollis.bmp" in the home folder.
     void save_Click();
+    // New samples on show (a toolbox run, the recording put back, another event): a window on screen takes
+    // their units and computes at once, without waiting to be activated again.
+    void samplesChanged();
 
     int window_ = 0;   // frqForm.window: 0 rectangular, 1 geo, 2 Hanning
     int spectrum = 0;  // 0 FFT, 1 PSD, 2 ESD

@@ -4,6 +4,7 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/language_.h"
 #include "viewer/settings/mainglobals.h"
+#include "viewer/session/viewersession.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,8 +69,8 @@ void frqPreForm::next_Click()
         if (filter[i]->isChecked())
             spectra.spectrum = i;
     }
-    mainGlobals.fftSettings.fftwindow = std::uint8_t(spectra.window_);
-    mainGlobals.fftSettings.fftspectra = std::uint8_t(spectra.spectrum);
+    viewerSession().analysis().fftSettings.fftwindow = std::uint8_t(spectra.window_);
+    viewerSession().analysis().fftSettings.fftspectra = std::uint8_t(spectra.spectrum);
     spectra.show();
     hide();
 }

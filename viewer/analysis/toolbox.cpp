@@ -12,6 +12,7 @@
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/viewerhooks.h"
+#include "viewer/session/viewersession.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -67,8 +68,6 @@ toolbox::toolbox()
         opGrid[i]->setMinimumWidth(150);
         opGrid[i]->installEventFilter(this);
         connect(opGrid[i], &QListWidget::itemDoubleClicked, this, [this, i] { opGrid_DblClick(i); });
-        opInt[i] = named(new QListWidget(appliedOpFrame), indexed("opInt", i));
-        opInt[i]->hide();
         af->addWidget(opGrid[i]);
         intOn[i] = named(new QCheckBox(QString::number(i + 1), interpolate), indexed("intOn", i));
         inf->addWidget(intOn[i]);
@@ -98,12 +97,35 @@ toolbox::toolbox()
     buttons->addWidget(print);
     layout->addLayout(buttons, 4, 1);
 
+    // The source lists and the boxes write their choices into the session's chains as they change, whether a
+    // user or the window itself changes them.
+    for (int i = 0; i < 4; ++i) {
+        connect(inCh[i], &QComboBox::currentTextChanged, this,
+                [i](const QString& text) { viewerSession().analysis().chains.chains[std::size_t(i)].inCh = text; });
+        connect(channelOn[i], &QCheckBox::toggled, this,
+                [i](bool on) { viewerSession().analysis().chains.chains[std::size_t(i)].channelOn = on; });
+        connect(intOn[i], &QCheckBox::toggled, this,
+                [i](bool on) { viewerSession().analysis().chains.chains[std::size_t(i)].intOn = on; });
+    }
+    chainsFromBoxes();
+
     connect(macroList, &QComboBox::activated, this, [this] { macroList_Click(); });
     connect(new_, &QPushButton::clicked, this, &toolbox::new_Click);
     connect(save, &QPushButton::clicked, this, &toolbox::save_Click);
     connect(showButt, &QPushButton::clicked, this, &toolbox::showButt_Click);
     connect(delete_, &QPushButton::clicked, this, &toolbox::delete_Click);
     connect(print, &QPushButton::clicked, this, &toolbox::print_Click);
+}
+
+void toolbox::chainsFromBoxes()
+{
+    toolbox_::ChainSet chains;
+    for (std::size_t i = 0; i < 4; ++i) {
+        chains.chains[i].inCh = inCh[i]->currentText();
+        chains.chains[i].channelOn = channelOn[i]->isChecked();
+        chains.chains[i].intOn = intOn[i]->isChecked();
+    }
+    viewerSession().analysis().chains = chains;
 }
 
 void toolbox::Form_Load()
@@ -121,18 +143,13 @@ void toolbox::Form_Load()
 
 void toolbox::init()
 {
-    // The previous event's copy goes at once: a long record would otherwise be held twice until the next run.
-    originalSamples = std::vector<float>();
-    originalDue_ = true;
+    viewerSession().analysis().newEventShown();
 }
 
 const std::vector<float>& toolbox::keepOriginalSamples()
 {
-    if (originalDue_) {
-        originalSamples = eventData.samples;
-        originalDue_ = false;
-    }
-    return originalSamples;
+    ViewerSession& session = viewerSession();
+    return session.analysis().keepOriginalSamples(session.event().samples);
 }
 
 void toolbox::Form_Activate()
@@ -167,13 +184,17 @@ void toolbox::setChannelBoxes(const std::array<int, 4>& switches)
 void toolbox::Form_Unload()
 {
     // Without a copy nothing has changed the samples since the load: there is nothing to put back.
-    if (!originalDue_)
-        changeSamples([this](std::vector<float>& samples) { samples = originalSamples; });
-    mainGlobals.showToolboxResult = false;
+    ViewerSession& session = viewerSession();
+    AnalysisState& analysis = session.analysis();
+    if (analysis.originalKept())
+        changeSamples([&analysis](std::vector<float>& samples) { samples = analysis.originalSamples(); });
+    analysis.showToolboxResult = false;
     viewerhooks::setToolboxButtonText(
         ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("zeq"), QStringLiteral("toolbox")));
     options_::settings().setChannelStates(savedChannelOn);
-    viewerSession().samplesHaveChanged();
+    session.samplesHaveChanged();
+    // The chains go with the window.
+    analysis.chains = toolbox_::ChainSet{};
 }
 
 namespace toolbox_ {

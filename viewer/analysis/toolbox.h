@@ -1,10 +1,11 @@
 #pragma once
-// The operator toolbox: one operator chain per display channel, run over the event's samples. It keeps the
-// untouched samples, from which every run starts, and closing it puts them back; the copy is made when the
-// toolbox first needs it (shown, or about to run), not at every load.
+// The operator toolbox: one operator chain per display channel, run over the event's samples. The session keeps
+// the untouched samples, from which every run starts, and closing the toolbox puts them back; the copy is made
+// when the toolbox first needs it (shown, or about to run), not at every load.
 //
-// Each chain is held twice, position by position: the texts shown in opGrid(i) and the operator tokens in the
-// hidden opInt(i). Every insertion, edit and deletion changes both at the same position.
+// The chains are the session's (AnalysisState::chains): each insertion, edit, deletion, macro load and clear is
+// a request on them, after which the lists opGrid(i) are filled again from them; the source lists and the boxes
+// write their choices into them as they change.
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -27,13 +28,12 @@ public:
 
     // Set by the event loader after every load: the next activation sets the source controls up again.
     bool newEventLoaded = false;
-    // A new event is on show: its samples are the untouched source of the next runs. Only notes it; the copy
-    // follows in keepOriginalSamples.
+    // A new event is on show: its samples are the untouched source of the next runs. Only notes it in the
+    // session; the copy follows in keepOriginalSamples.
     void init();
-    // Makes the copy of the samples as read, once per event, and gives it. Until then the samples are those
-    // of the file (only a run changes them, and a run takes the copy first).
+    // Makes the session's copy of the samples as read, once per event, and gives it. Until then the samples
+    // are those of the file (only a run changes them, and a run takes the copy first).
     const std::vector<float>& keepOriginalSamples();
-    std::vector<float> originalSamples;
     int currentChain = 0;  // the chain that receives operator entries and from which Delete removes
     std::array<int, 4> savedChannelOn{};
 
@@ -51,8 +51,7 @@ public:
     std::array<QComboBox*, 4> inCh{};
     std::array<QCheckBox*, 4> channelOn{};
     QGroupBox* appliedOpFrame;
-    std::array<QListWidget*, 4> opGrid{};
-    std::array<QListWidget*, 4> opInt{};  // hidden: the operator tokens of each chain
+    std::array<QListWidget*, 4> opGrid{};  // the display texts of each chain
     QGroupBox* opFrame;
     std::array<QPushButton*, 8> opButt{};
     QGroupBox* interpolate;
@@ -82,8 +81,8 @@ public:
     // The selected entry of chain, -1 for none; selecting -1 clears the selection.
     int selectedEntry(int chain) const;
     void selectEntry(int chain, int position);
-    // The chains as the lists and boxes hold them.
-    toolbox_::ChainSet chainSet() const;
+    // The chains the lists and boxes show: the session's.
+    const toolbox_::ChainSet& chainSet() const;
 
 protected:
     bool event(QEvent* e) override;
@@ -91,11 +90,16 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    bool originalDue_ = false;  // the event's samples are not copied yet
     void insertEntry(int chain, int position, const toolbox_::ChainEntry& entry);
     void replaceEntry(int chain, int position, const toolbox_::ChainEntry& entry);
     void removeEntry(int chain, int position);
     void clearChains();
+    // Fills chain's list from the session's chain, with the entry at `selected` selected (-1: none).
+    void showChain(int chain, int selected);
+    // The session's chain has an entry at position (a selection of the list always names one).
+    bool holdsEntry(int chain, int position) const;
+    // The session's chains become those of a window just built: empty, with the boxes' choices.
+    void chainsFromBoxes();
     void addResultant();
     // The channel boxes take the given switches as one set: no click rule runs between two boxes.
     void setChannelBoxes(const std::array<int, 4>& switches);

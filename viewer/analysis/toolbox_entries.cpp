@@ -6,6 +6,7 @@
 #include "viewer/analysis/engine/toolbox_.h"
 #include "viewer/analysis/toolboxfrequencyselector.h"
 #include "viewer/analysis/toolboxresultantselection.h"
+#include "viewer/session/viewersession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,48 +38,53 @@ int toolbox::insertPosition(int chain) const
     return count > 0 && selected < 0 ? count : selected + 1;
 }
 
+void toolbox::showChain(int chain, int selected)
+{
+    QListWidget* list = opGrid[std::size_t(chain)];
+    list->clear();
+    for (const ChainEntry& e : viewerSession().analysis().chains.chains[std::size_t(chain)].entries)
+        list->addItem(e.text);
+    selectEntry(chain, selected);
+}
+
 void toolbox::insertEntry(int chain, int position, const ChainEntry& entry)
 {
     // Inserting moves no selection: a selected entry stays selected, wherever it now stands.
-    opGrid[std::size_t(chain)]->insertItem(position, entry.text);
-    opInt[std::size_t(chain)]->insertItem(position, entry.token);
+    const int selected = selectedEntry(chain);
+    viewerSession().analysis().insertEntry(chain, position, entry);
+    showChain(chain, selected >= position ? selected + 1 : selected);
 }
 
 void toolbox::replaceEntry(int chain, int position, const ChainEntry& entry)
 {
-    opGrid[std::size_t(chain)]->item(position)->setText(entry.text);
-    opInt[std::size_t(chain)]->item(position)->setText(entry.token);
+    const int selected = selectedEntry(chain);
+    viewerSession().analysis().replaceEntry(chain, position, entry);
+    showChain(chain, selected);
 }
 
 void toolbox::removeEntry(int chain, int position)
 {
     // The selected entry leaves no selection behind when it goes; any other keeps its own.
     const int selected = selectedEntry(chain);
-    delete opGrid[std::size_t(chain)]->takeItem(position);
-    delete opInt[std::size_t(chain)]->takeItem(position);
-    selectEntry(chain, selected == position ? -1 : selected - (selected > position ? 1 : 0));
+    viewerSession().analysis().removeEntry(chain, position);
+    showChain(chain, selected == position ? -1 : selected - (selected > position ? 1 : 0));
 }
 
 void toolbox::clearChains()
 {
-    for (std::size_t i = 0; i < 4; ++i) {
-        opGrid[i]->clear();
-        opInt[i]->clear();
-    }
+    viewerSession().analysis().clearEntries();
+    for (int i = 0; i < 4; ++i)
+        showChain(i, -1);
 }
 
-toolbox_::ChainSet toolbox::chainSet() const
+bool toolbox::holdsEntry(int chain, int position) const
 {
-    toolbox_::ChainSet set;
-    for (std::size_t c = 0; c < 4; ++c) {
-        toolbox_::Chain& chain = set.chains[c];
-        for (int p = 0; p < opGrid[c]->count(); ++p)
-            chain.entries.push_back({opGrid[c]->item(p)->text(), opInt[c]->item(p)->text()});
-        chain.inCh = inCh[c]->currentText();
-        chain.channelOn = channelOn[c]->isChecked();
-        chain.intOn = intOn[c]->isChecked();
-    }
-    return set;
+    return position >= 0 && std::size_t(position) < chainSet().chains[std::size_t(chain)].entries.size();
+}
+
+const toolbox_::ChainSet& toolbox::chainSet() const
+{
+    return viewerSession().analysis().chains;
 }
 
 void toolbox::opButt_Click(int op)
@@ -127,9 +133,9 @@ void toolbox::addResultant()
 void toolbox::opGrid_DblClick(int i)
 {
     const int p = selectedEntry(i);
-    if (p < 0)
+    if (!holdsEntry(i, p))
         return;
-    const QStringList fields = toolbox_::tokenFields(opInt[std::size_t(i)]->item(p)->text());
+    const QStringList fields = toolbox_::tokenFields(chainSet().chains[std::size_t(i)].entries[std::size_t(p)].token);
     const std::optional<int> op = toolbox_::opcodeOf(fields.front());
     if (op != toolbox_::opLowPass && op != toolbox_::opHiPass)
         return;
@@ -143,10 +149,10 @@ void toolbox::opGrid_DblClick(int i)
 void toolbox::delete_Click()
 {
     const int p = selectedEntry(currentChain);
-    if (p < 0)
+    if (!holdsEntry(currentChain, p))
         return;
     const std::optional<toolbox_::ResultantEntry> group =
-        toolbox_::resultantEntry(opInt[std::size_t(currentChain)]->item(p)->text());
+        toolbox_::resultantEntry(chainSet().chains[std::size_t(currentChain)].entries[std::size_t(p)].token);
     if (!group) {
         removeEntry(currentChain, p);
         selectEntry(currentChain, p - 1);
@@ -154,9 +160,9 @@ void toolbox::delete_Click()
     }
     // The whole group goes at once, from every chain: its source entries and its output entry.
     for (int i = 0; i < 4; ++i) {
-        QListWidget* tokens = opInt[std::size_t(i)];
-        for (int q = 0; q < tokens->count();) {
-            const std::optional<toolbox_::ResultantEntry> e = toolbox_::resultantEntry(tokens->item(q)->text());
+        const toolbox_::ChainEntries& entries = chainSet().chains[std::size_t(i)].entries;
+        for (int q = 0; q < int(entries.size());) {
+            const std::optional<toolbox_::ResultantEntry> e = toolbox_::resultantEntry(entries[std::size_t(q)].token);
             if (e && e->group == group->group)
                 removeEntry(i, q);
             else

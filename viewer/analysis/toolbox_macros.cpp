@@ -5,9 +5,9 @@
 #include "viewer/analysis/engine/macrofile.h"
 #include "viewer/analysis/engine/token.h"
 #include "viewer/analysis/engine/toolbox_.h"
+#include "viewer/session/viewersession.h"
 
 #include <QComboBox>
-#include <QListWidget>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -36,11 +36,9 @@ void toolbox::macroList_Click()
         return;
     clearChains();
     const std::array<toolbox_::ChainEntries, 4> loaded = toolbox_::readMacro(macroList->itemText(index));
-    for (std::size_t c = 0; c < 4; ++c)
-        for (const toolbox_::ChainEntry& e : loaded[c]) {
-            opGrid[c]->addItem(e.text);
-            opInt[c]->addItem(e.token);
-        }
+    viewerSession().analysis().setEntries(loaded);
+    for (int c = 0; c < 4; ++c)
+        showChain(c, -1);
     resultantGroupNumber = groupNumberAbove(loaded, resultantGroupNumber);
 }
 

@@ -5,11 +5,10 @@
 #include "viewer/analysis/engine/runchains.h"
 #include "viewer/settings/options_.h"
 #include "viewer/session/viewersession.h"
-#include "viewer/settings/mainglobals.h"
 
 void toolbox::showButt_Click()
 {
-    const toolbox_::ChainSet chains = chainSet();
+    const toolbox_::ChainSet& chains = chainSet();
     bool shown = false;
     {
         // Runs to its end without letting window events in; only the engine's messages may ask on the way.
@@ -20,9 +19,7 @@ void toolbox::showButt_Click()
             switches[c] = chains.chains[c].channelOn ? 1 : 0;
         options_::settings().setChannelStates(switches);
         // False: the chains could not be synchronised (the engine said so) and the recording is back.
-        shown = toolbox_::runChains(chains, keepOriginalSamples());
-        mainGlobals.showToolboxResult = shown;
-        viewerSession().samplesHaveChanged();
+        shown = toolbox_::runChains(viewerSession());
     }
     if (shown)
         lower();

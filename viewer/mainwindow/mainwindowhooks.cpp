@@ -65,6 +65,20 @@ void MainWindowHooks::set_sample_texts(double step, QString& text)
 
 namespace mainWindowHooks {
 
+namespace {
+int samplesShownAlready = 0;
+}  // namespace
+
+SamplesShownAlready::SamplesShownAlready()
+{
+    ++samplesShownAlready;
+}
+
+SamplesShownAlready::~SamplesShownAlready()
+{
+    --samplesShownAlready;
+}
+
 void install()
 {
     static bool installed = false;
@@ -77,8 +91,10 @@ void install()
     // A main window not (or no longer) loaded has nothing on show to bring up to date.
     ViewerSession& session = viewerSession();
     QObject::connect(&session, &ViewerSession::samplesChanged, [] {
+        if (samplesShownAlready > 0)
+            return;
         if (zeq* w = Form<zeq>::ifLoaded()) {
-            w->setMainWindowTexts(mainGlobals.showToolboxResult);
+            w->setMainWindowTexts(viewerSession().analysis().showToolboxResult);
             w->Form_Resize();
         }
     });

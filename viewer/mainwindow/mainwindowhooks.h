@@ -23,4 +23,14 @@ namespace mainWindowHooks {
 // Installing again changes nothing: hooks a test has put over them stay.
 void install();
 
+// While one lives the main window already shows the samples the session tells of (an event it has just loaded and
+// drawn): it does not answer that notification a second time, while every other view still hears it.
+class SamplesShownAlready {
+public:
+    SamplesShownAlready();
+    ~SamplesShownAlready();
+    SamplesShownAlready(const SamplesShownAlready&) = delete;
+    SamplesShownAlready& operator=(const SamplesShownAlready&) = delete;
+};
+
 }  // namespace mainWindowHooks

@@ -14,6 +14,7 @@
 #include "viewer/eventdata/sampledata.h"
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/printview.h"
+#include "viewer/session/viewersession.h"
 
 class AmplitudeScale;
 class ChannelStrip;
@@ -106,7 +107,7 @@ public:
     void setMainWindowTexts(bool showToolbox);
     void set_sample_texts(double timeScale, QString& text);
     static QString pressureToDbText(double value, std::uint8_t unitCode);
-    bool showToolboxResult() const { return mainGlobals.showToolboxResult; }
+    bool showToolboxResult() const { return viewerSession().analysis().showToolboxResult; }
     // What a printout shows of the window: texts, the zoomed view and the marks as parts of the strips.
     PrintView printView() const;
 

@@ -117,7 +117,7 @@ void readIniFile()
 
     ini::setIniReadFile(mainGlobals.mainIniPath);
     ini::setIniReadSection(QStringLiteral("fft"));
-    FftSettings& fft = mainGlobals.fftSettings;
+    FftSettings& fft = viewerSession().analysis().fftSettings;
     fft.fftsizeLeft = wholePositionValue(QStringLiteral("fftsizeleft"), 10);
     fft.fftsizeTop = wholePositionValue(QStringLiteral("fftsizeTop"), 10);
     fft.fftsizeWidth = sizeValue(QStringLiteral("fftsizeWidth"), 9000);
@@ -143,7 +143,7 @@ void writeIniFile()
     ini::iniWrite(QStringLiteral("winstate"), windowState(w));
 
     ini::setIniWriteSection(QStringLiteral("fft"));
-    const FftSettings& fft = mainGlobals.fftSettings;
+    const FftSettings& fft = viewerSession().analysis().fftSettings;
     ini::iniWrite(QStringLiteral("fftsizeLeft"), fft.fftsizeLeft);
     ini::iniWrite(QStringLiteral("fftsizeTop"), fft.fftsizeTop);
     ini::iniWrite(QStringLiteral("fftsizeWidth"), fft.fftsizeWidth);

@@ -194,11 +194,11 @@ void zeq::layoutChannelBand(bool shown)
 void zeq::rescaleView()
 {
     OptionSettings& settings = options_::settings();
-    const MainWindowGlobals& g = mainGlobals;
+    const AnalysisState& analysis = viewerSession().analysis();
     std::array<std::uint8_t, 4> units{};
     for (int ch = 0; ch < 4; ++ch)
         units[std::size_t(ch)] =
-            g.showToolboxResult ? g.toolboxUnit[std::size_t(ch)] : eventData.chInfo[std::size_t(ch)].unit;
+            analysis.showToolboxResult ? analysis.toolboxUnit[std::size_t(ch)] : eventData.chInfo[std::size_t(ch)].unit;
     for (int ch = 0; ch < 4; ++ch)
         if (settings.channelOnValue(ch) != 0)
             graph::computeAutoScales(ch, settings, units);

@@ -1,4 +1,5 @@
 // Opening an event: File > Open, the loader, and the user information that comes with each event.
+#include "viewer/mainwindow/mainwindowhooks.h"
 #include "viewer/mainwindow/zeq.h"
 
 #include "platform/paths.h"
@@ -14,6 +15,7 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/options_.h"
+#include "viewer/session/viewersession.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -143,6 +145,9 @@ void zeq::loadEventFile(const QString& path)
     t.newEventLoaded = true;
     t.init();
     ui::setBusy(false);
+    // The other views (an open spectrum window) follow the new samples; this window has drawn them already.
+    const mainWindowHooks::SamplesShownAlready drawn;
+    viewerSession().samplesHaveChanged();
 }
 
 void zeq::afterFailedLoad()

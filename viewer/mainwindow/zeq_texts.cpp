@@ -3,7 +3,6 @@
 #include "viewer/mainwindow/zeq.h"
 
 #include "platform/vb.h"
-#include "viewer/analysis/toolbox.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/eventdata/sampledata.h"
@@ -13,6 +12,7 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/options_.h"
+#include "viewer/session/viewersession.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -60,7 +60,7 @@ const QString& zeq::PanelLabels::operator()(const char* key)
 
 void zeq::setMainWindowTexts(bool showToolbox)
 {
-    mainGlobals.showToolboxResult = showToolbox;
+    viewerSession().analysis().showToolboxResult = showToolbox;
     readFromMainSection();
     PanelLabels& L = panelLabels_;
     L.useLanguage(ini::state().languageFilePath);
@@ -70,8 +70,8 @@ void zeq::setMainWindowTexts(bool showToolbox)
     if ((store.channelOnValue(0) & store.channelOnValue(1) & store.channelOnValue(2)) != 0) {
         std::array<int, 3> units{};
         for (int ch = 0; ch < 3; ++ch)
-            units[std::size_t(ch)] =
-                showToolbox ? mainGlobals.toolboxUnit[std::size_t(ch)] : eventData.chInfo[std::size_t(ch)].unit;
+            units[std::size_t(ch)] = showToolbox ? viewerSession().analysis().toolboxUnit[std::size_t(ch)]
+                                                 : eventData.chInfo[std::size_t(ch)].unit;
         vectorSumShown_ = units[0] == units[1] && units[0] == units[2];
     }
     // The measures are taken here, once per change of the samples, not at every redraw; those of the recorded
@@ -110,9 +110,9 @@ void zeq::setMainWindowTexts(bool showToolbox)
 QString zeq::channelLabels(int ch, PanelLabels& L) const
 {
     const std::size_t c = std::size_t(ch);
-    if (mainGlobals.showToolboxResult) {
+    if (viewerSession().analysis().showToolboxResult) {
         QString text = L("channel") + crlf + L("unit") + crlf + L("peak") + crlf;
-        if (isPressureUnit(mainGlobals.toolboxUnit[c]))
+        if (isPressureUnit(viewerSession().analysis().toolboxUnit[c]))
             text += L("dB") + crlf;
         return text;
     }
@@ -130,10 +130,10 @@ QString zeq::channelValues(int ch, const sampleData::PanelMeasures& measures) co
 {
     const std::size_t c = std::size_t(ch);
     const float peak = channelPeak(ch);
-    if (mainGlobals.showToolboxResult) {
-        const std::uint8_t unit = mainGlobals.toolboxUnit[c];
-        QString text = Form<toolbox>::get().inCh[c]->currentText() + crlf + Global::unitText(unit);
-        if (mainGlobals.rmsFlag[c])
+    if (viewerSession().analysis().showToolboxResult) {
+        const std::uint8_t unit = viewerSession().analysis().toolboxUnit[c];
+        QString text = viewerSession().analysis().chains.chains[c].inCh + crlf + Global::unitText(unit);
+        if (viewerSession().analysis().rmsFlag[c])
             text += QStringLiteral(" rms");
         text += crlf + vb::formatSingle(peak, QStringLiteral("#0.00"));
         if (isPressureUnit(unit))

@@ -100,7 +100,7 @@ std::array<int, 4> plottedChannels()
     const OptionSettings& options = options_::settings();
     std::array<int, 4> channels{};
     for (std::size_t ch = 0; ch < 4; ++ch) {
-        const int unit = toolboxResult ? mainGlobals.toolboxUnit[ch] : event.chInfo[ch].unit;
+        const int unit = toolboxResult ? viewerSession().analysis().toolboxUnit[ch] : event.chInfo[ch].unit;
         const bool plottable = unit == unitMmPerS || unit == unitIps;
         channels[ch] = !plottable ? 0 : options.channel[ch].on == 1 ? 1 : 2;
     }

@@ -119,7 +119,7 @@ WaveformPageTexts waveformPageTexts(const PrintView& view)
         texts.format = axis.format;
     }
     viewerhooks::set_sample_texts(texts.step, texts.sampleValues);
-    if (mainGlobals.showToolboxResult)
+    if (viewerSession().analysis().showToolboxResult)
         texts.operators = operatorLists();
     return texts;
 }

@@ -22,6 +22,7 @@ void ViewerSession::reset()
     userInfo_ = UserInfo{};
     printChoices_ = PrintChoices{};
     view_ = MainView{};
+    analysis_ = AnalysisState{};
 }
 
 PrintChoices& printChoices()

@@ -5,6 +5,7 @@
 // another to keep it up to date. There is one session; a test starts afresh by resetting it.
 #include <QObject>
 
+#include "viewer/session/analysisstate.h"
 #include "viewer/session/chainset.h"
 #include "viewer/session/userinfo.h"
 #include "viewer/settings/printchoices.h"
@@ -47,6 +48,10 @@ public:
     void setCursor(bool shown, double time);
     void setReference(bool shown, double time);
 
+    // The analysis state: the toolbox's chains, kept samples and result units, the spectrum choices.    AnalysisState&
+    // analysis() { return analysis_; }
+    const AnalysisState& analysis() const { return analysis_; }
+
     // Tell every view that a part of the state changed.
     void samplesHaveChanged() { emit samplesChanged(); }
     void viewHasChanged() { emit viewChanged(); }
@@ -70,6 +75,7 @@ private:
     UserInfo userInfo_;
     PrintChoices printChoices_;
     MainView view_;
+    AnalysisState analysis_;
 };
 
 // The viewer's one session.

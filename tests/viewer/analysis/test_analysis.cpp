@@ -13,6 +13,7 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/options_.h"
+#include "viewer/session/viewersession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,11 +38,11 @@ TEST_F(AnalysisTest, ToolboxKeepsTheSamplesAndPutsThemBackWithTheChannelSwitches
     eventData.samples = {1, 2, 3, 4, 5, 6, 7, 8};
     toolbox& t = Form<toolbox>::get();
     EXPECT_TRUE(t.newEventLoaded);
-    EXPECT_TRUE(t.originalSamples.empty());  // no copy before the toolbox needs one
+    EXPECT_TRUE(viewerSession().analysis().originalSamples().empty());  // no copy before the toolbox needs one
 
     options_::settings().setChannelStates({1, 0, 2, 0});
     t.Form_Activate();
-    EXPECT_EQ(t.originalSamples, eventData.samples);
+    EXPECT_EQ(viewerSession().analysis().originalSamples(), eventData.samples);
     EXPECT_FALSE(t.newEventLoaded);
     EXPECT_TRUE(t.channelOn[0]->isChecked());
     EXPECT_FALSE(t.channelOn[1]->isChecked());
@@ -67,7 +68,7 @@ TEST_F(AnalysisTest, ToolboxCopiesTheSamplesOfAnEventOnlyWhenItNeedsThem)
     writeFile(path("a.tellurix"), fixtures::eventFile(spec));
     main.loadEventFile(path("a.tellurix"));
     toolbox& t = Form<toolbox>::get();
-    EXPECT_TRUE(t.originalSamples.empty());
+    EXPECT_TRUE(viewerSession().analysis().originalSamples().empty());
 
     // Closed without a copy: nothing ran, the samples and what was measured on them stay.
     const std::uint64_t generation = eventData.samplesGeneration;
@@ -76,10 +77,10 @@ TEST_F(AnalysisTest, ToolboxCopiesTheSamplesOfAnEventOnlyWhenItNeedsThem)
 
     const std::vector<float> asRead = eventData.samples;
     t.show();
-    EXPECT_EQ(t.originalSamples, asRead);
-    const float* copy = t.originalSamples.data();
+    EXPECT_EQ(viewerSession().analysis().originalSamples(), asRead);
+    const float* copy = viewerSession().analysis().originalSamples().data();
     t.Form_Activate();
-    EXPECT_EQ(t.originalSamples.data(), copy);                                          // made once
+    EXPECT_EQ(viewerSession().analysis().originalSamples().data(), copy);               // made once
     changeSamples([](std::vector<float>& s) { std::fill(s.begin(), s.end(), 9.0f); });  // a run's result
     EXPECT_EQ(t.keepOriginalSamples(), asRead);
     t.Form_Unload();
@@ -89,7 +90,7 @@ TEST_F(AnalysisTest, ToolboxCopiesTheSamplesOfAnEventOnlyWhenItNeedsThem)
     spec.frames = {{7, 7, 7, 7}, {8, 8, 8, 8}};
     writeFile(path("b.tellurix"), fixtures::eventFile(spec));
     main.loadEventFile(path("b.tellurix"));
-    EXPECT_TRUE(t.originalSamples.empty());
+    EXPECT_TRUE(viewerSession().analysis().originalSamples().empty());
     EXPECT_EQ(t.keepOriginalSamples(), eventData.samples);
 }
 
@@ -113,13 +114,13 @@ TEST_F(AnalysisTest, SetUpPageClampsAndPreselectsTheSpectrumChoices)
     frqPreForm& page = Form<frqPreForm>::get();
     page.weight[2]->setChecked(true);
     page.back_Click();  // nothing is stored
-    EXPECT_EQ(mainGlobals.fftSettings.fftwindow, 0);
+    EXPECT_EQ(viewerSession().analysis().fftSettings.fftwindow, 0);
     page.weight[1]->setChecked(true);
     page.filter[2]->setChecked(true);
     page.next_Click();
     EXPECT_EQ(Form<frqForm>::get().window_, 1);
-    EXPECT_EQ(mainGlobals.fftSettings.fftwindow, 1);
-    EXPECT_EQ(mainGlobals.fftSettings.fftspectra, 2);
+    EXPECT_EQ(viewerSession().analysis().fftSettings.fftwindow, 1);
+    EXPECT_EQ(viewerSession().analysis().fftSettings.fftspectra, 2);
     Form<frqForm>::get().Form_Activate();  // the spectrum window names the choice it shows
     EXPECT_EQ(Form<frqForm>::get().selected->text(), "ESD GEO");
 }

@@ -130,14 +130,14 @@ TEST_F(FrqFormTest, UnitTextsAndCaptionFollowTheSpectrumTypeWindowAndUnit)
     }
 
     // While the main window shows the toolbox's result, the result's units: channel 1 integrated to µm.
-    mainGlobals.toolboxUnit = {0, 2, 2, 6};
-    mainGlobals.showToolboxResult = true;
+    viewerSession().analysis().toolboxUnit = {0, 2, 2, 6};
+    viewerSession().analysis().showToolboxResult = true;
     viewerSession().samplesHaveChanged();
     form.spectrum = 0;
     form.setupFrqGraph();
     EXPECT_EQ(form.fgraph[0]->yUnitText(), QString::fromUtf8("\u00b5m   RMS"));
     EXPECT_EQ(form.fgraph[1]->yUnitText(), "mm/s   RMS");
-    mainGlobals.showToolboxResult = false;
+    viewerSession().analysis().showToolboxResult = false;
     viewerSession().samplesHaveChanged();
     form.setupFrqGraph();
     EXPECT_EQ(form.fgraph[0]->yUnitText(), "mm/s   RMS");
@@ -223,8 +223,8 @@ TEST_F(FrqFormTest, NothingMovesWhileAGeometryIsAppliedOrTheWindowIsMinimised)
     panelSize(form, 500, 300);
     const QRect plot = form.fgraph[3]->geometry();
     const int builds = form.fgraph[0]->curveBuilds();
-    mainGlobals.fftSettings.fftwindow = 1;
-    mainGlobals.fftSettings.fftspectra = 2;
+    viewerSession().analysis().fftSettings.fftwindow = 1;
+    viewerSession().analysis().fftSettings.fftspectra = 2;
     const int window = form.window_, spectrum = form.spectrum;
 
     {
@@ -273,7 +273,7 @@ TEST_F(FrqFormTest, BurstOfResizesTransformsEachChannelOnce)
     EXPECT_EQ(transforms() - before, 3u);
     EXPECT_EQ(g.curveBuilds(), builds);
     // New lines reach the plots.
-    mainGlobals.fftSettings.fftspectra = 1;
+    viewerSession().analysis().fftSettings.fftspectra = 1;
     form.Form_Activate();
     EXPECT_EQ(transforms() - before, 6u);
     EXPECT_EQ(g.curveBuilds(), builds + 1);
@@ -290,7 +290,7 @@ TEST_F(FrqFormTest, ActivationComputesButReturningFromItsOwnMessageDoesNot)
     ASSERT_EQ(QApplication::activeWindow(), &form);
 
     // A message box over the window, closed again: the window becomes active again, but not newly so.
-    mainGlobals.fftSettings.fftwindow = 1;
+    viewerSession().analysis().fftSettings.fftwindow = 1;
     {
         QMessageBox box(QMessageBox::NoIcon, "t", "ch 0 couldn't perform FFT", QMessageBox::Ok, &form);
         box.open();
@@ -336,7 +336,7 @@ TEST_F(FrqFormTest, GeometryFromTheStoredSettingsAgainstTheWorkArea)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         forms::unloadAll();
-        mainGlobals.fftSettings = c.stored;
+        viewerSession().analysis().fftSettings = c.stored;
         frqForm& form = Form<frqForm>::get();
         EXPECT_TRUE(frqFormOpen);
         EXPECT_EQ(form.isVisible() ? form.normalGeometry() : form.geometry(), c.expected);
@@ -346,18 +346,18 @@ TEST_F(FrqFormTest, GeometryFromTheStoredSettingsAgainstTheWorkArea)
 
     // Maximised when closed: stored so, and the next load opens maximised.
     forms::unloadAll();
-    mainGlobals.fftSettings = FftSettings{};
+    viewerSession().analysis().fftSettings = FftSettings{};
     frqForm& form = shown();
     form.showMaximized();
     form.close();
     EXPECT_FALSE(frqFormOpen);
-    EXPECT_EQ(mainGlobals.fftSettings.fftwinstate, 2);
+    EXPECT_EQ(viewerSession().analysis().fftSettings.fftwinstate, 2);
     EXPECT_TRUE(Form<frqForm>::get().isMaximized());
 }
 
 TEST_F(FrqFormTest, SettingsSavedWhileMinimisedKeepTheNormalSizeAndTheChoices)
 {
-    mainGlobals.fftSettings = {6000, 4500, 0, 300, 450, 0, 0};
+    viewerSession().analysis().fftSettings = {6000, 4500, 0, 300, 450, 0, 0};
     frqForm& form = shown();
     form.window_ = 1;
     form.spectrum = 2;
@@ -366,12 +366,12 @@ TEST_F(FrqFormTest, SettingsSavedWhileMinimisedKeepTheNormalSizeAndTheChoices)
     // As the main window's close does with the window still loaded, then as the window's own close does.
     for (const bool closing : {false, true}) {
         SCOPED_TRACE(closing ? "closed" : "saved");
-        mainGlobals.fftSettings = {};
+        viewerSession().analysis().fftSettings = {};
         if (closing)
             form.close();
         else
             form.update_fft_init_data();
-        const FftSettings& saved = mainGlobals.fftSettings;
+        const FftSettings& saved = viewerSession().analysis().fftSettings;
         EXPECT_EQ(saved.fftwinstate, 1);
         EXPECT_EQ(saved.fftsizeWidth, 6000);
         EXPECT_EQ(saved.fftsizeHeight, 4500);
@@ -506,7 +506,7 @@ TEST_F(FrqFormTest, Screenshots)
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "TELLURIX_SCREENSHOTS not set";
-    mainGlobals.fftSettings.fftwindow = 2;
+    viewerSession().analysis().fftSettings.fftwindow = 2;
     frqPreForm& page = Form<frqPreForm>::get();
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -518,7 +518,7 @@ TEST_F(FrqFormTest, Screenshots)
     panelSize(form, 760, 480);
     screenshot(form, "frqForm-fft-linear");
 
-    mainGlobals.fftSettings.fftspectra = 1;
+    viewerSession().analysis().fftSettings.fftspectra = 1;
     form.logx->setChecked(true);
     form.logy->setChecked(true);
     form.Form_Activate();

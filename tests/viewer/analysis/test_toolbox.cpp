@@ -11,6 +11,7 @@
 #include "viewer/settings/dialogs/channelbox.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/options_.h"
+#include "viewer/session/viewersession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -123,7 +124,7 @@ TEST_F(ToolboxTest, ResultantsTakeTheirGroupsAndAnOutputThatIsAnInputFollowsItsO
     // And so the chains run: group 0 into channel 3, then group 1 of channels 2 and 3 into channel 2.
     t.showButt->click();
     EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('|').toStdString();
-    EXPECT_TRUE(mainGlobals.showToolboxResult);
+    EXPECT_TRUE(viewerSession().analysis().showToolboxResult);
 }
 
 TEST_F(ToolboxTest, DeleteTakesOneEntryOrAWholeResultantGroup)
@@ -238,7 +239,7 @@ TEST_F(ToolboxTest, ShowPutsTheResultIntoTheMainWindowAndASecondShowEqualsTheFir
     EXPECT_FALSE(script->busy());
     EXPECT_EQ(calls.texts, QList<bool>({true}));  // one set of panel texts, one redraw
     EXPECT_EQ(calls.redraws, 1);
-    EXPECT_TRUE(mainGlobals.showToolboxResult);
+    EXPECT_TRUE(viewerSession().analysis().showToolboxResult);
     EXPECT_EQ(switches(), (std::array<int, 4>{1, 1, 1, 0}));
     const QString crlf = "\r\n";
     EXPECT_TRUE(main->channelTextValue[0]->text().startsWith("1" + crlf + Global::unitText(0) + crlf));
@@ -269,7 +270,7 @@ TEST_F(ToolboxTest, ChainsThatCannotBeSynchronisedEndAtOnceWithTheRecordingShown
     t.showButt->click();
     EXPECT_EQ(messageTexts(), QStringList({toolboxText("cannotSync")}));
     EXPECT_EQ(eventData.samples, asRead);
-    EXPECT_FALSE(mainGlobals.showToolboxResult);
+    EXPECT_FALSE(viewerSession().analysis().showToolboxResult);
     EXPECT_EQ(calls.texts, QList<bool>({false}));
     EXPECT_EQ(calls.redraws, 1);
     EXPECT_TRUE(main->channelTextValue[0]->text().startsWith("1\r\n" + Global::sensorKindText(1)));
@@ -348,7 +349,7 @@ TEST_F(ToolboxTest, ClosingPutsTheRecordingTheSwitchesAndTheCaptionBack)
     EXPECT_EQ(eventData.chMax[3], chMax3);
     EXPECT_EQ(switches(), (std::array<int, 4>{1, 0, 1, 1}));  // as at the first activation after the load
     EXPECT_EQ(main->toolboxButton->text(), "Toolbox");
-    EXPECT_FALSE(mainGlobals.showToolboxResult);
+    EXPECT_FALSE(viewerSession().analysis().showToolboxResult);
     EXPECT_EQ(calls.texts, QList<bool>({false}));
     EXPECT_EQ(calls.redraws, 1);
     EXPECT_TRUE(main->channelTextValue[0]->text().startsWith("1\r\n" + Global::sensorKindText(1)));

@@ -55,8 +55,8 @@ QStringList ToolboxTest::texts(const toolbox& t, int chain)
 QStringList ToolboxTest::tokens(const toolbox& t, int chain)
 {
     QStringList out;
-    for (int p = 0; p < t.opInt[std::size_t(chain)]->count(); ++p)
-        out << t.opInt[std::size_t(chain)]->item(p)->text();
+    for (const toolbox_::ChainEntry& e : t.chainSet().chains[std::size_t(chain)].entries)
+        out << e.token;
     return out;
 }
 
@@ -107,7 +107,7 @@ void ToolboxTest::closeResultantDialog(Asked& asked)
 void ToolboxTest::watchMainWindowCalls()
 {
     QObject::connect(&viewerSession(), &ViewerSession::samplesChanged, &watcher_, [this] {
-        calls.texts << mainGlobals.showToolboxResult;
+        calls.texts << viewerSession().analysis().showToolboxResult;
         ++calls.redraws;
     });
     printCounter_.emplace(calls.prints);

@@ -259,8 +259,8 @@ TEST_F(MainWindowTest, PanelsShowTheEventAsAWholeAndEachChannel)
     EXPECT_EQ(main.channelTextValue[3]->text(), "4\r\nGeo\r\nPa\r\n10\r\n500.000\r\n148\r\n0.219\r\n667");
 
     // The toolbox's result: its input channel, result unit (with " rms"), the peak and, for pressure, the level.
-    mainGlobals.toolboxUnit = {2, 2, 2, 6};
-    mainGlobals.rmsFlag = {false, true, false, false};
+    viewerSession().analysis().toolboxUnit = {2, 2, 2, 6};
+    viewerSession().analysis().rmsFlag = {false, true, false, false};
     main.setMainWindowTexts(true);
     EXPECT_TRUE(main.showToolboxResult());
     EXPECT_EQ(main.channelText[1]->text(), "Channel\r\nUnit\r\nPeak\r\n");

@@ -8,6 +8,7 @@
 #include "viewer/eventdata/global.h"
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/settings/ini.h"
+#include "viewer/session/viewersession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +42,7 @@ protected:
     {
         forms::unloadAll();
         Global::resetGlobalInitForTests();
-        mainGlobals.fftSettings = FftSettings{};
+        viewerSession().analysis().fftSettings = FftSettings{};
         return Form<zeq>::get();
     }
 
@@ -114,10 +115,10 @@ TEST_F(SpectrumWindowsTest, FrqLeadsThroughTheSetUpPageToTheSpectraAndBack)
     EXPECT_TRUE(page.isVisible());
     EXPECT_FALSE(Form<frqForm>::loaded());
     EXPECT_FALSE(frqFormOpen);
-    EXPECT_EQ(mainGlobals.fftSettings.fftsizeWidth, 520 * 15);
-    EXPECT_EQ(mainGlobals.fftSettings.fftsizeHeight, 380 * 15);
-    EXPECT_EQ(mainGlobals.fftSettings.fftwindow, 2);
-    EXPECT_EQ(mainGlobals.fftSettings.fftspectra, 1);
+    EXPECT_EQ(viewerSession().analysis().fftSettings.fftsizeWidth, 520 * 15);
+    EXPECT_EQ(viewerSession().analysis().fftSettings.fftsizeHeight, 380 * 15);
+    EXPECT_EQ(viewerSession().analysis().fftSettings.fftwindow, 2);
+    EXPECT_EQ(viewerSession().analysis().fftSettings.fftspectra, 1);
 
     QTest::mouseClick(page.next, Qt::LeftButton);
     spectra = &Form<frqForm>::get();
@@ -194,7 +195,7 @@ TEST_F(SpectrumWindowsTest, BadValuesInTheFileTakeTheDefaults)
         SCOPED_TRACE(c.line);
         writeFile(zeqz(), QByteArray("[fft]\r\n") + c.line + "\r\n");
         restart();
-        const FftSettings& read = mainGlobals.fftSettings;
+        const FftSettings& read = viewerSession().analysis().fftSettings;
         EXPECT_EQ(read.fftsizeWidth, c.expected.fftsizeWidth);
         EXPECT_EQ(read.fftsizeHeight, c.expected.fftsizeHeight);
         EXPECT_EQ(read.fftwinstate, c.expected.fftwinstate);

@@ -9,6 +9,7 @@
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
+#include "viewer/session/viewersession.h"
 
 #include <QAction>
 #include <QDir>
@@ -108,9 +109,9 @@ TEST_F(StartupTest, StoredGeometryIsFittedToTheWorkArea)
         Global::resetGlobalInitForTests();
         zeq& main = Form<zeq>::get();
         EXPECT_EQ(place(main), c.expected);
-        EXPECT_EQ(mainGlobals.fftSettings.fftsizeWidth, 9000);
-        EXPECT_EQ(mainGlobals.fftSettings.fftwinstate, 0);
-        EXPECT_EQ(mainGlobals.fftSettings.fftwindow, 2);
+        EXPECT_EQ(viewerSession().analysis().fftSettings.fftsizeWidth, 9000);
+        EXPECT_EQ(viewerSession().analysis().fftSettings.fftwinstate, 0);
+        EXPECT_EQ(viewerSession().analysis().fftSettings.fftwindow, 2);
         EXPECT_TRUE(script->messages.isEmpty());
     }
 }
@@ -139,8 +140,8 @@ TEST_F(StartupTest, PositionsBeyondTheScreensReachTakeTheirDefaults)
         Global::resetGlobalInitForTests();
         zeq& main = Form<zeq>::get();
         EXPECT_EQ(place(main), QRect(c.expected, QSize(500, 300)));
-        EXPECT_EQ(mainGlobals.fftSettings.fftsizeLeft, c.fftLeft);
-        EXPECT_EQ(mainGlobals.fftSettings.fftsizeTop, c.fftTop);
+        EXPECT_EQ(viewerSession().analysis().fftSettings.fftsizeLeft, c.fftLeft);
+        EXPECT_EQ(viewerSession().analysis().fftSettings.fftsizeTop, c.fftTop);
         EXPECT_EQ(place(Form<frqForm>::get()).topLeft(),
                   QPoint(int(std::lround(c.fftLeft / 15.0)), int(std::lround(c.fftTop / 15.0))));
         EXPECT_TRUE(script->messages.isEmpty());

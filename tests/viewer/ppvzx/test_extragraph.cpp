@@ -11,6 +11,7 @@
 #include "viewer/settings/dialogs/channelbox.h"
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
+#include "viewer/session/viewersession.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -123,7 +124,7 @@ TEST_F(ExtraGraphTest, ChannelBoxesFollowTheUnitsTheOptionsAndTheToolbox)
         loadEvent({halfCycles({{1, 5}, {2, 5}, {1, 5}})}, c.recorded);
         for (int ch = 0; ch < 4; ++ch)
             options_::settings().channel[std::size_t(ch)].on = c.optionsOn[std::size_t(ch)];
-        mainGlobals.toolboxUnit = c.toolboxUnits;
+        viewerSession().analysis().toolboxUnit = c.toolboxUnits;
         if (c.toolboxShown)
             Form<toolbox>::get().show();
         else if (Form<toolbox>::loaded())
@@ -561,10 +562,8 @@ TEST_F(ExtraGraphTest, ChannelBoxesAfterChainsThatCannotBeSynchronisedFollowTheR
         QApplication::processEvents();
         for (std::size_t ch = 0; ch < 4; ++ch) {
             t.inCh[ch]->setCurrentIndex(c.inCh[ch]);
-            for (const QString& token : c.chains[ch]) {
-                t.opGrid[ch]->addItem(token);
-                t.opInt[ch]->addItem(token);
-            }
+            for (const QString& token : c.chains[ch])
+                viewerSession().analysis().chains.chains[ch].entries.push_back({token, token});
         }
         t.showButt->click();
         ASSERT_EQ(messageTexts(), QStringList{toolbox_::toolboxText("cannotSync")});

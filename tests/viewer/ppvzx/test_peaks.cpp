@@ -6,6 +6,7 @@
 #include "viewer/settings/mainglobals.h"
 #include "viewer/ppvzx/extragraph_.h"
 #include "viewer/ppvzx/peaks.h"
+#include "viewer/session/viewersession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,7 +235,7 @@ protected:
 TEST_F(PeakEventTest, InchChannelsAreHeldInMillimetresWhateverTheToolboxShows)
 {
     loadEvent({1, -0.5f, 1}, {3, 2, 6, 3});
-    mainGlobals.toolboxUnit = {2, 3, 3, 3};  // the toolbox result's units do not decide
+    viewerSession().analysis().toolboxUnit = {2, 3, 3, 3};  // the toolbox result's units do not decide
     ASSERT_TRUE(extraGraph_::collectPeaks(PeakCount::every()));
     EXPECT_EQ(lists(0).highAmps, (std::vector<double>{12.7}));
     EXPECT_EQ(lists(1).highAmps, (std::vector<double>{0.5}));

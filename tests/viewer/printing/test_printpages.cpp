@@ -618,7 +618,7 @@ TEST_F(PageTest, OperatorListsOfTheToolboxResultUnderTheColumns)
     box.opGrid[0]->addItems({"Integrate"});
     box.opGrid[1]->addItems({"a", "b", "c", "d", "e"});  // not printed: its box is clear
     box.opGrid[2]->addItems({"Low pass 10 Hz", "Diff", "Comfort"});
-    mainGlobals.showToolboxResult = true;
+    viewerSession().analysis().showToolboxResult = true;
     LoggedDevice dev;
     render(dev, choices({1, 0, 1, 0}));
     // The longest printed list holds three entries: the bands end three lines above the bottom margin.
@@ -631,7 +631,7 @@ TEST_F(PageTest, OperatorListsOfTheToolboxResultUnderTheColumns)
     expectBox(dev, "Comfort", {column2, bandsBottom + 480, 7 * cw, lh});
     EXPECT_TRUE(dev.textBoxes("e").empty());
 
-    mainGlobals.showToolboxResult = false;
+    viewerSession().analysis().showToolboxResult = false;
     LoggedDevice recording;
     render(recording, choices({1, 0, 1, 0}));
     EXPECT_TRUE(recording.textBoxes("Integrate").empty());

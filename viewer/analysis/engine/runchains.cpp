@@ -6,7 +6,7 @@
 #include "viewer/analysis/engine/toolbox_.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/samplechange.h"
-#include "viewer/settings/mainglobals.h"
+#include "viewer/session/viewersession.h"
 
 #include <algorithm>
 #include <array>
@@ -45,8 +45,8 @@ bool runChains(const ChainSet& chains, const std::vector<float>& originalSamples
     std::array<int, 4> src{};
     for (std::size_t c = 0; c < 4; ++c) {
         src[c] = sourceChannel(chains.chains[c].inCh, int(c));
-        mainGlobals.toolboxUnit[c] = ev.chInfo[std::size_t(src[c])].unit;
-        mainGlobals.rmsFlag[c] = false;
+        viewerSession().analysis().toolboxUnit[c] = ev.chInfo[std::size_t(src[c])].unit;
+        viewerSession().analysis().rmsFlag[c] = false;
     }
 
     // The operators work in place on the event's samples, within one change: the extremes are measured anew
@@ -72,8 +72,8 @@ bool runChains(const ChainSet& chains, const std::vector<float>& originalSamples
         // The recording's own units and flags with its samples, for whoever reads them (the PPV/ZX window does
         // while the toolbox shows).
         for (std::size_t c = 0; c < 4; ++c) {
-            mainGlobals.toolboxUnit[c] = ev.chInfo[c].unit;
-            mainGlobals.rmsFlag[c] = false;
+            viewerSession().analysis().toolboxUnit[c] = ev.chInfo[c].unit;
+            viewerSession().analysis().rmsFlag[c] = false;
         }
         ui::message(toolboxText(QStringLiteral("cannotSync")));
         return false;
@@ -88,6 +88,15 @@ bool runChains(const ChainSet& chains, const std::vector<float>& originalSamples
         ev.chMax[c] = float(peak);
     }
     return true;
+}
+
+bool runChains(ViewerSession& session)
+{
+    AnalysisState& analysis = session.analysis();
+    const bool finished = runChains(analysis.chains, analysis.keepOriginalSamples(session.event().samples));
+    analysis.showToolboxResult = finished;
+    session.samplesHaveChanged();
+    return finished;
 }
 
 }  // namespace toolbox_

@@ -6,6 +6,7 @@
 #include "viewer/eventdata/global.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/mainglobals.h"
+#include "viewer/session/viewersession.h"
 
 #include <array>
 #include <cmath>
@@ -114,7 +115,7 @@ void withUnitStep(int ch, int opcode, const std::array<UnitStep, N>& steps, Kern
 {
     if (!validChannel(ch))
         return;
-    std::uint8_t& unit = mainGlobals.toolboxUnit[std::size_t(ch)];
+    std::uint8_t& unit = viewerSession().analysis().toolboxUnit[std::size_t(ch)];
     const std::optional<UnitStep> step = unitStep(steps, unit);
     if (!step) {
         illegalUnitMessage(opcode, ch);
@@ -188,7 +189,7 @@ void applyOperator(SampleBlock& block, const QString& token, int ch)
     }
     case opSwedishStandard: swedishStandard(block, ch); break;
     }
-    mainGlobals.rmsFlag[std::size_t(ch)] = rms;
+    viewerSession().analysis().rmsFlag[std::size_t(ch)] = rms;
 }
 
 void integrate(SampleBlock& block, int ch)
@@ -274,11 +275,11 @@ void resultant(SampleBlock& block, int out, std::span<const int> inputs)
     if (!target.empty())
         signalops::rootSumSquare(target, rows);
     // The unit is decided from the inputs' units before the output's unit (maybe one of them) changes.
-    const std::uint8_t first = mainGlobals.toolboxUnit[std::size_t(inputs[0])];
+    const std::uint8_t first = viewerSession().analysis().toolboxUnit[std::size_t(inputs[0])];
     bool same = true;
     for (const int in : inputs)
-        same = same && mainGlobals.toolboxUnit[std::size_t(in)] == first;
-    mainGlobals.toolboxUnit[std::size_t(out)] = same ? first : std::uint8_t(Global::unitUndef);
+        same = same && viewerSession().analysis().toolboxUnit[std::size_t(in)] == first;
+    viewerSession().analysis().toolboxUnit[std::size_t(out)] = same ? first : std::uint8_t(Global::unitUndef);
 }
 
 void resultant(SampleBlock& block, int out, int a, int b)

@@ -1,7 +1,7 @@
 #pragma once
 // Module toolbox_: the operators of the toolbox, each transforming one channel of a sample block in place. The
-// result's unit and whether it is a running RMS are kept per channel in mainGlobals.toolboxUnit and
-// mainGlobals.rmsFlag. Refusals (a unit an operator cannot convert, a token that names no usable operator) are
+// result's unit and whether it is a running RMS are kept per channel in the session's analysis state
+// (toolboxUnit, rmsFlag). Refusals (a unit an operator cannot convert, a token that names no usable operator) are
 // told with a message box and leave the channel as it was.
 #include <QString>
 #include <cstdint>

@@ -1,15 +1,13 @@
 #include "enginefixture.h"
 
-#include "viewer/eventdata/eventdata.h"
-#include "viewer/settings/mainglobals.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/ini.h"
 
 namespace {
 void freshState()
 {
     ini::state() = ini::State{};
-    mainGlobals = MainWindowGlobals{};
-    eventData = EventData{};
+    viewerSession().reset();
 }
 }  // namespace
 

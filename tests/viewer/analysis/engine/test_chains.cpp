@@ -7,6 +7,7 @@
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/samplechange.h"
 #include "viewer/settings/mainglobals.h"
+#include "viewer/session/viewersession.h"
 
 #include <array>
 #include <cmath>
@@ -146,11 +147,11 @@ TEST_F(Chains, RunsInTheOrderOfThePassesAndGiveTheirResults)
         EXPECT_EQ(appliedOrder(set, &outcome), c.order);
         EXPECT_EQ(outcome, toolbox_::PassOutcome::finished);
 
-        mainGlobals.rmsFlag.fill(true);
+        viewerSession().analysis().rmsFlag.fill(true);
         ASSERT_TRUE(toolbox_::runChains(set, original));
         EXPECT_EQ(eventData.samples, constantRows(c.result));
-        EXPECT_EQ(mainGlobals.toolboxUnit, c.units);
-        EXPECT_EQ(mainGlobals.rmsFlag, (std::array<bool, 4>{}));
+        EXPECT_EQ(viewerSession().analysis().toolboxUnit, c.units);
+        EXPECT_EQ(viewerSession().analysis().rmsFlag, (std::array<bool, 4>{}));
         EXPECT_TRUE(messageTexts().isEmpty());
         for (std::size_t ch = 0; ch < 4; ++ch) {
             EXPECT_EQ(eventData.chMax[ch], c.result[ch]);
@@ -191,8 +192,8 @@ TEST_F(Chains, ChainsWaitingOnEachOtherEndAtOnceWithTheRecording)
         EXPECT_EQ(eventData.samples, original);
         for (std::size_t ch = 0; ch < 4; ++ch)
             EXPECT_EQ(eventData.chMax[ch], recording[ch]);
-        EXPECT_EQ(mainGlobals.toolboxUnit, (std::array<std::uint8_t, 4>{2, 2, 2, 6}));
-        EXPECT_EQ(mainGlobals.rmsFlag, (std::array<bool, 4>{}));
+        EXPECT_EQ(viewerSession().analysis().toolboxUnit, (std::array<std::uint8_t, 4>{2, 2, 2, 6}));
+        EXPECT_EQ(viewerSession().analysis().rmsFlag, (std::array<bool, 4>{}));
     }
 }
 
@@ -201,7 +202,7 @@ TEST_F(Chains, ACopyOfAnotherEventRunsNothing)
     const std::vector<float> shorter(original.begin(), original.end() - 4);
     EXPECT_FALSE(toolbox_::runChains(chainSet({QStringList{"0"}, {}, {}, {}}), shorter));
     EXPECT_EQ(eventData.samples, original);
-    EXPECT_EQ(mainGlobals.toolboxUnit, (std::array<std::uint8_t, 4>{}));
+    EXPECT_EQ(viewerSession().analysis().toolboxUnit, (std::array<std::uint8_t, 4>{}));
 }
 
 TEST_F(Chains, AnOutputEntryWithoutInputsIsRefusedAndTheRunGoesOn)
@@ -210,7 +211,7 @@ TEST_F(Chains, AnOutputEntryWithoutInputsIsRefusedAndTheRunGoesOn)
     EXPECT_TRUE(toolbox_::runChains(set, original));
     EXPECT_EQ(messageTexts(), (QStringList{text("illegalOperator"), text("illegalOperator")}));
     EXPECT_EQ(eventData.samples, constantRows({1, 0, 3, 2}));
-    EXPECT_EQ(mainGlobals.toolboxUnit, (std::array<std::uint8_t, 4>{2, 0, 2, 6}));
+    EXPECT_EQ(viewerSession().analysis().toolboxUnit, (std::array<std::uint8_t, 4>{2, 0, 2, 6}));
 }
 
 TEST_F(Chains, InterpolatedPeaksReplaceTheExtremesWhereAsked)

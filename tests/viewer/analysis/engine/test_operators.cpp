@@ -5,6 +5,7 @@
 #include "viewer/analysis/engine/signalops.h"
 #include "viewer/analysis/engine/toolbox_.h"
 #include "viewer/settings/mainglobals.h"
+#include "viewer/session/viewersession.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -119,7 +120,7 @@ TEST_F(Operators, AgreeWithTheReferenceOutputs)
             b.block.nSecPerChannel = s.nsec;
             for (int ch = 0; ch < 4; ++ch)
                 b.setRow(ch, s.in[std::size_t(ch)]);
-            mainGlobals.toolboxUnit.fill(std::uint8_t(c.unit));
+            viewerSession().analysis().toolboxUnit.fill(std::uint8_t(c.unit));
             toolbox_::applyOperator(b.block, c.token, c.ch);
             EXPECT_TRUE(messageTexts().isEmpty());
             ASSERT_EQ(c.expected.size(), std::size_t(s.n));
@@ -265,25 +266,25 @@ TEST_F(Operators, IntegrateAndDiffConvertTheUnitsOfTheirTables)
         for (int k = 0; k < 10; ++k)
             x[std::size_t(k)] = s.op == 0 ? (k % 2 ? -1.0f : 1.0f) : float(k);
         b.setRow(1, x);
-        mainGlobals.toolboxUnit = {7, std::uint8_t(s.before), 7, 7};
-        mainGlobals.rmsFlag[1] = true;
+        viewerSession().analysis().toolboxUnit = {7, std::uint8_t(s.before), 7, 7};
+        viewerSession().analysis().rmsFlag[1] = true;
         toolbox_::applyOperator(b.block, QString::number(s.op), 1);
-        EXPECT_FALSE(mainGlobals.rmsFlag[1]);  // also after a refusal
+        EXPECT_FALSE(viewerSession().analysis().rmsFlag[1]);  // also after a refusal
         if (s.after < 0) {
             EXPECT_EQ(messageTexts(), QStringList{toolbox_::illegalUnitText(s.op, 1)});
-            EXPECT_EQ(mainGlobals.toolboxUnit[1], s.before);
+            EXPECT_EQ(viewerSession().analysis().toolboxUnit[1], s.before);
             EXPECT_EQ(b.row(1), x);
             continue;
         }
         EXPECT_TRUE(messageTexts().isEmpty());
-        EXPECT_EQ(mainGlobals.toolboxUnit[1], s.after);
+        EXPECT_EQ(viewerSession().analysis().toolboxUnit[1], s.after);
         const std::vector<float> y = b.row(1);
         const double dt = double(b.block.nSecPerChannel) / 10;
         EXPECT_NEAR(y[0], s.op == 0 ? s.factor * dt : s.factor / dt, 1e-5 * std::fabs(y[0]));
         if (s.op == 1) {
             EXPECT_EQ(y[9], 0.0f);
         }
-        EXPECT_EQ(mainGlobals.toolboxUnit[0], 7);
+        EXPECT_EQ(viewerSession().analysis().toolboxUnit[0], 7);
     }
 }
 
@@ -309,11 +310,12 @@ TEST_F(Operators, RmsFlagMarksOnlyTheComfortWeightings)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
         OwnedBlock b(50, 1000);
-        mainGlobals.toolboxUnit.fill(2);
-        mainGlobals.rmsFlag = {false, !c.rms, false, false};
+        viewerSession().analysis().toolboxUnit.fill(2);
+        viewerSession().analysis().rmsFlag = {false, !c.rms, false, false};
         toolbox_::applyOperator(b.block, QString::fromLatin1(c.token), 1);
-        EXPECT_EQ(mainGlobals.rmsFlag[1], c.rms);
-        EXPECT_FALSE(mainGlobals.rmsFlag[0] || mainGlobals.rmsFlag[2] || mainGlobals.rmsFlag[3]);
+        EXPECT_EQ(viewerSession().analysis().rmsFlag[1], c.rms);
+        EXPECT_FALSE(viewerSession().analysis().rmsFlag[0] || viewerSession().analysis().rmsFlag[2] ||
+                     viewerSession().analysis().rmsFlag[3]);
     }
 }
 
@@ -333,14 +335,14 @@ TEST_F(Operators, TokensThatNameNoUsableOperatorChangeNothing)
             v = float(std::uniform_real_distribution<>(-3, 3)(rng));
         for (int ch = 0; ch < 4; ++ch)
             b.setRow(ch, x);
-        mainGlobals.toolboxUnit = {2, 2, 6, 2};
-        mainGlobals.rmsFlag = {false, false, true, false};
+        viewerSession().analysis().toolboxUnit = {2, 2, 6, 2};
+        viewerSession().analysis().rmsFlag = {false, false, true, false};
         toolbox_::applyOperator(b.block, QString::fromLatin1(token), 2);
         EXPECT_EQ(messageTexts(), QStringList{text("illegalOperator")});
         for (int ch = 0; ch < 4; ++ch)
             EXPECT_EQ(b.row(ch), x);
-        EXPECT_EQ(mainGlobals.toolboxUnit, (std::array<std::uint8_t, 4>{2, 2, 6, 2}));
-        EXPECT_EQ(mainGlobals.rmsFlag, (std::array<bool, 4>{false, false, true, false}));
+        EXPECT_EQ(viewerSession().analysis().toolboxUnit, (std::array<std::uint8_t, 4>{2, 2, 6, 2}));
+        EXPECT_EQ(viewerSession().analysis().rmsFlag, (std::array<bool, 4>{false, false, true, false}));
     }
 }
 
@@ -368,11 +370,11 @@ TEST_F(Operators, ResultantCombinesEveryListedInput)
         const float values[4] = {1, 2, 2, 4};
         for (int ch = 0; ch < 4; ++ch)
             b.setRow(ch, std::vector<float>(6, ch == 0 ? -values[ch] : values[ch]));
-        mainGlobals.toolboxUnit = c.units;
+        viewerSession().analysis().toolboxUnit = c.units;
         toolbox_::applyOperator(b.block, QString::fromLatin1(c.token), c.out);
         EXPECT_TRUE(messageTexts().isEmpty());
         EXPECT_EQ(b.row(c.out), std::vector<float>(6, c.value));
-        EXPECT_EQ(mainGlobals.toolboxUnit[std::size_t(c.out)], c.unit);
+        EXPECT_EQ(viewerSession().analysis().toolboxUnit[std::size_t(c.out)], c.unit);
     }
 }
 
@@ -386,7 +388,7 @@ TEST_F(Operators, EdgesOfTheRecords)
         v = float(std::uniform_real_distribution<>(-10, 10)(rng));
 
     OwnedBlock b(300, 1000);
-    mainGlobals.toolboxUnit.fill(2);
+    viewerSession().analysis().toolboxUnit.fill(2);
     for (const char* filter : {"2 25", "3 25"}) {
         SCOPED_TRACE(filter);
         b.setRow(0, x);
@@ -431,7 +433,7 @@ TEST_F(Operators, RecordsTooShortForAnOperatorStayUnchanged)
             x[k] = float(k + 3);
         for (int ch = 0; ch < 4; ++ch)
             b.setRow(ch, x);
-        mainGlobals.toolboxUnit.fill(2);
+        viewerSession().analysis().toolboxUnit.fill(2);
         toolbox_::applyOperator(b.block, QString::fromLatin1(c.token), 0);
         EXPECT_EQ(b.row(0), x);
         EXPECT_TRUE(messageTexts().isEmpty());
