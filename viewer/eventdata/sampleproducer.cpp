@@ -61,22 +61,25 @@ MeasuredSamples SampleProducer::finish()
     for (std::size_t ch = 0; ch < 4; ++ch) {
         x[ch] = out_[ch];
         mean[ch] = state_.sum[ch] / double(n_);
+    }
+    const framePasses::FrameMeasures found = framePasses::measure(x, n_, mean);
+    for (std::size_t ch = 0; ch < 4; ++ch) {
         // Fewer than four samples have no slope: nothing was taken. The samples are numbers, so are the sums.
-        m.largestSlopeSum[ch] = state_.largestSlopeSum[ch];
+        m.largestSlopeSum[ch] = found.largestSlopeSum[ch];
         m.slopeSumsAreNumbers[ch] = true;
         const auto [minAt, maxAt] =
             firstExtremes(out_[ch], n_, found_.blockMin.data() + ch * blocks, found_.blockMax.data() + ch * blocks);
         found_.extremes.minAt[ch] = minAt;
         found_.extremes.maxAt[ch] = maxAt;
     }
+    m.integralPeak = found.integralPeak;
     // The largest of the lanes' vector sums; on a tie the earliest sample.
-    const auto& top = state_.topSquareSum;
+    const auto& top = found.topSquareSum;
     std::size_t best = 0;
     for (std::size_t k = 1; k < 4; ++k)
-        if (top[k] > top[best] || (top[k] == top[best] && state_.topAt[k] < state_.topAt[best]))
+        if (top[k] > top[best] || (top[k] == top[best] && found.topAt[k] < found.topAt[best]))
             best = k;
     m.largestSquareSum = top[best];
-    m.largestSquareSumAt = std::size_t(state_.topAt[best]);
-    m.integralPeak = framePasses::integralPeaks(x, n_, mean);
+    m.largestSquareSumAt = std::size_t(found.topAt[best]);
     return std::move(found_);
 }
