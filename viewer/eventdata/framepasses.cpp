@@ -137,6 +137,11 @@ void produce(ProducerState& state, const ProducerOutputs& to, std::size_t done, 
     produceFrames(state, to, done, frames, count);
 }
 
+FrameMeasures measure(const std::array<const float*, 4>& x, std::size_t n, const std::array<double, 4>& mean)
+{
+    return measureFrames(x, n, mean);
+}
+
 std::array<double, 4> integralPeaks(const std::array<const float*, 4>& x, std::size_t n,
                                     const std::array<double, 4>& mean)
 {
@@ -169,6 +174,16 @@ void produce(ProducerState& state, const ProducerOutputs& to, std::size_t done, 
 #endif
     sampleLoops::clearUpperVectorState();
     plainSet::produceFrames(state, to, done, frames, count);
+}
+
+FrameMeasures measure(const std::array<const float*, 4>& x, std::size_t n, const std::array<double, 4>& mean)
+{
+#if FRAME_PASSES_WIDE
+    if (wide())
+        return wideSet::measure(x, n, mean);
+#endif
+    sampleLoops::clearUpperVectorState();
+    return plainSet::measureFrames(x, n, mean);
 }
 
 std::array<double, 4> integralPeaks(const std::array<const float*, 4>& x, std::size_t n,

@@ -1,5 +1,6 @@
 #include "viewer/eventdata/sampleproducer.h"
 
+#include <cstring>
 #include <limits>
 #include <tuple>
 
@@ -11,13 +12,31 @@ constexpr std::size_t blockSize = 16;  // samples per entry of the summary's fir
 constexpr float inf = std::numeric_limits<float>::infinity();
 
 // First index of the smallest and of the largest sample of one channel (all numbers), from its blocks: the
-// first block holding the extreme, then the first sample in it.
+// first block holding the extreme, then the first sample in it. The extremes' values are found in eight
+// independent lanes (eight blocks at a time): with numbers only, any order finds the same value, bar the sign
+// of a zero, which the search by == does not see.
 std::pair<std::int32_t, std::int32_t> firstExtremes(const float* x, std::size_t n, const float* blockMin,
                                                     const float* blockMax)
 {
+    using Lanes = float __attribute__((vector_size(16)));
     const std::size_t blocks = (n + blockSize - 1) / blockSize;
-    float mn = blockMin[0], mx = blockMax[0];
-    for (std::size_t e = 1; e < blocks; ++e) {
+    const float a0 = blockMin[0], b0 = blockMax[0];
+    Lanes lo[2] = {{a0, a0, a0, a0}, {a0, a0, a0, a0}}, hi[2] = {{b0, b0, b0, b0}, {b0, b0, b0, b0}};
+    std::size_t e = 0;
+    for (; e + 8 <= blocks; e += 8)
+        for (std::size_t k = 0; k < 2; ++k) {
+            Lanes a, b;
+            std::memcpy(&a, blockMin + e + 4 * k, sizeof a);
+            std::memcpy(&b, blockMax + e + 4 * k, sizeof b);
+            lo[k] = a < lo[k] ? a : lo[k];
+            hi[k] = b > hi[k] ? b : hi[k];
+        }
+    float mn = a0, mx = b0;
+    for (std::size_t k = 0; k < 8; ++k) {
+        mn = lo[k / 4][k % 4] < mn ? lo[k / 4][k % 4] : mn;
+        mx = hi[k / 4][k % 4] > mx ? hi[k / 4][k % 4] : mx;
+    }
+    for (; e < blocks; ++e) {
         mn = blockMin[e] < mn ? blockMin[e] : mn;
         mx = blockMax[e] > mx ? blockMax[e] : mx;
     }
@@ -61,22 +80,25 @@ MeasuredSamples SampleProducer::finish()
     for (std::size_t ch = 0; ch < 4; ++ch) {
         x[ch] = out_[ch];
         mean[ch] = state_.sum[ch] / double(n_);
+    }
+    const framePasses::FrameMeasures found = framePasses::measure(x, n_, mean);
+    for (std::size_t ch = 0; ch < 4; ++ch) {
         // Fewer than four samples have no slope: nothing was taken. The samples are numbers, so are the sums.
-        m.largestSlopeSum[ch] = state_.largestSlopeSum[ch];
+        m.largestSlopeSum[ch] = found.largestSlopeSum[ch];
         m.slopeSumsAreNumbers[ch] = true;
         const auto [minAt, maxAt] =
             firstExtremes(out_[ch], n_, found_.blockMin.data() + ch * blocks, found_.blockMax.data() + ch * blocks);
         found_.extremes.minAt[ch] = minAt;
         found_.extremes.maxAt[ch] = maxAt;
     }
+    m.integralPeak = found.integralPeak;
     // The largest of the lanes' vector sums; on a tie the earliest sample.
-    const auto& top = state_.topSquareSum;
+    const auto& top = found.topSquareSum;
     std::size_t best = 0;
     for (std::size_t k = 1; k < 4; ++k)
-        if (top[k] > top[best] || (top[k] == top[best] && state_.topAt[k] < state_.topAt[best]))
+        if (top[k] > top[best] || (top[k] == top[best] && found.topAt[k] < found.topAt[best]))
             best = k;
     m.largestSquareSum = top[best];
-    m.largestSquareSumAt = std::size_t(state_.topAt[best]);
-    m.integralPeak = framePasses::integralPeaks(x, n_, mean);
+    m.largestSquareSumAt = std::size_t(found.topAt[best]);
     return std::move(found_);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Turns an event file's frames into the channel-major samples and measures them in the same pass, frame by
-// frame while the codes are in registers: the block extremes of the decimation's summary, the channel extremes
-// and the info panels' measures come out of the pass that produces the samples, so opening a long record walks
-// it once more (for the running integrals, which need the mean of the whole record) and no further.
+// Turns an event file's frames into the channel-major samples and measures them: the pass that produces the
+// samples adds them up and finds the block extremes of the decimation's summary (and from them the channel
+// extremes); one walk over the finished samples, which needs the mean of the whole record for the running
+// integrals, finds the info panels' measures. Opening a long record reads it once and walks it once more.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -65,15 +65,19 @@ std::vector<int> gridColumns(int width, int ampDivisions)
 // stroking the same lines with thousands of rows and wide spans. The grid is dotted one pixel on, two off.
 class PixelWriter {
 public:
+    // The image's pixels are taken once (a scan line asked for each span would check for sharing every time).
     PixelWriter(QImage& image, const QRect& strip)
-        : image_(image), strip_(strip.intersected(image.rect())), origin_(strip.topLeft())
+        : bits_(image.bits()),
+          bytesPerLine_(image.bytesPerLine()),
+          strip_(strip.intersected(image.rect())),
+          origin_(strip.topLeft())
     {
     }
 
     void fillStrip(QRgb colour)
     {
         for (int y = strip_.top(); y <= strip_.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+            QRgb* line = scanLine(y);
             std::fill(line + strip_.left(), line + strip_.right() + 1, colour);
         }
     }
@@ -87,13 +91,16 @@ public:
         to = std::min(origin_.x() + to, strip_.right());
         if (from > to || y < strip_.top() || y > strip_.bottom())
             return;
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        QRgb* line = scanLine(y);
         std::fill(line + from, line + to + 1, colour);
     }
     void pixel(int x, int y, QRgb colour) { span(y, x, x, colour); }
 
 private:
-    QImage& image_;
+    QRgb* scanLine(int y) const { return reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bytesPerLine_); }
+
+    uchar* bits_;
+    qsizetype bytesPerLine_;
     QRect strip_;
     QPoint origin_;
 };
