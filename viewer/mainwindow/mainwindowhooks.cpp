@@ -37,6 +37,8 @@ bool MainWindowHooks::toolboxVisible()
 
 std::optional<SpectrumMarkers> MainWindowHooks::spectrumMarkers()
 {
+    // The lines, not the view's times: the line of a hidden cursor or reference stays on its row when the rows
+    // are laid out anew (a resize, a zoom), while the view keeps its time, which then stands on another row.
     const ChannelStrip* strip = Form<zeq>::get().graph[std::size_t(graph::firstactivechannel(options_::settings()))];
     if (!strip)
         return std::nullopt;

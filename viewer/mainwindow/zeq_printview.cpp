@@ -25,6 +25,7 @@ PrintView zeq::printView() const
     v.sampleText = sampleText->text();
     v.userLabels = {clientLabel->text(), operationLabel->text(), locationLabel->text(), operatorLabel->text(),
                     notesLabel->text()};
+    // The boxes, not the session's user information: they hold what the user typed since the last load.
     v.userTexts = {client->text(), operation->text(), location->text(), operator_->text(), notes->text()};
     for (std::size_t ch = 0; ch < 4; ++ch) {
         v.channelText[ch] = channelText[ch]->text();
@@ -50,16 +51,17 @@ PrintView zeq::printView() const
     const std::int32_t rows = view.rows;
     if (rows <= 0)
         return v;
-    auto rowOf = [](double t) { return wholeRowOfTime(t, eventData.pretrig, eventData.rsDt); };
+    const EventData& event = viewerSession().event();
+    auto rowOf = [&event](double t) { return wholeRowOfTime(t, event.pretrig, event.rsDt); };
     v.refAt = rowOf(view.refTime) / double(rows);
     v.cursorAt = rowOf(view.cursorTime) / double(rows);
     const int width = view.stripWidth[std::size_t(graph::firstactivechannel(store))];
-    const bool rowsPresent = rows == eventData.nPoints && eventData.rsMin.size() >= 4 * std::size_t(rows) &&
-                             eventData.rsMax.size() >= 4 * std::size_t(rows);
+    const bool rowsPresent = rows == event.nPoints && event.rsMin.size() >= 4 * std::size_t(rows) &&
+                             event.rsMax.size() >= 4 * std::size_t(rows);
     if (rowsPresent && width > 0) {
         const std::int32_t row = std::clamp<std::int32_t>(rowOf(view.cursorTime), 0, rows - 1);
         for (int ch = 0; ch < 4; ++ch) {
-            const float value = Global::largerMagnitude(eventData.rowMin(ch, row), eventData.rowMax(ch, row));
+            const float value = Global::largerMagnitude(event.rowMin(ch, row), event.rowMax(ch, row));
             v.cursorColumn[std::size_t(ch)] =
                 axis::cursorColumn(value, width, store.manualScaleValue(ch)) / double(width);
             v.cursorValueText[std::size_t(ch)] = zeq_::threeSignificant(value);

@@ -9,6 +9,7 @@
 #include "viewer/printing/layoutpicture.h"
 #include "viewer/printing/preview_form.h"
 #include "viewer/printing/printout.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/dialogs/channelbox.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
@@ -138,7 +139,7 @@ void preview::fillSpectrumChoice()
 {
     fft_sel->clear();
     for (int i = 0; i < 4; ++i)
-        if (!eventData.channelOff[i])
+        if (!viewerSession().event().channelOff[i])
             fft_sel->addItem(QString::number(i + 1));
 }
 
@@ -183,7 +184,7 @@ void preview::call_non_fft_print()
     samplesOnly_Click();
     const OptionSettings& store = options_::settings();
     for (int i = 0; i < 4; ++i) {
-        channelOn[i]->setText(QString::number(i + 1 + 4 * (eventData.channelGroup - 1)));
+        channelOn[i]->setText(QString::number(i + 1 + 4 * (viewerSession().event().channelGroup - 1)));
         channelOn[i]->setValue(store.channelOnValue(i));
     }
     storeChoices();

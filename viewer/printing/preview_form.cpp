@@ -7,6 +7,7 @@
 #include "platform/vberror.h"
 #include "viewer/printing/preview.h"
 #include "viewer/printing/print_to_vs.h"
+#include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
@@ -111,7 +112,9 @@ void preview_form::Form_Activate()
         vp.printer().setPageSize(dialog.vp.printer().pageLayout().pageSize());
         vp.setPreview(true);
         vp.setPaneSwitches(true, true);
-        const int orientation = dialog.fftPrint ? 1 : 0;
+        // The dialog's choices as they stand, so the orientation is that of the printout they ask for.
+        dialog.storeChoices();
+        const int orientation = printChoices().fftPrint ? 1 : 0;
         vp.setOrientation(orientation);
         dialog.vp.setOrientation(orientation);
         const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();

@@ -1,7 +1,6 @@
 #include "viewer/printing/waveformlayout.h"
 
 #include "platform/printdevice.h"
-#include "viewer/analysis/toolbox.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/printing/print_to_vs.h"
@@ -9,11 +8,9 @@
 #include "viewer/printing/waveformpage.h"
 #include "viewer/render/timeaxis.h"
 #include "viewer/session/viewersession.h"
-#include "viewer/settings/forms.h"
 #include "viewer/settings/mainglobals.h"
 #include "viewer/settings/viewerhooks.h"
 
-#include <QListWidget>
 #include <algorithm>
 
 namespace print_to_vs {
@@ -100,10 +97,10 @@ QString joinedRows(const std::array<QString, 5>& texts)
 std::array<QStringList, 4> operatorLists()
 {
     std::array<QStringList, 4> lists;
-    if (const toolbox* box = Form<toolbox>::ifLoaded())
-        for (std::size_t ch = 0; ch < 4; ++ch)
-            for (int j = 0; j < box->opGrid[ch]->count(); ++j)
-                lists[ch] << box->opGrid[ch]->item(j)->text();
+    const toolbox_::ChainSet& chains = viewerSession().analysis().chains;
+    for (std::size_t ch = 0; ch < 4; ++ch)
+        for (const toolbox_::ChainEntry& entry : chains.chains[ch].entries)
+            lists[ch] << entry.text;
     return lists;
 }
 

@@ -14,7 +14,8 @@ class PrintDevice;
 
 namespace print_to_vs {
 
-// The toolbox's applied operators of each channel, as its lists show them; empty without the toolbox.
+// The toolbox's applied operators of each channel, the texts of the session's chains (which the toolbox's lists
+// show); empty without the toolbox.
 std::array<QStringList, 4> operatorLists();
 
 // The PPV/ZX diagram, its peaks collected anew, drawn into `area` of the page, twips; no window is loaded for it.

@@ -8,7 +8,6 @@
 #include "viewer/analysis/frqform.h"
 #include "viewer/analysis/graph4711.h"
 #include "viewer/settings/viewerhooks.h"
-#include "viewer/analysis/toolbox.h"
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/ppvzx/extragraph_.h"
 #include "viewer/ppvzx/paperdiagram.h"
@@ -23,7 +22,6 @@
 #include "viewer/session/viewersession.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QTest>
 #include <cmath>
 
@@ -614,10 +612,15 @@ TEST_F(PageTest, PpvzxPrintoutLeavesTheWindowAsItShowsIt)
 TEST_F(PageTest, OperatorListsOfTheToolboxResultUnderTheColumns)
 {
     loadEvent(40, 8, 1, [](int, int) { return 0.f; });
-    toolbox& box = Form<toolbox>::get();
-    box.opGrid[0]->addItems({"Integrate"});
-    box.opGrid[1]->addItems({"a", "b", "c", "d", "e"});  // not printed: its box is clear
-    box.opGrid[2]->addItems({"Low pass 10 Hz", "Diff", "Comfort"});
+    auto entries = [](const QStringList& texts) {
+        toolbox_::ChainEntries chain;
+        for (const QString& text : texts)
+            chain.push_back({text, QString()});
+        return chain;
+    };
+    viewerSession().analysis().setEntries({entries({"Integrate"}),
+                                           entries({"a", "b", "c", "d", "e"}),  // not printed: its box is clear
+                                           entries({"Low pass 10 Hz", "Diff", "Comfort"}), entries({})});
     viewerSession().analysis().showToolboxResult = true;
     LoggedDevice dev;
     render(dev, choices({1, 0, 1, 0}));
