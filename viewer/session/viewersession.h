@@ -48,8 +48,8 @@ public:
     void setCursor(bool shown, double time);
     void setReference(bool shown, double time);
 
-    // The analysis state: the toolbox's chains, kept samples and result units, the spectrum choices.    AnalysisState&
-    // analysis() { return analysis_; }
+    // The analysis state: the toolbox's chains, kept samples and result units, the spectrum choices.
+    AnalysisState& analysis() { return analysis_; }
     const AnalysisState& analysis() const { return analysis_; }
 
     // Tell every view that a part of the state changed.
