@@ -111,7 +111,12 @@ void zeq::layoutPanels()
     Win->setGeometry(0, T + S + C, innerWidth - V, innerHeight - (T + S + C));
     Win->show();
 
+    // The events let the geometry settle before the strips are sized. The window is not painted meanwhile: the
+    // redraw that follows changes the strips and the texts, and the window is painted once after it.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
     ui::doEvents();
+    setUpdatesEnabled(updates);
 
     layoutStrips(zoom, innerWidth);
     layoutChannelBand(channelsShown);
