@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -69,9 +70,12 @@ void ChannelStrip::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QRect r = event->rect();
-    p.fillRect(r, background_);
-    if (!picture_.isNull())
-        p.drawImage(r.topLeft(), picture_, r);
+    // The picture is opaque: only the part of the area it does not cover is filled.
+    const QRect covered = r & picture_.rect();
+    for (const QRect& rest : QRegion(r).subtracted(covered))
+        p.fillRect(rest, background_);
+    if (!covered.isEmpty())
+        p.drawImage(covered.topLeft(), picture_, covered);
     render::drawMarkerLines(p, markerLines());
 }
 

@@ -7,6 +7,7 @@
 #include <QLineF>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "viewer/render/channelpanel.h"
@@ -28,6 +29,8 @@ public:
 
     void setPicture(QImage picture);
     const QImage& picture() const { return picture_; }
+    // The picture taken out to be drawn over in place; the strip shows none until it is set again.
+    QImage takePicture() { return std::exchange(picture_, QImage()); }
     void setBackground(const QColor& colour);
     QColor background() const { return background_; }
     void setLine(Line& line, const QLineF& at, bool visible);

@@ -20,6 +20,7 @@
 #include "viewer/settings/printchoices.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 
+#include <QPainter>
 #include <cmath>
 #include <new>
 
@@ -85,6 +86,49 @@ void addMarkerLines(render::ChannelPanel& panel, int ch, const MainView& view, d
     }
 }
 
+// Strip ch as the view shows it without the time labels, which the strip's own picture does not draw (the time
+// scale beside the strips shows them).
+render::ChannelPanel stripPanel(int ch, const MainView& view)
+{
+    render::ChannelPanel panel = panelLook(ch);
+    const std::size_t rows = std::size_t(std::max(0, view.rows));
+    panel.rows = view.rows;
+    panel.width = view.stripWidth.at(std::size_t(ch));
+    if (view.rows == eventData.nPoints && eventData.rsMin.size() >= 4 * rows && eventData.rsMax.size() >= 4 * rows) {
+        panel.rowMin = {eventData.rsMin.data() + std::size_t(ch) * rows, rows};
+        panel.rowMax = {eventData.rsMax.data() + std::size_t(ch) * rows, rows};
+    }
+    panel.gridRows = view.gridRows;
+    if (options_::settings().channelOnValue(ch) != 0)
+        addMarkerLines(panel, ch, view, eventData.rsDt, panel.width, panel.rowMin, panel.rowMax);
+    return panel;
+}
+
+// Strip ch's picture into picture: drawn over it in place when it is the strip's size and not shared, else
+// made anew. False, with picture null, when it cannot be made.
+bool drawStripPicture(int ch, const MainView& view, QImage& picture)
+{
+    const int width = view.stripWidth.at(std::size_t(ch));
+    const render::ChannelPanel panel = stripPanel(ch, view);
+    if (std::int64_t(width) * panel.rows * 4 > maxPictureBytes) {
+        picture = QImage();
+        return false;
+    }
+    const bool reusable =
+        picture.size() == QSize(width, panel.rows) && picture.format() == QImage::Format_RGB32 && picture.isDetached();
+    if (!reusable) {
+        try {
+            picture = render::stripImage(panel, width);
+        } catch (const std::bad_alloc&) {
+            picture = QImage();
+        }
+        return !picture.isNull();
+    }
+    QPainter painter(&picture);
+    render::drawStrip(painter, picture.rect(), panel);
+    return true;
+}
+
 }  // namespace
 
 render::TimeAxis timeAxis(const MainView& view, bool toPrinter)
@@ -134,18 +178,8 @@ void drawGraphScales(zeq& w, MainView& view)
 
 render::ChannelPanel channelPanel(int ch, const MainView& view)
 {
-    render::ChannelPanel panel = panelLook(ch);
-    const std::size_t rows = std::size_t(std::max(0, view.rows));
-    panel.rows = view.rows;
-    panel.width = view.stripWidth.at(std::size_t(ch));
-    if (view.rows == eventData.nPoints && eventData.rsMin.size() >= 4 * rows && eventData.rsMax.size() >= 4 * rows) {
-        panel.rowMin = {eventData.rsMin.data() + std::size_t(ch) * rows, rows};
-        panel.rowMax = {eventData.rsMax.data() + std::size_t(ch) * rows, rows};
-    }
-    panel.gridRows = view.gridRows;
+    render::ChannelPanel panel = stripPanel(ch, view);
     panel.timeLabels = timeLabels(view);
-    if (options_::settings().channelOnValue(ch) != 0)
-        addMarkerLines(panel, ch, view, eventData.rsDt, panel.width, panel.rowMin, panel.rowMax);
     return panel;
 }
 
@@ -174,15 +208,9 @@ render::ChannelPanel channelPanel(int ch, const MainView& view, const QSize& siz
 
 QImage stripPicture(int ch, const MainView& view)
 {
-    const int width = view.stripWidth.at(std::size_t(ch));
-    const render::ChannelPanel panel = channelPanel(ch, view);
-    if (std::int64_t(width) * panel.rows * 4 > maxPictureBytes)
-        return QImage();
-    try {
-        return render::stripImage(panel, width);
-    } catch (const std::bad_alloc&) {
-        return QImage();
-    }
+    QImage picture;
+    drawStripPicture(ch, view, picture);
+    return picture;
 }
 
 QImage stripPicture(int ch)
@@ -197,10 +225,14 @@ void drawWaveforms(zeq& w, const MainView& view)
     for (int ch = 0; ch < 4; ++ch) {
         if (store.channelOnValue(ch) == 0)
             continue;
-        QImage picture = failed ? QImage() : stripPicture(ch, view);
-        if (picture.isNull() && view.stripWidth[std::size_t(ch)] > 0 && view.rows > 0)
+        ChannelStrip* strip = w.graph[std::size_t(ch)];
+        // The strip's last picture is drawn over when its size is unchanged, rather than a new one made.
+        QImage picture = strip->takePicture();
+        if (failed)
+            picture = QImage();
+        else if (!drawStripPicture(ch, view, picture) && view.stripWidth[std::size_t(ch)] > 0 && view.rows > 0)
             failed = true;
-        w.graph[std::size_t(ch)]->setPicture(std::move(picture));
+        strip->setPicture(std::move(picture));
     }
     // With one strip not drawn none is kept: the strips always show the same drawing.
     if (failed) {

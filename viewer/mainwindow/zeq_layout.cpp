@@ -44,14 +44,22 @@ void setBackground(QWidget* w, const QColor& colour)
     w->setPalette(p);
 }
 
-// A caption longer than its fixed-size button is shown in a smaller font rather than cut.
+// A caption longer than its fixed-size button is shown in a smaller font rather than cut. The caption is
+// measured again only when it, the button's width, the base font or the button's font changed since.
 void fitCaption(QPushButton* button, const QFont& base)
 {
+    const auto fitting = [&](const QFont& shown) {
+        return QStringList{button->text(), QString::number(button->width()), base.toString(), shown.toString()};
+    };
+    const char* const fittedFor = "fittedCaption";
+    if (button->property(fittedFor).toStringList() == fitting(button->font()))
+        return;
     QFont f = base;
     const int room = button->width() - 8;
     while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(button->text()) > room)
         f.setPixelSize(f.pixelSize() - 1);
     button->setFont(f);
+    button->setProperty(fittedFor, fitting(button->font()));
 }
 
 }  // namespace
@@ -111,7 +119,12 @@ void zeq::layoutPanels()
     Win->setGeometry(0, T + S + C, innerWidth - V, innerHeight - (T + S + C));
     Win->show();
 
+    // The events let the geometry settle before the strips are sized. The window is not painted meanwhile: the
+    // redraw that follows changes the strips and the texts, and the window is painted once after it.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
     ui::doEvents();
+    setUpdatesEnabled(updates);
 
     layoutStrips(zoom, innerWidth);
     layoutChannelBand(channelsShown);
