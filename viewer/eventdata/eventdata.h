@@ -71,6 +71,9 @@ struct EventData : EventHeaderValues {
     std::int32_t previousNPoints = 0;
     std::vector<float> rsMin, rsMax;
     double rsDt = 0;
+    // What the rows were made from: a redraw at the same row count over the same samples keeps them.
+    std::uint64_t rowsGeneration = 0;
+    const float* rowsSource = nullptr;
     // Block extremes of the samples for every decimation, built for samplesGeneration when long rows first
     // need them; changeSamples drops them.
     MinMaxSummary summary;

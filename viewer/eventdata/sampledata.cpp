@@ -192,9 +192,13 @@ bool reSample(std::int32_t rows)
     if (rows <= 0 || n <= 0 || ev.samples.size() < 4 * std::size_t(n))
         return false;
     ev.previousNPoints = ev.previousNPoints == 0 ? rows : ev.nPoints;
+    const std::size_t total = 4 * std::size_t(rows);
+    const bool rowsKept = ev.nPoints == rows && ev.rsMin.size() == total && ev.rsMax.size() == total &&
+                          ev.rowsGeneration == ev.samplesGeneration && ev.rowsSource == ev.samples.data();
     ev.nPoints = rows;
     ev.rsDt = double(n) / double(rows) * ev.dt;
-    const std::size_t total = 4 * std::size_t(rows);
+    if (rowsKept)
+        return true;
     ev.rsMin.resize(total);
     ev.rsMax.resize(total);
     for (int ch = 0; ch < 4; ++ch) {
@@ -202,6 +206,8 @@ bool reSample(std::int32_t rows)
         const std::span<float> hi(ev.rsMax.data() + std::size_t(ch) * std::size_t(rows), std::size_t(rows));
         channelRowsInto(ch, 0, n, lo, hi);
     }
+    ev.rowsGeneration = ev.samplesGeneration;
+    ev.rowsSource = ev.samples.data();
     return true;
 }
 

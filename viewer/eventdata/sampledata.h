@@ -36,7 +36,8 @@ double halfWaveFrq(std::span<const float> x, std::int32_t i1, std::int32_t i2, d
 
 // The screen's decimation: every channel into rows display rows (sampleData::decimate, decimation.h), kept as
 // the screen's rows. Sets nPoints, previousNPoints, rsDt, rsMin, rsMax. rows <= 0 (a strip without pixel rows)
-// or an empty record changes nothing and returns false. A printout or a picture of another size asks
+// or an empty record changes nothing and returns false. Rows made at the same count from the same samples
+// (their generation and array) are kept as they are. A printout or a picture of another size asks
 // decimation.h for rows of its own and leaves these alone.
 bool reSample(std::int32_t rows);
 

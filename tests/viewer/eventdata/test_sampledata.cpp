@@ -11,6 +11,7 @@
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/eventdata/graphscale.h"
+#include "viewer/eventdata/samplechange.h"
 #include "viewer/eventdata/sampledata.h"
 
 namespace {
@@ -277,6 +278,17 @@ TEST_F(Measures, DecimationRows)
             EXPECT_EQ(eventData.rowMin(ch, r), (ch + 1) * 10 + lo[r]) << ch << " " << r;
             EXPECT_EQ(eventData.rowMax(ch, r), (ch + 1) * 10 + hi[r]) << ch << " " << r;
         }
+
+    // A redraw at the same row count keeps the rows; changed samples give new ones at that count too.
+    ASSERT_TRUE(sampleData::reSample(4));
+    EXPECT_EQ(eventData.rowMax(3, 3), 49);
+    changeSamples([](std::vector<float>& samples) {
+        for (float& v : samples)
+            v = -v;
+    });
+    ASSERT_TRUE(sampleData::reSample(4));
+    EXPECT_EQ(eventData.rowMin(3, 3), -49);
+    EXPECT_EQ(eventData.rowMax(3, 3), -47);
 
     // More rows than samples: each row holds x(floor(0.5 r)) as both ends.
     makeEvent(4, 100, [](int, int i) { return i * 1.5; });
