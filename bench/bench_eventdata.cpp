@@ -153,9 +153,12 @@ void BM_ReSample(benchmark::State& state)
 {
     if (!graph::readDatafile(eventFile(1'000'000)).loaded())
         state.SkipWithError("event file not loaded");
+    // Two row counts in turn: rows made at the count they already have would be kept, not made again.
+    std::int32_t rows = 1000;
     for (auto _ : state) {
-        sampleData::reSample(1000);
+        sampleData::reSample(rows);
         benchmark::DoNotOptimize(eventData.rsMax.data());
+        rows = rows == 1000 ? 1001 : 1000;
     }
     state.counters["samples_per_second"] =
         benchmark::Counter(4.0 * 1'000'000 * double(state.iterations()), benchmark::Counter::kIsRate);
