@@ -206,16 +206,11 @@ render::ChannelPanel channelPanel(int ch, const MainView& view, const QSize& siz
     return panel;
 }
 
-QImage stripPicture(int ch, const MainView& view)
-{
-    QImage picture;
-    drawStripPicture(ch, view, picture);
-    return picture;
-}
-
 QImage stripPicture(int ch)
 {
-    return stripPicture(ch, viewerSession().view());
+    QImage picture;
+    drawStripPicture(ch, viewerSession().view(), picture);
+    return picture;
 }
 
 void drawWaveforms(zeq& w, const MainView& view)

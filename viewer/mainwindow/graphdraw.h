@@ -41,10 +41,8 @@ render::ChannelPanel channelPanel(int ch, const MainView& view);
 render::ChannelPanel channelPanel(int ch, const MainView& view, const QSize& size, std::vector<float>& rowMin,
                                   std::vector<float>& rowMax);
 
-// The whole picture of strip ch as the view shows it under its lines and labels: the one drawing of a strip,
-// for the window and for a picture file. A null image when it cannot be made.
-QImage stripPicture(int ch, const MainView& view);
-// The same for the session's view.
+// The whole picture of strip ch as the session's view shows it under its lines and labels: the one drawing of a
+// strip, for the window and for a picture file. A null image when it cannot be made.
 QImage stripPicture(int ch);
 
 // Largest strip picture, in bytes, that is made; a larger one counts as a drawing failure.

@@ -8,7 +8,6 @@
 #include "viewer/printing/printingwindows.h"
 #include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
 
 #include <QAction>

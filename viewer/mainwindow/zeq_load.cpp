@@ -15,7 +15,6 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/options_.h"
-#include "viewer/session/viewersession.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -12,7 +12,6 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/options_.h"
-#include "viewer/session/viewersession.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -110,9 +109,10 @@ void zeq::setMainWindowTexts(bool showToolbox)
 QString zeq::channelLabels(int ch, PanelLabels& L) const
 {
     const std::size_t c = std::size_t(ch);
-    if (viewerSession().analysis().showToolboxResult) {
+    const AnalysisState& analysis = viewerSession().analysis();
+    if (analysis.showToolboxResult) {
         QString text = L("channel") + crlf + L("unit") + crlf + L("peak") + crlf;
-        if (isPressureUnit(viewerSession().analysis().toolboxUnit[c]))
+        if (isPressureUnit(analysis.toolboxUnit[c]))
             text += L("dB") + crlf;
         return text;
     }
@@ -130,10 +130,11 @@ QString zeq::channelValues(int ch, const sampleData::PanelMeasures& measures) co
 {
     const std::size_t c = std::size_t(ch);
     const float peak = channelPeak(ch);
-    if (viewerSession().analysis().showToolboxResult) {
-        const std::uint8_t unit = viewerSession().analysis().toolboxUnit[c];
-        QString text = viewerSession().analysis().chains.chains[c].inCh + crlf + Global::unitText(unit);
-        if (viewerSession().analysis().rmsFlag[c])
+    const AnalysisState& analysis = viewerSession().analysis();
+    if (analysis.showToolboxResult) {
+        const std::uint8_t unit = analysis.toolboxUnit[c];
+        QString text = analysis.chains.chains[c].inCh + crlf + Global::unitText(unit);
+        if (analysis.rmsFlag[c])
             text += QStringLiteral(" rms");
         text += crlf + vb::formatSingle(peak, QStringLiteral("#0.00"));
         if (isPressureUnit(unit))

@@ -29,12 +29,10 @@ protected:
         Global::resetGlobalInitForTests();
         Global::globalInit();
         viewerSession().reset();
-        printChoices() = PrintChoices{};
     }
     void TearDown() override
     {
         viewerSession().reset();
-        printChoices() = PrintChoices{};
         options_::resetForTests();
         TestHome::TearDown();
     }
