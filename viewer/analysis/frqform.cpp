@@ -17,7 +17,6 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/settings/dialogs/windowframe.h"
 #include "viewer/settings/windowplace.h"
 #include "viewer/session/viewersession.h"

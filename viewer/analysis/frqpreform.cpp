@@ -3,7 +3,6 @@
 #include "viewer/analysis/frqform.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/language_.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/session/viewersession.h"
 
 #include <QGroupBox>

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstring>
-#include <limits>
 
 #include "viewer/eventdata/sampleloops.h"
 
@@ -21,9 +20,6 @@ static_assert(std::endian::native == std::endian::little, "the frames' codes are
 namespace framePasses {
 
 namespace {
-
-constexpr std::size_t blockSize = 16;  // samples per entry of the summary's first level
-constexpr float inf = std::numeric_limits<float>::infinity();
 
 // Channels 0-3 of one frame, or one channel of four frames (the compiler's vector types: each operation is the
 // plain IEEE operation of every lane).

@@ -8,14 +8,19 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace framePasses {
+
+constexpr std::size_t blockSize = 16;  // samples per entry of the summary's first level
+constexpr float inf = std::numeric_limits<float>::infinity();
 
 // What the producing pass carries from one piece of frames to the next, one entry per channel (or lane).
 struct ProducerState {
     std::array<double, 4> factor{};
-    std::array<double, 4> sum{};                  // the channel's samples added up in sample order
-    std::array<float, 4> blockMin{}, blockMax{};  // of the block of 16 samples in progress
+    std::array<double, 4> sum{};  // the channel's samples added up in sample order
+    // Of the block of 16 samples in progress; none taken yet.
+    std::array<float, 4> blockMin{inf, inf, inf, inf}, blockMax{-inf, -inf, -inf, -inf};
 };
 
 // Where the producing pass puts the samples and the summary's first level.

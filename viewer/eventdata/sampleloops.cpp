@@ -93,8 +93,8 @@ FourChannels measureFourChannels(const std::array<const float*, 4>& x, std::size
         }
         _mm_storeu_pd(&sum[0], s01);
         _mm_storeu_pd(&sum[2], s23);
-        _mm_storeu_pd(&out.largestSlopeSum[0], slopes.largest01[0]);
-        _mm_storeu_pd(&out.largestSlopeSum[2], slopes.largest23[0]);
+        _mm_storeu_pd(&out.largestSlopeSum[0], slopes.largest01);
+        _mm_storeu_pd(&out.largestSlopeSum[2], slopes.largest23);
         const int bad = _mm_movemask_pd(slopes.notNumber01) | (_mm_movemask_pd(slopes.notNumber23) << 2);
         for (int c = 0; c < 4; ++c)
             out.slopeSumsAreNumbers[std::size_t(c)] = (bad & (1 << c)) == 0;

@@ -1,15 +1,13 @@
 #include "viewer/eventdata/sampleproducer.h"
 
 #include <cstring>
-#include <limits>
 #include <tuple>
 
 #include "viewer/eventdata/eventdata.h"
 
 namespace {
 
-constexpr std::size_t blockSize = 16;  // samples per entry of the summary's first level
-constexpr float inf = std::numeric_limits<float>::infinity();
+using framePasses::blockSize;
 
 // First index of the smallest and of the largest sample of one channel (all numbers), from its blocks: the
 // first block holding the extreme, then the first sample in it. The extremes' values are found in eight
@@ -61,8 +59,6 @@ SampleProducer::SampleProducer(const std::array<double, 4>& factor, std::size_t 
     const std::size_t blocks = (n + blockSize - 1) / blockSize;
     std::tie(found_.blockMin, found_.blockMax) = blockArraysToOverwrite(4 * blocks);
     state_.factor = factor;
-    state_.blockMin.fill(inf);
-    state_.blockMax.fill(-inf);
 }
 
 void SampleProducer::convert(const std::uint8_t* p, std::size_t count)

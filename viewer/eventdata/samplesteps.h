@@ -7,36 +7,31 @@
 
 namespace sampleSteps {
 
-// The slope sums and their magnitudes' running maximum, kept in two halves (a step names its half) so that
-// alternate steps need not wait for each other; the maximum is the same whichever way its values are grouped.
+// The slope sums and their magnitudes' running maximum.
 struct Slopes {
-    __m128d before01[3], before23[3];    // the three steps before, oldest first
-    __m128d largest01[2], largest23[2];  // largest |x(i + 2) + x(i + 3) - x(i) - x(i + 1)| of each half
-    __m128d notNumber01, notNumber23;    // all ones in a lane once a sum was not a number
+    __m128d before01[3], before23[3];  // the three steps before, oldest first
+    __m128d largest01, largest23;      // largest |x(i + 2) + x(i + 3) - x(i) - x(i + 1)|
+    __m128d notNumber01, notNumber23;  // all ones in a lane once a sum was not a number
 
     Slopes()
     {
         const __m128d zero = _mm_setzero_pd();
         for (int k = 0; k < 3; ++k)
             before01[k] = before23[k] = zero;
-        largest01[0] = largest01[1] = largest23[0] = largest23[1] = notNumber01 = notNumber23 = zero;
+        largest01 = largest23 = notNumber01 = notNumber23 = zero;
     }
 
     // The slope sum ending at this step (when three steps came before it), then the step joins the window.
-    // checkNumbers: watch for sums that are not numbers (samples known to be numbers give none).
-    template <bool checkNumbers = true>
-    inline void step(__m128d lo, __m128d hi, bool full, int half = 0)
+    inline void step(__m128d lo, __m128d hi, bool full)
     {
         if (full) {
             const __m128d sign = _mm_set1_pd(-0.0);
             const __m128d d01 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(before01[2], lo), before01[0]), before01[1]);
             const __m128d d23 = _mm_sub_pd(_mm_sub_pd(_mm_add_pd(before23[2], hi), before23[0]), before23[1]);
-            largest01[half] = _mm_max_pd(_mm_andnot_pd(sign, d01), largest01[half]);
-            largest23[half] = _mm_max_pd(_mm_andnot_pd(sign, d23), largest23[half]);
-            if constexpr (checkNumbers) {
-                notNumber01 = _mm_or_pd(notNumber01, _mm_cmpunord_pd(d01, d01));
-                notNumber23 = _mm_or_pd(notNumber23, _mm_cmpunord_pd(d23, d23));
-            }
+            largest01 = _mm_max_pd(_mm_andnot_pd(sign, d01), largest01);
+            largest23 = _mm_max_pd(_mm_andnot_pd(sign, d23), largest23);
+            notNumber01 = _mm_or_pd(notNumber01, _mm_cmpunord_pd(d01, d01));
+            notNumber23 = _mm_or_pd(notNumber23, _mm_cmpunord_pd(d23, d23));
         }
         before01[0] = before01[1];
         before01[1] = before01[2];

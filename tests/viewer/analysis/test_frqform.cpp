@@ -16,7 +16,6 @@
 #include "viewer/printing/printout.h"
 #include "viewer/printing/printtools.h"
 #include "viewer/settings/forms.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/settings/hooksoverride.h"
 #include "viewer/session/viewersession.h"
 
@@ -260,8 +259,9 @@ TEST_F(FrqFormTest, BurstOfResizesTransformsEachChannelOnce)
         // The plots follow each size: laid out and drawn at it.
         for (graph4711* g : form.fgraph) {
             EXPECT_EQ(g->width(), panel.width() / 2);
-            if (g != form.fgraph[2])
+            if (g != form.fgraph[2]) {
                 EXPECT_EQ(g->picture().size(), g->size());
+            }
         }
     }
     EXPECT_EQ(transforms() - before, 3u);  // channels 0, 1 and 3, once each

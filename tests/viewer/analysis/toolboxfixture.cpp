@@ -3,7 +3,6 @@
 #include "viewer/analysis/engine/toolbox_.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/session/viewersession.h"
-#include "viewer/settings/mainglobals.h"
 
 #include <QDir>
 #include <QComboBox>

@@ -33,6 +33,16 @@ bool identityMapping(const ChainSet& chains)
     return true;
 }
 
+// Each channel's result starts in the unit of the event channel it is fed from, without the RMS flag.
+void startUnits(const EventData& ev, const std::array<int, 4>& sources)
+{
+    AnalysisState& analysis = viewerSession().analysis();
+    for (std::size_t c = 0; c < 4; ++c) {
+        analysis.toolboxUnit[c] = ev.chInfo[std::size_t(sources[c])].unit;
+        analysis.rmsFlag[c] = false;
+    }
+}
+
 }  // namespace
 
 bool runChains(const ChainSet& chains, const std::vector<float>& originalSamples)
@@ -43,11 +53,9 @@ bool runChains(const ChainSet& chains, const std::vector<float>& originalSamples
         return false;  // the copy is of another event: nothing to run from
 
     std::array<int, 4> src{};
-    for (std::size_t c = 0; c < 4; ++c) {
+    for (std::size_t c = 0; c < 4; ++c)
         src[c] = sourceChannel(chains.chains[c].inCh, int(c));
-        viewerSession().analysis().toolboxUnit[c] = ev.chInfo[std::size_t(src[c])].unit;
-        viewerSession().analysis().rmsFlag[c] = false;
-    }
+    startUnits(ev, src);
 
     // The operators work in place on the event's samples, within one change: the extremes are measured anew
     // when it ends.
@@ -71,10 +79,7 @@ bool runChains(const ChainSet& chains, const std::vector<float>& originalSamples
     if (!finished) {
         // The recording's own units and flags with its samples, for whoever reads them (the PPV/ZX window does
         // while the toolbox shows).
-        for (std::size_t c = 0; c < 4; ++c) {
-            viewerSession().analysis().toolboxUnit[c] = ev.chInfo[c].unit;
-            viewerSession().analysis().rmsFlag[c] = false;
-        }
+        startUnits(ev, {0, 1, 2, 3});
         ui::message(toolboxText(QStringLiteral("cannotSync")));
         return false;
     }

@@ -5,7 +5,6 @@
 #include "viewer/analysis/engine/token.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/session/viewersession.h"
 
 #include <array>
@@ -275,11 +274,12 @@ void resultant(SampleBlock& block, int out, std::span<const int> inputs)
     if (!target.empty())
         signalops::rootSumSquare(target, rows);
     // The unit is decided from the inputs' units before the output's unit (maybe one of them) changes.
-    const std::uint8_t first = viewerSession().analysis().toolboxUnit[std::size_t(inputs[0])];
+    std::array<std::uint8_t, 4>& units = viewerSession().analysis().toolboxUnit;
+    const std::uint8_t first = units[std::size_t(inputs[0])];
     bool same = true;
     for (const int in : inputs)
-        same = same && viewerSession().analysis().toolboxUnit[std::size_t(in)] == first;
-    viewerSession().analysis().toolboxUnit[std::size_t(out)] = same ? first : std::uint8_t(Global::unitUndef);
+        same = same && units[std::size_t(in)] == first;
+    units[std::size_t(out)] = same ? first : std::uint8_t(Global::unitUndef);
 }
 
 void resultant(SampleBlock& block, int out, int a, int b)

@@ -6,7 +6,6 @@
 #include "viewer/analysis/engine/runchains.h"
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/samplechange.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/session/viewersession.h"
 
 #include <array>

@@ -4,7 +4,6 @@
 
 #include "viewer/analysis/engine/signalops.h"
 #include "viewer/analysis/engine/toolbox_.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/session/viewersession.h"
 
 #include <QFile>
