@@ -38,13 +38,7 @@ void readModel()
     State& s = state();
     s.extraGraphIniPath = paths::programFile(QStringLiteral("extraGraph.ini"));
     s.ppvzxIniPath = paths::programFile(QStringLiteral("PPVZX.ini"));
-    PpvzxFile file = readPpvzxFile(s.ppvzxIniPath);
-    s.xLabelValues = std::move(file.xLabelValues);
-    s.yLabelValues = std::move(file.yLabelValues);
-    s.ppvzxStandards = std::move(file.ppvzxStandards);
-    const QString stored = ini::iniReadFrom(s.extraGraphIniPath, QStringLiteral("general"), QStringLiteral("standard"),
-                                            QStringLiteral("US"));
-    s.selectedStandard = storedStandardIndex(s.ppvzxStandards, stored);
+    s.selectedStandard = readStandards();
 }
 
 // The axis titles in the language file's words and the unit of the selected standard.
