@@ -23,8 +23,6 @@ namespace extraGraph_ {
 
 namespace {
 
-constexpr int unitMmPerS = 2;
-
 PpvzxDiagram& lastPrinted()
 {
     static PpvzxDiagram d;
