@@ -11,7 +11,6 @@
 #include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/viewerhooks.h"
 
