@@ -16,7 +16,6 @@
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
 #include "viewer/settings/language_.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/viewerhooks.h"
 #include "viewer/session/viewersession.h"

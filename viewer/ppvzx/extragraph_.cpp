@@ -8,7 +8,6 @@
 #include "viewer/ppvzx/ppvzxfile.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/settings/windowplace.h"
 #include "viewer/session/viewersession.h"
 
@@ -73,6 +72,18 @@ std::vector<double> commaListNumbers(QString list)
     return values;
 }
 
+int readStandards()
+{
+    State& s = state();
+    PpvzxFile file = readPpvzxFile(s.ppvzxIniPath);
+    s.xLabelValues = std::move(file.xLabelValues);
+    s.yLabelValues = std::move(file.yLabelValues);
+    s.ppvzxStandards = std::move(file.ppvzxStandards);
+    const QString stored = ini::iniReadFrom(s.extraGraphIniPath, QStringLiteral("general"), QStringLiteral("standard"),
+                                            QStringLiteral("US"));
+    return storedStandardIndex(s.ppvzxStandards, stored);
+}
+
 void readPPVZXini()
 {
     State& s = state();
@@ -96,17 +107,12 @@ void readPPVZXini()
     }
 
     // Axis labels and standards; the standard list shows the standards in file order.
-    PpvzxFile file = readPpvzxFile(s.ppvzxIniPath);
-    s.xLabelValues = std::move(file.xLabelValues);
-    s.yLabelValues = std::move(file.yLabelValues);
-    s.ppvzxStandards = std::move(file.ppvzxStandards);
+    const int stored = readStandards();
     s.selectedStandard = -1;
     w.ppvzxStandard->clear();
     for (const PpvzxStandard& standard : s.ppvzxStandards)
         w.ppvzxStandard->addItem(standard.name);
-    const QString stored = ini::iniReadFrom(s.extraGraphIniPath, QStringLiteral("general"), QStringLiteral("standard"),
-                                            QStringLiteral("US"));
-    w.ppvzxStandard->setCurrentIndex(storedStandardIndex(s.ppvzxStandards, stored));
+    w.ppvzxStandard->setCurrentIndex(stored);
 }
 
 void saveExtraGraphIni()

@@ -47,6 +47,9 @@ State& state();
 // The numbers of a comma list: the first element always, then the following ones up to an empty one.
 std::vector<double> commaListNumbers(QString list);
 
+// Reads the axis labels and the standards of "PPVZX.ini" into the model and returns the index of the standard
+// stored in "extraGraph.ini" among them; the selection itself is left to the caller.
+int readStandards();
 // Applies the window's stored geometry, reads the axis labels and the standards, fills the standard list and
 // selects the stored standard.
 void readPPVZXini();

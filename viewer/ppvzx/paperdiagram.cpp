@@ -11,7 +11,6 @@
 #include "viewer/session/viewersession.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/settings/options_.h"
 #include "viewer/settings/viewerhooks.h"
 
@@ -22,8 +21,6 @@
 namespace extraGraph_ {
 
 namespace {
-
-constexpr int unitMmPerS = 2;
 
 PpvzxDiagram& lastPrinted()
 {
@@ -38,13 +35,7 @@ void readModel()
     State& s = state();
     s.extraGraphIniPath = paths::programFile(QStringLiteral("extraGraph.ini"));
     s.ppvzxIniPath = paths::programFile(QStringLiteral("PPVZX.ini"));
-    PpvzxFile file = readPpvzxFile(s.ppvzxIniPath);
-    s.xLabelValues = std::move(file.xLabelValues);
-    s.yLabelValues = std::move(file.yLabelValues);
-    s.ppvzxStandards = std::move(file.ppvzxStandards);
-    const QString stored = ini::iniReadFrom(s.extraGraphIniPath, QStringLiteral("general"), QStringLiteral("standard"),
-                                            QStringLiteral("US"));
-    s.selectedStandard = storedStandardIndex(s.ppvzxStandards, stored);
+    s.selectedStandard = readStandards();
 }
 
 // The axis titles in the language file's words and the unit of the selected standard.

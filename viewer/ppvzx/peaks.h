@@ -26,7 +26,8 @@ struct PeakCount {
 inline constexpr std::int32_t slowRunSamples = 150'000;
 // Peaks of a channel recorded in inch per second are held in mm/s.
 inline constexpr double ipsToMmPerS = 25.4;
-inline constexpr int unitIps = 3;  // the recorded unit code of "ips"
+inline constexpr int unitMmPerS = 2;  // the recorded unit code of "mm/s"
+inline constexpr int unitIps = 3;     // the recorded unit code of "ips"
 
 // The collection of one channel, over its samples x with sample interval dt; every peak is multiplied by
 // unitFactor. With a count n the lists hold n slots (made n zero slots first when they hold another number)

@@ -5,10 +5,8 @@
 #include "viewer/eventdata/global.h"
 #include "viewer/printing/print_to_vs.h"
 #include "viewer/printing/printpositions.h"
-#include "viewer/printing/waveformpage.h"
 #include "viewer/render/timeaxis.h"
 #include "viewer/session/viewersession.h"
-#include "viewer/settings/mainglobals.h"
 #include "viewer/settings/viewerhooks.h"
 
 #include <algorithm>

@@ -31,6 +31,10 @@ struct WaveformPageTexts {
 // Five texts as the rows of one text, CR LF between them.
 QString joinedRows(const std::array<QString, 5>& texts);
 
+// The toolbox's applied operators of each channel, the texts of the session's chains (which the toolbox's lists
+// show); empty without the toolbox.
+std::array<QStringList, 4> operatorLists();
+
 // The texts as the main window and the toolbox give them now.
 WaveformPageTexts waveformPageTexts(const PrintView& view);
 

@@ -3,8 +3,6 @@
 // columns with their titles, scales, operator lists, time lines, amplitude grid, traces and marks. Ends the
 // document.
 #include <QRectF>
-#include <QStringList>
-#include <array>
 #include <cstdint>
 
 #include "viewer/settings/printchoices.h"
@@ -13,10 +11,6 @@
 class PrintDevice;
 
 namespace print_to_vs {
-
-// The toolbox's applied operators of each channel, the texts of the session's chains (which the toolbox's lists
-// show); empty without the toolbox.
-std::array<QStringList, 4> operatorLists();
 
 // The PPV/ZX diagram, its peaks collected anew, drawn into `area` of the page, twips; no window is loaded for it.
 void printPpvzxDiagram(PrintDevice& dev, const PrintChoices& choices, const PrintDevice& measures, const QRectF& area);
