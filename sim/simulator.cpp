@@ -31,6 +31,17 @@ constexpr int WakeUpRun = 4;                    // "A" in a row outside a frame 
 
 using Clock = std::chrono::steady_clock;
 
+// A point of Clock as the nanoseconds the atomics between the threads hold.
+long long clockNs(Clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+timespec microseconds(long long us)
+{
+    return {static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000};
+}
+
 qint32 speedToRate(speed_t s)
 {
     switch (s) {
@@ -214,6 +225,11 @@ struct Simulator::Impl {
     }
 
     void serve();
+    void drainWake()
+    {
+        std::uint64_t v;
+        [[maybe_unused]] auto n = ::read(wake, &v, sizeof v);
+    }
     void feed(const char* bytes, ssize_t n);
     void handleFrame(const QByteArray& f, Simulator& owner);
     void schedule(QByteArray bytes, Clock::time_point from, qint32 rate, bool pace, std::uint64_t frameId);
@@ -221,10 +237,7 @@ struct Simulator::Impl {
     void flushDue();
     void noteNextDue()
     {
-        nextDueNs =
-            output.empty()
-                ? std::numeric_limits<long long>::max()
-                : std::chrono::duration_cast<std::chrono::nanoseconds>(output.front().due.time_since_epoch()).count();
+        nextDueNs = output.empty() ? std::numeric_limits<long long>::max() : clockNs(output.front().due);
     }
     Simulator* owner = nullptr;
 };
@@ -353,16 +366,14 @@ bool Simulator::lineBusy() const
 {
     if (!d->running)
         return false;
-    const long long nowNs =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    const long long now = clockNs(Clock::now());
     // A stopped instrument: the requests that pile up meanwhile are read only when it goes on.
-    if (nowNs < d->stalledUntilNs)
+    if (now < d->stalledUntilNs)
         return false;
     if (d->handling)
         return true;
     if (readable(d->master))
         return true;  // a request not yet read
-    const long long now = nowNs;
     // Bytes for the program: busy while they are new or being taken. Bytes that have lain there unchanged for
     // half a second are none the program is reading (its port is closed, or it waits for something else): a
     // program that waits for a reply takes it within milliseconds, and a machine too busy for that is still
@@ -402,18 +413,14 @@ void Simulator::Impl::serve()
         // Sleeps until input, the next scheduled piece of output (to the microsecond: paced replies come
         // in pieces about a millisecond apart) or a stop; never spins.
         long long waitUs = 200000;
-        const long long stalledNs =
-            stalledUntilNs -
-            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+        const long long stalledNs = stalledUntilNs - clockNs(Clock::now());
         if (stalledNs > 0) {
             // Stopped: nothing is read or written until the stall ends (or the simulator stops).
             const long long us = std::min<long long>(stalledNs / 1000 + 1, 200000);
-            const timespec pause{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000};
+            const timespec pause = microseconds(us);
             pollfd w{wake, POLLIN, 0};
-            if (::ppoll(&w, 1, &pause, nullptr) > 0) {
-                std::uint64_t v;
-                [[maybe_unused]] auto n = ::read(wake, &v, sizeof v);
-            }
+            if (::ppoll(&w, 1, &pause, nullptr) > 0)
+                drainWake();
             continue;
         }
         if (!output.empty()) {
@@ -429,17 +436,15 @@ void Simulator::Impl::serve()
                 waitUs = std::clamp<long long>(
                     std::chrono::duration_cast<std::chrono::microseconds>(*next - Clock::now()).count(), 0, waitUs);
         }
-        const timespec timeout{static_cast<time_t>(waitUs / 1000000), static_cast<long>(waitUs % 1000000) * 1000};
+        const timespec timeout = microseconds(waitUs);
         pollfd fds[2] = {{master, POLLIN, 0}, {wake, POLLIN, 0}};
         if (!output.empty() && output.front().due <= Clock::now())
             fds[0].events |= POLLOUT;
         const int r = ::ppoll(fds, 2, &timeout, nullptr);
         if (r < 0 && errno != EINTR)
             break;
-        if (fds[1].revents & POLLIN) {
-            std::uint64_t v;
-            [[maybe_unused]] auto n = ::read(wake, &v, sizeof v);
-        }
+        if (fds[1].revents & POLLIN)
+            drainWake();
         // Busy from before the read until the reply is scheduled: the request has left the pty by then.
         handling = true;
         if (fds[0].revents & POLLIN) {
@@ -638,7 +643,7 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim)
             case Fault::Delay: when += std::chrono::milliseconds(fault->delayMs); break;
             case Fault::Stall:
                 when += std::chrono::milliseconds(fault->delayMs);
-                stalledUntilNs = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+                stalledUntilNs = clockNs(when);
                 break;
             default: break;
             }

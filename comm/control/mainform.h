@@ -239,8 +239,9 @@ private:
     AsciiNameTables asciiNameTables() const override;  // pointerBusy() above serves the saved-file list too
 
     void fitHeight();
-    // The not-connected state after a modem-down ending, once no job with the instrument runs any more.
+    // The ending shared by a lost modem and a failed port: the link ends and the user is told with text.
     void linkLost(const QString& text, ui::Icon icon);
+    // The not-connected state after a modem-down ending, once no job with the instrument runs any more.
     void finishModemDown();
     bool instrumentJobRunning() const;  // a worker tick, the registration list read or a transfer batch
     void showFrequencyItems(bool kiloHertz);
