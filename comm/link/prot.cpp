@@ -227,7 +227,8 @@ void readInput()
         if (state.DebugFileOpen)
             debuglog::writeLine("  Recieve: " + stray);
     }
-    state.InputAfterReply = settleStrayInput(state.InputAfterReply + stray);
+    // Before the link is up (a modem's answers, the baud-rate hunt's noise) nothing read belongs to a reply.
+    state.InputAfterReply = state.Connected ? settleStrayInput(state.InputAfterReply + stray) : QByteArray();
 }
 
 void sendFrame(const QByteArray& frame, std::int16_t& status)
