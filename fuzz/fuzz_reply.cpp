@@ -1,8 +1,8 @@
 // fuzz-libs: tlx_comm_link
 // Arbitrary bytes from the instrument into the reply check and the reply collector: the first bytes choose the
-// command and how the rest is cut into reads. The check judges every prefix the collector would hold, and a
-// complete reply it accepts is exactly its length with its payload inside; whatever arrives must end as an
-// accepted reply or a failed attempt, never a crash or a read outside the reply buffer.
+// command, the request awaited with a backlog of earlier ones, and how the rest is cut into reads. The check judges
+// every prefix the collector would hold, and a complete reply it accepts is exactly its length with its payload inside;
+// whatever arrives must end as an accepted reply or a failed attempt, never a crash or a read outside the reply buffer.
 #include "comm/link/prot.h"
 #include "platform/serialio_fake.h"
 #include "platform/ui.h"
@@ -44,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     prot::setPort(&port);
     prot::state.Connected = true;
     prot::state.TimeoutTime = 60;
+    // A request in progress and a backlog of earlier ones, so late answers are judged too.
+    prot::state.InstrAddress = "90011234";
+    prot::state.FrameSeqNo = static_cast<std::int16_t>(data[1] % 10);
+    prot::state.TxFrame = prot::buildFrame("", "O");
+    for (int k = 0; k < data[1] / 10; ++k)
+        prot::state.Unanswered.sent({std::uint64_t(k + 1), char('1' + k % 9), k % 2 ? 'O' : 'N'});
 
     const std::int16_t cmd = static_cast<std::int16_t>(data[0] % 16);  // 0 is outside the table
     const std::size_t piece = 1 + data[1] % 64;
@@ -56,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 2; at < size; at += piece) {
         held.append(reinterpret_cast<const char*>(data + at), static_cast<qsizetype>(std::min(piece, size - at)));
         const prot::ParsedReply reply = prot::parseReply(held);
+        // A complete reply is its length, its payload inside, and at most the next frame's start behind it.
         if (reply.state == prot::ReplyState::Complete &&
-            (reply.length != held.size() || reply.payload.size() != reply.length - prot::ReplyOverhead))
+            (reply.length > held.size() || (reply.length < held.size() && held[reply.length] != ':') ||
+             reply.payload.size() != reply.length - prot::ReplyOverhead))
             __builtin_trap();
     }
 

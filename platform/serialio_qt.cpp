@@ -68,7 +68,8 @@ qint64 QtSerialIo::bytesAvailable()
     // Pull whatever the driver holds into the port's buffer without waiting.
     port_.waitForReadyRead(0);
     const qint64 pending = port_.bytesAvailable();
-    // Bytes that came before the failure are still handed over; the next look reports none.
+    // A failed port is closed at once, and bytes it held unread go with it: the link ends on a failed port, so
+    // no reply could use them.
     if (noteFailure())
         return 0;
     return pending;

@@ -182,6 +182,15 @@ struct Simulator::Impl {
     mutable std::atomic<long long> waitingSinceNs{0};
     // A stall (Fault::Stall) lasts until then (Clock ns; 0 = none): the line is quiet, whatever waits on it.
     std::atomic<long long> stalledUntilNs{0};
+    // The stalled request's reply waits for the stall's end (serving thread only). From then until the backlog
+    // of answers is out, replies leave at the line's speed, frame after frame, as a real instrument sends them.
+    struct HeldReply {
+        QByteArray bytes;
+        qint32 rate = 0;
+        std::uint64_t frameId = 0;
+    };
+    std::optional<HeldReply> heldReply;
+    bool replayingBacklog = false;
 
     // Line state (serving thread only).
     QByteArray frame;
@@ -423,6 +432,13 @@ void Simulator::Impl::serve()
                 drainWake();
             continue;
         }
+        if (heldReply) {
+            // Going on: the stalled request's answer first, then those of the requests read from now on.
+            replayingBacklog = true;
+            schedule(std::move(heldReply->bytes), Clock::now(), heldReply->rate, true, heldReply->frameId);
+            heldReply.reset();
+            noteNextDue();
+        }
         if (!output.empty()) {
             const auto wait =
                 std::chrono::duration_cast<std::chrono::microseconds>(output.front().due - Clock::now()).count();
@@ -586,7 +602,7 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim)
     {
         std::lock_guard lock(m);
         atRate = answeredRate == 0 || rec.rate == answeredRate || modem;
-        pace = paced;
+        pace = paced || replayingBacklog;
         if (!rec.valid)
             ++violations;
         if (rec.valid && atRate) {
@@ -669,7 +685,9 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim)
     framesChanged.notify_all();
     if (out.isEmpty())
         return;
-    if (fault && fault->fault == Fault::Split) {
+    if (fault && fault->fault == Fault::Stall) {
+        heldReply = HeldReply{out, rec.rate, rec.id};
+    } else if (fault && fault->fault == Fault::Split) {
         const int pieces = std::max(2, fault->param > 0 ? fault->param : 3);
         const int gap = fault->delayMs > 0 ? fault->delayMs : 20;
         const qsizetype size = out.size();
@@ -724,6 +742,8 @@ void Simulator::Impl::flushDue()
         if (id)
             replyWritten(id);
     }
+    if (output.empty())
+        replayingBacklog = false;
 }
 
 void Simulator::Impl::replyWritten(std::uint64_t frameId)
@@ -850,6 +870,15 @@ void Simulator::clearFaults()
 {
     std::lock_guard lock(d->m);
     d->faults.clear();
+}
+
+void Simulator::endStall()
+{
+    const long long now = clockNs(Clock::now());
+    if (d->stalledUntilNs > now)
+        d->stalledUntilNs = now;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto r = ::write(d->wake, &one, sizeof one);
 }
 
 void Simulator::setPacing(bool atWireSpeed)

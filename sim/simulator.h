@@ -50,8 +50,9 @@ enum class Fault {
                   // count at its end tells the bytes really sent
     CountOff,     // memory block whose count at its end differs by `param` (may be negative) from the bytes sent
     Payload,      // intact reply carrying `payload` instead of the instrument's answer
-    Stall,        // the instrument stops for `delayMs` (as under SIGSTOP): it reads nothing and sends nothing;
-                  // then it answers this request and every one that piled up meanwhile, in order
+    Stall,        // the instrument stops for `delayMs` (as under SIGSTOP; endStall() ends it sooner): it reads
+                  // nothing and sends nothing; then it answers this request and every one that piled up
+                  // meanwhile, in order, frame after frame at the line's speed
 };
 
 struct FaultRule {
@@ -116,6 +117,8 @@ public:
     void addFault(const FaultRule& rule);
     void clearFaults();
     void setPacing(bool atWireSpeed);
+    // Ends a stall now (a stopped instrument goes on, as after SIGCONT); nothing happens without one.
+    void endStall();
     void setAnsweredRate(qint32 baudRate);  // 0 = any
 
     QList<RecordedFrame> frames() const;

@@ -218,6 +218,7 @@ void Dialing::StartupConnection()
         return;
     }
     link.FrameSeqNo = 0;
+    prot::forgetUnanswered();
     setWindowTitle(mConnectingTo + QLatin1Char(' ') + signedNumber(vb::val(SerialNumber)));
     SerialNumber = SerialNumber.rightJustified(4, QLatin1Char('0'));
     link.InstrAddress = "9001" + SerialNumber.toLatin1();

@@ -1,6 +1,8 @@
 #pragma once
 // The link-state globals that the whole program shares: one struct, one instance, `prot::state`.
 // Flags are bool here; they never cross a file or the wire.
+#include "comm/link/requestsinflight.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -32,6 +34,12 @@ struct LinkState {
     bool DebugFileOpen = false;            // the debug log "debug.tmp" is open
     QByteArray CrStr = "\r";
     QByteArray LfStr = "\n";
+
+    // What the digit alone cannot tell: which requests are still to be answered, so that a late answer is never
+    // taken for the reply to a later request; and the bytes read behind an accepted reply, which the next wait
+    // starts with. A new connection and a failed port forget both.
+    RequestsInFlight Unanswered;
+    QByteArray InputAfterReply;
 };
 
 extern LinkState state;

@@ -57,7 +57,21 @@ std::uint8_t frameChecksum(const QByteArray& bytes)
     return static_cast<std::uint8_t>(cs);
 }
 
-ParsedReply parseReply(const QByteArray& bytes, char requestSequence)
+namespace {
+
+// Whether an intact frame answers the request awaited (see Awaited).
+bool answersAwaited(const ParsedReply& reply, const Awaited& awaited)
+{
+    if (!awaited.sequence)
+        return true;
+    if (reply.answers)
+        return awaited.transaction != 0 && awaited.inFlight->at(*reply.answers).transaction == awaited.transaction;
+    return reply.sequence == awaited.sequence;
+}
+
+}  // namespace
+
+ParsedReply parseReply(const QByteArray& bytes, const Awaited& awaited)
 {
     ParsedReply reply;
     const qsizetype size = bytes.size();
@@ -76,42 +90,45 @@ ParsedReply parseReply(const QByteArray& bytes, char requestSequence)
         return reply;
     }
     reply.length = total;
-    // The checksum's digits as the frame layer reads them: no check, as the instrument sends upper case.
-    auto checksumsOfFirstFrame = [&] {
+    const bool frameEnds = size >= total && bytes[total - 1] == '\n';
+    if (frameEnds && bytes[0] == ':') {
+        // The checksum's digits as the frame layer reads them: no check, as the instrument sends upper case.
         reply.sentChecksum = *hexfield::value(bytes.mid(total - 4, 2));
         reply.computedChecksum = frameChecksum(bytes.left(total - 4));
-        return reply.sentChecksum == reply.computedChecksum;
-    };
-    const bool frameEnds = size >= total && bytes[total - 1] == '\n';
-    if (requestSequence && frameEnds && bytes[0] == ':' && bytes[9] != requestSequence && checksumsOfFirstFrame()) {
-        reply.state = ReplyState::LateAnswer;
+        reply.intact = reply.sentChecksum == reply.computedChecksum;
+    }
+    if (reply.intact) {
         reply.sequence = bytes[9];
+        reply.letter = bytes[10];
+        reply.payload = bytes.mid(15, total - ReplyOverhead);
+        if (awaited.inFlight)
+            reply.answers = awaited.inFlight->answeredBy(reply.sequence, reply.letter);
+        // Answers to a backlog of requests come back to back: a late one is dropped whatever follows it, and
+        // the awaited one may have the next frame's start behind it in the same read.
+        if (!answersAwaited(reply, awaited))
+            reply.state = ReplyState::LateAnswer;
+        else if (size == total || bytes[total] == ':')
+            reply.state = ReplyState::Complete;
+        else
+            reply.state = ReplyState::TooLong;
         return reply;
     }
-    if (size > total) {
+    if (size > total)
         reply.state = ReplyState::TooLong;
-        return reply;
-    }
-    if (!frameEnds)
-        return reply;
-    if (bytes[0] != ':') {
-        reply.state = ReplyState::BadStart;
-        return reply;
-    }
-    if (!checksumsOfFirstFrame()) {
-        reply.state = ReplyState::BadChecksum;
-        return reply;
-    }
-    reply.state = ReplyState::Complete;
-    reply.sequence = bytes[9];
-    reply.letter = bytes[10];
-    reply.payload = bytes.mid(15, total - ReplyOverhead);
+    else if (frameEnds)
+        reply.state = bytes[0] != ':' ? ReplyState::BadStart : ReplyState::BadChecksum;
     return reply;
 }
 
 char requestSequence(const QByteArray& frame)
 {
     const qsizetype at = 1 + state.InstrAddress.size();
+    return frame.size() > at ? frame[at] : 0;
+}
+
+char requestLetter(const QByteArray& frame)
+{
+    const qsizetype at = 2 + state.InstrAddress.size();
     return frame.size() > at ? frame[at] : 0;
 }
 
@@ -146,16 +163,72 @@ void getCommandParams(std::int16_t cmd, QByteArray& letter, std::int16_t& attemp
     timeout = commandTimeout(cmd);
 }
 
+namespace {
+
+std::uint64_t g_lastSerial = 0;   // the last serial handed out to a transaction or a frame sent outside one
+std::uint64_t g_transaction = 0;  // the serial of the latest transaction, whose frame is TxFrame
+
+// Replaces RXInput's bytes.
+void setInput(const QByteArray& bytes)
+{
+    bytevector::clearVector(RXInput);
+    bytevector::appendByteArray(RXInput, static_cast<int>(bytes.size()), bytes);
+}
+
+// An intact frame that answers an earlier request: the request leaves the list with every older one, and the
+// debug log says which digit was dropped.
+void dropLateAnswer(const ParsedReply& reply, const QByteArray& bytes)
+{
+    if (reply.answers)
+        state.Unanswered.answered(*reply.answers);
+    if (debuglog::enabled())
+        debuglog::writeLine("  Late   : sequence digit " + QByteArray(1, reply.sequence) + " dropped (" +
+                            bytes.left(15) + ")");
+}
+
+// Where the bytes that cannot start the awaited reply end: the next frame start after the first byte, or
+// their end.
+qsizetype nextFrameStart(const QByteArray& bytes)
+{
+    const qsizetype next = bytes.indexOf(':', 1);
+    return next < 0 ? bytes.size() : next;
+}
+
+// What was read while no request waited (behind an accepted reply, or pending before a send): answers to earlier
+// requests are noted as such and dropped, stray bytes dropped, and the start of a frame still on its way kept,
+// so that the next wait reads it whole instead of misreading its rest.
+QByteArray settleStrayInput(QByteArray bytes)
+{
+    const Awaited nothingAwaited{.sequence = 0, .transaction = 0, .inFlight = &state.Unanswered};
+    while (!bytes.isEmpty()) {
+        const ParsedReply reply = parseReply(bytes, nothingAwaited);
+        if (reply.intact) {
+            dropLateAnswer(reply, bytes);
+            bytes.remove(0, reply.length);
+        } else if (reply.state == ReplyState::Incomplete && bytes[0] == ':') {
+            break;
+        } else {
+            bytes.remove(0, nextFrameStart(bytes));
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
 void readInput()
 {
     letEventsRun();
     SerialIo* p = port();
-    if (!p || !p->isOpen() || p->bytesAvailable() < 1)
-        return;
-    const QByteArray stray = p->readAll();
-    letEventsRun();
-    if (state.DebugFileOpen)
-        debuglog::writeLine("  Recieve: " + stray);
+    QByteArray stray;
+    if (p && p->isOpen() && p->bytesAvailable() > 0) {
+        stray = p->readAll();
+        letEventsRun();
+        if (state.DebugFileOpen)
+            debuglog::writeLine("  Recieve: " + stray);
+    }
+    // Before the link is up (a modem's answers, the baud-rate hunt's noise) nothing read belongs to a reply.
+    state.InputAfterReply = state.Connected ? settleStrayInput(state.InputAfterReply + stray) : QByteArray();
 }
 
 void sendFrame(const QByteArray& frame, std::int16_t& status)
@@ -166,8 +239,12 @@ void sendFrame(const QByteArray& frame, std::int16_t& status)
     readInput();
     // Written and flushed at once. A write that fails on a failed port leaves it closed, and the receive
     // ends the attempt at once.
-    if (SerialIo* p = port(); p && p->isOpen())
+    if (SerialIo* p = port(); p && p->isOpen()) {
         p->write(frame);
+        // Every frame that went out may be answered; the sends of the transaction's frame are its own.
+        const std::uint64_t transaction = frame == state.TxFrame && g_transaction ? g_transaction : ++g_lastSerial;
+        state.Unanswered.sent({transaction, requestSequence(frame), requestLetter(frame)});
+    }
     status = 0;
     state.LastFrameSent = frame;
     showLastFrame();
@@ -207,25 +284,34 @@ namespace {
 
 // The bytes at the front of RXInput that no reply to this request can use are dropped, and what stays is
 // judged: answers to earlier requests (their time-out passed, and the instrument answered its backlog once it
-// came back), and the rest of a frame whose start was missed (the line came back in the middle of one), up to
-// the next frame start. Neither ends the attempt; the wait goes on within its time-out.
-ParsedReply judgeInput(char sequence)
+// came back), and bytes before a frame start that are no frame of their own (the rest of a frame whose start
+// was missed: the line came back in the middle of one, or a wait ended in the middle of one). Neither ends
+// the attempt; the wait goes on within its time-out. An accepted reply keeps what follows it for the next wait.
+ParsedReply judgeInput(const Awaited& awaited)
 {
     for (;;) {
         const QByteArray bytes = RXInput.bytes();
-        const ParsedReply reply = parseReply(bytes, sequence);
-        qsizetype drop = 0;
-        if (reply.state == ReplyState::LateAnswer) {
-            drop = reply.length;
-        } else if (reply.state == ReplyState::BadLength) {
-            const qsizetype next = bytes.indexOf(':', 1);
-            drop = next < 0 ? bytes.size() : next;
-        } else {
-            return reply;
+        if (!bytes.isEmpty() && bytes[0] != ':' && bytes.indexOf(':') > 0) {
+            setInput(bytes.mid(nextFrameStart(bytes)));
+            continue;
         }
-        const QByteArray rest = bytes.mid(drop);
-        bytevector::clearVector(RXInput);
-        bytevector::appendByteArray(RXInput, static_cast<int>(rest.size()), rest);
+        const ParsedReply reply = parseReply(bytes, awaited);
+        switch (reply.state) {
+        case ReplyState::LateAnswer:
+            dropLateAnswer(reply, bytes);
+            setInput(bytes.mid(reply.length));
+            continue;
+        case ReplyState::BadLength: setInput(bytes.mid(nextFrameStart(bytes))); continue;
+        case ReplyState::Complete:
+            if (reply.answers)
+                state.Unanswered.answered(*reply.answers);
+            if (bytes.size() > reply.length) {
+                state.InputAfterReply = bytes.mid(reply.length);
+                setInput(bytes.left(reply.length));
+            }
+            return reply;
+        default: return reply;
+        }
     }
 }
 
@@ -242,15 +328,17 @@ void receiveFrame(int& count)
     if (!state.ProtError) {
         double start = 0;
         startTimeout(start);
-        bytevector::clearVector(RXInput);
+        // The wait starts with the start of a frame read before, if any.
+        setInput(state.InputAfterReply);
+        state.InputAfterReply.clear();
         count = LengthUnknown;
         letEventsRun();
         state.ReplyOk = false;
-        // A reply counts only when it echoes the request's sequence digit. The digits run 1..9 and then start
-        // again, so an answer late by nine transactions (or a multiple) echoes the digit of the request in
-        // progress and is taken for its reply; every nearer late answer is told apart. Resends of one frame
-        // share its digit: an answer to an earlier send of it answers the same request.
-        const char sequence = requestSequence(state.TxFrame);
+        // A reply counts only when it answers one of this transaction's sends: resends of one frame share its
+        // digit, and an answer to an earlier send of it answers the same request. Which request an answer
+        // belongs to is told by the requests in flight, since the digits run 1..9 and start again.
+        const Awaited awaited{
+            .sequence = requestSequence(state.TxFrame), .transaction = g_transaction, .inFlight = &state.Unanswered};
         try {
             while (!state.ProtError && !state.ReplyOk) {
                 checkTimeout(start);
@@ -270,7 +358,7 @@ void receiveFrame(int& count)
                         gotBytes = !in.isEmpty();
                         letEventsRun();
                     }
-                    const ParsedReply reply = judgeInput(sequence);
+                    const ParsedReply reply = judgeInput(awaited);
                     count = reply.length;
                     switch (reply.state) {
                     case ReplyState::Complete: state.ReplyOk = true; break;
@@ -331,6 +419,7 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data)
     int wrongLetters = 0;  // intact replies with another letter, in a row
     while (!state.CmdLetter.isEmpty() && !state.ProtError && state.AttemptsLeft > 0) {
         state.TxFrame = buildFrame(data, state.CmdLetter);
+        g_transaction = ++g_lastSerial;
         state.ReplyOk = false;
         while (!state.ReplyOk && state.AttemptsLeft > 0) {
             state.ProtError = false;
@@ -365,6 +454,8 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data)
             state.ProtError = true;
     }
     // A failed port ends the link on every kind of link, once: the windows end the connection.
+    if (portFailed())
+        forgetUnanswered();
     if (state.Connected && portFailed()) {
         linkPortFailed(port()->failure());
         return;
@@ -374,6 +465,12 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data)
     if (state.ProtError && state.Connected && state.LinkKind != "NULL")
         if (SerialIo* p = port(); p && p->carrierDetect() == SerialIo::Line::Off)
             modemDown();
+}
+
+void forgetUnanswered()
+{
+    state.Unanswered.clear();
+    state.InputAfterReply.clear();
 }
 
 namespace {

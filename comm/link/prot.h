@@ -26,28 +26,40 @@ std::uint8_t frameChecksum(const QByteArray& bytes);  // negated byte sum modulo
 // What the bytes of a reply collected so far (from the frame's start) amount to.
 enum class ReplyState {
     Incomplete,   // more bytes to come
-    Complete,     // an intact frame: letter and payload
+    Complete,     // an intact frame answering the request awaited: letter and payload (bytes may follow that
+                  // start another frame: `length` is less than the bytes collected)
     BadStart,     // complete, but not starting with ":"
     BadChecksum,  // complete, but its checksum field disagrees with its bytes
-    TooLong,      // more bytes than its length field announces
+    TooLong,      // more bytes than its length field announces, and they start no frame
     BadLength,    // a length field that is no upper-case hex number, or a frame beyond the receive buffer
-    LateAnswer,   // an intact frame with another sequence digit: the answer to an earlier request
+    LateAnswer,   // an intact frame answering an earlier request, whatever follows it
 };
 struct ParsedReply {
     ReplyState state = ReplyState::Incomplete;
-    int length = LengthUnknown;  // the whole frame's length, once its length field is in (16 bytes)
-    char letter = 0;             // Complete: the reply's letter
-    char sequence = 0;           // Complete, LateAnswer: the sequence digit the instrument echoed
-    QByteArray payload;          // Complete: its payload
-    int sentChecksum = 0;        // Complete, BadChecksum: the checksum field as the instrument wrote it
-    int computedChecksum = 0;    // and the checksum of the frame's bytes
+    int length = LengthUnknown;        // the whole frame's length, once its length field is in (16 bytes)
+    bool intact = false;               // the frame is whole, starts with ":" and its checksum fits
+    char letter = 0;                   // intact: the reply's letter
+    char sequence = 0;                 // intact: the sequence digit the instrument echoed
+    QByteArray payload;                // intact: its payload
+    int sentChecksum = 0;              // intact, BadChecksum: the checksum field as the instrument wrote it
+    int computedChecksum = 0;          // and the checksum of the frame's bytes
+    std::optional<qsizetype> answers;  // intact: the position in the requests in flight of the request it answers
 };
-// The reply check as a pure function of the bytes: the receive loop asks it after every read. With a
-// request's sequence digit, an intact frame that echoes another digit is a LateAnswer, whatever follows it
-// (replies to a backlog of requests come back to back); without one (0) the digit is not compared.
-ParsedReply parseReply(const QByteArray& bytes, char requestSequence = 0);
+// What a receive waits for. Without a sequence digit every intact frame is taken (the codec alone). With one,
+// an intact frame answers the oldest listed request in flight with its digit and letter, and counts only when
+// that request is one of the transaction's own sends; a frame that answers no listed request counts when it
+// echoes the request's digit.
+struct Awaited {
+    char sequence = 0;                           // the request's digit; 0 = not compared
+    std::uint64_t transaction = 0;               // the transaction whose sends the reply may answer
+    const RequestsInFlight* inFlight = nullptr;  // the requests sent and not yet seen answered
+};
+// The reply check as a pure function of the bytes: the receive loop asks it after every read.
+ParsedReply parseReply(const QByteArray& bytes, const Awaited& awaited = {});
 // The sequence digit of a request frame (the character after the address); 0 for no frame.
 char requestSequence(const QByteArray& frame);
+// The command letter of a request frame; 0 for no frame.
+char requestLetter(const QByteArray& frame);
 
 // Builds the request frame for payload and letter, taking the next sequence digit.
 QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter);
@@ -100,5 +112,9 @@ int transactionsRunning();
 
 // Lets pending window events run (the waits of the frame layer call it on every pass).
 void letEventsRun();
+
+// A new connection, or a port that failed: no request sent before is answered any more, and no byte read
+// before belongs to a reply.
+void forgetUnanswered();
 
 }  // namespace prot

@@ -306,6 +306,15 @@ TEST_F(ModemDialogue, OutputBeyondTheReceiveBufferFailsTheDial)
     prot::state.TimeoutTime = 100;
     const QByteArray line = QByteArray(62, '~') + "\r\n";
     answerWith(QList<QByteArray>(150, line));  // 9600 bytes, none of them a result code
+    // While the modem's output lies unread the link clock runs at real speed: a machine with every core busy
+    // still reads all of it long before the dial's time-out, so the test waits for the bytes, not for a time.
+    struct Probe {
+        explicit Probe(ModemFake& port)
+        {
+            linkclock::setLineBusyProbe([&port] { return port.bytesAvailable() > 0; });
+        }
+        ~Probe() { linkclock::setLineBusyProbe({}); }
+    } untilRead(port);
     dialing->sendDialWaitConnect("ATDT1\r");
     EXPECT_TRUE(prot::state.ProtError);
     EXPECT_FALSE(prot::state.ReplyOk);

@@ -143,18 +143,83 @@ TEST_F(FrameCodec, OnlyAReplyEchoingTheRequestsSequenceDigitCounts)
         {"a late answer with the reply behind it", reply('4') + reply('5'), '5', ReplyState::LateAnswer, 33},
         {"a late answer not yet whole", reply('4').left(30), '5', ReplyState::Incomplete, 33},
         {"a garbled frame of another digit fails", lateGarbled, '5', ReplyState::BadChecksum, 33},
-        {"the reply with bytes behind it", reply('5') + reply('5'), '5', ReplyState::TooLong, 33},
+        {"the reply with the next frame's start behind it", reply('5') + reply('6').left(5), '5', ReplyState::Complete,
+         33},
+        {"the reply with stray bytes behind it", reply('5') + "XYZ", '5', ReplyState::TooLong, 33},
+        {"a late answer with stray bytes behind it", reply('4') + "XYZ", '5', ReplyState::LateAnswer, 33},
         {"no request: the digit is not compared", reply('4'), 0, ReplyState::Complete, 33},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const prot::ParsedReply r = prot::parseReply(c.bytes, c.sequence);
+        const prot::ParsedReply r = prot::parseReply(c.bytes, {.sequence = c.sequence});
         EXPECT_EQ(r.state, c.state);
         EXPECT_EQ(r.length, c.length);
         if (c.state == ReplyState::LateAnswer || c.state == ReplyState::Complete) {
             EXPECT_EQ(r.sequence, c.bytes[9]);
         }
     }
+}
+
+// After a long silence the instrument answers every request that piled up, in order. The digits wrap after
+// nine transactions, so the digit alone would take an answer nine transactions late for the awaited reply: the
+// requests still in flight tell whose answer it is.
+TEST_F(FrameCodec, ABacklogThatWrapsTheDigitIsToldApartByTheRequestsInFlight)
+{
+    using prot::ReplyState;
+    auto reply = [](char seq, char letter = 'O') {
+        return sim::Simulator::replyFrame("90011234", seq, letter, "0102030405");
+    };
+    // Transactions 1..11 of one block request, each sent twice, digits 1..9, 1, 2; the eleventh is awaited.
+    prot::RequestsInFlight backlog;
+    for (std::uint64_t t = 1; t <= 11; ++t)
+        for (int send = 0; send < 2; ++send)
+            backlog.sent({t, char('0' + (t - 1) % 9 + 1), 'O'});
+    prot::RequestsInFlight ownSendsOnly;
+    ownSendsOnly.sent({11, '2', 'O'});
+    ownSendsOnly.sent({11, '2', 'O'});
+    prot::RequestsInFlight olderOfOtherLetter;
+    olderOfOtherLetter.sent({3, '2', 'G'});
+    olderOfOtherLetter.sent({11, '2', 'O'});
+    const prot::RequestsInFlight none;
+
+    struct Case {
+        const char* name;
+        const prot::RequestsInFlight* inFlight;
+        QByteArray bytes;
+        ReplyState state;
+        int answers;  // position in the list of the request answered; -1 = none listed
+    } cases[] = {
+        {"the oldest request's answer", &backlog, reply('1'), ReplyState::LateAnswer, 0},
+        {"the awaited digit, nine transactions late", &backlog, reply('2'), ReplyState::LateAnswer, 2},
+        {"an error reply nine transactions late", &backlog, reply('2', 'E'), ReplyState::LateAnswer, 2},
+        {"a digit between", &backlog, reply('7'), ReplyState::LateAnswer, 12},
+        {"the awaited request's own answer", &ownSendsOnly, reply('2'), ReplyState::Complete, 0},
+        {"its own answer with another letter (judged by the letter check)", &ownSendsOnly, reply('2', 'o'),
+         ReplyState::Complete, 0},
+        {"its own error reply", &ownSendsOnly, reply('2', 'E'), ReplyState::Complete, 0},
+        {"a digit no request in flight carries", &ownSendsOnly, reply('7'), ReplyState::LateAnswer, -1},
+        {"an older request of another letter keeps its answer", &olderOfOtherLetter, reply('2', 'G'),
+         ReplyState::LateAnswer, 0},
+        {"the letter tells the awaited one behind it", &olderOfOtherLetter, reply('2'), ReplyState::Complete, 1},
+        {"nothing listed: the digit decides", &none, reply('2'), ReplyState::Complete, -1},
+        {"nothing listed, another digit", &none, reply('1'), ReplyState::LateAnswer, -1},
+        {"a late answer not yet whole", &backlog, reply('2').left(20), ReplyState::Incomplete, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const prot::ParsedReply r =
+            prot::parseReply(c.bytes, {.sequence = '2', .transaction = 11, .inFlight = c.inFlight});
+        EXPECT_EQ(r.state, c.state);
+        EXPECT_EQ(r.answers.value_or(-1), c.answers);
+    }
+
+    // The backlog drained in order: each answer takes its request and every older one off the list, so the
+    // second send of transaction 2 answers the next "2", and only then is the awaited transaction's turn.
+    backlog.answered(2);
+    ASSERT_EQ(backlog.size(), 19);
+    EXPECT_EQ(backlog.answeredBy('2', 'O'), 0);
+    backlog.answered(0);
+    EXPECT_EQ(backlog.at(*backlog.answeredBy('2', 'O')).transaction, 11u);
 }
 
 TEST_F(FrameCodec, ReplyBytesAreJudgedAsTheyArrive)

@@ -192,6 +192,75 @@ TEST_F(FrameLayer, LateAnswersAreDroppedWithinTheSameWait)
     EXPECT_TRUE(prot::state.TimeoutPassed);
 }
 
+TEST_F(FrameLayer, AReplyWithTheNextFramesStartBehindItIsTakenAndTheRestJudgedBeforeTheNextSend)
+{
+    prot::state.FrameSeqNo = 5;
+    prot::state.TxFrame = prot::buildFrame("", "G");
+    const QByteArray answer = sim::Simulator::replyFrame("90011234", '5', 'G', "000B54");
+    const QByteArray late = sim::Simulator::replyFrame("90011234", '5', 'G', "000B55");  // a second send's answer
+    port.feed(answer + late.left(10));
+    prot::state.TimeoutTime = 600;  // reached only by waiting it out
+    int count = 0;
+    prot::receiveFrame(count);
+    EXPECT_TRUE(prot::state.ReplyOk);
+    EXPECT_FALSE(log().contains("Error3"));
+    EXPECT_EQ(count, answer.size());
+    EXPECT_EQ(bytevector::vectorToString(RXInput), answer);
+
+    // Its rest comes before the next request goes out: one whole answer to an earlier request, dropped and logged.
+    port.feed(late.mid(10));
+    std::int16_t status = 0;
+    prot::sendFrame(prot::buildFrame("", "G"), status);
+    EXPECT_TRUE(prot::state.InputAfterReply.isEmpty());
+    EXPECT_TRUE(log().contains("  Late   : sequence digit 5 dropped (" + late.left(15) + ")\r\n"))
+        << log().toStdString();
+}
+
+// An instrument that stops reading collects the requests; when it goes on it answers every one of them, in order,
+// each answer echoing the block asked for. The program asked for one block in ten transactions meanwhile, so the
+// digits wrapped: the answer to the second transaction carries the eleventh's digit, and the third's the twelfth's.
+TEST_F(FrameLayer, ABacklogThatWrapsTheDigitNeverAnswersALaterRequest)
+{
+    struct LinkClockRate {
+        ~LinkClockRate() { linkclock::setRate(1); }
+    } restoreRate;
+    bool stopped = true;
+    QList<QByteArray> piledUp;
+    auto answerTo = [](const QByteArray& request) {
+        const QByteArray block = request.mid(13, request.size() - 17);
+        return sim::Simulator::replyFrame("90011234", request[9], request[10], block);
+    };
+    port.responder = [&](const QByteArray& request) {
+        if (stopped) {
+            piledUp << request;
+            return QByteArray();
+        }
+        return answerTo(request);
+    };
+    linkclock::setRate(1000);  // silent attempts end fast
+    for (int t = 0; t < 10; ++t) {
+        prot::doCommand(2, "BLOCK-A");
+        ASSERT_FALSE(prot::state.ReplyOk);
+    }
+    ASSERT_EQ(piledUp.size(), 60);
+
+    // It goes on; from now on no wait can time out, so every dropped answer must have cost no attempt.
+    linkclock::setRate(0.001);
+    stopped = false;
+    for (const QByteArray& request : piledUp)
+        port.feed(answerTo(request));
+    prot::doCommand(2, "BLOCK-A");
+    ASSERT_TRUE(prot::state.ReplyOk);
+    EXPECT_EQ(prot::state.AttemptsLeft, 6);
+    prot::doCommand(2, "BLOCK-B");
+    ASSERT_TRUE(prot::state.ReplyOk);
+    EXPECT_EQ(bytevector::vectorToString(RXData), QByteArray("BLOCK-B"));
+    EXPECT_EQ(prot::state.AttemptsLeft, 6);
+    // Every piled-up answer was recognised as late, and the debug log names each with its digit.
+    EXPECT_EQ(log().count("  Late   : sequence digit "), 60);
+    EXPECT_EQ(prot::state.Unanswered.size(), 0);
+}
+
 TEST_F(FrameLayer, ClosedPortFailsAtOnce)
 {
     port.close();

@@ -328,3 +328,48 @@ TEST_F(TransferOverPty, ABacklogOfLateAnswersAfterASilenceStillGivesExactFiles)
     const qsizetype needed = requestsAsMeant('O').size();
     EXPECT_GT(requests('O').size(), needed);
 }
+
+// A cable pulled out in the middle of an event and pushed back minutes later: the instrument stands still while
+// the program asks for the same block again and again, and the user answers "try again?" with Retry every time.
+// Far more than nine transactions pile up, so the sequence digits wrap; when the line comes back the instrument
+// answers the whole backlog, in order and at the line's speed. None of those answers may be stored as another
+// block.
+TEST_F(TransferOverPty, ALongSilenceWithManyRetriesNeverStoresAnotherBlocksAnswer)
+{
+    const QString name = QStringLiteral("1234_0003_2403111030.tellurix");  // 2500 samples: 25 blocks
+    host.selectedRows = {3};
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+    ASSERT_EQ(dataFiles(), QStringList{name});
+    const QByteArray clean = readFile(dataFile(name));
+    QFile::remove(dataFile(name));
+
+    // The silence starts at the twelfth data block (after the two header requests); the link clock runs fast
+    // through it.
+    simulator->clearFrames();
+    simulator->addFault({.fault = sim::Fault::Stall, .command = 2, .skip = 2 + 11, .delayMs = 3'600'000});
+    linkclock::setRate(100);
+    const QString question = QStringLiteral("Data transfer error, try again ?");
+    int questions = 0;
+    qsizetype inFlightAtResume = 0;
+    script->onShow = [&](const ui::Message& m) {
+        if (m.text != question)
+            return;
+        ++questions;
+        if (questions == 11) {
+            // Four silent transactions and ten Retries of six sends each wait for their answers.
+            inFlightAtResume = prot::state.Unanswered.size();
+            // From now on at real speed: the backlog comes through at the line's pace, the waits as in the field.
+            linkclock::setRate(1);
+            simulator->endStall();
+        }
+        // Retry as long as a patient user would; the backlog takes a while to come through at 57600 baud.
+        script->answers = {questions <= 100 ? ui::Answer::Retry : ui::Answer::Cancel};
+    };
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+    script->onShow = nullptr;
+
+    EXPECT_GE(inFlightAtResume, 14 * 6);
+    ASSERT_EQ(dataFiles(), QStringList{name}) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(readFile(dataFile(name)) == clean) << "a block holds another block's samples";
+    EXPECT_FALSE(messageTexts().contains(QStringLiteral("Transfer error, no file created.")));
+}
