@@ -27,11 +27,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -116,10 +114,8 @@ void frqForm::Form_Load()
     const FftSettings& fft = viewerSession().analysis().fftSettings;
     {
         const ViewerSession::LayoutHold placing;
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-        windowplace::place(
-            *this, windowplace::fitted(fft.fftsizeLeft, fft.fftsizeTop, fft.fftsizeWidth, fft.fftsizeHeight, area));
+        windowplace::place(*this, windowplace::fitted(fft.fftsizeLeft, fft.fftsizeTop, fft.fftsizeWidth,
+                                                      fft.fftsizeHeight, windowplace::desktop()));
         setWindowState(fft.fftwinstate == 1   ? Qt::WindowMinimized
                        : fft.fftwinstate == 2 ? Qt::WindowMaximized
                                               : Qt::WindowNoState);

@@ -1,7 +1,7 @@
 #include "viewer/eventdata/eventdata.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <tuple>
 #include <utility>
 
 #if defined(__linux__)
@@ -22,10 +22,20 @@ struct GivenUpArrays {
 };
 GivenUpArrays givenUp;
 
-std::vector<float> takeOrMake(std::vector<float>& kept, std::size_t count, std::vector<float> (*make)(std::size_t))
+constexpr std::size_t blockReuseSlack = sampleReuseSlack / framePasses::blockSize;
+
+// An array given up, kept while an event that needs need values would not find it much too large; else freed.
+std::vector<float> keptFor(std::vector<float> array, std::size_t need, std::size_t slack)
 {
-    std::vector<float> array = std::move(kept);
-    kept = {};
+    if (!keptForReuse(array.capacity(), need, slack))
+        return {};
+    return array;
+}
+
+std::vector<float> takeOrMake(std::vector<float>& kept, std::size_t count, std::size_t slack,
+                              std::vector<float> (*make)(std::size_t))
+{
+    std::vector<float> array = keptFor(std::exchange(kept, {}), count, slack);
     if (array.capacity() < count) {
         array = {};  // freed before the new one is made
         return make(count);
@@ -39,14 +49,24 @@ std::vector<float> newBlockArray(std::size_t count)
     return std::vector<float>(count);
 }
 
-// The loaded event's arrays, kept when a new event replaces them.
+// The replaced event's arrays, kept for the next read when they are not much larger than what the event now on
+// show needs (its header is in already): after a long event a short one gives the long one's memory back.
 void giveUpArrays()
 {
-    givenUp.samples = std::move(eventData.samples);
-    std::tie(givenUp.blockMin, givenUp.blockMax) = eventData.summary.releaseFirstLevel();
+    const std::size_t n = std::size_t(std::max<std::int32_t>(eventData.nSamplesPerChannel, 0));
+    const std::size_t blocks = (n + framePasses::blockSize - 1) / framePasses::blockSize;
+    givenUp.samples = keptFor(std::move(eventData.samples), 4 * n, sampleReuseSlack);
+    auto [blockMin, blockMax] = eventData.summary.releaseFirstLevel();
+    givenUp.blockMin = keptFor(std::move(blockMin), 4 * blocks, blockReuseSlack);
+    givenUp.blockMax = keptFor(std::move(blockMax), 4 * blocks, blockReuseSlack);
 }
 
 }  // namespace
+
+bool keptForReuse(std::size_t capacity, std::size_t need, std::size_t slack)
+{
+    return capacity <= need || capacity - need <= std::max(need, slack);
+}
 
 int channelBoxValue(int ch)
 {
@@ -72,12 +92,13 @@ std::vector<float> newSampleArray(std::size_t count)
 
 std::vector<float> sampleArrayToOverwrite(std::size_t count)
 {
-    return takeOrMake(givenUp.samples, count, newSampleArray);
+    return takeOrMake(givenUp.samples, count, sampleReuseSlack, newSampleArray);
 }
 
 std::pair<std::vector<float>, std::vector<float>> blockArraysToOverwrite(std::size_t count)
 {
-    return {takeOrMake(givenUp.blockMin, count, newBlockArray), takeOrMake(givenUp.blockMax, count, newBlockArray)};
+    return {takeOrMake(givenUp.blockMin, count, blockReuseSlack, newBlockArray),
+            takeOrMake(givenUp.blockMax, count, blockReuseSlack, newBlockArray)};
 }
 
 void applyChannelUnitRules(ChannelInfo& c)

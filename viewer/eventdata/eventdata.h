@@ -129,10 +129,18 @@ void commitEvent(const EventHeaderValues& header, std::vector<float>&& samples, 
 std::vector<float> newSampleArray(std::size_t count);
 // Arrays that a reader overwrites whole (their values are left as they were): count sample values, and the two
 // arrays of count block extremes of the summary's first level. Each is the one the event gave up at its last
-// load when that holds count values, else a new one: memory the program has written before costs no page
-// faults, and on a virtual machine the first write of new memory costs several times the reading of the file.
+// load when that holds count values and is not much larger (keptForReuse), else a new one: memory the program
+// has written before costs no page faults, and on a virtual machine the first write of new memory costs
+// several times the reading of the file.
 std::vector<float> sampleArrayToOverwrite(std::size_t count);
 std::pair<std::vector<float>, std::vector<float>> blockArraysToOverwrite(std::size_t count);
+// Whether an array of capacity values, given up by the event a load replaced, is kept for a later read while
+// the event on show needs need values of its kind: while it is at most twice that, or at most slack values
+// more. A larger one goes back to the system, so one long event does not hold its memory for the rest of the
+// session. The slack is 64 MB for the samples; for each array of block extremes, which holds one value per 16
+// samples, a sixteenth of that.
+constexpr std::size_t sampleReuseSlack = (std::size_t(64) << 20) / sizeof(float);
+bool keptForReuse(std::size_t capacity, std::size_t need, std::size_t slack);
 
 // The unit rules every reader applies once a channel's unit is known: integration and differentiation
 // units and factors.

@@ -17,9 +17,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <cmath>
 #include <optional>
 
@@ -67,12 +65,6 @@ std::uint8_t byteValue(const QString& key, std::uint8_t defaultValue)
     return v && *v >= 0 && *v <= 255 ? std::uint8_t(*v) : defaultValue;
 }
 
-QRect workArea()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-}
-
 int windowState(const QWidget& w)
 {
     if (w.isMinimized())
@@ -112,7 +104,7 @@ void readIniFile()
         const std::int32_t height = sizeValue(QStringLiteral("sizeHeight"), 6000);
         const float left = positionValue(QStringLiteral("sizeleft"), 10);
         const float top = positionValue(QStringLiteral("sizeTop"), 10);
-        windowplace::place(w, windowplace::fitted(left, top, width, height, workArea()));
+        windowplace::place(w, windowplace::fitted(left, top, width, height, windowplace::desktop()));
     }
 
     ini::setIniReadFile(mainGlobals.mainIniPath);

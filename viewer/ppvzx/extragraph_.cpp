@@ -8,12 +8,11 @@
 #include "viewer/ppvzx/ppvzxfile.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
+#include "viewer/settings/dialogs/windowframe.h"
 #include "viewer/settings/windowplace.h"
 #include "viewer/session/viewersession.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <cmath>
 #include <optional>
 
@@ -28,8 +27,8 @@ double numberOr(const QString& text, double defaultValue)
 }
 
 // The window's stored geometry, in twips. A value that is not a number within the screens' reach takes its
-// default: a size that is not positive (one larger than the work area is fitted to it), an edge off the
-// desktop of all screens.
+// default: a size that is not positive (one larger than the work area is fitted to it), an edge beyond the
+// reach of window coordinates. An edge within reach but off the screens is the placing's to mend.
 class StoredGeometry {
 public:
     explicit StoredGeometry(const QString& file) : file_(file) {}
@@ -38,11 +37,10 @@ public:
         const double v = number(key, defaultValue);
         return v > 0 ? v : defaultValue;
     }
-    double edge(const QString& key, double defaultValue, int desktopFrom, int desktopLength) const
+    double edge(const QString& key, double defaultValue) const
     {
         const double v = number(key, defaultValue);
-        const double from = double(desktopFrom) * twips::perPixel;
-        return v >= from && v < from + double(desktopLength) * twips::perPixel ? v : defaultValue;
+        return windowplace::withinReach(v) ? v : defaultValue;
     }
 
 private:
@@ -90,20 +88,15 @@ void readPPVZXini()
     extraGraph& w = Form<extraGraph>::get();
     ui::setBusy(true);
 
-    // Window geometry from "extraGraph.ini", fitted to the work area. The edges are the frame's, as saved.
+    // Window geometry from "extraGraph.ini", fitted to the screens. The edges are the frame's, as saved.
     const StoredGeometry geometry(s.extraGraphIniPath);
     const double width = geometry.size(QStringLiteral("sizeWidth"), 8600);
     const double height = geometry.size(QStringLiteral("sizeHeight"), 5780);
     {
         const ViewerSession::LayoutHold placing;
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-        const QRect desktop = screen ? screen->virtualGeometry() : area;
-        const double left = geometry.edge(QStringLiteral("sizeLeft"), 120, desktop.x(), desktop.width());
-        const double top = geometry.edge(QStringLiteral("sizeTop"), 120, desktop.y(), desktop.height());
-        const QRect place = windowplace::fitted(left, top, width, height, area);
-        w.resize(place.size());
-        w.move(place.topLeft());
+        const double left = geometry.edge(QStringLiteral("sizeLeft"), 120);
+        const double top = geometry.edge(QStringLiteral("sizeTop"), 120);
+        windowplace::place(w, windowplace::fitted(left, top, width, height, windowplace::desktop()));
     }
 
     // Axis labels and standards; the standard list shows the standards in file order.

@@ -329,6 +329,12 @@ TEST_F(FrqFormTest, GeometryFromTheStoredSettingsAgainstTheWorkArea)
         {"too wide", {areaW + 15, 4500, 0, 300, 450, 0, 0}, {0, 30, area.width(), 300}, Qt::WindowNoState},
         {"too high", {6000, areaH + 15, 0, 300, 450, 0, 0}, {20, 0, 400, area.height()}, Qt::WindowNoState},
         {"as wide as the area", {areaW, 4500, 0, 300, 450, 0, 0}, {20, 30, area.width(), 300}, Qt::WindowNoState},
+        // Saved on a screen that is gone: back onto this one, as far as the title bar needs.
+        {"on a screen now gone",
+         {6000, 4500, 0, areaW + 3000, 450, 0, 0},
+         {area.right() + 1 - 100, 30, 400, 300},
+         Qt::WindowNoState},
+        {"above the screen", {6000, 4500, 0, 300, -450, 0, 0}, {20, area.top(), 400, 300}, Qt::WindowNoState},
         {"maximised", {6000, 4500, 2, 300, 450, 0, 0}, {20, 30, 400, 300}, Qt::WindowMaximized},
         {"minimised", {6000, 4500, 1, 300, 450, 0, 0}, {20, 30, 400, 300}, Qt::WindowMinimized},
         {"unknown state", {6000, 4500, 5, 300, 450, 0, 0}, {20, 30, 400, 300}, Qt::WindowNoState},

@@ -212,6 +212,57 @@ TEST_F(MeasuredRead, ALaterReadFillsTheArraysTheEventGaveUp)
     readAndCheck(file(4000, 5));  // longer than any array given up
 }
 
+// The arrays a replaced event gave up are kept for a later read only while they are not much larger than what
+// the event on show needs: at most twice, or 64 MB of samples more (a sixteenth of that for the block extremes).
+TEST(ArraysForReuse, KeptWhileNotMuchLargerThanTheNeed)
+{
+    constexpr std::size_t mb = (std::size_t(1) << 20) / sizeof(float);  // values in a megabyte
+    const struct {
+        std::size_t capacity, need, slack;
+        bool kept;
+    } cases[] = {
+        {0, 0, sampleReuseSlack, true},
+        {1000, 4000, sampleReuseSlack, true},  // smaller: no more than the event needs
+        {8000, 4000, sampleReuseSlack, true},  // twice
+        {64 * mb + 4000, 4000, sampleReuseSlack, true},
+        {64 * mb + 4001, 4000, sampleReuseSlack, false},
+        {256 * mb, 40'000, sampleReuseSlack, false},  // 4 x 16 M samples against 4 x 10 k
+        {256 * mb, 160 * mb, sampleReuseSlack, true},
+        {300 * mb, 100 * mb, sampleReuseSlack, false},
+        {4 * mb + 2500, 2500, sampleReuseSlack / 16, true},
+        {16 * mb, 2500, sampleReuseSlack / 16, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.capacity << " for " << c.need);
+        EXPECT_EQ(keptForReuse(c.capacity, c.need, c.slack), c.kept);
+    }
+}
+
+// After a long event a short one gives the long one's arrays back: the next short read is not served from
+// an array of 69 MB.
+TEST_F(MeasuredRead, AShortEventAfterALongOneKeepsNoneOfItsArrays)
+{
+    fixtures::EventFileSpec spec;
+    spec.frames.assign(1000, {1, -2, 3, -4});
+    const QByteArray shortEvent = fixtures::eventFile(spec);
+    // As long as the slack of the samples and a little more, every sample 0.
+    const QByteArray longEvent = [&] {
+        const int n = int(sampleReuseSlack / 4) + 100'000;
+        QByteArray f = shortEvent.left(170);
+        fixtures::putI32(f, 162, 170 + 8 * n);
+        fixtures::putI32(f, 166, n);
+        return f + QByteArray(8 * qsizetype(n) + 410, '\0');
+    }();
+
+    for (const QByteArray* file : {&longEvent, &shortEvent, &shortEvent}) {
+        writeFile(path("m.tellurix"), *file);
+        ASSERT_TRUE(graph::readDatafile(path("m.tellurix")).loaded());
+    }
+    EXPECT_EQ(eventData.nSamplesPerChannel, 1000);
+    EXPECT_LT(eventData.samples.capacity(), 2u * 4 * 1000);
+    EXPECT_EQ(eventData.sample(3, 999), -2);  // code -4 at 2 / 4 units per code
+}
+
 TEST_F(MeasuredRead, AChangeOfTheSamplesIsMeasuredAgain)
 {
     fixtures::EventFileSpec spec;  // four samples: 1000, -1000, 0, 500 in codes

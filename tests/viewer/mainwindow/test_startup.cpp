@@ -9,6 +9,7 @@
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
+#include "viewer/settings/windowplace.h"
 #include "viewer/session/viewersession.h"
 
 #include <QAction>
@@ -92,8 +93,12 @@ TEST_F(StartupTest, StoredGeometryIsFittedToTheWorkArea)
         {"sizeWidth=" + QByteArray::number(areaW) + "\r\nsizeHeight=" + QByteArray::number(areaH + 30) +
              "\r\nsizeleft=150\r\nsizeTop=300\r\n",
          QRect(10, 0, areaW / 15, areaH / 15)},
-        // A position outside the screen with a size that fits is applied unchanged.
-        {"sizeWidth=1500\r\nsizeHeight=1500\r\nsizeleft=-3000\r\nsizeTop=90000\r\n", QRect(-200, 6000, 100, 100)},
+        // A position off the screen with a size that fits is moved the least distance that puts its title bar
+        // within grasp: the whole of a window this narrow, and a title bar's height above the bottom edge.
+        {"sizeWidth=1500\r\nsizeHeight=1500\r\nsizeleft=-3000\r\nsizeTop=90000\r\n",
+         QRect(workArea().left(), workArea().bottom() + 1 - windowplace::gripHeight, 100, 100)},
+        // Half off the left edge and with its title bar still to hand, it stays where it was.
+        {"sizeWidth=7500\r\nsizeHeight=4500\r\nsizeleft=-3000\r\nsizeTop=300\r\n", QRect(-200, 20, 500, 300)},
         // What is not a number takes the key's default instead of stopping the start.
         {"sizeWidth=wide\r\nsizeHeight=\r\nsizeleft=left\r\nsizeTop=1e2x\r\n", QRect(1, 1, 600, 400)},
         // A size under half a pixel would make a window of no width or height: the default instead. Half a pixel
@@ -117,9 +122,12 @@ TEST_F(StartupTest, StoredGeometryIsFittedToTheWorkArea)
 }
 
 // Found by fuzzing: positions of 1e12 in "zeqz.ini" were converted to whole pixels out of range at start-up.
-// A position that is no finite number within the screen's reach (32767 pixels) takes its key's default.
+// A position that is no finite number within the screen's reach (32767 pixels) takes its key's default; one
+// within reach but off the screen opens with its title bar on it, the main and the spectrum window alike.
 TEST_F(StartupTest, PositionsBeyondTheScreensReachTakeTheirDefaults)
 {
+    // The top-right corner: the last 100 pixels of the title bar on the screen.
+    const QPoint topRight(workArea().right() + 1 - windowplace::gripWidth, workArea().top());
     const struct {
         QByteArray left, top;
         QPoint expected;
@@ -127,8 +135,8 @@ TEST_F(StartupTest, PositionsBeyondTheScreensReachTakeTheirDefaults)
     } cases[] = {
         {"1e12", "-1e12", {1, 1}, 10, 10},  // the fuzzer's file
         {"-1e12", "1e300", {1, 1}, 10, 10},
-        {"1e400", "-1e400", {1, 1}, 10, 10},                      // beyond a double: not a number
-        {"491505", "-491505", {32767, -32767}, 491505, -491505},  // 32767 pixels: still within reach
+        {"1e400", "-1e400", {1, 1}, 10, 10},               // beyond a double: not a number
+        {"491505", "-491505", topRight, 491505, -491505},  // 32767 pixels: still within reach
         {"491520", "-491520", {1, 1}, 10, 10},
     };
     for (const auto& c : cases) {
@@ -142,8 +150,7 @@ TEST_F(StartupTest, PositionsBeyondTheScreensReachTakeTheirDefaults)
         EXPECT_EQ(place(main), QRect(c.expected, QSize(500, 300)));
         EXPECT_EQ(viewerSession().analysis().fftSettings.fftsizeLeft, c.fftLeft);
         EXPECT_EQ(viewerSession().analysis().fftSettings.fftsizeTop, c.fftTop);
-        EXPECT_EQ(place(Form<frqForm>::get()).topLeft(),
-                  QPoint(int(std::lround(c.fftLeft / 15.0)), int(std::lround(c.fftTop / 15.0))));
+        EXPECT_EQ(place(Form<frqForm>::get()).topLeft(), c.fftLeft == 10 ? QPoint(1, 1) : topRight);
         EXPECT_TRUE(script->messages.isEmpty());
     }
 }

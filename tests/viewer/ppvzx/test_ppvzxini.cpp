@@ -150,11 +150,13 @@ TEST_F(PpvzxTest, OkWritesTheKeysInOrderAndTheWindowReopensWhereItWas)
     EXPECT_EQ(readFile(path("extraGraph.ini")), saved);
 }
 
-TEST_F(PpvzxTest, GeometryThatIsNoNumberWithinReachTakesItsDefault)
+TEST_F(PpvzxTest, GeometryThatIsNoNumberWithinReachTakesItsDefaultAndOneOffTheScreensIsMovedOnto)
 {
     const QRect defaults = load().geometry();  // no "extraGraph.ini"
     ASSERT_EQ(defaults.topLeft(), QPoint(8, 8));
     const QRect moved = defaults.translated(192, 22), larger(defaults.topLeft(), QSize(780, 400));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int offRight = area.right() + 1 - 100, offBottom = area.bottom() + 1 - 20;
     const struct {
         const char* line;
         QRect geometry;
@@ -165,7 +167,13 @@ TEST_F(PpvzxTest, GeometryThatIsNoNumberWithinReachTakesItsDefault)
         {"sizeLeft=1e12", defaults},
         {"sizeLeft=-1e12", defaults},
         {"sizeLeft=1e400", defaults},
-        {"sizeLeft=-15", defaults},  // the frame's corner off the desktop
+        // A frame a pixel off the screen keeps its place: its title bar is still to hand. One off the screens
+        // altogether, or above the top edge, is moved back no further than its title bar needs.
+        {"sizeLeft=-15", defaults.translated(-9, 0)},
+        {"sizeTop=-15", defaults.translated(0, -8)},
+        {"sizeLeft=150000", defaults.translated(offRight - defaults.x(), 0)},
+        // 100 pixels of the stored 8600 twips (573 pixels) on the screen; the window may be wider.
+        {"sizeLeft=-150000\r\nsizeTop=150000", QRect(QPoint(100 - 573, offBottom), defaults.size())},
         {"sizeTop=-1e12", defaults},
         {"sizeTop=nan", defaults},
         {"sizeWidth=-1e12", defaults},
@@ -181,7 +189,6 @@ TEST_F(PpvzxTest, GeometryThatIsNoNumberWithinReachTakesItsDefault)
     }
     // A width far beyond the work area is fitted to it, as a merely too wide one is.
     writeFile(path("extraGraph.ini"), "[general]\r\nsizeWidth=1e12\r\nsizeLeft=3000\r\n");
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(load().geometry(), QRect(0, 8, area.width(), defaults.height()));
     EXPECT_TRUE(script->messages.isEmpty());
 }
