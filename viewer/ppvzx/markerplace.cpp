@@ -1,5 +1,6 @@
 #include "viewer/ppvzx/markerplace.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace extraGraph_ {
