@@ -22,6 +22,13 @@ struct DiagramLabel {
     QString tag;    // axis titles: the short name of the axis, for the markers' hover texts
 };
 
+// A peak's marker: its channel's number, and for a peak beyond the axes the triangle at the plot area's edge
+// that points out of the frame.
+struct DiagramMarker : DiagramLabel {
+    QPolygonF outward;  // in ppvzxInner's coordinates, tip first; empty for a peak inside the axes
+    int colour = 0;     // of the triangle, 0x00BBGGRR: the channel's trace colour
+};
+
 struct DiagramLine {
     QLineF line;  // (X1, Y1) to (X2, Y2)
     bool visible = false;
@@ -44,8 +51,8 @@ struct PpvzxDiagram {
 
     // In ppvzxInner's coordinates.
     QRectF ppvzxInnerBorder;
-    std::array<std::vector<DiagramLabel>, 4> number;  // number0 to number3: one marker per drawn peak
-    std::vector<QPolygonF> limitLines;                // the standard's lines as drawn on the plot area
+    std::array<std::vector<DiagramMarker>, 4> number;  // number0 to number3: one marker per drawn peak
+    std::vector<QPolygonF> limitLines;                 // the standard's lines as drawn on the plot area
 };
 
 // Where ppvzxInner sits in ppvzxOuter: room on the left for the y numbers and their ticks, and above for half

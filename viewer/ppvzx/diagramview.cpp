@@ -1,5 +1,6 @@
 #include "viewer/ppvzx/diagramview.h"
 
+#include "platform/colour.h"
 #include "platform/screenmetrics.h"
 #include "viewer/ppvzx/diagram.h"
 
@@ -39,12 +40,15 @@ QString DiagramView::hoverTextAt(QPoint pos) const
     const QPointF at = QPointF(pos.x() * px_, pos.y() * py_) - d.ppvzxOuter.topLeft() - d.ppvzxInner.topLeft();
     if (!QRectF(QPointF(0, 0), d.ppvzxInner.size()).contains(at))
         return {};
-    for (int ch = 3; ch >= 0; --ch) {
-        const auto& markers = d.number[std::size_t(ch)];
-        for (auto m = markers.rbegin(); m != markers.rend(); ++m)
-            if (m->visible && m->box.contains(at))
-                return m->hover;
-    }
+    // The marks at the edge lie over the markers inside: a peak beyond the axes is the one looked for first.
+    for (const bool atEdge : {true, false})
+        for (int ch = 3; ch >= 0; --ch) {
+            const auto& markers = d.number[std::size_t(ch)];
+            for (auto m = markers.rbegin(); m != markers.rend(); ++m)
+                if (m->visible && m->outward.isEmpty() != atEdge &&
+                    (m->box.contains(at) || m->outward.boundingRect().contains(at)))
+                    return m->hover;
+        }
     return {};
 }
 
@@ -108,8 +112,8 @@ void DiagramView::paintEvent(QPaintEvent*)
     const QRectF border = toPixels(d.ppvzxInnerBorder);
     p.drawRect(border.adjusted(0, 0, -1, -1));
     for (const auto& markers : d.number)
-        for (const extraGraph_::DiagramLabel& m : markers)
-            if (m.visible)
+        for (const extraGraph_::DiagramMarker& m : markers)
+            if (m.visible && m.outward.isEmpty())
                 p.drawText(toPixels(m.box), Qt::AlignCenter | Qt::TextDontClip, m.text);
     for (const QPolygonF& line : d.limitLines) {
         QPolygonF pixels;
@@ -118,4 +122,18 @@ void DiagramView::paintEvent(QPaintEvent*)
             pixels << toPixels(point);
         p.drawPolyline(pixels);
     }
+    // The marks of peaks beyond the axes over everything else: each its number and its triangle, open, in its
+    // channel's colour.
+    for (const auto& markers : d.number)
+        for (const extraGraph_::DiagramMarker& m : markers) {
+            if (!m.visible || m.outward.isEmpty())
+                continue;
+            p.setPen(ink);
+            p.drawText(toPixels(m.box), Qt::AlignCenter | Qt::TextDontClip, m.text);
+            QPolygonF triangle;
+            for (const QPointF& corner : m.outward)
+                triangle << toPixels(corner);
+            p.setPen(colour::fromBgr(m.colour));
+            p.drawPolygon(triangle);
+        }
 }

@@ -14,8 +14,9 @@ class DiagramView : public QWidget {
 public:
     DiagramView(const extraGraph_::PpvzxDiagram& diagram, QWidget* parent);
 
-    // The hover text of the marker under a point of the widget, the last drawn where markers overlap; empty
-    // over no marker or outside the plot area, which cuts the markers off.
+    // The hover text of the marker (its number, or the triangle of a mark at the edge) under a point of the
+    // widget, the last drawn where markers overlap: the marks at the edge are drawn over the markers inside.
+    // Empty over no marker or outside the plot area, which cuts the markers off.
     QString hoverTextAt(QPoint pos) const;
 
 protected:

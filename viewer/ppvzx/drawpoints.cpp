@@ -1,5 +1,5 @@
-// The last stage of the diagram: the channels' peaks as markers at (frequency, velocity) and the selected
-// standard's limit lines as polylines.
+// The last stage of the diagram: the channels' peaks as markers at (frequency, velocity), those beyond the axes
+// at the plot area's edge, and the selected standard's limit lines as polylines.
 #include "viewer/ppvzx/drawppvzx.h"
 
 #include "platform/printdevice.h"
@@ -7,6 +7,7 @@
 #include "viewer/eventdata/global.h"
 #include "viewer/ppvzx/axismapping.h"
 #include "viewer/ppvzx/extragraph_.h"
+#include "viewer/ppvzx/markerplace.h"
 #include "viewer/ppvzx/ppvzxfile.h"
 
 #include <optional>
@@ -54,17 +55,43 @@ struct Placing {
     }
 };
 
+// A mark of a peak beyond the axes as it goes on paper, at page coordinates: printed after the limit lines, over
+// everything else, as the window draws it.
+struct PaperEdgeMark {
+    QString text;
+    QPointF at;  // the number's text box
+    double width;
+    QPolygonF triangle;
+    int colour;
+};
+
+// The number, then its open triangle in the channel's colour; the pen keeps its colour for what follows.
+void printEdgeMark(PrintDevice& target, const PaperEdgeMark& m)
+{
+    target.TextBox(m.text, m.at.x(), m.at.y(), m.width, 0);
+    const int pen = target.PenColor();
+    target.PenColor(m.colour);
+    const QPolygonF& t = m.triangle;
+    target.DrawLine(t[0].x(), t[0].y(), t[1].x(), t[1].y());
+    target.DrawLine(t[2].x(), t[2].y());
+    target.DrawLine(t[0].x(), t[0].y());
+    target.PenColor(pen);
+}
+
 void drawMarkers(int ch, PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target, const DiagramPaper& paper,
-                 const Placing& placing, const QPointF& innerOnPage, const vb::RegionalNumbers& numbers)
+                 const Placing& placing, const QPointF& innerOnPage, const vb::RegionalNumbers& numbers,
+                 std::vector<PaperEdgeMark>& edgeMarks)
 {
     const State& s = state();
     const PeakLists& lists = s.peaks[std::size_t(ch)];
     const double firstX = s.xLabelValues.empty() ? 0 : s.xLabelValues.front();
-    const double lastX = s.xLabelValues.empty() ? 0 : s.xLabelValues.back();
     const double firstY = s.yLabelValues.empty() ? 0 : s.yLabelValues.front();
+    // Where the axes end on the plot area: peaks beyond them stand at its edge.
+    const QSizeF axes(placing.x.extent, placing.y.extent);
     const bool inMillimetres = selectedStandard().unit == QStringLiteral("mm/s");
     const QString text = QString::number(ch + 1);
     const QSizeF size = source.labelSize(text);
+    const int colour = source.colour[std::size_t(ch)];
     const QString velocityTag = d.yUnitLabel.tag + QStringLiteral(": ");
     const QString frequencyTag = QLatin1Char(' ') + d.xUnitLabel.tag + QStringLiteral(": ");
     const bool onPaper = target && paper.channelOn[std::size_t(ch)] != 0;
@@ -73,7 +100,7 @@ void drawMarkers(int ch, PpvzxDiagram& d, const DiagramSource& source, PrintDevi
         w = wholeNumber(target->TextWidth(QStringLiteral("4")));
         h = wholeNumber(target->TextHeight(QStringLiteral("4")));
     }
-    std::vector<DiagramLabel>& markers = d.number[std::size_t(ch)];
+    std::vector<DiagramMarker>& markers = d.number[std::size_t(ch)];
     // Lists of unequal length end the channel where the shorter one ends.
     const std::size_t peaks = std::min(lists.highAmps.size(), lists.highAmpFrqs.size());
     int k = -1;
@@ -84,26 +111,32 @@ void drawMarkers(int ch, PpvzxDiagram& d, const DiagramSource& source, PrintDevi
         // does not compare and is skipped as well.
         if (!(a > firstY) || !(f > firstX))
             continue;
-        if (ch == 1 && !(f < lastX))
-            continue;  // only the second channel leaves out peaks beyond the axis end
         if (++k >= maxMarkers)
             break;  // only the first drawable peaks, in stored order, get markers
         if (markers.size() <= std::size_t(k))
             markers.resize(std::size_t(k) + 1);
-        DiagramLabel& m = markers[std::size_t(k)];
+        DiagramMarker& m = markers[std::size_t(k)];
         m.visible = false;
         const std::optional<QPointF> p = placing.point(f, a);
         if (!p)
             continue;
-        const double x = wholeNumber(p->x());
-        const double y = wholeNumber(p->y());
+        const MarkerPlace place = placeMarker(*p, axes, size);
         m.text = text;
-        m.box = QRectF(x - size.width() / 2, y - size.height() / 2, size.width(), size.height());
+        m.box = QRectF(place.centre.x() - size.width() / 2, place.centre.y() - size.height() / 2, size.width(),
+                       size.height());
+        m.outward = place.outward;
+        m.colour = colour;
         const double av = Global::roundToSignificant(inMillimetres ? a : a / 25.4, 3);
         m.hover = velocityTag + numbers.cstr(av) + frequencyTag + numbers.cstr(Global::roundToSignificant(f, 3));
         m.visible = true;
-        if (onPaper)
-            target->TextBox(text, innerOnPage.x() + x - w / 2, innerOnPage.y() + y - h / 2, w, 0);
+        if (!onPaper)
+            continue;
+        const MarkerPlace printed = placeMarker(*p, axes, QSizeF(w, h));
+        const QPointF at = innerOnPage + printed.centre - QPointF(w / 2, h / 2);
+        if (printed.outward.isEmpty())
+            target->TextBox(text, at.x(), at.y(), w, 0);
+        else
+            edgeMarks.push_back({text, at, w, printed.outward.translated(innerOnPage), colour});
     }
 }
 
@@ -154,18 +187,21 @@ void drawLimitLines(PpvzxDiagram& d, PrintDevice* target, const Placing& placing
 void drawPointsAndLimitLines(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target,
                              const DiagramPaper& paper, PassMessages& messages)
 {
-    for (std::vector<DiagramLabel>& markers : d.number)
-        for (DiagramLabel& m : markers)
+    for (std::vector<DiagramMarker>& markers : d.number)
+        for (DiagramMarker& m : markers)
             m.visible = false;
 
     const QPointF innerOnPage = d.ppvzxOuter.topLeft() + d.ppvzxInner.topLeft();
     const PlotAreaClip clip(target, d.ppvzxInnerBorder.translated(innerOnPage));
     const Placing placing{xAxis(), yAxis(), messages.sink(), messages};
     const vb::RegionalNumbers numbers;
+    std::vector<PaperEdgeMark> edgeMarks;  // on paper only
     for (int ch = 0; ch < 4; ++ch)
         if (source.channelOn[std::size_t(ch)] != 0)
-            drawMarkers(ch, d, source, target, paper, placing, innerOnPage, numbers);
+            drawMarkers(ch, d, source, target, paper, placing, innerOnPage, numbers, edgeMarks);
     drawLimitLines(d, target, placing, innerOnPage);
+    for (const PaperEdgeMark& m : edgeMarks)
+        printEdgeMark(*target, m);
 }
 
 }  // namespace extraGraph_

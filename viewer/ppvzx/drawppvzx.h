@@ -23,6 +23,7 @@ void drawPPVZX(bool toPrinter, PrintDevice* target = nullptr, const DiagramPaper
 // What one pass reads besides the model and the items.
 struct DiagramSource {
     std::array<int, 4> channelOn{};                   // the window's channel boxes: 0 off, 1 on, 2 grayed (drawn too)
+    std::array<int, 4> colour{};                      // the channels' trace colours, 0x00BBGGRR: of the edge marks
     std::function<QSizeF(const QString&)> labelSize;  // a label's size in twips on the screen
     double px = 15;                                   // twips of a screen pixel
     double py = 15;
@@ -32,8 +33,9 @@ struct DiagramSource {
 // items only. Values the axis mapping cannot place are left out, with one message per axis in messages.
 void drawDiagram(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target, const DiagramPaper& paper,
                  PassMessages& messages);
-// The last stage: hides every marker, places the markers of the drawn channels and the standard's limit lines;
-// on paper cut to the plot area, as the window's plot area cuts them.
+// The last stage: hides every marker, places the markers of the drawn channels (a peak beyond the axes at the
+// plot area's edge, with a mark pointing out) and the standard's limit lines; on paper cut to the plot area, as
+// the window's plot area cuts them.
 void drawPointsAndLimitLines(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target,
                              const DiagramPaper& paper, PassMessages& messages);
 

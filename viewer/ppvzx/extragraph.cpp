@@ -235,6 +235,7 @@ extraGraph_::DiagramSource extraGraph::diagramSource() const
     extraGraph_::DiagramSource source;
     for (int ch = 0; ch < 4; ++ch)
         source.channelOn[std::size_t(ch)] = channelOn[ch]->value();
+    source.colour = extraGraph_::channelColours();
     source.px = screenmetrics::twipsPerPixelX();
     source.py = screenmetrics::twipsPerPixelY();
     // A label as large as its text in the diagram's type, on whole pixels.

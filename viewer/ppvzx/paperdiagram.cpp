@@ -58,6 +58,7 @@ DiagramSource paperSource()
 {
     DiagramSource source;
     source.channelOn = plottedChannels();
+    source.colour = channelColours();
     source.px = screenmetrics::twipsPerPixelX();
     source.py = screenmetrics::twipsPerPixelY();
     source.labelSize = [metrics = QFontMetricsF(QFont()), px = source.px, py = source.py](const QString& text) {
@@ -96,6 +97,14 @@ std::array<int, 4> plottedChannels()
         channels[ch] = !plottable ? 0 : options.channel[ch].on == 1 ? 1 : 2;
     }
     return channels;
+}
+
+std::array<int, 4> channelColours()
+{
+    std::array<int, 4> colours{};
+    for (std::size_t ch = 0; ch < 4; ++ch)
+        colours[ch] = options_::settings().channel[ch].sampleColor;
+    return colours;
 }
 
 void printDiagram(PrintDevice& target, const QRectF& area, const DiagramPaper& paper)

@@ -17,6 +17,8 @@ namespace extraGraph_ {
 // mm/s or ips (in the toolbox's result units while the toolbox shows, else as recorded), else 1 when the
 // options switch it on and 2 (greyed, still plotted) when they do not.
 std::array<int, 4> plottedChannels();
+// The channels' trace colours of the options, 0x00BBGGRR: the edge marks of their peaks beyond the axes.
+std::array<int, 4> channelColours();
 
 // Draws the diagram into `area` of the page on target (twips), its texts measured as `paper` says. A question
 // before a slow peak collection answered No prints the peaks as they were.

@@ -109,9 +109,9 @@ protected:
         }
     }
     // The markers of a channel that show.
-    static std::vector<extraGraph_::DiagramLabel> shown(const std::vector<extraGraph_::DiagramLabel>& markers)
+    static std::vector<extraGraph_::DiagramMarker> shown(const std::vector<extraGraph_::DiagramMarker>& markers)
     {
-        std::vector<extraGraph_::DiagramLabel> out;
+        std::vector<extraGraph_::DiagramMarker> out;
         for (const auto& m : markers)
             if (m.visible)
                 out.push_back(m);

@@ -20,6 +20,7 @@ namespace {
 
 using namespace ppvzxtest;
 using extraGraph_::DiagramLabel;
+using extraGraph_::DiagramMarker;
 
 // The diagram area on the page, twips: its plot area is then 8040 x 5445 at (1720, 2240), and the axes run
 // 8025 and 5430 twips (one screen pixel less).
@@ -216,9 +217,9 @@ TEST_F(DiagramLayoutTest, WhichPeaksGetMarkersAndWhere)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     auto& peaks = extraGraph_::state().peaks;
     // Channel 1: at the first y label it is not drawn, just above it is; the unfilled slot (0, 0), a value
-    // that is not a number and a frequency at the first label are skipped; beyond the x axis's end it is.
-    peaks[0] = {{2.5, 2.6, 0, nan, 20, 20, 10}, {5, 5, 0, 5, 1, 150, 10}};
-    // Channel 2 alone leaves out frequencies from the axis's end on.
+    // that is not a number and a frequency at the first label are skipped.
+    peaks[0] = {{2.5, 2.6, 0, nan, 20, 10}, {5, 5, 0, 5, 1, 10}};
+    // Channel 2 at the x axis's end and beyond it, drawn as every channel is: the one beyond at the edge.
     peaks[1] = {{20, 20, 20}, {150, 100, 50}};
     // Channel 3's box is grayed (a velocity channel switched off in the options): drawn. Channel 4's is off.
     peaks[2] = {{30}, {20}};
@@ -234,29 +235,122 @@ TEST_F(DiagramLayoutTest, WhichPeaksGetMarkersAndWhere)
     const struct {
         int ch;
         double a, f;
-    } drawn[] = {{0, 2.6, 5}, {0, 20, 150}, {0, 10, 10}, {1, 20, 50}, {2, 30, 20}};
+    } drawn[] = {{0, 2.6, 5}, {0, 10, 10}, {1, 20, 150}, {1, 20, 100}, {1, 20, 50}, {2, 30, 20}};
     std::array<std::vector<QPointF>, 4> expected;
     for (const auto& p : drawn)
         expected[std::size_t(p.ch)].push_back(at(p.f, p.a));
     QStringList expectedCalls;
     for (int ch = 0; ch < 4; ++ch) {
         SCOPED_TRACE(ch);
-        const std::vector<DiagramLabel> markers = shown(w.diagram.number[std::size_t(ch)]);
+        const std::vector<DiagramMarker> markers = shown(w.diagram.number[std::size_t(ch)]);
         ASSERT_EQ(markers.size(), expected[std::size_t(ch)].size());
         for (std::size_t k = 0; k < markers.size(); ++k) {
             EXPECT_EQ(markers[k].text, QString::number(ch + 1));
-            EXPECT_EQ(markers[k].box.center(), expected[std::size_t(ch)][k]);  // centred on the rounded point
+            const QPointF point = expected[std::size_t(ch)][k];
+            const bool beyond = point.x() > 8025;
+            EXPECT_EQ(markers[k].outward.isEmpty(), !beyond);
+            if (!beyond) {
+                EXPECT_EQ(markers[k].box.center(), point);  // centred on the rounded point
+            }
             if (ch != 1)
                 expectedCalls << QStringLiteral(R"(TextBox "%1" %2 %3 100 0)")
                                      .arg(ch + 1)
-                                     .arg(1720 + expected[std::size_t(ch)][k].x() - 50)
-                                     .arg(2240 + expected[std::size_t(ch)][k].y() - 100);
+                                     .arg(1720 + point.x() - 50)
+                                     .arg(2240 + point.y() - 100);
         }
     }
-    // 10 Hz maps to 4012.5, which rounds to the even 4012; the peak beyond the axis lies right of the area.
-    EXPECT_EQ(expected[0][2].x(), 4012);
-    EXPECT_GT(expected[0][1].x(), 8040);
+    // 10 Hz maps to 4012.5, which rounds to the even 4012.
+    EXPECT_EQ(expected[0][1].x(), 4012);
     EXPECT_EQ(calls.join('\n').toStdString(), expectedCalls.join('\n').toStdString());
+}
+
+// Where and how a peak is drawn against the axes' ends: inside them on its point; beyond the top of the velocity
+// axis or the end of the frequency axis inside the plot area, at the edge it leaves through, as a triangle in
+// the channel's colour pointing out of the frame with the number beside it, on the window's items and on paper
+// alike; its hover text keeps its own values.
+TEST_F(DiagramLayoutTest, PeaksBeyondTheAxesStandAtTheEdgeTheyLeaveThrough)
+{
+    window("xLabels=1,10,100\r\nyLabels=1,10,100\r\n");
+    // The axes end at x 8025 and y 0 of the plot area (the first velocity label at 5430). A number is 100 x 240
+    // twips on the window and on paper: its triangle 240 long and 160 wide.
+    const double s = std::sqrt(0.5);
+    const struct {
+        const char* where;
+        double a, f;
+        QPointF number;      // the number's centre on the plot area
+        QPolygonF triangle;  // tip first; none inside the axes
+        const char* hover;
+    } cases[] = {
+        {"inside", 10, 10, {4012, 2715}, {}, "PPV: 10 ZX: 10"},  // 10 Hz maps to 4012.5, rounded to the even 4012
+        {"on the top and the right end", 100, 100, {8025, 0}, {}, "PPV: 100 ZX: 100"},
+        {"above", 300, 10, {3882, 120}, QPolygonF({{4012, 0}, {4092, 240}, {3932, 240}}), "PPV: 300 ZX: 10"},
+        {"right of", 10, 150, {7975, 2515}, QPolygonF({{8025, 2715}, {7785, 2795}, {7785, 2635}}), "PPV: 10 ZX: 150"},
+        {"above and right of",
+         300,
+         150,
+         {7735, 120},
+         QPolygonF({{8025, 0}, {8025 - 160 * s, 320 * s}, {8025 - 320 * s, 160 * s}}),
+         "PPV: 300 ZX: 150"},
+        // Near the other axis's start a mark moves along its edge to stay whole inside the plot area.
+        {"above, by the start",
+         300,
+         1.01,
+         {50, 120},
+         QPolygonF({{180, 0}, {260, 240}, {100, 240}}),
+         "PPV: 300 ZX: 1.01"},
+        {"right of, by the start",
+         1.01,
+         150,
+         {7975, 5150},
+         QPolygonF({{8025, 5350}, {7785, 5430}, {7785, 5270}}),
+         "PPV: 1.01 ZX: 150"},
+    };
+    extraGraph_::DiagramSource source;
+    source.channelOn = {1, 0, 0, 0};
+    source.colour = {255, 0, 0, 0};
+    source.labelSize = [](const QString&) { return QSizeF(100, 240); };
+    extraGraph_::DiagramPaper paper;
+    paper.measure = &measure;
+    const auto n = [](double v) { return QString::number(v, 'g', 12); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        extraGraph_::state().peaks[0] = {{c.a}, {c.f}};
+        extraGraph_::PpvzxDiagram d;
+        d.ppvzxOuter = pageArea;
+        d.yUnitLabel.tag = "PPV";
+        d.xUnitLabel.tag = "ZX";
+        LoggedDevice device;
+        device->useFixedMetrics(100, 240);
+        extraGraph_::PassMessages messages;
+        extraGraph_::drawDiagram(d, source, device.get(), paper, messages);
+
+        const std::vector<DiagramMarker> markers = shown(d.number[0]);
+        ASSERT_EQ(markers.size(), 1u);
+        const DiagramMarker& m = markers[0];
+        EXPECT_EQ(m.box.center(), c.number);
+        EXPECT_EQ(m.hover.toStdString(), c.hover);
+        ASSERT_EQ(m.outward.size(), c.triangle.size());
+        for (qsizetype i = 0; i < m.outward.size(); ++i) {
+            EXPECT_NEAR(m.outward[i].x(), c.triangle[i].x(), 1e-9);
+            EXPECT_NEAR(m.outward[i].y(), c.triangle[i].y(), 1e-9);
+        }
+        EXPECT_EQ(m.colour, 255);
+
+        // On paper the same, at the plot area's place on the page: the triangle in the channel's colour, the pen
+        // as it was afterwards.
+        const QPointF page(1720, 2240);
+        QStringList expected = {QStringLiteral(R"(TextBox "1" %1 %2 100 0)")
+                                    .arg(n(page.x() + c.number.x() - 50), n(page.y() + c.number.y() - 120))};
+        if (!m.outward.isEmpty()) {
+            const QPolygonF t = m.outward.translated(page);
+            expected << "PenColor 255"
+                     << QStringLiteral("DrawLine %1 %2 %3 %4").arg(n(t[0].x()), n(t[0].y()), n(t[1].x()), n(t[1].y()))
+                     << QStringLiteral("DrawLine %1 %2").arg(n(t[2].x()), n(t[2].y()))
+                     << QStringLiteral("DrawLine %1 %2").arg(n(t[0].x()), n(t[0].y())) << "PenColor 0";
+        }
+        EXPECT_EQ(pointCalls(device.calls()).join('\n').toStdString(), expected.join('\n').toStdString());
+        EXPECT_TRUE(messages.texts().isEmpty());
+    }
 }
 
 TEST_F(DiagramLayoutTest, FiveHundredMarkersAChannelAndHiddenLeftovers)
@@ -270,7 +364,7 @@ TEST_F(DiagramLayoutTest, FiveHundredMarkersAChannelAndHiddenLeftovers)
     }
     extraGraph_::state().peaks[0] = lists;
     drawOnPaper();
-    const std::vector<DiagramLabel> markers = shown(w.diagram.number[0]);
+    const std::vector<DiagramMarker> markers = shown(w.diagram.number[0]);
     ASSERT_EQ(markers.size(), 500u);
     // The 500th drawable entry in stored order is entry 582 (82 left out before it).
     EXPECT_EQ(markers.back().hover, QStringLiteral("PPV: %1 ZX: %2").arg(2 + 582 % 50).arg(2 + 582 % 90));
@@ -331,8 +425,9 @@ TEST_F(DiagramLayoutTest, LimitLinesAsPolylines)
 
 TEST_F(DiagramLayoutTest, PaperCutsPointsAndLinesAtThePlotArea)
 {
-    // A peak of channel 1 beyond the x axis's end and above the y axis's top, and a limit line running on to
-    // 150 Hz: on the window the plot area cuts them; on paper they must not reach the frame, titles or margin.
+    // A peak of channel 1 beyond the x axis's end and above the y axis's top, drawn at the plot area's corner,
+    // and a limit line running on to 150 Hz, which the plot area cuts: on paper nothing of them reaches the
+    // frame, titles or margin.
     extraGraph& w = window("xLabels=1,10,100\r\nyLabels=1,10,100\r\n", "line00=1,10,150,300\r\n");
     extraGraph_::state().peaks[0] = {{300, 20}, {150, 20}};
     PrintDevice device;

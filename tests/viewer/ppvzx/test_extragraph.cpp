@@ -488,9 +488,11 @@ int expectDiagramShown(extraGraph& w)
                 EXPECT_TRUE(inkNear(picture, outer + n.box.center(), 4)) << n.text.toStdString();
     int markers = 0;
     for (const auto& channel : d.number)
-        for (const extraGraph_::DiagramLabel& m : channel)
-            // Markers beyond the axes are cut away with the plot area.
-            if (m.visible && QRectF(QPointF(0, 0), d.ppvzxInner.size()).contains(m.box.center())) {
+        for (const extraGraph_::DiagramMarker& m : channel)
+            // Every one inside the plot area: a peak beyond the axes stands at its edge.
+            if (m.visible) {
+                EXPECT_TRUE(QRectF(QPointF(0, 0), d.ppvzxInner.size()).contains(m.box.center()))
+                    << m.hover.toStdString();
                 EXPECT_TRUE(inkNear(picture, inner + m.box.center(), 3)) << m.hover.toStdString();
                 ++markers;
             }
@@ -509,7 +511,7 @@ TEST_F(ExtraGraphTest, PicturesOfTheWindowShowTheDiagramsItems)
     showWindow();
     QApplication::processEvents();
     EXPECT_EQ(w.size(), QSize(12000 / 15, 8000 / 15));
-    // Three velocity channels of all their peaks; markers only inside the axes.
+    // Three velocity channels of all their peaks, those beyond the axes at the plot area's edge.
     const int logMarkers = expectDiagramShown(w);
     EXPECT_GT(logMarkers, 100);
     keepWindow(w, "log");
