@@ -160,6 +160,10 @@ QFont PrintRecording::font(bool bold)
     f.setBold(bold);
     // Unhinted outlines: advances scale linearly, so widths measured here are the widths printed.
     f.setHintingPreference(QFont::PreferNoHinting);
+    // Each character its own glyph: the face's "ff", "fi" and "fl" ligatures would reach a PDF as single
+    // characters, so a path copied from the page would name no file and a search for "Diff" would find nothing.
+    // Kerning goes with them; the advances are still measured with this same face.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -61,7 +61,8 @@ public:
     void draw(QPainter& painter) const;
 
     // Font of printed text: DejaVu Sans sized in twips as a pixel size, so a painter scaled to printer dots
-    // draws it at its size in twips and it measures alike on every device.
+    // draws it at its size in twips and it measures alike on every device; set without ligatures, so the
+    // printed text reads back as the characters it was made of.
     static QFont font(bool bold);
 
 private:

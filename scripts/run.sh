@@ -5,18 +5,43 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-# Only the two programs and the tools this script starts; the build's messages go to a log, shown when it fails.
+# Only the two programs and the tools this script starts. The build's messages go to a log, shown when it fails;
+# the terminal gets a line every few per cent, so that a first build of many minutes is seen to move.
 build=build-release
 log=$build/build.log
 mkdir -p "$build"
+: > "$log"
+
+# Copies the build's output to the log, and its progress to the terminal: ninja starts each step's line with
+# "[steps done/steps in all]". A line with none done yet is the build system checking itself; steps in all may
+# shrink as ninja finds outputs unchanged, and grow only when a new build starts (after cmake ran again).
+progress() {
+  local line percent shown=-1 total=0
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >&4
+    if [[ $line =~ ^\[([1-9][0-9]*)/([0-9]+)\] ]]; then
+      if ((BASH_REMATCH[2] > total)); then
+        shown=-1
+      fi
+      total=${BASH_REMATCH[2]}
+      percent=$((100 * BASH_REMATCH[1] / total))
+      if ((percent / 5 > shown)); then
+        shown=$((percent / 5))
+        printf 'run: building, %3d %% (%d of %d steps)\n' "$percent" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+      fi
+    fi
+  done 4>> "$log"
+}
+
 echo "run: building TellurixPC and TellurixEvent (messages in $log)"
 if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTELLURIX_TESTS=OFF -DTELLURIX_BENCH=OFF &&
-       cmake --build "$build" -j "$(nproc)" --target TellurixPC TellurixEvent tellurix-sim tellurix-sample-event \
-         tellurix-associate; } > "$log" 2>&1; then
+       NINJA_STATUS='[%f/%t] ' cmake --build "$build" -j "$(nproc)" --target TellurixPC TellurixEvent tellurix-sim \
+         tellurix-sample-event tellurix-associate; } 2>&1 | progress; then
   tail -n 40 "$log" >&2
   echo "run: the build failed; the whole log is $log" >&2
   exit 1
 fi
+echo "run: built"
 
 # The programs keep their ini files in the program folder: run them from a writable copy of it.
 export TELLURIX_BIN=$PWD/$build/bin

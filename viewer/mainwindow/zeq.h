@@ -213,6 +213,12 @@ public:
     // Set when the strips could not be drawn; the message about it comes once per loaded event.
     bool drawingFailureShown = false;
 
+signals:
+    // The info panels show the texts of the samples on show (the toolbox's result or the recording).
+    void textsSet(bool showToolbox);
+    // The event was drawn anew: time axis, scales and strips.
+    void redrawn();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

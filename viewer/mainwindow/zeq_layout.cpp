@@ -277,6 +277,7 @@ void zeq::redraw()
     graph::drawGraphScales(*this, view);
     viewerSession().setView(view);
     graph::drawWaveforms(*this, view);
+    emit redrawn();
 }
 
 void zeq::placeMoreButton()

@@ -104,6 +104,7 @@ void zeq::setMainWindowTexts(bool showToolbox)
         channelText[std::size_t(ch)]->setText(channelLabels(ch, L));
         channelTextValue[std::size_t(ch)]->setText(channelValues(ch, measures));
     }
+    emit textsSet(showToolbox);
 }
 
 QString zeq::channelLabels(int ch, PanelLabels& L) const

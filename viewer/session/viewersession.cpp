@@ -32,10 +32,7 @@ PrintChoices& printChoices()
 
 void ViewerSession::setView(const MainView& view)
 {
-    if (view == view_)
-        return;
     view_ = view;
-    emit viewChanged();
 }
 
 void ViewerSession::setZoom(std::int32_t zoomFactor)

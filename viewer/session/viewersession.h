@@ -1,7 +1,7 @@
 #pragma once
 // The viewer's state as data, without widgets: the event on show, the main view, the analysis state, the user
 // information and the spectrum and print choices. The windows are views of it: they read it, send it their
-// requests and hear of a change through its notifications (samples, view, look), so no window reaches into
+// requests and hear of a change through its notifications (samples, look), so no window reaches into
 // another to keep it up to date. There is one session; a test starts afresh by resetting it.
 #include <QObject>
 
@@ -41,7 +41,8 @@ public:
     const PrintChoices& printChoices() const { return printChoices_; }
 
     // The main window's view: zoom, the part on show, cursor and reference, and the last drawing's rows and
-    // time axis. A request that changes it tells the views (viewChanged).
+    // time axis. Only the main window changes it, as it lays out and draws; the others read it when they
+    // draw or print, so a change tells nobody.
     const MainView& view() const { return view_; }
     void setView(const MainView& view);
     void setZoom(std::int32_t zoomFactor);
@@ -54,7 +55,6 @@ public:
 
     // Tell every view that a part of the state changed.
     void samplesHaveChanged() { emit samplesChanged(); }
-    void viewHasChanged() { emit viewChanged(); }
     void lookHasChanged() { emit lookChanged(); }
 
     // The user information of the event on show (UserInfo says which copy it is): the loader and the extra-info
@@ -65,8 +65,6 @@ public:
 signals:
     // The samples on show changed: an event loaded, a toolbox run, the recording put back.
     void samplesChanged();
-    // The main view changed: zoom, the visible part, the cursor or the reference.
-    void viewChanged();
     // How things are drawn changed: the options (colours, scales, channels switched on) or the language.
     void lookChanged();
 

@@ -9,8 +9,6 @@ namespace eventfile {
 
 namespace {
 
-// The header's layout, once: every field in file order (the comments give 1-based positions). Packing and
-// parsing both walk this list, so the two directions cannot disagree.
 // The header's fields in file order, each with its place in the layout. Packing and parsing both walk this list
 // and check every place, so neither direction can disagree with the layout the viewer reads.
 template <class Header, class Field>
@@ -70,8 +68,9 @@ void forEachUserInfoField(Info& info, Field&& field)
 struct Packer {
     std::string& out;
 
+    // The place is checked in debug builds; a release build packs the fields in order without looking at it.
     template <class T>
-    void operator()(const T& value, eventlayout::Field place)
+    void operator()(const T& value, [[maybe_unused]] eventlayout::Field place)
     {
         assert(out.size() == place.offset);
         (*this)(value);
@@ -100,7 +99,7 @@ struct Parser {
     std::size_t at = 0;
 
     template <class T>
-    void operator()(T& value, eventlayout::Field place)
+    void operator()(T& value, [[maybe_unused]] eventlayout::Field place)  // checked as the packer checks it
     {
         assert(at == place.offset);
         (*this)(value);

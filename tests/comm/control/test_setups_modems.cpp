@@ -234,8 +234,9 @@ TEST_F(SetupAndModems, PortsShowTheirDevicesAndAChosenDeviceConnects)
         EXPECT_EQ(setup.NullDevice->currentData().toString(), "/dev/ttyS3");
         setup.NullSelList->setCurrentIndex(0);
         EXPECT_EQ(setup.NullDevice->currentData().toString(), device);
-        if (const QString folder = screenshotFolder(); !folder.isEmpty())
+        if (const QString folder = screenshotFolder(); !folder.isEmpty()) {
             EXPECT_TRUE(setup.grab().save(folder + "/setup_devices.png"));
+        }
         QTest::mouseClick(setup.SetupExit, Qt::LeftButton);
 
         QTest::mouseClick(controls.contact_butt, Qt::LeftButton);

@@ -169,8 +169,9 @@ TEST_F(PortNumbers, EnvironmentThenSettingThenTtyS)
         const QByteArray variable = "TELLURIX_COM" + QByteArray::number(c.port);
         if (c.environment)
             qputenv(variable, c.environment);
-        if (c.setting)
+        if (c.setting) {
             ASSERT_TRUE(setSerialDeviceForPort(c.port, c.setting));
+        }
         EXPECT_EQ(serialDeviceForPort(c.port), QString(c.device));
         qunsetenv(variable);
     }

@@ -211,7 +211,7 @@ TEST_F(FileAssociation, AssociateWritesTheClassIconCommandAndTheUsersChoiceInIts
         EXPECT_EQ(value(HKCU, fileExts, "Application"), program);
         EXPECT_EQ(value(HKCU, fileExts + "\\OpenWithList", "a"), program);
         QStringList present;
-        for (const QString& name : {"a", "b"})
+        for (const char* name : {"a", "b"})
             if (value(HKCU, fileExts + "\\OpenWithList", name))
                 present << name;
         EXPECT_EQ(present, c.openWithValues);

@@ -95,10 +95,11 @@ protected:
         SavedListHome::TearDown();
     }
 
-    // Event files in a folder whose path is long enough to need continuation lines, and a histogram.
+    // Event files in a folder whose path is long enough to need continuation lines, and a histogram. Its name
+    // holds "ff", "fi", "fl" and "ffi", which a printout set with ligatures would give back as other characters.
     QString fillFolder(int events)
     {
-        const QString folder = data.filePath("ProjectData/instrument 117 at the north abutment of the bridge");
+        const QString folder = data.filePath("ProjectData/instrument 117 at the first cliff office by the floodgate");
         QDir().mkpath(folder);
         for (int e = 1; e <= events; ++e) {
             EventHeader h = fixtures::sampleHeader(2);

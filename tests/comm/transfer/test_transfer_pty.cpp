@@ -54,10 +54,11 @@ protected:
             const QByteArray bytes = readFile(dataFile(e.file));
             ASSERT_FALSE(bytes.isEmpty());
             const std::vector<std::int16_t> codes = simulator->sampleCodes(e.index);
-            if (QString(e.file).endsWith(".histogram"))
+            if (QString(e.file).endsWith(".histogram")) {
                 EXPECT_TRUE(histogramCodes(bytes) == codes);
-            else
+            } else {
                 EXPECT_TRUE(fileCodes(bytes) == codes) << "samples differ from the instrument's memory";
+            }
         }
         EXPECT_EQ(dataFiles(), QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram",
                                             "1234_0003_2403111030.tellurix", "1234_0004_2403111215.tellurix"}));

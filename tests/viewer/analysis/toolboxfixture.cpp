@@ -105,9 +105,9 @@ void ToolboxTest::closeResultantDialog(Asked& asked)
 
 void ToolboxTest::watchMainWindowCalls()
 {
-    QObject::connect(&viewerSession(), &ViewerSession::samplesChanged, &watcher_, [this] {
-        calls.texts << viewerSession().analysis().showToolboxResult;
-        ++calls.redraws;
-    });
+    // The main window's own refreshes, not the session's notifications: a window that skipped one or drew twice
+    // shows here.
+    QObject::connect(main, &zeq::textsSet, &watcher_, [this](bool toolboxResult) { calls.texts << toolboxResult; });
+    QObject::connect(main, &zeq::redrawn, &watcher_, [this] { ++calls.redraws; });
     printCounter_.emplace(calls.prints);
 }

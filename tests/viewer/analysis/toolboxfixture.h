@@ -61,12 +61,12 @@ protected:
     static void answerResultant(Asked& asked, std::initializer_list<int> inputs, int output);
     static void closeResultantDialog(Asked& asked);
 
-    // What the toolbox has the main window do, counted: each change of the samples it announces brings one set
-    // of panel texts (for the result or the recording) and one redraw; a print is counted only, as the
-    // print-options dialog would ask.
+    // What the toolbox has the main window do, counted as the main window does it: each change of the samples it
+    // announces should bring one set of panel texts (for the result or the recording) and one redraw; a print is
+    // counted only, as the print-options dialog would ask.
     struct HookLog {
-        QList<bool> texts;  // each setMainWindowTexts, with its argument
-        int redraws = 0;
+        QList<bool> texts;  // each time the main window set its panel texts, for the toolbox's result or not
+        int redraws = 0;    // each time it drew the event
         int prints = 0;
     };
     void watchMainWindowCalls();

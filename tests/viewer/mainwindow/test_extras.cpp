@@ -625,8 +625,9 @@ TEST_F(ExtrasTest, PlayDialogPictureShowsTheChannelsOn)
             EXPECT_GT(button->mapTo(d, QPoint(0, 0)).y(), lastBottom);
         }
         const QString folder = screenshotFolder();
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             EXPECT_TRUE(picture.save(folder + "/select_play_channel-asking.png"));
+        }
         d->cancel->click();
     });
     main.mPlay_Click();

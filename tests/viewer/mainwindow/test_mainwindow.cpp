@@ -945,8 +945,9 @@ TEST_F(MainWindowTest, TheSessionsViewFollowsTheWindowAndTheReferenceKeepsItsTim
         EXPECT_EQ(view.rows, z.rows);
         EXPECT_DOUBLE_EQ(view.refTime, 0.255);
         for (const ChannelStrip* strip : main.graph)
-            if (strip->isVisible())
+            if (strip->isVisible()) {
                 EXPECT_EQ(strip->refCursor.line.y1(), z.refRow);
+            }
         EXPECT_EQ(main.xLabel->text(), z.readout);
         EXPECT_DOUBLE_EQ(main.printView().refAt, z.refRow / z.rows);
     }

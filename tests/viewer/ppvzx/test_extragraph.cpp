@@ -479,13 +479,15 @@ int expectDiagramShown(extraGraph& w)
         EXPECT_TRUE(inkNear(picture, side, 1)) << "frame at " << side.x() << ", " << side.y();
     for (const auto* ticks : {&d.yLine, &d.xLine})
         for (const extraGraph_::DiagramLine& t : *ticks)
-            if (t.visible)
+            if (t.visible) {
                 EXPECT_TRUE(inkNear(picture, outer + t.line.center(), 1))
                     << "tick at " << t.line.x1() << ", " << t.line.y1();
+            }
     for (const auto* numbers : {&d.yLabel, &d.xLabel})
         for (const extraGraph_::DiagramLabel& n : *numbers)
-            if (n.visible)
+            if (n.visible) {
                 EXPECT_TRUE(inkNear(picture, outer + n.box.center(), 4)) << n.text.toStdString();
+            }
     int markers = 0;
     for (const auto& channel : d.number)
         for (const extraGraph_::DiagramMarker& m : channel)
@@ -576,8 +578,9 @@ TEST_F(ExtraGraphTest, ChannelBoxesAfterChainsThatCannotBeSynchronisedFollowTheR
         for (int ch = 0; ch < 4; ++ch) {
             SCOPED_TRACE(ch);
             EXPECT_EQ(w.channelOn[ch]->isEnabled(), ch != 3);
-            if (ch == 3)
+            if (ch == 3) {
                 EXPECT_EQ(w.channelOn[ch]->value(), 0);
+            }
         }
         EXPECT_FALSE(w.peaksNotReady);
     }

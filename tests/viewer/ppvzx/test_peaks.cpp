@@ -306,10 +306,11 @@ TEST_F(PeakEventTest, EveryPeakOfALongRecordAsksFirst)
             EXPECT_EQ(script->messages[0].buttons, ui::Buttons::YesNo);
         }
         for (int ch = 0; ch < 4; ++ch) {
-            if (c.collects)
+            if (c.collects) {
                 EXPECT_EQ(lists(ch).highAmps.size(), c.count.all ? std::size_t((c.samples + 9) / 10 - 2) : 16u);
-            else
+            } else {
                 EXPECT_EQ(lists(ch).highAmps, before.highAmps);
+            }
         }
     }
 }

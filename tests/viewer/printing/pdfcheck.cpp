@@ -8,11 +8,6 @@ namespace {
 
 constexpr double tolerance = 0.3;  // points two boxes may share, rounding of the PDF's coordinates
 
-QString normal(const QString& text)
-{
-    return text.normalized(QString::NormalizationForm_KC);
-}
-
 QString describe(const PdfWord& w)
 {
     return QStringLiteral("\"%1\" at (%2, %3)").arg(w.text).arg(w.box.left(), 0, 'f', 1).arg(w.box.top(), 0, 'f', 1);
@@ -88,7 +83,7 @@ std::optional<QString> blockFault(const QList<PdfWord>& words, const PrintedRows
             continue;
         ++rowsRead;
         std::optional<PdfWord> w = nextInColumn(words, columnLeft, y);
-        if (!w || normal(w->text) != labelWords[0])
+        if (!w || w->text != labelWords[0])
             return QStringLiteral("label \"%1\": %2 in its column").arg(labels[i], w ? describe(*w) : "nothing");
         const PdfWord row = *w;
         PdfWord last = row, rowEnd = row;  // the label's last word, and its last on the first line
@@ -96,9 +91,9 @@ std::optional<QString> blockFault(const QList<PdfWord>& words, const PrintedRows
         for (qsizetype j = 1; j < labelWords.size(); ++j) {
             // The label goes on along its row, or wrapped at a blank on the next line of its column.
             std::optional<PdfWord> next = nextOnRow(words, last);
-            if (!next || normal(next->text) != normal(labelWords[j]) || next->box.left() - last.box.right() > 8)
+            if (!next || next->text != labelWords[j] || next->box.left() - last.box.right() > 8)
                 next = nextInColumn(words, columnLeft, last.box.top());
-            if (!next || normal(next->text) != normal(labelWords[j]))
+            if (!next || next->text != labelWords[j])
                 return QStringLiteral("label \"%1\" broken: %2 after \"%3\"")
                     .arg(labels[i], next ? describe(*next) : "nothing", last.text);
             last = *next;
@@ -110,7 +105,7 @@ std::optional<QString> blockFault(const QList<PdfWord>& words, const PrintedRows
         PdfWord before = rowEnd;
         for (const QString& expected : valueWords) {
             const std::optional<PdfWord> v = nextOnRow(words, before);
-            if (!v || normal(v->text) != normal(expected))
+            if (!v || v->text != expected)
                 return QStringLiteral("value \"%1\" of \"%2\": %3 beside it")
                     .arg(values.value(i), labels[i], v ? describe(*v) : "nothing");
             before = *v;
@@ -149,11 +144,11 @@ QStringList readingFaults(const QString& pdf, const PageReading& reading, int pa
     }
     for (const PrintedRows& block : reading.rows) {
         const QString first =
-            normal(block.labels.split(QRegularExpression(QStringLiteral("[\r\n ]+")), Qt::SkipEmptyParts).value(0));
+            block.labels.split(QRegularExpression(QStringLiteral("[\r\n ]+")), Qt::SkipEmptyParts).value(0);
         std::optional<QString> fault = QStringLiteral("label \"%1\" not found").arg(first);
         int best = -1;
         for (const PdfWord& anchor : words) {
-            if (normal(anchor.text) != first)
+            if (anchor.text != first)
                 continue;
             int rowsRead = 0;
             const std::optional<QString> f = blockFault(words, block, anchor, rowsRead);

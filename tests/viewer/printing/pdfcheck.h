@@ -1,7 +1,8 @@
 #pragma once
 // A printed page read as a client reads it, from the PDF's words (pdftotext -bbox): no word printed over
 // another, none outside the printable area, and labels with their values: each label whole in its column,
-// each value whole on its label's row, the nearest word to the label's right.
+// each value whole on its label's row, the nearest word to the label's right. Words are compared character for
+// character, as a search of the page would find them.
 #include "printtools.h"
 
 #include <QList>

@@ -61,6 +61,11 @@ QList<PdfWord> pdfWords(const QString& pdf)
     return words;
 }
 
+QString pdfText(const QString& pdf)
+{
+    return QString::fromUtf8(run("pdftotext", {pdf, "-"}));
+}
+
 QMap<QString, QString> pdfInfo(const QString& pdf)
 {
     QMap<QString, QString> info;

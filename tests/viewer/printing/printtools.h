@@ -19,6 +19,7 @@ struct PdfWord {
     int page = 1;
 };
 QList<PdfWord> pdfWords(const QString& pdf);
+QString pdfText(const QString& pdf);                 // the text as pdftotext reads it, as a reader would search it
 QMap<QString, QString> pdfInfo(const QString& pdf);  // "Pages" -> "1", "Page size" -> "595 x 842 pts (A4)", …
 QImage pdfPage(const QString& pdf, int dotsPerInch, int page = 1);  // rendered by pdftoppm
 

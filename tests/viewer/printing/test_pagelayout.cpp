@@ -86,8 +86,9 @@ TEST_F(PageLayoutTest, EveryPartInsideThePrintableAreaAndNoneOverAnother)
                             << page.ppvzx->bottom();
                         EXPECT_GT(page.ppvzx->top(), page.blockBottom);
                         EXPECT_GT(page.ppvzx->height(), 0);
-                        if (pageLayout == PageLayout::samplesAndInfo && page.ppvzx->bottom() < printable.bottom())
+                        if (pageLayout == PageLayout::samplesAndInfo && page.ppvzx->bottom() < printable.bottom()) {
                             EXPECT_DOUBLE_EQ(page.ppvzx->width(), page.ppvzx->height());
+                        }
                     }
 
                     // The columns: none on the PPV/ZX page; else one per printed channel, side by side from x0,
@@ -101,8 +102,9 @@ TEST_F(PageLayoutTest, EveryPartInsideThePrintableAreaAndNoneOverAnother)
                     // The width is rounded to whole twips: the columns may pass info right by half a twip each.
                     EXPECT_LE(std::abs(page.columnsRight - page.infoRight), double(page.columns.size()) / 2);
                     EXPECT_LE(page.infoRight, page.pageRight);
-                    if (page.ppvzx)
+                    if (page.ppvzx) {
                         EXPECT_LE(page.columnsRight, page.ppvzx->left());
+                    }
                     std::int32_t previousRight = page.x0;
                     for (const PageColumn& c : page.columns) {
                         SCOPED_TRACE(c.ch);

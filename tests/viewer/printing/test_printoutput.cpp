@@ -10,6 +10,7 @@
 #include "platform/printwindowimage.h"
 #include "platform/vberror.h"
 #include "viewer/render/printdashedline.h"
+#include "viewer/render/printfit.h"
 
 #include <QDir>
 #include <QLabel>
@@ -151,6 +152,71 @@ TEST_F(PrintOutputTest, TestPagePrintsToOnePdfPageWhereTheDeviceMeasuredIt)
     EXPECT_FALSE(isInk(page.pixel(20, 400)));                                 // outside it
     EXPECT_TRUE(isInk(page.pixel(290, 500)) || isInk(page.pixel(290, 501)));  // inside the trace's band
     EXPECT_FALSE(isInk(page.pixel(158, 333)));                                // the label's white under its text's line
+}
+
+// Every way text reaches the page prints each character as its own glyph: a reader of the PDF gets "ff", "fi",
+// "fl" and "ffi" back as those letters, never as one ligature character, and the words are as wide as the
+// device measured them.
+TEST_F(PrintOutputTest, TextReadsBackCharacterForCharacter)
+{
+    PrintDevice device;
+    printTo(device, "letters.pdf");
+    const QStringList texts = {"Diff.", "office", "fluff", "/home/op/ProjectData/affine/file-ffi-fl-fi.tellurix"};
+    const char* const ways[] = {"text box", "bold text box", "text at the current position", "drawn smaller",
+                                "painter"};
+    const auto top = [](std::size_t row) { return 1440.0 + 600.0 * double(row); };  // twips
+    device.StartDoc();
+    for (std::size_t row = 0; row < std::size(ways); ++row) {
+        const std::string_view way = ways[row];
+        double x = 1440;
+        for (const QString& text : texts) {
+            device.FontBold(way == "bold text box");
+            if (way == "text at the current position") {
+                device.CurrentX(x);
+                device.CurrentY(top(row));
+                device.text(text);
+            } else if (way == "drawn smaller") {
+                render::printLine(device, text, x, top(row), device.TextWidth(text) * 0.8);
+            } else if (way == "painter") {
+                QPainter& painter = device.painter();
+                painter.setFont(PrintRecording::font(false));
+                painter.drawText(QPointF(x, top(row) + QFontMetricsF(painter.font()).ascent()), text);
+            } else {
+                device.TextBox(text, x, top(row), device.TextWidth(text), 0);
+            }
+            x += device.TextWidth(text) + 300;
+        }
+    }
+    device.FontBold(false);
+    device.EndDoc();
+    const QString pdf = path("letters.pdf");
+    keepForEyes(pdf, "letters");
+
+    const QList<PdfWord> words = pdfWords(pdf);
+    for (std::size_t row = 0; row < std::size(ways); ++row) {
+        const std::string way = ways[row];
+        SCOPED_TRACE(way);
+        QList<PdfWord> line;
+        for (const PdfWord& w : words)
+            if (std::abs(w.box.top() - top(row) / 20) < 5)
+                line << w;
+        std::sort(line.begin(), line.end(),
+                  [](const PdfWord& a, const PdfWord& b) { return a.box.left() < b.box.left(); });
+        QStringList read;
+        for (const PdfWord& w : line)
+            read << w.text;
+        ASSERT_EQ(read.join(" | ").toStdString(), texts.join(" | ").toStdString());
+        if (way == "drawn smaller")
+            continue;
+        // As wide as measured: the advances of the single letters, as the layout counted them.
+        device.FontBold(way == "bold text box");
+        for (qsizetype i = 0; i < line.size(); ++i)
+            EXPECT_NEAR(line[i].box.width(), device.TextWidth(texts[i]) / 20, 0.5) << texts[i].toStdString();
+    }
+    // A reader's search of the whole page finds them too.
+    const QString page = pdfText(pdf);
+    EXPECT_EQ(page.count("Diff."), qsizetype(std::size(ways)));
+    EXPECT_EQ(page.count("file-ffi-fl-fi.tellurix"), qsizetype(std::size(ways)));
 }
 
 TEST_F(PrintOutputTest, PreviewPaneShowsTheSameRecording)

@@ -656,6 +656,12 @@ struct TimeCase {
     std::vector<double> lines;
 };
 
+// A failure names its case, not the bytes of its value.
+void PrintTo(const TimeCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class TimeLineTest : public PageTest, public testing::WithParamInterface<TimeCase> {};
 
 constexpr double bandsTop = 3768, bandsBottom = 15760, H = bandsBottom - bandsTop;
@@ -858,10 +864,16 @@ INSTANTIATE_TEST_SUITE_P(
             bandsTop - 1000,
             {"1.0", "1.5", "2.0", "2.5"},
             {bandsTop, std::nearbyint(bandsTop + zStep), bandsTop + 2 * zStep, std::nearbyint(bandsTop + 3 * zStep)}}),
+    // The case's words joined by underscores: "zoomed, cursor outside the view" runs as
+    // PrintedTimeAxis/TimeLineTest.LinesLabelsAndMarks/zoomed_cursor_outside_the_view.
     [](const testing::TestParamInfo<TimeCase>& info) {
-        std::string name = info.param.what;
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+            else if (!name.empty() && name.back() != '_')
+                name += '_';
+        }
         return name;
     });
 

@@ -59,11 +59,10 @@ void expectTextsWhereRecorded(const PrintDevice& device, const QList<PdfWord>& w
         const QString first = item.text.split(' ', Qt::SkipEmptyParts).first();
         const double x = item.rect.left() / 20, y = item.rect.top() / 20;
         const bool found = std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {
-            const QString text = w.text.normalized(QString::NormalizationForm_KC);
             if (std::abs(w.box.top() - y) >= 1)
                 return false;
-            return (text.startsWith(first) && std::abs(w.box.left() - x) < 1) ||
-                   (text.contains(first) && w.box.left() - 1 < x && x < w.box.right());
+            return (w.text.startsWith(first) && std::abs(w.box.left() - x) < 1) ||
+                   (w.text.contains(first) && w.box.left() - 1 < x && x < w.box.right());
         });
         EXPECT_TRUE(found);
     }
@@ -133,6 +132,8 @@ TEST_F(PrintPdfTest, WaveformPagesPerLayout)
         EXPECT_NEAR(word(Global::versionText).right(), (vp.PageWidth() - p.rightMargin) / 20.0, 1);
         EXPECT_NEAR(word("version").top(), (vp.PageHeight() - p.bottomMargin + 3 * p.gapUnit) / 20.0, 1);
         EXPECT_FALSE(word("[s]").isNull());
+        // The channels' labels as a search of the page finds them: "Diff." in its letters, not a ligature.
+        EXPECT_TRUE(pdfText(pdf).contains("Diff.")) << pdfText(pdf).toStdString();
 
         // Time labels: one column left of the channels, downwards at one step apart.
         const double x0 = left + vp.TextWidth("+00.00");

@@ -326,9 +326,10 @@ TEST_F(PanelOfAnEvent, OnAPictureItIsTheStripPixelForPixel)
             QImage(fixture(QString::fromLatin1(c.name) + QStringLiteral(".png"))).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(strip.isNull());
         EXPECT_TRUE(drawn == strip);
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             ASSERT_TRUE(
                 drawn.save(folder + QStringLiteral("/render-") + QString::fromLatin1(c.name) + QStringLiteral(".png")));
+        }
     }
 }
 

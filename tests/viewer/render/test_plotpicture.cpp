@@ -255,8 +255,9 @@ TEST(PlotPicture, KeptCurveDrawsThePixelsOfEveryPoint)
                     QLineF(QPoint(every[i - 1].x, every[i - 1].y) + inside, QPoint(every[i].x, every[i].y) + inside));
         }
         EXPECT_EQ(differingPixels(fromRuns, everyLine), 0);
-        if (c.count > 10000)
+        if (c.count > 10000) {
             EXPECT_LT(kept.strokes.size(), points.size() / 20);
+        }
     }
 }
 

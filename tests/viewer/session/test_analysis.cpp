@@ -215,10 +215,11 @@ TEST_F(SessionAnalysis, ARunTakesTheSessionsChainsAndKeptSamplesAndTellsTheViews
         EXPECT_EQ(analysis().showToolboxResult, c.finished);
         EXPECT_EQ(analysis().toolboxUnit, c.units);
         EXPECT_EQ(analysis().rmsFlag, c.rms);
-        if (c.row0From >= 0)
+        if (c.row0From >= 0) {
             EXPECT_EQ(row(0), recordedRow(c.row0From));
-        else
+        } else {
             EXPECT_NE(row(0), recordedRow(0));
+        }
         EXPECT_EQ(int(script->messages.size()), c.finished ? 0 : 1);
         // Every run starts from the samples as read, never from the last run's result.
         EXPECT_EQ(analysis().originalSamples(), asRead);

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QObject>
 #include <cmath>
 
 namespace {
@@ -61,12 +60,9 @@ protected:
     }
 };
 
-TEST_F(MainViewTest, RequestsChangeTheViewAndTellItsViewsOnlyOfARealChange)
+TEST_F(MainViewTest, RequestsChangeTheirPartOfTheViewOnly)
 {
     ViewerSession& session = viewerSession();
-    int told = 0;
-    QObject listener;
-    QObject::connect(&session, &ViewerSession::viewChanged, &listener, [&] { ++told; });
     struct Step {
         const char* what;
         std::function<void()> request;
@@ -75,16 +71,15 @@ TEST_F(MainViewTest, RequestsChangeTheViewAndTellItsViewsOnlyOfARealChange)
         double cursorTime;
         bool refShown;
         double refTime;
-        int toldAfter;
     };
     const Step steps[] = {
-        {"zoom 4", [&] { session.setZoom(4); }, 4, false, 0, false, 0, 1},
-        {"zoom 4 again", [&] { session.setZoom(4); }, 4, false, 0, false, 0, 1},
-        {"cursor shown", [&] { session.setCursor(true, 0.25); }, 4, true, 0.25, false, 0, 2},
-        {"reference set", [&] { session.setReference(true, -0.125); }, 4, true, 0.25, true, -0.125, 3},
-        {"cursor hidden, time kept", [&] { session.setCursor(false, 0.25); }, 4, false, 0.25, true, -0.125, 4},
-        {"reference removed", [&] { session.setReference(false, -0.125); }, 4, false, 0.25, false, -0.125, 5},
-        {"reset", [&] { session.reset(); }, 1, false, 0, false, 0, 5},
+        {"zoom 4", [&] { session.setZoom(4); }, 4, false, 0, false, 0},
+        {"zoom 4 again", [&] { session.setZoom(4); }, 4, false, 0, false, 0},
+        {"cursor shown", [&] { session.setCursor(true, 0.25); }, 4, true, 0.25, false, 0},
+        {"reference set", [&] { session.setReference(true, -0.125); }, 4, true, 0.25, true, -0.125},
+        {"cursor hidden, time kept", [&] { session.setCursor(false, 0.25); }, 4, false, 0.25, true, -0.125},
+        {"reference removed", [&] { session.setReference(false, -0.125); }, 4, false, 0.25, false, -0.125},
+        {"reset", [&] { session.reset(); }, 1, false, 0, false, 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -95,7 +90,6 @@ TEST_F(MainViewTest, RequestsChangeTheViewAndTellItsViewsOnlyOfARealChange)
         EXPECT_EQ(v.cursorTime, s.cursorTime);
         EXPECT_EQ(v.refShown, s.refShown);
         EXPECT_EQ(v.refTime, s.refTime);
-        EXPECT_EQ(told, s.toldAfter);
     }
 }
 

@@ -29,12 +29,10 @@ TEST(ViewerSession, EachChangeReachesItsOwnSubscribersOnly)
     std::vector<const char*> heard;
     QObject listener;
     QObject::connect(&session, &ViewerSession::samplesChanged, &listener, [&] { heard.push_back("samples"); });
-    QObject::connect(&session, &ViewerSession::viewChanged, &listener, [&] { heard.push_back("view"); });
     QObject::connect(&session, &ViewerSession::lookChanged, &listener, [&] { heard.push_back("look"); });
-    session.viewHasChanged();
-    session.samplesHaveChanged();
     session.lookHasChanged();
-    EXPECT_EQ(heard, (std::vector<const char*>{"view", "samples", "look"}));
+    session.samplesHaveChanged();
+    EXPECT_EQ(heard, (std::vector<const char*>{"look", "samples"}));
 }
 
 TEST(ViewerSession, ResetGivesTheStateOfAProgramJustStarted)

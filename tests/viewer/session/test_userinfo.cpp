@@ -72,7 +72,6 @@ TEST(SessionNotifications, ReachSubscribersInOrder)
     auto second = std::make_unique<QObject>();
     const auto subscribe = [&](QObject* who, const QString& name) {
         QObject::connect(&session, &ViewerSession::samplesChanged, who, [&heard, name] { heard << name + " samples"; });
-        QObject::connect(&session, &ViewerSession::viewChanged, who, [&heard, name] { heard << name + " view"; });
         QObject::connect(&session, &ViewerSession::lookChanged, who, [&heard, name] { heard << name + " look"; });
     };
     subscribe(&first, "1");
@@ -80,8 +79,7 @@ TEST(SessionNotifications, ReachSubscribersInOrder)
 
     session.samplesHaveChanged();
     session.lookHasChanged();
-    session.viewHasChanged();
-    EXPECT_EQ(heard, QStringList({"1 samples", "2 samples", "1 look", "2 look", "1 view", "2 view"}));
+    EXPECT_EQ(heard, QStringList({"1 samples", "2 samples", "1 look", "2 look"}));
 
     heard.clear();
     second.reset();
