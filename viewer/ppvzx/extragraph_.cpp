@@ -89,6 +89,7 @@ void readPPVZXini()
     State& s = state();
     extraGraph& w = Form<extraGraph>::get();
     ui::setBusy(true);
+    const ini::ReadPass pass(s.extraGraphIniPath);
 
     // Window geometry from "extraGraph.ini", fitted to the work area. The edges are the frame's, as saved.
     const StoredGeometry geometry(s.extraGraphIniPath);
@@ -120,6 +121,7 @@ void saveExtraGraphIni()
     const State& s = state();
     const extraGraph& w = Form<extraGraph>::get();
     const QString general = QStringLiteral("general");
+    const ini::WritePass pass(s.extraGraphIniPath);
     ini::setIniWriteFile(s.extraGraphIniPath);
     ini::setIniWriteSection(general);
     // With no standard in "PPVZX.ini" there is no name to store; the stored one stays.
