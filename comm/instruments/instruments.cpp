@@ -41,7 +41,7 @@ std::int32_t Instruments::findSerialNo(const QString& serialNo) const
 {
     // The exact text first: "0100" must not find "100" when both are in the database.
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].instrument->SerialNumber() == serialNo)
+        if (entries_[i].instrument->hasSerialNumber(serialNo))
             return std::int32_t(i + 1);
     const std::int32_t wanted = serialAsNumber(serialNo);
     for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -285,8 +285,7 @@ void Instruments::MoveSerialNoToIndex(const QString& serialNo, int newIndex)
             return;
         if (newIndex < 1)
             throw vb::Error(vb::errInvalidCall);  // checked before anything is taken out
-        Entry entry = entries_[std::size_t(index - 1)];
-        entries_.erase(entries_.begin() + (index - 1));
+        Entry& entry = entries_[std::size_t(index - 1)];
         releaseKey(entry.key);
         // Back under "Sub" and its own serial number (the text asked for may be a numeric twin such as "0030"),
         // unless another entry holds that key: then under the key it had, so the instrument can never drop out
@@ -295,10 +294,14 @@ void Instruments::MoveSerialNoToIndex(const QString& serialNo, int newIndex)
         if (!hasKey(ownKey))
             entry.key = ownKey;
         holdKey(entry.key);
-        if (newIndex <= Count())
-            entries_.insert(entries_.begin() + (newIndex - 1), std::move(entry));
+        // Taken out and put back before the entry at newIndex, or at the end: only the entries between its old
+        // and new place move (none when it stands there already, as in a database read in list order).
+        const auto from = entries_.begin() + (index - 1);
+        const auto to = entries_.begin() + (std::min(newIndex, Count()) - 1);
+        if (to < from)
+            std::rotate(to, from, from + 1);
         else
-            entries_.push_back(std::move(entry));
+            std::rotate(from, from + 1, to + 1);
     } catch (...) {
         ErrorHandler::CheckError(QStringLiteral("Instruments.MoveSerialNoToIndex"));
     }
