@@ -454,8 +454,8 @@ ProfileIndex::ProfileIndex(const ProfileText& text) : text_(text.text())
 {
     const QStringView all(text_);
     qsizetype current = -1;  // the section the lines belong to, if it is the first of its name
-    forEachLine(all, [&](QStringView line, qsizetype) {
-        QStringView name, key, value;
+    forEachLine(all, [&](QStringView line, qsizetype begin) {
+        QStringView name, key;
         if (sectionHeader(line, &name)) {
             const qsizetype before = sections_.size();
             current = sections_.add(all, 0, offsetIn(all, name), name.size(), hashOf(name));
@@ -463,13 +463,10 @@ ProfileIndex::ProfileIndex(const ProfileText& text) : text_(text.text())
                 listed_.push_back(!name.isEmpty());  // as sectionNames(): an empty name is not listed
             else
                 current = -1;
-        } else if (current >= 0 && keyLine(line, &key, &value)) {
-            const qsizetype before = keys_.size();
-            // The first line of a key counts.
-            if (keys_.add(all, quint32(current), offsetIn(all, key), key.size(), hashOf(key)) == before) {
-                valueAt_.push_back(offsetIn(all, value));
-                valueLength_.push_back(value.size());
-            }
+        } else if (current >= 0 && keyLine(line, &key, nullptr)) {
+            // The first line of a key counts. An empty key stands at its "=": the value is found from there.
+            const qsizetype at = key.isEmpty() ? begin + line.indexOf(QLatin1Char('=')) : offsetIn(all, key);
+            keys_.add(all, quint32(current), at, key.size(), hashOf(key));
         }
         return true;
     });
@@ -490,7 +487,12 @@ QString ProfileIndex::value(const QString& section, const QString& key, const QS
         return defaultValue;
     if (found)
         *found = true;
-    return unquote(all.sliced(valueAt_[std::size_t(entry)], valueLength_[std::size_t(entry)]));
+    // The value: behind the first "=" from the key on (the key holds none) to the end of its line.
+    const qsizetype eq = all.indexOf(QLatin1Char('='), keys_.at(entry));
+    qsizetype end = all.indexOf(kFeed, eq);
+    if (end < 0)
+        end = all.size();
+    return unquote(all.sliced(eq + 1, end - eq - 1).trimmed());
 }
 
 QStringList ProfileIndex::sectionNames() const

@@ -63,12 +63,10 @@ public:
     QStringList sectionNames() const;
 
 private:
-    QString text_;                    // the file's text, which the tables point into
-    foldednames::Table sections_;     // the first section of each name (group 0), in file order
-    std::vector<bool> listed_;        // per section: its name is listed (an empty one is not)
-    foldednames::Table keys_;         // the first line of each key of a first section (group: the section)
-    std::vector<qsizetype> valueAt_;  // per key: where its value lies in the text, trimmed, quotes included
-    std::vector<qsizetype> valueLength_;
+    QString text_;                 // the file's text, which the tables point into
+    foldednames::Table sections_;  // the first section of each name (group 0), in file order
+    std::vector<bool> listed_;     // per section: its name is listed (an empty one is not)
+    foldednames::Table keys_;      // the first line of each key of a first section (group: the section)
 };
 
 // File-level calls, re-reading the file each time (edits made by others count at the next read).
