@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto first = profile::ProfileText::fromBytes(fileBytes);
     const auto again = profile::ProfileText::fromBytes(first.toBytes());
-    check(again.lines() == first.lines());
+    check(again.text() == first.text());
 
     const QStringList sections = first.sectionNames();
     const QString section = sections.isEmpty() ? QStringLiteral("New") : sections[int(size % sections.size())];
@@ -52,14 +52,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto reread = profile::ProfileText::fromBytes(edited.toBytes());
     bool found = false;
     check(reread.value(section, key, QStringLiteral("\x01"), &found) == expectedRead(value) && found);
-    for (const QString& s : sections) {
+    // The other values stay, as the index parsed once reads them, which answers as the text does. The first
+    // sections' keys are enough, and keep a file of thousands of sections or keys from costing their number
+    // times its size here.
+    const profile::ProfileIndex before(first), after(reread);
+    check(after.value(section, key, QStringLiteral("\x01")) == expectedRead(value));
+    int scanned = 0;
+    for (const QString& s : sections.mid(0, 16)) {
         for (const QString& k : first.keyNames(s)) {
             if (s.compare(section, Qt::CaseInsensitive) == 0 && k.compare(key, Qt::CaseInsensitive) == 0)
                 continue;
-            check(reread.value(s, k, {}) == first.value(s, k, {}));
+            check(after.value(s, k, {}) == before.value(s, k, {}));
+            if (++scanned <= 16)
+                check(before.value(s, k, {}) == first.value(s, k, {}));
         }
     }
-    const QStringList after = reread.sectionNames();
-    check(after.mid(0, sections.size()) == sections);
+    check(reread.sectionNames().mid(0, sections.size()) == sections);
+    check(after.sectionNames() == reread.sectionNames());
     return 0;
 }

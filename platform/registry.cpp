@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -23,10 +24,14 @@ struct Value {
     QByteArray data;
 };
 
+// Subkeys and values are found by their case-folded names in tables, so a key of thousands of subkeys (a
+// store kept for years) is read and walked in time proportional to its size.
 struct Key {
     QString name;
     std::vector<Value> values;
     std::vector<std::unique_ptr<Key>> subkeys;  // creation order is enumeration order
+    QHash<QString, Key*> subkeyByName;
+    QHash<QString, std::size_t> valueByName;  // index in values
 
     Key() = default;
     Key(const Key&) = delete;
@@ -37,6 +42,7 @@ struct Key {
     {
         std::vector<std::unique_ptr<Key>> pending = std::move(subkeys);
         subkeys.clear();
+        subkeyByName.clear();
         while (!pending.empty()) {
             std::unique_ptr<Key> k = std::move(pending.back());
             pending.pop_back();
@@ -46,19 +52,51 @@ struct Key {
         }
     }
 
-    Key* child(const QString& n) const
+    Key* child(const QString& n) const { return subkeyByName.value(n.toCaseFolded()); }
+    Key* addChild(const QString& n)
     {
-        for (const auto& k : subkeys)
-            if (k->name.compare(n, Qt::CaseInsensitive) == 0)
-                return k.get();
-        return nullptr;
+        auto k = std::make_unique<Key>();
+        k->name = n;
+        Key* added = k.get();
+        subkeys.push_back(std::move(k));
+        subkeyByName.insert(n.toCaseFolded(), added);
+        return added;
     }
+    // Removes the subkey of that name: false when there is none.
+    bool removeChild(const QString& n)
+    {
+        Key* k = subkeyByName.take(n.toCaseFolded());
+        if (!k)
+            return false;
+        subkeys.erase(std::find_if(subkeys.begin(), subkeys.end(), [&](const auto& c) { return c.get() == k; }));
+        return true;
+    }
+
     Value* value(const QString& n)
     {
-        for (auto& v : values)
-            if (v.name.compare(n, Qt::CaseInsensitive) == 0)
-                return &v;
-        return nullptr;
+        const auto it = valueByName.constFind(n.toCaseFolded());
+        return it == valueByName.cend() ? nullptr : &values[*it];
+    }
+    // Replaces the value of that name, or adds it at the end.
+    void setValue(const Value& v)
+    {
+        if (Value* old = value(v.name)) {
+            *old = v;
+            return;
+        }
+        valueByName.insert(v.name.toCaseFolded(), values.size());
+        values.push_back(v);
+    }
+    bool removeValue(const QString& n)
+    {
+        const auto it = valueByName.constFind(n.toCaseFolded());
+        if (it == valueByName.cend())
+            return false;
+        values.erase(values.begin() + std::ptrdiff_t(*it));
+        valueByName.clear();
+        for (std::size_t i = 0; i < values.size(); ++i)
+            valueByName.insert(values[i].name.toCaseFolded(), i);
+        return true;
     }
 };
 
@@ -159,6 +197,7 @@ void clearRoots(Store& s)
 {
     for (Key& r : s.roots) {
         r.values.clear();
+        r.valueByName.clear();
         r.dropSubkeys();
     }
     s.fileRefused = false;
@@ -168,13 +207,7 @@ Key* createPath(Key* k, const QStringList& parts)
 {
     for (const QString& p : parts) {
         Key* c = k->child(p);
-        if (!c) {
-            auto n = std::make_unique<Key>();
-            n->name = p;
-            c = n.get();
-            k->subkeys.push_back(std::move(n));
-        }
-        k = c;
+        k = c ? c : k->addChild(p);
     }
     return k;
 }
@@ -183,9 +216,12 @@ void parse(Store& s, const QString& text)
 {
     clearRoots(s);
     Key* current = nullptr;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        line = line.trimmed();
+    // Line by line through the text: no list of all its lines (a damaged file may hold millions).
+    for (qsizetype begin = 0, end = 0; begin < text.size(); begin = end + 1) {
+        end = text.indexOf(QLatin1Char('\n'), begin);
+        if (end < 0)
+            end = text.size();
+        const QString line = QStringView(text).sliced(begin, end - begin).trimmed().toString();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
@@ -245,10 +281,7 @@ void parse(Store& s, const QString& text)
         } else {
             continue;
         }
-        if (Value* old = current->value(v.name))
-            *old = v;
-        else
-            current->values.push_back(v);
+        current->setValue(v);
     }
 }
 
@@ -522,12 +555,7 @@ long setValue(Handle key, const QString& name, Type type, const QByteArray& data
     QByteArray d = data;
     if (type == REG_SZ && !d.endsWith('\0'))
         d.append('\0');
-    if (Value* v = k->value(n)) {
-        v->type = type;
-        v->data = d;
-    } else {
-        k->values.push_back({n, type, d});
-    }
+    k->setValue({n, type, d});
     return save(s);
 }
 
@@ -547,13 +575,9 @@ long deleteValue(Handle key, const QString& name)
     if (const long r = openedKey(key, &k); r != Success)
         return r;
     Store& s = store();
-    const QString n = valueName(name);
-    for (auto it = k->values.begin(); it != k->values.end(); ++it)
-        if (it->name.compare(n, Qt::CaseInsensitive) == 0) {
-            k->values.erase(it);
-            return save(s);
-        }
-    return FileNotFound;
+    if (!k->removeValue(valueName(name)))
+        return FileNotFound;
+    return save(s);
 }
 
 long deleteKey(Handle root, const QString& subKey)
@@ -571,14 +595,13 @@ long deleteKey(Handle root, const QString& subKey)
         if (!parent)
             return FileNotFound;
     }
-    for (auto it = parent->subkeys.begin(); it != parent->subkeys.end(); ++it)
-        if ((*it)->name.compare(last, Qt::CaseInsensitive) == 0) {
-            if (!(*it)->subkeys.empty())
-                return AccessDenied;
-            parent->subkeys.erase(it);
-            return save(s);
-        }
-    return FileNotFound;
+    const Key* k = parent->child(last);
+    if (!k)
+        return FileNotFound;
+    if (!k->subkeys.empty())
+        return AccessDenied;
+    parent->removeChild(last);
+    return save(s);
 }
 
 QString storePath()

@@ -28,25 +28,54 @@ QString upper(const QString& text)
     return text.toUpper();
 }
 
-// Lines of a decoded file. CR, CR LF and a lone LF each end a line (files edited on Linux end in LF only);
-// a last line without an end still counts.
-std::vector<QString> splitLines(const QString& text)
+QStringView trimmed(QStringView text)
 {
-    std::vector<QString> lines;
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// The two names are the same in upper case. Names are short: ASCII ones are compared in place, others as
+// upper-case copies.
+bool sameUpper(QStringView a, const QString& upperB)
+{
+    if (a.size() == upperB.size()) {
+        bool ascii = true;
+        for (qsizetype i = 0; i < a.size() && ascii; ++i) {
+            const char16_t x = a[i].unicode();
+            const char16_t y = upperB[i].unicode();
+            ascii = x < 0x80 && y < 0x80;
+            if (ascii && (x >= u'a' && x <= u'z' ? x - 32 : x) != y)
+                return false;
+        }
+        if (ascii)
+            return true;
+    }
+    return a.toString().toUpper() == upperB;
+}
+
+// Calls f(line) for each line of a decoded file. CR, CR LF and a lone LF each end a line (files edited on
+// Linux end in LF only); a last line without an end still counts.
+template <class F>
+void forEachLine(QStringView text, F&& f)
+{
     qsizetype begin = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.push_back(text.mid(begin, i - begin));
+        f(text.sliced(begin, i - begin));
         if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
             ++i;
         begin = i + 1;
     }
     if (begin < n)
-        lines.push_back(text.mid(begin));
-    return lines;
+        f(text.sliced(begin));
 }
 
 // The runtime error a failed file operation would have raised, from what is on disk.
@@ -79,13 +108,7 @@ QString errorHead(const vb::Error& e)
 
 QString clsIniFile::trimBlanks(const QString& text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
+    return trimmed(text).toString();
 }
 
 bool clsIniFile::IsSectionLine(const QString& line)
@@ -104,11 +127,9 @@ void clsIniFile::BracketSection(QString& name)
 
 std::int32_t clsIniFile::FindSection(const IniFileData& data, const QString& bracketedName)
 {
-    const QString wanted = upper(bracketedName);
-    for (std::int32_t k = 1; k <= data.SectionCount; ++k)
-        if (upper(data.SectionNames[k]) == wanted)
-            return k;
-    return -1;
+    // The record's index holds the first section of each upper-case name: a database of thousands of
+    // instruments is read and rebuilt without a walk over all sections per key.
+    return data.Index.find(data.SectionNames, upper(bracketedName));
 }
 
 std::int32_t clsIniFile::FindKey(const IniFileData& data, std::int32_t section, const QString& key)
@@ -117,9 +138,9 @@ std::int32_t clsIniFile::FindKey(const IniFileData& data, std::int32_t section, 
     const std::int32_t first = data.SectionStart[section] + 1;
     const std::int32_t last = data.SectionStart[section] + data.SectionLineCount[section];
     for (std::int32_t i = first; i <= last; ++i) {
-        const QString& line = data.Lines[i];
+        const QStringView line = data.Lines.view(std::size_t(i));
         const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && upper(line.left(eq)) == wanted)
+        if (eq >= 0 && sameUpper(line.first(eq), wanted))
             return i;
     }
     return -1;
@@ -140,8 +161,8 @@ QString clsIniFile::ReadFrom(IniFileData& data, QString section, const QString& 
         const std::int32_t line = FindKey(data, k, key);
         if (line < 0)
             return defaultValue;
-        const QString& text = data.Lines[line];
-        return text.mid(text.indexOf(u'=') + 1);
+        const QStringView text = data.Lines.view(std::size_t(line));
+        return text.sliced(text.indexOf(u'=') + 1).toString();
     } catch (const vb::Error& e) {
         reportError(errorHead(e) + QStringLiteral("reading a value from the data structure containing ") +
                         data.FilePath + QStringLiteral(".") + kCrLf + QStringLiteral("Ini Section Name = ") + section +
@@ -167,14 +188,14 @@ void clsIniFile::WriteTo(IniFileData& data, QString section, const QString& key,
         }
         const std::int32_t line = FindKey(data, k, key);
         if (line >= 0) {
-            data.Lines[line] = newLine;  // the key takes the caller's case
+            data.Lines.set(std::size_t(line), newLine);  // the key takes the caller's case
             return;
         }
         std::int32_t position = data.SectionStart[k] + data.SectionLineCount[k] + 1;
         // A new key goes above a blank line that separates the section from the next one.
-        if (data.Lines[position - 1].isEmpty())
+        if (data.Lines.view(std::size_t(position - 1)).isEmpty())
             --position;
-        data.Lines.insert(data.Lines.begin() + position, newLine);
+        data.Lines.insert(std::size_t(position), newLine);
         ++data.LineCount;
         ++data.SectionLineCount[k];
         for (std::int32_t later = k + 1; later <= data.SectionCount; ++later)
@@ -200,23 +221,31 @@ void clsIniFile::LoadIniFile(IniFileData& data)
         QFile file(data.FilePath);
         if (!file.open(QIODevice::ReadOnly))
             throwFileError(data.FilePath, false, file.errorString());
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw vb::Error(vb::errDeviceIO);
+        QString text;
+        {
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                throw vb::Error(vb::errDeviceIO);
+            text = textcodec::decodeText(bytes);
+        }
+        std::size_t lines = 0;
+        forEachLine(text, [&](QStringView) { ++lines; });
+        data.Lines.reserve(lines);
         std::int32_t count = 0;
-        for (const QString& raw : splitLines(textcodec::decodeText(bytes))) {
+        forEachLine(text, [&](QStringView raw) {
             ++count;
-            QString line = trimBlanks(raw);
-            if (IsSectionLine(line)) {
+            const QStringView line = trimmed(raw);
+            if (line.startsWith(u'[') && line.endsWith(u']')) {
                 ++data.SectionCount;
                 data.SectionNames.push_back(line);
                 data.SectionStart.push_back(count);
                 data.SectionLineCount.push_back(0);
+                data.Index.add(data.SectionNames, data.SectionCount);
             } else if (data.SectionCount > 0) {
                 ++data.SectionLineCount[data.SectionCount];
             }
-            data.Lines.push_back(std::move(line));
-        }
+            data.Lines.push_back(line);
+        });
         data.LineCount = count;
     } catch (const vb::Error& e) {
         reportError(errorHead(e) + QStringLiteral("reading ") + data.FilePath + QStringLiteral(" from disk."),
@@ -228,8 +257,10 @@ void clsIniFile::WriteIniFile(IniFileData& data)
 {
     try {
         QString text;
-        for (std::int32_t i = 1; i <= data.LineCount; ++i)
-            text += trimBlanks(data.Lines[i]) + kCrLf;
+        for (std::int32_t i = 1; i <= data.LineCount; ++i) {
+            text += trimmed(data.Lines.view(std::size_t(i)));
+            text += kCrLf;
+        }
         QByteArray bytes = text.toUtf8();
         // The reader drops byte-order marks at the start of the file: a first line that begins with one
         // (the file held several) gets marks in front so it reads back the same.
@@ -249,17 +280,18 @@ void clsIniFile::WriteIniFile(IniFileData& data)
 
 void clsIniFile::Clear(IniFileData& data)
 {
-    data.Lines.assign(1, QString());
-    data.SectionNames.assign(1, QString());
+    data.Lines.clear();
+    data.SectionNames.clear();
     data.SectionStart.assign(1, 0);
     data.SectionLineCount.assign(1, 0);
+    data.Index.clear();
     data.LineCount = 0;
     data.SectionCount = 0;
 }
 
 void clsIniFile::AddSection(IniFileData& data, QString& name)
 {
-    if (data.LineCount > 0 && !data.Lines[data.LineCount].isEmpty()) {
+    if (data.LineCount > 0 && !data.Lines.view(std::size_t(data.LineCount)).isEmpty()) {
         data.Lines.push_back(QString());
         ++data.LineCount;
         if (data.SectionCount > 0)
@@ -272,6 +304,7 @@ void clsIniFile::AddSection(IniFileData& data, QString& name)
     data.SectionNames.push_back(name);
     data.SectionStart.push_back(data.LineCount);
     data.SectionLineCount.push_back(0);
+    data.Index.add(data.SectionNames, data.SectionCount);
 }
 
 void clsIniFile::DeleteSection(IniFileData& data, QString& name)
@@ -287,18 +320,20 @@ void clsIniFile::DeleteSection(IniFileData& data, QString& name)
     const std::int32_t removed = data.SectionLineCount[k] + 1;
     const std::int32_t header = data.SectionStart[k];
     if (k < data.SectionCount) {
-        data.Lines.erase(data.Lines.begin() + header, data.Lines.begin() + header + removed);
+        data.Lines.erase(std::size_t(header), std::size_t(header + removed));
         data.LineCount -= removed;
         for (std::int32_t later = k + 1; later <= data.SectionCount; ++later)
             data.SectionStart[later] -= removed;
     } else {
         data.LineCount = header - 1;
-        data.Lines.resize(data.LineCount + 1);
+        data.Lines.truncate(std::size_t(data.LineCount + 1));
     }
-    data.SectionNames.erase(data.SectionNames.begin() + k);
+    data.SectionNames.erase(std::size_t(k), std::size_t(k + 1));
     data.SectionStart.erase(data.SectionStart.begin() + k);
     data.SectionLineCount.erase(data.SectionLineCount.begin() + k);
     --data.SectionCount;
+    // The sections behind moved up, and a later section of the same name may now be the first.
+    data.Index.rebuild(data.SectionNames, data.SectionCount);
 }
 
 void clsIniFile::DeleteKey(IniFileData& data, QString& section, const QString& key)
@@ -310,7 +345,7 @@ void clsIniFile::DeleteKey(IniFileData& data, QString& section, const QString& k
     const std::int32_t line = FindKey(data, k, key);
     if (line < 0)
         return;
-    data.Lines.erase(data.Lines.begin() + line);
+    data.Lines.erase(std::size_t(line), std::size_t(line + 1));
     --data.LineCount;
     --data.SectionLineCount[k];
     for (std::int32_t later = k + 1; later <= data.SectionCount; ++later)

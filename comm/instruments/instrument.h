@@ -19,6 +19,8 @@ public:
     void setPosition(const QString& value) { Position_ = value; }
     QString SerialNumber() const { return SerialNumber_; }
     void setSerialNumber(const QString& value) { SerialNumber_ = value; }
+    // The serial number is this text exactly (without a copy: the database looks through thousands).
+    bool hasSerialNumber(const QString& text) const { return SerialNumber_ == text; }
 
 private:
     QString SerialNumber_;

@@ -41,7 +41,7 @@ std::int32_t Instruments::findSerialNo(const QString& serialNo) const
 {
     // The exact text first: "0100" must not find "100" when both are in the database.
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].instrument->SerialNumber() == serialNo)
+        if (entries_[i].instrument->hasSerialNumber(serialNo))
             return std::int32_t(i + 1);
     const std::int32_t wanted = serialAsNumber(serialNo);
     for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -52,9 +52,22 @@ std::int32_t Instruments::findSerialNo(const QString& serialNo) const
 
 bool Instruments::hasKey(const QString& key) const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return !e.key.isEmpty() && e.key.compare(key, Qt::CaseInsensitive) == 0;
-    });
+    return keys_.contains(key.toCaseFolded());
+}
+
+void Instruments::holdKey(const QString& key)
+{
+    if (!key.isEmpty())
+        ++keys_[key.toCaseFolded()];
+}
+
+void Instruments::releaseKey(const QString& key)
+{
+    if (key.isEmpty())
+        return;
+    const auto it = keys_.find(key.toCaseFolded());
+    if (it != keys_.end() && --*it == 0)
+        keys_.erase(it);
 }
 
 QString Instruments::sectionToSerialNo(const QString& header)
@@ -89,6 +102,7 @@ int Instruments::Add(const InstrumentPtr& instrument, const QString& key, bool s
             }
         }
         entries_.insert(entries_.begin() + std::ptrdiff_t(position), Entry{entryKey, instrument});
+        holdKey(entryKey);
         index = int(position + 1);
         current_ = instrument;
         currentIndex_ = index;
@@ -109,9 +123,8 @@ int Instruments::Add(const InstrumentPtr& instrument, const QString& key, bool s
 void Instruments::ClearCollection()
 {
     try {
-        const std::size_t count = entries_.size();
-        for (std::size_t i = 0; i < count; ++i)
-            entries_.erase(entries_.begin());
+        entries_.clear();
+        keys_.clear();
     } catch (...) {
         ErrorHandler::CheckError(QStringLiteral("Instruments.ClearCollection"));
     }
@@ -272,18 +285,23 @@ void Instruments::MoveSerialNoToIndex(const QString& serialNo, int newIndex)
             return;
         if (newIndex < 1)
             throw vb::Error(vb::errInvalidCall);  // checked before anything is taken out
-        Entry entry = entries_[std::size_t(index - 1)];
-        entries_.erase(entries_.begin() + (index - 1));
+        Entry& entry = entries_[std::size_t(index - 1)];
+        releaseKey(entry.key);
         // Back under "Sub" and its own serial number (the text asked for may be a numeric twin such as "0030"),
         // unless another entry holds that key: then under the key it had, so the instrument can never drop out
         // of the database and Item still finds it by its serial number.
         const QString ownKey = kKeyPrefix + entry.instrument->SerialNumber();
         if (!hasKey(ownKey))
             entry.key = ownKey;
-        if (newIndex <= Count())
-            entries_.insert(entries_.begin() + (newIndex - 1), std::move(entry));
+        holdKey(entry.key);
+        // Taken out and put back before the entry at newIndex, or at the end: only the entries between its old
+        // and new place move (none when it stands there already, as in a database read in list order).
+        const auto from = entries_.begin() + (index - 1);
+        const auto to = entries_.begin() + (std::min(newIndex, Count()) - 1);
+        if (to < from)
+            std::rotate(to, from, from + 1);
         else
-            entries_.push_back(std::move(entry));
+            std::rotate(from, from + 1, to + 1);
     } catch (...) {
         ErrorHandler::CheckError(QStringLiteral("Instruments.MoveSerialNoToIndex"));
     }
@@ -298,6 +316,7 @@ void Instruments::removeAt(std::int32_t index)
     }
     QString section = instrument->SerialNumber();
     ini_.DeleteSection(iniData_, section);
+    releaseKey(entries_[std::size_t(index - 1)].key);
     entries_.erase(entries_.begin() + (index - 1));
     // The current index stays where it was, so it now names the following instrument.
     if (currentIndex_ > Count())

@@ -7,6 +7,7 @@
 // finds 30 while "0100" and "100" stay two instruments. Insertion with the save flag keeps text order.
 // Every public operation traps its errors, reports them to ErrorHandler::CheckError ("Instruments.Remove",
 // ...) and returns its default result.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -62,12 +63,15 @@ private:
 
     std::int32_t findSerialNo(const QString& serialNo) const;  // throws when a numeric comparison fails
     bool hasKey(const QString& key) const;
+    void holdKey(const QString& key);
+    void releaseKey(const QString& key);
     void removeAt(std::int32_t index);
     static QString sectionToSerialNo(const QString& header);
 
     clsIniFile ini_;
     IniFileData iniData_;
     std::vector<Entry> entries_;  // database order; entries_[0] is index 1
+    QHash<QString, int> keys_;    // the entries' keys without regard to case, with how many hold each
     InstrumentPtr current_;
     std::int32_t currentIndex_ = 0;
 };

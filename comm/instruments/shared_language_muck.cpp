@@ -33,10 +33,10 @@ struct Cache {
     qint64 size = -1;
     QDateTime modified;
     bool exists = false;
-    profile::ProfileText text;
+    profile::ProfileIndex text;
 };
 
-const profile::ProfileText* currentText()
+const profile::ProfileIndex* currentText()
 {
     static Cache cache;
     const QFileInfo info(languageFilePath_);
@@ -47,11 +47,11 @@ const profile::ProfileText* currentText()
         cache.exists = exists;
         cache.size = exists ? info.size() : -1;
         cache.modified = exists ? info.lastModified() : QDateTime();
-        cache.text = profile::ProfileText();
+        cache.text = profile::ProfileIndex();
         if (exists) {
             QFile file(languageFilePath_);
             if (file.open(QIODevice::ReadOnly))
-                cache.text = profile::ProfileText::fromBytes(file.readAll());
+                cache.text = profile::ProfileIndex(profile::ProfileText::fromBytes(file.readAll()));
             else
                 cache.exists = false;
         }
@@ -88,7 +88,7 @@ bool cut_at_nul(QString& text)
 QString get_language_text(const QString& section, const QString& key, const QString& defaultText)
 {
     QString buffer = defaultText;
-    if (const profile::ProfileText* text = currentText())
+    if (const profile::ProfileIndex* text = currentText())
         buffer = text->value(section, key, defaultText);
     // What the fixed buffer held: the value up to an embedded NUL, and never more than 499 characters.
     cut_at_nul(buffer);

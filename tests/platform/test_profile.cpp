@@ -39,7 +39,9 @@ class ProfileTest : public TestHome {};
 
 TEST_F(ProfileTest, ReadsWithWindowsRules)
 {
+    // The text read line by line and the index parsed once answer alike.
     const auto text = profile::ProfileText::fromBytes(kSample);
+    const profile::ProfileIndex index(text);
     const ReadCase cases[] = {
         {"General", "Width", "8600", true},        // trimmed
         {"GENERAL", "wIdTh", "8600", true},        // case-insensitive, first key wins
@@ -60,8 +62,12 @@ TEST_F(ProfileTest, ReadsWithWindowsRules)
         bool found = !c.found;
         EXPECT_EQ(text.value(c.section, c.key, "default", &found), QString::fromUtf8(c.expected));
         EXPECT_EQ(found, c.found);
+        found = !c.found;
+        EXPECT_EQ(index.value(c.section, c.key, "default", &found), QString::fromUtf8(c.expected));
+        EXPECT_EQ(found, c.found);
     }
     EXPECT_EQ(text.sectionNames(), QStringList({"General", "zeq"}));
+    EXPECT_EQ(index.sectionNames(), text.sectionNames());
     EXPECT_EQ(text.keyNames("general"), QStringList({"Width", "Title", "Single", "Half", "Empty", "Path"}));
 }
 
@@ -108,6 +114,12 @@ TEST_F(ProfileTest, MalformedInputReadsWithoutCrash)
         {"NUL bytes", QByteArray("[ok]\r\nk=a\0b\r\n", 12), {"ok"}, "k", QString::fromLatin1("a\0b", 3)},
         {"empty section name", "[]\r\nk=x\r\n[ok]\r\nk=4\r\n", {"ok"}, "k", "4"},
         {"lone CR is no line end", "[ok]\rk=5\r\n", {"ok"}, "k", "default"},
+        {"only line feeds before the section", QByteArray(200'000, '\n') + "[ok]\nk=6\n", {"ok"}, "k", "6"},
+        {"blank lines inside the section",
+         "[ok]\r\n" + QByteArray("  \t \r\n").repeated(50'000) + "k=7\r\n",
+         {"ok"},
+         "k",
+         "7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +144,59 @@ TEST_F(ProfileTest, WriteKeepsEveryOtherLine)
               "; comment stays\r\n[General]\r\nWidth=8600\r\n  ; indented comment\r\nHeight=2\r\nLeft=15\r\n\r\n"
               "[Other]\r\nx=y\r\n\r\n[New]\r\nkey=a b c d\r\n");
     EXPECT_EQ(profile::readString(file, "new", "key", ""), "a b c d");
+}
+
+// Several values set in one pass land where setting them one by one puts them: replaced in the first section of
+// their name, new keys at the end of their section above its blank lines, new sections at the end in the order
+// first set, a key set twice with its last value.
+TEST_F(ProfileTest, ValuesSetInOnePassLandAsOneByOne)
+{
+    using Settings = std::vector<profile::Setting>;
+    const struct {
+        const char* name;
+        QByteArray file;
+        Settings settings;
+        const char* expected;  // the text, lines ended by a feed; empty: only compared with one by one
+    } cases[] = {
+        {"sections interleaved, a key twice, a new section", "[A]\r\nk=1\r\n\r\n  \r\n[B]\r\nx=1\r\n",
+         Settings{{"A", "n", "2"}, {"b", "m", "3"}, {"A", "o", "4"}, {"C", "x", "5"}, {"a", "K", "6"}, {"A", "n", "7"}},
+         "[A]\nk=6\nn=7\no=4\n\n  \n[B]\nx=1\nm=3\n\n[C]\nx=5\n"},
+        {"the sample: duplicates, comments, blanks, quotes", kSample,
+         Settings{{"general", "WIDTH", "1"},
+                  {"GENERAL", "Extra", "2"},
+                  {" zeq ", "caption", " spaced "},
+                  {"New", "a", "x"},
+                  {"zeq", "new", "y"},
+                  {"New", "b", "z"},
+                  {"General", "Title", "t"}},
+         ""},
+        {"an empty file", "", Settings{{"s", "k", "1"}, {"t", "k", "2"}, {"s", "j", "3"}},
+         "[s]\nk=1\nj=3\n\n[t]\nk=2\n"},
+        // A lone CR may stand inside a line of the file: a name holding one finds that line.
+        {"line breaks in names and values", "[a b]\r\nk=1\r\nk\rx=old\r\n",
+         Settings{{"a b", "k", "2"}, {"a b", "k\r\nx", "v\rw"}, {"A B", "k\rx", "new"}, {"n\new", "k", "3"}},
+         "[a b]\nk=2\nk\rx=new\nk x=v w\n\n[n ew]\nk=3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto batch = profile::ProfileText::fromBytes(c.file);
+        auto oneByOne = batch;
+        batch.setValues(c.settings);
+        for (const profile::Setting& s : c.settings)
+            oneByOne.setValue(s.section, s.key, s.value);
+        EXPECT_EQ(batch.text(), oneByOne.text());
+        if (*c.expected) {
+            EXPECT_EQ(batch.text(), QString::fromUtf8(c.expected));
+        }
+        const profile::ProfileIndex index(batch);
+        for (const profile::Setting& s : c.settings) {
+            if (s.section.contains('\n') || s.key.contains('\n'))
+                continue;  // such a name is written with a blank for its line break
+            bool found = false;
+            index.value(s.section, s.key, {}, &found);
+            EXPECT_TRUE(found) << s.section.toStdString() << "/" << s.key.toStdString();
+        }
+    }
 }
 
 TEST_F(ProfileTest, WriteCreatesFileAndRemoves)

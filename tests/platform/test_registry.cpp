@@ -83,6 +83,36 @@ TEST_F(RegistryStore, EnumerationFollowsFileOrderAndEndsWithNoMoreItems)
     closeKey(key);
 }
 
+TEST_F(RegistryStore, NamesAreFoundWithoutRegardToCaseThroughDeletesAndRereads)
+{
+    writeFile(path("registry.reg"), "[HKLM\\Class\\0000]\r\n\"A\"=\"1\"\r\n\"b\"=\"2\"\r\n\"C\"=\"3\"\r\n"
+                                    "[HKLM\\CLASS\\0000]\r\n\"a\"=\"one\"\r\n"
+                                    "[HKLM\\Class\\0001]\r\n[HKLM\\Class\\0002]\r\n");
+    Handle key = 0;
+    ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, "class\\0000", KEY_READ, &key), Success);
+    EXPECT_EQ(stringValue(key, "A"), "one");  // a later line of the same key and value replaces it
+    EXPECT_EQ(deleteValue(key, "B"), Success);
+    EXPECT_EQ(stringValue(key, "b"), "<none>");
+    EXPECT_EQ(stringValue(key, "c"), "3");
+    closeKey(key);
+    EXPECT_EQ(deleteKey(HKEY_LOCAL_MACHINE, "CLASS\\0001"), Success);
+    ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Class\\0001", &key), Success);
+    closeKey(key);
+
+    setStorePath(path("registry.reg"));  // the written file read afresh
+    ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, "CLASS", KEY_READ, &key), Success);
+    QStringList names;
+    QString name;
+    for (std::uint32_t i = 0; enumKey(key, i, &name) == Success; ++i)
+        names << name;
+    EXPECT_EQ(names, QStringList({"0000", "0002", "0001"}));
+    closeKey(key);
+    ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, "Class\\0000", KEY_READ, &key), Success);
+    EXPECT_EQ(stringValue(key, "a"), "one");
+    EXPECT_EQ(stringValue(key, "C"), "3");
+    closeKey(key);
+}
+
 TEST_F(RegistryStore, MissingStoreAndBadHandlesAnswerWithCodes)
 {
     Handle key = 0;

@@ -94,6 +94,7 @@ QString sidecarPath(const QString& eventFile)
 
 void writeSidecar(const QString& sidecar, const Texts& texts)
 {
+    const ini::WritePass pass(sidecar);
     ini::setIniWriteFile(sidecar);
     ini::setIniWriteSection(section);
     ini::iniWrite(QStringLiteral("client"), texts.client);
@@ -108,6 +109,7 @@ void writeSidecar(const QString& sidecar, const Texts& texts)
 
 Texts readSidecar(const QString& sidecar)
 {
+    const ini::ReadPass pass(sidecar);
     auto read = [&](const char* key) {
         return ini::iniReadFrom(sidecar, section, QString::fromLatin1(key), QString());
     };

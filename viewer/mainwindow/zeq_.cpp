@@ -78,6 +78,7 @@ int windowState(const QWidget& w)
 
 void readIniFile()
 {
+    const ini::ReadPass pass(mainGlobals.mainIniPath);
     ini::setIniReadFile(mainGlobals.mainIniPath);
     ini::setIniReadSection(QStringLiteral("general"));
     ini::setLanguageFile(ini::iniRead(QStringLiteral("language"), QStringLiteral("english.txt")));
@@ -123,6 +124,7 @@ void writeIniFile()
 {
     const ui::BusyPointer busy;
     const zeq& w = Form<zeq>::get();
+    const ini::WritePass pass(mainGlobals.mainIniPath);
     ini::setIniWriteFile(mainGlobals.mainIniPath);
     ini::setIniWriteSection(QStringLiteral("general"));
     ini::iniWrite(QStringLiteral("language"), ini::state().languageFile);

@@ -87,6 +87,7 @@ void readPPVZXini()
     State& s = state();
     extraGraph& w = Form<extraGraph>::get();
     ui::setBusy(true);
+    const ini::ReadPass pass(s.extraGraphIniPath);
 
     // Window geometry from "extraGraph.ini", fitted to the screens. The edges are the frame's, as saved.
     const StoredGeometry geometry(s.extraGraphIniPath);
@@ -113,6 +114,7 @@ void saveExtraGraphIni()
     const State& s = state();
     const extraGraph& w = Form<extraGraph>::get();
     const QString general = QStringLiteral("general");
+    const ini::WritePass pass(s.extraGraphIniPath);
     ini::setIniWriteFile(s.extraGraphIniPath);
     ini::setIniWriteSection(general);
     // With no standard in "PPVZX.ini" there is no name to store; the stored one stays.

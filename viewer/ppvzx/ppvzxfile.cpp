@@ -6,8 +6,6 @@
 #include "viewer/eventdata/global.h"
 #include "viewer/settings/ini.h"
 
-#include <QFile>
-
 namespace extraGraph_ {
 
 namespace {
@@ -32,15 +30,6 @@ std::vector<PpvzxPoint> limitLine(const QString& value, bool inMillimetres)
         line.push_back(p);
     }
     return line;
-}
-
-// The file parsed once: each key is looked up in it, however many standards it holds.
-profile::ProfileIndex parsedFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return profile::ProfileIndex(profile::ProfileText::fromBytes(f.readAll()));
 }
 
 // A value as the ini layer hands it over, looked up in the parsed file: at most 999 characters, up to a NUL.
@@ -80,7 +69,8 @@ PpvzxFile readPpvzxFile(const QString& path)
 {
     PpvzxFile file;
     const QString general = QStringLiteral("general");
-    const profile::ProfileIndex text = parsedFile(path);
+    // The file parsed once: each key is looked up in it, however many standards it holds.
+    const profile::ProfileIndex text = profile::readIndex(path);
     ini::setIniReadFile(path);
     ini::setIniReadSection(general);
     file.xLabelValues = commaListNumbers(iniValue(text, general, QStringLiteral("xLabels"), QStringLiteral("1,100")));

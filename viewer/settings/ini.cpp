@@ -7,11 +7,78 @@
 #include "platform/vberror.h"
 #include "viewer/eventdata/global.h"
 
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <optional>
+#include <vector>
+
 namespace ini {
 
 namespace {
+
 constexpr int kReadBuffer = 1000;  // the read buffer; a value arrives cut at its first NUL, 999 at most
+
+// The passes open now, innermost last.
+struct OpenRead {
+    QString file;
+    std::optional<profile::ProfileIndex> index;  // parsed at the first read, dropped by a write
+};
+struct OpenWrite {
+    QString file;
+    std::vector<profile::Setting> settings;
+};
+struct Passes {
+    std::vector<OpenRead> reads;
+    std::vector<OpenWrite> writes;
+};
+
+Passes& passes()
+{
+    static Passes p;
+    return p;
 }
+
+template <class Open>
+typename std::vector<Open>::iterator innermost(std::vector<Open>& open, const QString& file)
+{
+    const auto it = std::find_if(open.rbegin(), open.rend(), [&](const Open& o) { return o.file == file; });
+    return it == open.rend() ? open.end() : std::prev(it.base());
+}
+
+// The file changes: the read passes over it parse it again at their next read.
+void changed(const QString& file)
+{
+    for (OpenRead& r : passes().reads)
+        if (r.file == file)
+            r.index.reset();
+}
+
+// Writes what the write passes over the file gathered so far.
+void flushWrites(const QString& file)
+{
+    for (OpenWrite& w : passes().writes) {
+        if (w.file != file || w.settings.empty())
+            continue;
+        profile::writeValues(file, w.settings);
+        w.settings.clear();
+    }
+}
+
+// The file as a read sees it now: the parse of its innermost read pass, nullptr when it has none.
+const profile::ProfileIndex* passIndex(const QString& file)
+{
+    flushWrites(file);
+    auto& reads = passes().reads;
+    const auto it = innermost(reads, file);
+    if (it == reads.end())
+        return nullptr;
+    if (!it->index)
+        it->index = profile::readIndex(file);
+    return &*it->index;
+}
+
+}  // namespace
 
 State& state()
 {
@@ -55,7 +122,10 @@ void setIniWriteSection(const QString& section)
 QString iniRead(const QString& key, const QString& defaultValue)
 {
     const State& s = state();
-    QString buffer = profile::readString(s.iniReadFile, s.iniReadSection, key, defaultValue).left(kReadBuffer - 1);
+    const profile::ProfileIndex* index = passIndex(s.iniReadFile);
+    QString buffer = (index ? index->value(s.iniReadSection, key, defaultValue)
+                            : profile::readString(s.iniReadFile, s.iniReadSection, key, defaultValue))
+                         .left(kReadBuffer - 1);
     buffer.append(QChar(0));
     Global::trimAtNul(buffer);
     if (Global::sameTextIgnoreCase(buffer, sentinel)) {
@@ -105,8 +175,10 @@ QString iniSectionNames()
 {
     // Every name is listed, also beyond the 1000 characters of the original buffer: cutting the list there
     // silently dropped the last sections (PPV/ZX standards).
+    const QString& file = state().iniReadFile;
+    const profile::ProfileIndex* index = passIndex(file);
     QString listing;
-    for (const QString& name : profile::sectionNames(state().iniReadFile)) {
+    for (const QString& name : index ? index->sectionNames() : profile::sectionNames(file)) {
         listing += name;
         listing += QChar(0);
     }
@@ -130,7 +202,13 @@ void iniWrite(const QString& key, const QString& value)
 {
     // The profile writer turns line breaks into blanks, so a value from a multi-line text field never
     // splits its line in the file.
-    profile::writeString(state().iniWriteFile, state().iniWriteSection, key, value);
+    const State& s = state();
+    auto& writes = passes().writes;
+    if (const auto pass = innermost(writes, s.iniWriteFile); pass != writes.end())
+        pass->settings.push_back({s.iniWriteSection, key, value});
+    else
+        profile::writeString(s.iniWriteFile, s.iniWriteSection, key, value);
+    changed(s.iniWriteFile);
 }
 
 void iniWrite(const QString& key, bool value)
@@ -153,6 +231,37 @@ void iniWriteTo(const QString& file, const QString& section, const QString& key,
     iniWrite(key, value);
     s.iniWriteFile = oldFile;
     s.iniWriteSection = oldSection;
+}
+
+ReadPass::ReadPass(const QString& file) : file_(file)
+{
+    passes().reads.push_back({file, std::nullopt});
+}
+
+ReadPass::~ReadPass()
+{
+    auto& reads = passes().reads;
+    if (const auto it = innermost(reads, file_); it != reads.end())
+        reads.erase(it);
+}
+
+WritePass::WritePass(const QString& file) : file_(file), exceptions_(std::uncaught_exceptions())
+{
+    // What an enclosing pass over the file gathered is written first, so the later values win.
+    flushWrites(file);
+    passes().writes.push_back({file, {}});
+}
+
+WritePass::~WritePass()
+{
+    auto& writes = passes().writes;
+    const auto it = innermost(writes, file_);
+    if (it == writes.end())
+        return;
+    const std::vector<profile::Setting> settings = std::move(it->settings);
+    writes.erase(it);
+    if (!settings.empty() && std::uncaught_exceptions() <= exceptions_)
+        profile::writeValues(file_, settings);
 }
 
 }  // namespace ini

@@ -68,6 +68,38 @@ requires(std::is_integral_v<N> && !std::is_same_v<N, bool>) void iniWrite(const 
 // iniWrite on the given file and section; the current write file and section are left as they were.
 void iniWriteTo(const QString& file, const QString& section, const QString& key, const QString& value);
 
+// A reader that looks up many keys of one file holds a ReadPass for it: while the pass lives, the reads of that
+// file (iniRead, iniReadFrom, iniSectionNames, the language lookups) are answered from one parse of it, taken
+// at the first read and again after a write through this layer changed the file. What the reads answer is what
+// they answer without the pass.
+class ReadPass {
+public:
+    explicit ReadPass(const QString& file);
+    ~ReadPass();
+    ReadPass(const ReadPass&) = delete;
+    ReadPass& operator=(const ReadPass&) = delete;
+
+private:
+    QString file_;
+};
+
+// A writer that saves many keys of one file holds a WritePass for it: while the pass lives, iniWrite and
+// iniWriteTo into that file are gathered, and the file is written once, atomically, when the pass ends (before
+// that when the file is read meanwhile, so a read sees every value written before it). The file then holds
+// what the writes one by one would have left. A pass left by an exception writes nothing: the save did not
+// finish. A failed write is not reported, as none is.
+class WritePass {
+public:
+    explicit WritePass(const QString& file);
+    ~WritePass();
+    WritePass(const WritePass&) = delete;
+    WritePass& operator=(const WritePass&) = delete;
+
+private:
+    QString file_;
+    int exceptions_;
+};
+
 }  // namespace ini
 
 // Comma lists in ini values: the PPV/ZX standards' lines and the macro files share the splitter.

@@ -39,6 +39,7 @@ constexpr int pageCount = 3;  // General, Graphic, Scale Mode
 
 void readInto(OptionSettings& o)
 {
+    const ini::ReadPass pass(optionIniPath());
     ini::setIniReadFile(optionIniPath());
     ini::setIniReadSection(QStringLiteral("general"));
     o.printInColor = isTrue(ini::iniRead(QStringLiteral("printInColor"), QStringLiteral("false")));
@@ -122,6 +123,7 @@ void writeinioption()
 {
     const OptionSettings& o = settings();
 
+    const ini::WritePass pass(optionIniPath());
     ini::setIniWriteFile(optionIniPath());
     ini::setIniWriteSection(QStringLiteral("general"));
     ini::iniWrite(QStringLiteral("printInColor"), o.printInColor);

@@ -100,6 +100,12 @@ const EditCase kEditCases[] = {
      "[S1]\r\na=1\r\nb=2\r\nc=3\r\n\r\n[S3]\r\na=1\r\nb=2\r\nc=3\r\nd=4\r\n"},
     {"deleting the last section keeps the blank before it", "[S1]\r\na=1\r\n\r\n[S2]\r\nb=2\r\n",
      [](auto& ini, auto& d) { deleteSection(ini, d, "S2"); }, "[S1]\r\na=1\r\n\r\n"},
+    {"deleting a section uncovers a later one of its name", "[A]\r\nk=1\r\n[B]\r\n[a]\r\nk=2\r\n",
+     [](auto& ini, auto& d) {
+         deleteSection(ini, d, "A");
+         write(ini, d, "A", "k", "3");
+     },
+     "[B]\r\n[a]\r\nk=3\r\n"},
     {"deleting the only section drops the comments above it", "; c\r\n[A]\r\nk=1\r\n",
      [](auto& ini, auto& d) { deleteSection(ini, d, "A"); }, ""},
     {"deleting a missing section or key changes nothing", kAB,

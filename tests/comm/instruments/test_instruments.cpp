@@ -153,6 +153,15 @@ TEST_F(InstrumentsTest, NumericTwinsNeverDropAnInstrument)
     EXPECT_EQ(readFile(iniPath()), section("0100", "/zero") + "\r\n" + section("100", "/plain"));
 }
 
+TEST_F(InstrumentsTest, ARemovedSerialNumberCanBeAddedAgainOnce)
+{
+    init(section("1") + "\r\n" + section("2"));
+    db.RemoveBySerialNo("2");
+    EXPECT_EQ(db.Add(make("2"), "2", true), 2);
+    EXPECT_EQ(db.Add(make("2"), "2", true), 0);  // the key is taken again
+    EXPECT_EQ(serials(), (QStringList{"1", "2"}));
+}
+
 TEST_F(InstrumentsTest, MoveKeepsTheCurrentInstrumentAndIndex)
 {
     init(section("1") + "\r\n" + section("2") + "\r\n" + section("3"));

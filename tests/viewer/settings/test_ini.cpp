@@ -2,10 +2,14 @@
 // section listings and writes.
 #include "viewer/settings/viewerfixture.h"
 
+#include "common/opencounter.h"
+#include "platform/atomicfile.h"
 #include "platform/vberror.h"
 #include "viewer/settings/ini.h"
 
 #include <QFile>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -165,6 +169,95 @@ TEST_F(IniTest, WritesTextNumbersBooleansAndNeverALineBreak)
     EXPECT_EQ(fileLines(path("w.ini")), QStringList({"[s]", "flag=True", "off=False", "colour=8454143", "scale=0.125",
                                                      "big=100000", "text=first line second line third"}));
     EXPECT_EQ(ini::iniReadFrom(path("other.ini"), "t", "k", ""), "v");
+}
+
+// A read pass parses its file at the first read and answers every later read from it, the error text's
+// question included; a write through the layer makes it parse again; after the pass each read opens the file.
+TEST_F(IniTest, ReadPassParsesItsFileOnce)
+{
+    const QString file = path("s.ini");
+    writeFile(file, "[a]\r\nk=1\r\nj=2\r\n[b]\r\nk=ERROR READING INIFILE\r\n");
+    OpenCounter opened(file);
+    ASSERT_TRUE(opened.watching());
+    std::optional<OpenCounter> reopened;
+    {
+        const ini::ReadPass pass(file);
+        ini::setIniReadFile(file);
+        ini::setIniReadSection("a");
+        EXPECT_EQ(ini::iniRead("k", ""), "1");
+        EXPECT_EQ(ini::iniRead("j", ""), "2");
+        EXPECT_EQ(ini::iniRead("missing", "d"), "d");
+        EXPECT_EQ(ini::iniReadFrom(file, "b", "k", ""), "ERROR READING INIFILE");
+        EXPECT_EQ(script->messages.size(), 1);  // the question, as without the pass
+        QString list = ini::iniSectionNames(), element;
+        ASSERT_TRUE(ini::popNullToken(list, element));
+        EXPECT_EQ(element, "a");
+        EXPECT_EQ(opened.opens(), 1);
+
+        ini::iniWriteTo(file, "a", "k", "3");  // a new file takes the old one's place
+        reopened.emplace(file);
+        EXPECT_EQ(ini::iniReadFrom(file, "a", "k", ""), "3");
+        EXPECT_EQ(ini::iniReadFrom(file, "a", "j", ""), "2");
+        EXPECT_EQ(reopened->opens(), 1);
+    }
+    ini::iniReadFrom(file, "a", "k", "");
+    ini::iniReadFrom(file, "a", "j", "");
+    EXPECT_EQ(reopened->opens(), 2);
+}
+
+// A write pass writes its file once, atomically, with what the writes one by one would have left; a read of the
+// file meanwhile sees every value written before it; a pass left by an exception writes nothing.
+TEST_F(IniTest, WritePassWritesItsFileOnce)
+{
+    const QByteArray before = "; kept\r\n[general]\r\nold=1\r\n\r\n[fft]\r\nx=1\r\n";
+    writeFile(path("one by one.ini"), before);
+    writeFile(path("pass.ini"), before);
+    const auto writes = [](const QString& file) {
+        ini::setIniWriteFile(file);
+        ini::setIniWriteSection("general");
+        ini::iniWrite("old", 2);
+        ini::iniWrite("new", QStringLiteral("a\nb"));
+        ini::setIniWriteSection("fft");
+        ini::iniWrite("x", true);
+        ini::iniWriteTo(file, "added", "k", "v");
+        ini::iniWrite("y", 0.5);
+        ini::setIniWriteSection("GENERAL");
+        ini::iniWrite("old", 3);
+    };
+    int atomicWrites = 0;
+    atomicfile::setFailureInjector([&](const QString& file) {
+        atomicWrites += file == path("pass.ini");
+        return false;
+    });
+    writes(path("one by one.ini"));
+    {
+        const ini::WritePass pass(path("pass.ini"));
+        writes(path("pass.ini"));
+        EXPECT_EQ(atomicWrites, 0);
+        EXPECT_EQ(readFile(path("pass.ini")), before);
+    }
+    EXPECT_EQ(atomicWrites, 1);
+    EXPECT_EQ(readFile(path("pass.ini")), readFile(path("one by one.ini")));
+
+    {
+        const ini::WritePass pass(path("pass.ini"));
+        ini::iniWriteTo(path("pass.ini"), "general", "old", "4");
+        EXPECT_EQ(ini::iniReadFrom(path("pass.ini"), "general", "old", ""), "4");
+        ini::iniWriteTo(path("pass.ini"), "general", "old", "5");
+    }
+    EXPECT_EQ(atomicWrites, 3);
+    EXPECT_EQ(ini::iniReadFrom(path("pass.ini"), "general", "old", ""), "5");
+
+    const QByteArray saved = readFile(path("pass.ini"));
+    try {
+        const ini::WritePass pass(path("pass.ini"));
+        ini::iniWriteTo(path("pass.ini"), "general", "old", "6");
+        throw std::runtime_error("the save stops");
+    } catch (const std::runtime_error&) {
+    }
+    atomicfile::setFailureInjector({});
+    EXPECT_EQ(atomicWrites, 3);
+    EXPECT_EQ(readFile(path("pass.ini")), saved);
 }
 
 }  // namespace

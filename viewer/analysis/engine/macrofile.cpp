@@ -96,8 +96,9 @@ QString loadedEntryText(const QString& token)
 std::array<ChainEntries, 4> readMacro(const QString& name)
 {
     std::array<ChainEntries, 4> chains;
-    const QString file = fileName(name) ? macroPath(name) : QString();
-    if (file.isEmpty() || vb::val(profile::readString(file, mainSection, versionKey, QStringLiteral("0"))) != 1) {
+    // The file parsed once for its five keys: a damaged one may be megabytes long.
+    const profile::ProfileIndex file = fileName(name) ? profile::readIndex(macroPath(name)) : profile::ProfileIndex();
+    if (vb::val(file.value(mainSection, versionKey, QStringLiteral("0"))) != 1) {
         ui::message(toolboxText(QStringLiteral("versionError")));
         return chains;
     }
@@ -112,7 +113,7 @@ std::array<ChainEntries, 4> readMacro(const QString& name)
     };
     for (int c = 0; c < 4; ++c) {
         // Read whole: a long chain is never cut inside its last token.
-        QString rest = profile::readString(file, opSection, QString::number(c), QString());
+        QString rest = file.value(opSection, QString::number(c), QString());
         QString element;
         while (extraGraph_::extractCommaElem(rest, element))
             chains[std::size_t(c)].push_back({entryText(element, caption), element});

@@ -58,8 +58,9 @@ bool runChains(const ChainSet& chains, const std::vector<float>& originalSamples
     startUnits(ev, src);
 
     // The operators work in place on the event's samples, within one change: the extremes are measured anew
-    // when it ends.
+    // when it ends. Entries that name no operator are told once, after the run.
     bool finished = false;
+    RefusalTally refused;
     changeSamples([&](std::vector<float>& samples) {
         // Every run starts again from the untouched copy: results never build on an earlier run.
         if (identityMapping(chains)) {
@@ -76,6 +77,7 @@ bool runChains(const ChainSet& chains, const std::vector<float>& originalSamples
         if (!finished)
             samples = originalSamples;  // nothing of a half run is left
     });
+    refused.report();
     if (!finished) {
         // The recording's own units and flags with its samples, for whoever reads them (the PPV/ZX window does
         // while the toolbox shows).

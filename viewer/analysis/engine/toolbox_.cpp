@@ -328,9 +328,34 @@ void illegalUnitMessage(int opcode, int ch)
     ui::message(illegalUnitText(opcode, ch));
 }
 
+namespace {
+RefusalTally* tally = nullptr;
+}
+
 void illegalOperatorMessage()
 {
-    ui::message(toolboxText(QStringLiteral("illegalOperator")));
+    if (tally)
+        tally->add();
+    else
+        ui::message(toolboxText(QStringLiteral("illegalOperator")));
+}
+
+RefusalTally::RefusalTally() : outer_(tally)
+{
+    tally = this;
+}
+
+RefusalTally::~RefusalTally()
+{
+    tally = outer_;
+}
+
+void RefusalTally::report() const
+{
+    if (count_ == 0)
+        return;
+    ui::message(toolboxText(QStringLiteral("illegalOperator")) + QStringLiteral("\r\n") +
+                toolboxText(QStringLiteral("refusedEntries")) + QLatin1Char(' ') + QString::number(count_));
 }
 
 }  // namespace toolbox_

@@ -68,6 +68,27 @@ QString toolboxText(const QString& key);
 // "genIllegalUnit", then the operator's caption and the 1-based channel: what integrate and diff show.
 QString illegalUnitText(int opcode, int ch);
 void illegalUnitMessage(int opcode, int ch);
+// "illegalOperator": shown at once, or counted by the refusal tally that lives.
 void illegalOperatorMessage();
+
+// While a tally lives, the entries that name no usable operator are counted in it instead of told one message
+// each: a damaged macro may hold a hundred thousand of them. report() then tells them in one message,
+// "illegalOperator" and on the next line "refusedEntries" with their number (nothing when none was refused).
+// The texts are looked up once, when it reports.
+class RefusalTally {
+public:
+    RefusalTally();
+    ~RefusalTally();
+    RefusalTally(const RefusalTally&) = delete;
+    RefusalTally& operator=(const RefusalTally&) = delete;
+
+    void add() { ++count_; }
+    long long count() const { return count_; }
+    void report() const;
+
+private:
+    long long count_ = 0;
+    RefusalTally* outer_;
+};
 
 }  // namespace toolbox_

@@ -3,11 +3,14 @@
 #include "enginefixture.h"
 
 #include "viewer/analysis/engine/chainpasses.h"
+#include "viewer/analysis/engine/macrofile.h"
 #include "viewer/analysis/engine/runchains.h"
 #include "viewer/eventdata/eventdata.h"
+#include "viewer/eventdata/global.h"
 #include "viewer/eventdata/samplechange.h"
 #include "viewer/session/viewersession.h"
 
+#include <QDir>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -56,6 +59,12 @@ protected:
         std::vector<std::pair<QString, int>> applied;
         *outcome = toolbox_::runPasses(set, [&](const QString& token, int ch) { applied.emplace_back(token, ch); });
         return applied;
+    }
+
+    // The one message of a run that left out n entries.
+    static QString refused(int n)
+    {
+        return text("illegalOperator") + "\r\n" + text("refusedEntries") + " " + QString::number(n);
     }
 
     std::vector<float> original;
@@ -208,9 +217,29 @@ TEST_F(Chains, AnOutputEntryWithoutInputsIsRefusedAndTheRunGoesOn)
 {
     const ChainSet set = chainSet({QStringList{"6 d 9", "2 10"}, QStringList{"8", "0"}, {}, {}});
     EXPECT_TRUE(toolbox_::runChains(set, original));
-    EXPECT_EQ(messageTexts(), (QStringList{text("illegalOperator"), text("illegalOperator")}));
+    EXPECT_EQ(messageTexts(), QStringList{refused(2)});
     EXPECT_EQ(eventData.samples, constantRows({1, 0, 3, 2}));
     EXPECT_EQ(viewerSession().analysis().toolboxUnit, (std::array<std::uint8_t, 4>{2, 0, 2, 6}));
+}
+
+// A damaged macro: a hundred thousand entries that name no operator are told in one message a run, with their
+// number, and the run applies what it can.
+TEST_F(Chains, ADamagedMacroIsToldOnceARunWithHowManyEntriesWereLeftOut)
+{
+    Global::macroDir = path("macro");
+    QDir().mkpath(Global::macroDir);
+    writeFile(path("macro/damaged"),
+              "[main]\r\nversion=1\r\n[op]\r\n0=" + QByteArray("1e308,").repeated(100'000) + "\r\n1=9,1 0,3 0,\r\n");
+    ChainSet set = chainSet({});
+    const std::array<toolbox_::ChainEntries, 4> loaded = toolbox_::readMacro("damaged");
+    for (std::size_t c = 0; c < 4; ++c)
+        set.chains[c].entries = loaded[c];
+    ASSERT_EQ(set.chains[0].entries.size(), 100'000u);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_TRUE(toolbox_::runChains(set, original));
+        EXPECT_EQ(messageTexts(), QStringList(run, refused(100'002)));
+    }
 }
 
 TEST_F(Chains, InterpolatedPeaksReplaceTheExtremesWhereAsked)
