@@ -323,13 +323,22 @@ QString illegalUnitText(int opcode, int ch)
            crlf + QStringLiteral("c = ") + QString::number(ch + 1);
 }
 
-void illegalUnitMessage(int opcode, int ch)
-{
-    ui::message(illegalUnitText(opcode, ch));
-}
-
 namespace {
 RefusalTally* tally = nullptr;
+
+QString refusedEntriesLine(long long count)
+{
+    return QStringLiteral("\r\n") + toolboxText(QStringLiteral("refusedEntries")) + QLatin1Char(' ') +
+           QString::number(count);
+}
+}  // namespace
+
+void illegalUnitMessage(int opcode, int ch)
+{
+    if (tally)
+        tally->addUnit(opcode, ch);
+    else
+        ui::message(illegalUnitText(opcode, ch));
 }
 
 void illegalOperatorMessage()
@@ -350,12 +359,21 @@ RefusalTally::~RefusalTally()
     tally = outer_;
 }
 
+void RefusalTally::addUnit(int opcode, int ch)
+{
+    if (unitCount_++ == 0) {
+        firstUnitOpcode_ = opcode;
+        firstUnitChannel_ = ch;
+    }
+}
+
 void RefusalTally::report() const
 {
-    if (count_ == 0)
-        return;
-    ui::message(toolboxText(QStringLiteral("illegalOperator")) + QStringLiteral("\r\n") +
-                toolboxText(QStringLiteral("refusedEntries")) + QLatin1Char(' ') + QString::number(count_));
+    if (count_ > 0)
+        ui::message(toolboxText(QStringLiteral("illegalOperator")) + refusedEntriesLine(count_));
+    if (unitCount_ > 0)
+        ui::message(illegalUnitText(firstUnitOpcode_, firstUnitChannel_) +
+                    (unitCount_ > 1 ? refusedEntriesLine(unitCount_) : QString()));
 }
 
 }  // namespace toolbox_

@@ -67,6 +67,7 @@ QString operatorCaption(int opcode);
 QString toolboxText(const QString& key);
 // "genIllegalUnit", then the operator's caption and the 1-based channel: what integrate and diff show.
 QString illegalUnitText(int opcode, int ch);
+// The unit message: shown at once, or counted by the refusal tally that lives.
 void illegalUnitMessage(int opcode, int ch);
 // "illegalOperator": shown at once, or counted by the refusal tally that lives.
 void illegalOperatorMessage();
@@ -74,7 +75,9 @@ void illegalOperatorMessage();
 // While a tally lives, the entries that name no usable operator are counted in it instead of told one message
 // each: a damaged macro may hold a hundred thousand of them. report() then tells them in one message,
 // "illegalOperator" and on the next line "refusedEntries" with their number (nothing when none was refused).
-// The texts are looked up once, when it reports.
+// Operators refused for the channel's unit are told the same way, in a message of their own: the first one's
+// unit message, and when there were more, "refusedEntries" with their number. The texts are looked up once, when
+// it reports.
 class RefusalTally {
 public:
     RefusalTally();
@@ -83,11 +86,15 @@ public:
     RefusalTally& operator=(const RefusalTally&) = delete;
 
     void add() { ++count_; }
+    void addUnit(int opcode, int ch);
     long long count() const { return count_; }
     void report() const;
 
 private:
     long long count_ = 0;
+    long long unitCount_ = 0;
+    int firstUnitOpcode_ = 0;  // the first refusal for a unit: its operator and channel
+    int firstUnitChannel_ = 0;
     RefusalTally* outer_;
 };
 

@@ -242,6 +242,19 @@ TEST_F(Chains, ADamagedMacroIsToldOnceARunWithHowManyEntriesWereLeftOut)
     }
 }
 
+// Integrating a channel twice is refused for its unit: one entry told with the operator and the channel, as an
+// operator applied alone is; a hundred thousand told once, with their number.
+TEST_F(Chains, OperatorsRefusedForTheUnitAreToldOnceARun)
+{
+    const QString twice = toolbox_::illegalUnitText(0, 0);
+    EXPECT_TRUE(toolbox_::runChains(chainSet({QStringList{"0", "0"}, {}, {}, {}}), original));
+    EXPECT_EQ(messageTexts(), QStringList{twice});
+    script->messages.clear();
+    EXPECT_TRUE(toolbox_::runChains(chainSet({QStringList(100'000, "0"), {}, {}, {}}), original));
+    EXPECT_EQ(messageTexts(), QStringList{twice + "\r\n" + text("refusedEntries") + " 99999"});
+    EXPECT_EQ(viewerSession().analysis().toolboxUnit[0], 0) << "integrated once";
+}
+
 TEST_F(Chains, InterpolatedPeaksReplaceTheExtremesWhereAsked)
 {
     // Channel 1 a peak between samples, channel 2 all zero, channel 3 a constant.
