@@ -8,10 +8,9 @@
 
 #include <QString>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <unistd.h>
 
 #include "bench/eventfiles.h"
+#include "bench/peakmemory.h"
 #include "viewer/eventdata/readdatafile.h"
 
 namespace {
@@ -22,13 +21,7 @@ constexpr int shortEvent = 10'000;
 // Resident size of this process in MB, as the system counts it.
 double residentMB()
 {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / double(1 << 20);
+    return benchfiles::statusBytes("VmRSS:") / double(1 << 20);
 }
 
 void BM_ResidentAfterLongThenShortEvent(benchmark::State& state)

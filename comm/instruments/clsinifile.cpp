@@ -111,7 +111,7 @@ QString clsIniFile::trimBlanks(const QString& text)
     return trimmed(text).toString();
 }
 
-bool clsIniFile::IsSectionLine(const QString& line)
+bool clsIniFile::IsSectionLine(QStringView line)
 {
     return line.startsWith(u'[') && line.endsWith(u']');
 }
@@ -235,7 +235,7 @@ void clsIniFile::LoadIniFile(IniFileData& data)
         forEachLine(text, [&](QStringView raw) {
             ++count;
             const QStringView line = trimmed(raw);
-            if (line.startsWith(u'[') && line.endsWith(u']')) {
+            if (IsSectionLine(line)) {
                 ++data.SectionCount;
                 data.SectionNames.push_back(line);
                 data.SectionStart.push_back(count);

@@ -29,7 +29,7 @@ public:
     const QString& lastError() const { return lastError_; }
 
     // The rules the operations share, public so callers and tests can use the same ones.
-    static bool IsSectionLine(const QString& line);
+    static bool IsSectionLine(QStringView line);
     static void BracketSection(QString& name);
     static std::int32_t FindSection(const IniFileData& data, const QString& bracketedName);
     static std::int32_t FindKey(const IniFileData& data, std::int32_t section, const QString& key);

@@ -291,7 +291,7 @@ ParsedReply judgeInput(const Awaited& awaited)
 {
     for (;;) {
         const QByteArray bytes = RXInput.bytes();
-        if (!bytes.isEmpty() && bytes[0] != ':' && bytes.indexOf(':') > 0) {
+        if (!bytes.isEmpty() && bytes[0] != ':' && nextFrameStart(bytes) < bytes.size()) {
             setInput(bytes.mid(nextFrameStart(bytes)));
             continue;
         }
@@ -453,12 +453,14 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data)
         if (state.AttemptsLeft == 0)
             state.ProtError = true;
     }
-    // A failed port ends the link on every kind of link, once: the windows end the connection.
-    if (portFailed())
+    // A failed port ends the link on every kind of link, once: the windows end the connection. No request sent
+    // through it will be answered.
+    if (portFailed()) {
         forgetUnanswered();
-    if (state.Connected && portFailed()) {
-        linkPortFailed(port()->failure());
-        return;
+        if (state.Connected) {
+            linkPortFailed(port()->failure());
+            return;
+        }
     }
     // On a modem link a failure with the carrier gone means the link itself is gone. A port without modem
     // lines tells nothing about a carrier, so only a carrier seen off counts.
