@@ -291,8 +291,9 @@ ParsedReply judgeInput(const Awaited& awaited)
 {
     for (;;) {
         const QByteArray bytes = RXInput.bytes();
-        if (!bytes.isEmpty() && bytes[0] != ':' && nextFrameStart(bytes) < bytes.size()) {
-            setInput(bytes.mid(nextFrameStart(bytes)));
+        if (const qsizetype start = bytes.isEmpty() || bytes[0] == ':' ? 0 : nextFrameStart(bytes);
+            start > 0 && start < bytes.size()) {
+            setInput(bytes.mid(start));
             continue;
         }
         const ParsedReply reply = parseReply(bytes, awaited);
