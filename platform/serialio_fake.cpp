@@ -62,8 +62,12 @@ bool FakeSerialIo::waitForReadyRead(int msecs)
 {
     // Input only comes from feed() or a responder, so the wait sleeps in the event loop, where a timer
     // that feeds the port can run.
-    if (bytesAvailable() == 0 && msecs > 0)
-        ui::runEvents(msecs);
+    if (bytesAvailable() == 0 && msecs > 0) {
+        if (whileWaiting)
+            whileWaiting(msecs);
+        else
+            ui::runEvents(msecs);
+    }
     return bytesAvailable() > 0;
 }
 

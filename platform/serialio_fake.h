@@ -38,6 +38,9 @@ public:
     int closeCount = 0;
     // Called with each write; what it returns is queued as one input chunk (empty = nothing).
     std::function<QByteArray(const QByteArray& written)> responder;
+    // Called by waitForReadyRead in place of its sleep while no input is pending, with the milliseconds it would
+    // sleep: a test that plays out time of its own lets it pass here, and may feed the input that arrives meanwhile.
+    std::function<void(int msecs)> whileWaiting;
 
 private:
     bool open_ = false;

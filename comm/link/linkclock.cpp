@@ -1,5 +1,6 @@
 #include "comm/link/linkclock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 
@@ -14,9 +15,15 @@ struct State {
     std::mutex m;
     double rate = 1.0;
     double scaled = 0.0;
-    Clock::time_point real = Clock::now();
+    std::function<double()> source;  // real seconds; empty = the steady clock
+    double real = readReal(source);
     bool busy = false;  // the probe's answer at the last reading
     std::function<bool()> probe;
+
+    static double readReal(const std::function<double()>& source)
+    {
+        return source ? source() : std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    }
 };
 
 State& state()
@@ -28,9 +35,9 @@ State& state()
 // Advances the link time to the present; the caller holds the lock.
 double advance(State& s)
 {
-    const Clock::time_point realNow = Clock::now();
+    const double realNow = State::readReal(s.source);
     const bool busyNow = s.probe && s.probe();
-    const double elapsed = std::chrono::duration<double>(realNow - s.real).count();
+    const double elapsed = std::max(0.0, realNow - s.real);
     s.scaled += elapsed * (busyNow || s.busy ? 1.0 : s.rate);
     s.real = realNow;
     s.busy = busyNow;
@@ -68,6 +75,15 @@ void setLineBusyProbe(std::function<bool()> lineBusy)
     advance(s);
     s.probe = std::move(lineBusy);
     s.busy = false;
+}
+
+void setRealTimeSource(std::function<double()> seconds)
+{
+    State& s = state();
+    std::lock_guard lock(s.m);
+    advance(s);
+    s.source = std::move(seconds);
+    s.real = State::readReal(s.source);
 }
 
 }  // namespace linkclock

@@ -17,4 +17,8 @@ double rate();
 // An empty function removes the probe.
 void setLineBusyProbe(std::function<bool()> lineBusy);
 
+// A test that plays the line out on a time of its own hands the clock its real seconds here: the link clock then
+// reads them instead of the system's steady clock (the rate still applies). An empty function ends that.
+void setRealTimeSource(std::function<double()> seconds);
+
 }  // namespace linkclock

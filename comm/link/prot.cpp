@@ -2,6 +2,7 @@
 
 #include "comm/link/debuglog.h"
 #include "comm/link/linkclock.h"
+#include "comm/link/replyinput.h"
 #include "platform/hexfield.h"
 #include "platform/serialio.h"
 #include "platform/ui.h"
@@ -59,14 +60,22 @@ std::uint8_t frameChecksum(const QByteArray& bytes)
 
 namespace {
 
-// Whether an intact frame answers the request awaited (see Awaited).
-bool answersAwaited(const ParsedReply& reply, const Awaited& awaited)
+// How an intact frame stands to the request awaited (see Awaited): the request's reply, a late answer to an earlier
+// request, or uncertain.
+ReplyState judgeIntact(ParsedReply& reply, const Awaited& awaited)
 {
     if (!awaited.sequence)
-        return true;
-    if (reply.answers)
-        return awaited.transaction != 0 && awaited.inFlight->at(*reply.answers).transaction == awaited.transaction;
-    return reply.sequence == awaited.sequence;
+        return ReplyState::Complete;
+    if (awaited.inFlight) {
+        const Answerees answerees = awaited.inFlight->answerees(reply.sequence, reply.letter, awaited.question);
+        reply.answers = answerees.oldest;
+        if (answerees.oldest) {
+            if (reply.sequence != awaited.sequence || !answerees.someAsk)
+                return ReplyState::LateAnswer;
+            return answerees.allAsk ? ReplyState::Complete : ReplyState::Uncertain;
+        }
+    }
+    return reply.sequence == awaited.sequence ? ReplyState::Complete : ReplyState::LateAnswer;
 }
 
 }  // namespace
@@ -101,15 +110,10 @@ ParsedReply parseReply(const QByteArray& bytes, const Awaited& awaited)
         reply.sequence = bytes[9];
         reply.letter = bytes[10];
         reply.payload = bytes.mid(15, total - ReplyOverhead);
-        if (awaited.inFlight)
-            reply.answers = awaited.inFlight->answeredBy(reply.sequence, reply.letter);
         // Answers to a backlog of requests come back to back: a late one is dropped whatever follows it, and
         // the awaited one may have the next frame's start behind it in the same read.
-        if (!answersAwaited(reply, awaited))
-            reply.state = ReplyState::LateAnswer;
-        else if (size == total || bytes[total] == ':')
-            reply.state = ReplyState::Complete;
-        else
+        reply.state = judgeIntact(reply, awaited);
+        if (reply.state != ReplyState::LateAnswer && size > total && bytes[total] != ':')
             reply.state = ReplyState::TooLong;
         return reply;
     }
@@ -130,6 +134,12 @@ char requestLetter(const QByteArray& frame)
 {
     const qsizetype at = 2 + state.InstrAddress.size();
     return frame.size() > at ? frame[at] : 0;
+}
+
+QByteArray requestQuestion(const QByteArray& frame)
+{
+    const qsizetype at = 2 + state.InstrAddress.size();
+    return frame.size() > at + 4 ? frame.mid(at, frame.size() - 4 - at) : QByteArray();
 }
 
 void letEventsRun()
@@ -165,53 +175,11 @@ void getCommandParams(std::int16_t cmd, QByteArray& letter, std::int16_t& attemp
 
 namespace {
 
-std::uint64_t g_lastSerial = 0;   // the last serial handed out to a transaction or a frame sent outside one
-std::uint64_t g_transaction = 0;  // the serial of the latest transaction, whose frame is TxFrame
-
 // Replaces RXInput's bytes.
 void setInput(const QByteArray& bytes)
 {
     bytevector::clearVector(RXInput);
     bytevector::appendByteArray(RXInput, static_cast<int>(bytes.size()), bytes);
-}
-
-// An intact frame that answers an earlier request: the request leaves the list with every older one, and the
-// debug log says which digit was dropped.
-void dropLateAnswer(const ParsedReply& reply, const QByteArray& bytes)
-{
-    if (reply.answers)
-        state.Unanswered.answered(*reply.answers);
-    if (debuglog::enabled())
-        debuglog::writeLine("  Late   : sequence digit " + QByteArray(1, reply.sequence) + " dropped (" +
-                            bytes.left(15) + ")");
-}
-
-// Where the bytes that cannot start the awaited reply end: the next frame start after the first byte, or
-// their end.
-qsizetype nextFrameStart(const QByteArray& bytes)
-{
-    const qsizetype next = bytes.indexOf(':', 1);
-    return next < 0 ? bytes.size() : next;
-}
-
-// What was read while no request waited (behind an accepted reply, or pending before a send): answers to earlier
-// requests are noted as such and dropped, stray bytes dropped, and the start of a frame still on its way kept,
-// so that the next wait reads it whole instead of misreading its rest.
-QByteArray settleStrayInput(QByteArray bytes)
-{
-    const Awaited nothingAwaited{.sequence = 0, .transaction = 0, .inFlight = &state.Unanswered};
-    while (!bytes.isEmpty()) {
-        const ParsedReply reply = parseReply(bytes, nothingAwaited);
-        if (reply.intact) {
-            dropLateAnswer(reply, bytes);
-            bytes.remove(0, reply.length);
-        } else if (reply.state == ReplyState::Incomplete && bytes[0] == ':') {
-            break;
-        } else {
-            bytes.remove(0, nextFrameStart(bytes));
-        }
-    }
-    return bytes;
 }
 
 }  // namespace
@@ -228,10 +196,24 @@ void readInput()
             debuglog::writeLine("  Recieve: " + stray);
     }
     // Before the link is up (a modem's answers, the baud-rate hunt's noise) nothing read belongs to a reply.
-    state.InputAfterReply = state.Connected ? settleStrayInput(state.InputAfterReply + stray) : QByteArray();
+    // Once it is, answers to earlier requests are noted as such and dropped, stray bytes dropped, and the start of
+    // a frame still on its way kept, so that the next wait reads it whole instead of misreading its rest.
+    if (!state.Connected) {
+        state.InputAfterReply.clear();
+        return;
+    }
+    QByteArray bytes = state.InputAfterReply + stray;
+    std::optional<HeldReply> noneHeld;
+    judgeInput(bytes, nullptr, noneHeld);
+    state.InputAfterReply = bytes;
 }
 
 void sendFrame(const QByteArray& frame, std::int16_t& status)
+{
+    sendFrame(frame, status, ++state.LastRequestSerial);
+}
+
+void sendFrame(const QByteArray& frame, std::int16_t& status, std::uint64_t transaction)
 {
     letEventsRun();
     if (!state.Connected)
@@ -241,9 +223,8 @@ void sendFrame(const QByteArray& frame, std::int16_t& status)
     // ends the attempt at once.
     if (SerialIo* p = port(); p && p->isOpen()) {
         p->write(frame);
-        // Every frame that went out may be answered; the sends of the transaction's frame are its own.
-        const std::uint64_t transaction = frame == state.TxFrame && g_transaction ? g_transaction : ++g_lastSerial;
-        state.Unanswered.sent({transaction, requestSequence(frame), requestLetter(frame)});
+        // Every frame that went out may be answered.
+        state.Unanswered.sent({transaction, requestSequence(frame), requestLetter(frame), requestQuestion(frame)});
     }
     status = 0;
     state.LastFrameSent = frame;
@@ -282,44 +263,53 @@ void protocolError()
 
 namespace {
 
-// The bytes at the front of RXInput that no reply to this request can use are dropped, and what stays is
-// judged: answers to earlier requests (their time-out passed, and the instrument answered its backlog once it
-// came back), and bytes before a frame start that are no frame of their own (the rest of a frame whose start
-// was missed: the line came back in the middle of one, or a wait ended in the middle of one). Neither ends
-// the attempt; the wait goes on within its time-out. An accepted reply keeps what follows it for the next wait.
-ParsedReply judgeInput(const Awaited& awaited)
-{
-    for (;;) {
-        const QByteArray bytes = RXInput.bytes();
-        if (const qsizetype start = bytes.isEmpty() || bytes[0] == ':' ? 0 : nextFrameStart(bytes);
-            start > 0 && start < bytes.size()) {
-            setInput(bytes.mid(start));
-            continue;
-        }
-        const ParsedReply reply = parseReply(bytes, awaited);
-        switch (reply.state) {
-        case ReplyState::LateAnswer:
-            dropLateAnswer(reply, bytes);
-            setInput(bytes.mid(reply.length));
-            continue;
-        case ReplyState::BadLength: setInput(bytes.mid(nextFrameStart(bytes))); continue;
-        case ReplyState::Complete:
-            if (reply.answers)
-                state.Unanswered.answered(*reply.answers);
-            if (bytes.size() > reply.length) {
-                state.InputAfterReply = bytes.mid(reply.length);
-                setInput(bytes.left(reply.length));
-            }
-            return reply;
-        default: return reply;
-        }
-    }
-}
-
 bool portFailed()
 {
     const SerialIo* p = port();
     return p && !p->failure().isEmpty();
+}
+
+// A reply that may answer an earlier request was the last intact frame for a whole time-out: the instrument has
+// answered what it heard, so it is the reply, and every request sent before the transaction is answered or lost.
+void takeHeldReply(const HeldReply& held)
+{
+    state.InputAfterReply = RXInput.bytes();
+    setInput(held.bytes);
+    state.Unanswered.forgetBefore(state.TransactionSerial);
+    if (debuglog::enabled())
+        debuglog::writeLine("  Taken  : sequence digit " + QByteArray(1, held.reply.sequence) +
+                            ", nothing answered after it (" + held.bytes.left(15) + ")");
+}
+
+// Judges what RXInput holds: late answers dropped (and the wait started again: the reply comes behind them), a reply
+// that may answer an earlier request held back, the reply accepted with what follows it kept for the next wait. The
+// front frame's verdict is returned.
+ParsedReply judgeReceived(const Awaited& awaited, std::optional<HeldReply>& held, double& start)
+{
+    QByteArray bytes = RXInput.bytes();
+    for (;;) {
+        const InputFront front = judgeInput(bytes, &awaited, held);
+        if (front.lateAnswers > 0)
+            startTimeout(start);
+        const ParsedReply& reply = front.reply;
+        if (reply.state == ReplyState::Uncertain) {
+            held = HeldReply{bytes.left(reply.length), reply};
+            bytes.remove(0, reply.length);
+            startTimeout(start);
+            if (debuglog::enabled())
+                debuglog::writeLine("  Held   : sequence digit " + QByteArray(1, reply.sequence) +
+                                    " may answer an earlier request (" + held->bytes.left(15) + ")");
+            continue;
+        }
+        if (reply.state == ReplyState::Complete) {
+            if (reply.answers)
+                state.Unanswered.answered(*reply.answers);
+            state.InputAfterReply = bytes.mid(reply.length);
+            bytes.truncate(reply.length);
+        }
+        setInput(bytes);
+        return reply;
+    }
 }
 
 }  // namespace
@@ -335,13 +325,22 @@ void receiveFrame(int& count)
         count = LengthUnknown;
         letEventsRun();
         state.ReplyOk = false;
-        // A reply counts only when it answers one of this transaction's sends: resends of one frame share its
-        // digit, and an answer to an earlier send of it answers the same request. Which request an answer
-        // belongs to is told by the requests in flight, since the digits run 1..9 and start again.
-        const Awaited awaited{
-            .sequence = requestSequence(state.TxFrame), .transaction = g_transaction, .inFlight = &state.Unanswered};
+        // A reply counts only when it answers what this request asks: resends of one frame share its digit, and
+        // an answer to an earlier send of it answers the same request. Which request an answer belongs to is told
+        // by the requests in flight, since the digits run 1..9 and start again.
+        const Awaited awaited{.sequence = requestSequence(state.TxFrame),
+                              .question = requestQuestion(state.TxFrame),
+                              .inFlight = &state.Unanswered};
+        std::optional<HeldReply> held;
         try {
             while (!state.ProtError && !state.ReplyOk) {
+                // A held reply after which the line stayed quiet for the whole time-out is the reply.
+                if (held && linkclock::now() - start > state.TimeoutTime) {
+                    takeHeldReply(*held);
+                    count = held->reply.length;
+                    state.ReplyOk = true;
+                    break;
+                }
                 checkTimeout(start);
                 bool gotBytes = false;
                 if (!state.ProtError) {
@@ -359,7 +358,7 @@ void receiveFrame(int& count)
                         gotBytes = !in.isEmpty();
                         letEventsRun();
                     }
-                    const ParsedReply reply = judgeInput(awaited);
+                    const ParsedReply reply = judgeReceived(awaited, held, start);
                     count = reply.length;
                     switch (reply.state) {
                     case ReplyState::Complete: state.ReplyOk = true; break;
@@ -412,6 +411,26 @@ void checkReply(std::int16_t cmd, QByteArray& letter, int count)
     }
 }
 
+namespace {
+
+// An error reply ends the transaction whatever the receive made of it, a garbled one too; but only a whole frame
+// with the request's digit (the start of a late answer left behind by a time-out is no reply), and a garbled one only
+// when no earlier request it may answer asks something else.
+bool isErrorReply(int count)
+{
+    if (RXInput.length <= 12 || RXInput.at(11) != 'E' || RXInput.length < count)
+        return false;
+    const char sequence = char(RXInput.at(10));
+    if (sequence != requestSequence(state.TxFrame))
+        return false;
+    if (state.ReplyOk)
+        return true;
+    const Answerees answerees = state.Unanswered.answerees(sequence, 'E', requestQuestion(state.TxFrame));
+    return !answerees.oldest || answerees.allAsk;
+}
+
+}  // namespace
+
 void doCommand(const std::int16_t& cmd, const QByteArray& data)
 {
     std::int16_t overhead = ReplyOverhead;
@@ -420,14 +439,14 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data)
     int wrongLetters = 0;  // intact replies with another letter, in a row
     while (!state.CmdLetter.isEmpty() && !state.ProtError && state.AttemptsLeft > 0) {
         state.TxFrame = buildFrame(data, state.CmdLetter);
-        g_transaction = ++g_lastSerial;
+        state.TransactionSerial = ++state.LastRequestSerial;
         state.ReplyOk = false;
         while (!state.ReplyOk && state.AttemptsLeft > 0) {
             state.ProtError = false;
             std::int16_t status = 0;
-            sendFrame(state.TxFrame, status);
+            sendFrame(state.TxFrame, status, state.TransactionSerial);
             receiveFrame(count);
-            if (RXInput.length > 12 && RXInput.at(11) == 'E') {
+            if (isErrorReply(count)) {
                 state.ProtError = true;
                 state.AttemptsLeft = 0;
             }

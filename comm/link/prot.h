@@ -33,6 +33,8 @@ enum class ReplyState {
     TooLong,      // more bytes than its length field announces, and they start no frame
     BadLength,    // a length field that is no upper-case hex number, or a frame beyond the receive buffer
     LateAnswer,   // an intact frame answering an earlier request, whatever follows it
+    Uncertain,    // an intact frame with the awaited digit that may also answer an earlier request asking something
+                  // else: it is the reply only if it is the instrument's last answer (see receiveFrame)
 };
 struct ParsedReply {
     ReplyState state = ReplyState::Incomplete;
@@ -43,15 +45,17 @@ struct ParsedReply {
     QByteArray payload;                // intact: its payload
     int sentChecksum = 0;              // intact, BadChecksum: the checksum field as the instrument wrote it
     int computedChecksum = 0;          // and the checksum of the frame's bytes
-    std::optional<qsizetype> answers;  // intact: the position in the requests in flight of the request it answers
+    std::optional<qsizetype> answers;  // intact: the position in the requests in flight of the oldest request it
+                                       // may answer
 };
-// What a receive waits for. Without a sequence digit every intact frame is taken (the codec alone). With one,
-// an intact frame answers the oldest listed request in flight with its digit and letter, and counts only when
-// that request is one of the transaction's own sends; a frame that answers no listed request counts when it
-// echoes the request's digit.
+// What a receive waits for. Without a sequence digit every intact frame is taken (the codec alone). With one, a
+// frame counts only when it carries the request's digit. With the requests in flight as well, it counts when every
+// listed request it may answer asks what the awaited request asks (the request's own sends, or an earlier request
+// asking the same); it is late when none of them does, and uncertain when some do and some do not. A digit that no
+// listed request carries counts when it is the request's.
 struct Awaited {
     char sequence = 0;                           // the request's digit; 0 = not compared
-    std::uint64_t transaction = 0;               // the transaction whose sends the reply may answer
+    QByteArray question{};                       // what the request asks (see requestQuestion)
     const RequestsInFlight* inFlight = nullptr;  // the requests sent and not yet seen answered
 };
 // The reply check as a pure function of the bytes: the receive loop asks it after every read.
@@ -60,6 +64,8 @@ ParsedReply parseReply(const QByteArray& bytes, const Awaited& awaited = {});
 char requestSequence(const QByteArray& frame);
 // The command letter of a request frame; 0 for no frame.
 char requestLetter(const QByteArray& frame);
+// What a request frame asks: the frame from its letter up to the checksum; empty for no frame.
+QByteArray requestQuestion(const QByteArray& frame);
 
 // Builds the request frame for payload and letter, taking the next sequence digit.
 QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter);
@@ -68,6 +74,9 @@ QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter);
 void getCommandParams(std::int16_t cmd, QByteArray& letter, std::int16_t& attempts, std::int16_t& overhead,
                       double& timeout);
 void sendFrame(const QByteArray& frame, std::int16_t& status);
+// sendFrame for a send of a transaction's frame: its answer may answer the transaction. The frame sendFrame sends
+// alone is a request of its own.
+void sendFrame(const QByteArray& frame, std::int16_t& status, std::uint64_t transaction);
 void readInput();
 void receiveFrame(int& count);
 void startTimeout(double& start);

@@ -160,26 +160,32 @@ TEST_F(FrameCodec, OnlyAReplyEchoingTheRequestsSequenceDigitCounts)
     }
 }
 
-// After a long silence the instrument answers every request that piled up, in order. The digits wrap after
-// nine transactions, so the digit alone would take an answer nine transactions late for the awaited reply: the
-// requests still in flight tell whose answer it is.
+// After a long silence the instrument answers every request that piled up, in order. The digits wrap after nine
+// transactions, so the digit alone would take an answer nine transactions late for the awaited reply: the requests
+// still in flight tell whose answer it may be, and whether that one asks what the awaited request asks.
 TEST_F(FrameCodec, ABacklogThatWrapsTheDigitIsToldApartByTheRequestsInFlight)
 {
     using prot::ReplyState;
     auto reply = [](char seq, char letter = 'O') {
         return sim::Simulator::replyFrame("90011234", seq, letter, "0102030405");
     };
-    // Transactions 1..11 of one block request, each sent twice, digits 1..9, 1, 2; the eleventh is awaited.
+    auto block = [](std::uint64_t n) { return "O0E" + QByteArray::number(qulonglong(n)).rightJustified(14, '0'); };
+    auto digit = [](std::uint64_t t) { return char('0' + (t - 1) % 9 + 1); };
+    // Transactions 1..11 ask for blocks 1..11, each sent twice, digits 1..9, 1, 2; the eleventh is awaited.
     prot::RequestsInFlight backlog;
+    // The same, but the second transaction asked for the awaited block too: a Retry of it, nine transactions back.
+    prot::RequestsInFlight retried;
     for (std::uint64_t t = 1; t <= 11; ++t)
-        for (int send = 0; send < 2; ++send)
-            backlog.sent({t, char('0' + (t - 1) % 9 + 1), 'O'});
+        for (int send = 0; send < 2; ++send) {
+            backlog.sent({t, digit(t), 'O', block(t)});
+            retried.sent({t, digit(t), 'O', block(t == 2 ? 11 : t)});
+        }
     prot::RequestsInFlight ownSendsOnly;
-    ownSendsOnly.sent({11, '2', 'O'});
-    ownSendsOnly.sent({11, '2', 'O'});
+    ownSendsOnly.sent({11, '2', 'O', block(11)});
+    ownSendsOnly.sent({11, '2', 'O', block(11)});
     prot::RequestsInFlight olderOfOtherLetter;
-    olderOfOtherLetter.sent({3, '2', 'G'});
-    olderOfOtherLetter.sent({11, '2', 'O'});
+    olderOfOtherLetter.sent({3, '2', 'G', "G00"});
+    olderOfOtherLetter.sent({11, '2', 'O', block(11)});
     const prot::RequestsInFlight none;
 
     struct Case {
@@ -187,12 +193,15 @@ TEST_F(FrameCodec, ABacklogThatWrapsTheDigitIsToldApartByTheRequestsInFlight)
         const prot::RequestsInFlight* inFlight;
         QByteArray bytes;
         ReplyState state;
-        int answers;  // position in the list of the request answered; -1 = none listed
+        int answers;  // position in the list of the oldest request it may answer; -1 = none listed
     } cases[] = {
         {"the oldest request's answer", &backlog, reply('1'), ReplyState::LateAnswer, 0},
-        {"the awaited digit, nine transactions late", &backlog, reply('2'), ReplyState::LateAnswer, 2},
-        {"an error reply nine transactions late", &backlog, reply('2', 'E'), ReplyState::LateAnswer, 2},
+        {"the awaited digit: another block's nine transactions late, or the awaited one", &backlog, reply('2'),
+         ReplyState::Uncertain, 2},
+        {"an error reply with the awaited digit", &backlog, reply('2', 'E'), ReplyState::Uncertain, 2},
         {"a digit between", &backlog, reply('7'), ReplyState::LateAnswer, 12},
+        {"the awaited digit, where nine transactions back asked the same", &retried, reply('2'), ReplyState::Complete,
+         2},
         {"the awaited request's own answer", &ownSendsOnly, reply('2'), ReplyState::Complete, 0},
         {"its own answer with another letter (judged by the letter check)", &ownSendsOnly, reply('2', 'o'),
          ReplyState::Complete, 0},
@@ -208,7 +217,7 @@ TEST_F(FrameCodec, ABacklogThatWrapsTheDigitIsToldApartByTheRequestsInFlight)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const prot::ParsedReply r =
-            prot::parseReply(c.bytes, {.sequence = '2', .transaction = 11, .inFlight = c.inFlight});
+            prot::parseReply(c.bytes, {.sequence = '2', .question = block(11), .inFlight = c.inFlight});
         EXPECT_EQ(r.state, c.state);
         EXPECT_EQ(r.answers.value_or(-1), c.answers);
     }
@@ -220,6 +229,10 @@ TEST_F(FrameCodec, ABacklogThatWrapsTheDigitIsToldApartByTheRequestsInFlight)
     EXPECT_EQ(backlog.answeredBy('2', 'O'), 0);
     backlog.answered(0);
     EXPECT_EQ(backlog.at(*backlog.answeredBy('2', 'O')).transaction, 11u);
+    // Once the awaited transaction is known answered, no request before it can be answered any more.
+    retried.forgetBefore(11);
+    ASSERT_EQ(retried.size(), 2);
+    EXPECT_EQ(retried.at(0).transaction, 11u);
 }
 
 TEST_F(FrameCodec, ReplyBytesAreJudgedAsTheyArrive)
