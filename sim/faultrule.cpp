@@ -7,7 +7,7 @@
 namespace sim {
 namespace {
 
-constexpr std::array<std::pair<const char*, Fault>, 15> kKinds{{
+constexpr std::array<std::pair<const char*, Fault>, 17> kKinds{{
     {"bad-checksum", Fault::BadChecksum},
     {"bad-start", Fault::BadStart},
     {"drop-bytes", Fault::DropBytes},
@@ -23,6 +23,8 @@ constexpr std::array<std::pair<const char*, Fault>, 15> kKinds{{
     {"count-off", Fault::CountOff},
     {"payload", Fault::Payload},
     {"stall", Fault::Stall},
+    {"lose-answer", Fault::LoseAnswer},
+    {"pull-cable", Fault::PullCable},
 }};
 
 std::optional<FaultRule> fail(QString* error, const QString& text)

@@ -108,6 +108,7 @@ struct ScheduledOutput {
     Clock::time_point due;
     QByteArray bytes;
     std::uint64_t frameId = 0;  // set on the last piece of a reply
+    bool continues = false;     // a later piece of a paced frame: the line is busy with that frame until it is out
 };
 
 }  // namespace
@@ -177,6 +178,7 @@ struct Simulator::Impl {
     // of output is due (nanoseconds of Clock; max = nothing scheduled).
     std::atomic<bool> handling{false};
     std::atomic<long long> nextDueNs{std::numeric_limits<long long>::max()};
+    std::atomic<bool> midFrame{false};  // a paced frame is partly on the line
     // Bytes waiting for the program at lineBusy's last look, and since when (Clock ns) they lie unchanged.
     mutable std::atomic<int> waitingForProgram{0};
     mutable std::atomic<long long> waitingSinceNs{0};
@@ -191,6 +193,11 @@ struct Simulator::Impl {
     };
     std::optional<HeldReply> heldReply;
     bool replayingBacklog = false;
+    // A pulled cable lasts until then (Clock ns; 0 = plugged in, max = until plugCable()): requests read meanwhile
+    // are dropped unheard and counted, and output due meanwhile is lost.
+    std::atomic<long long> cableOutUntilNs{0};
+    std::atomic<int> unheard{0};
+    bool cableOut() const { return clockNs(Clock::now()) < cableOutUntilNs; }
 
     // Line state (serving thread only).
     QByteArray frame;
@@ -247,6 +254,7 @@ struct Simulator::Impl {
     void noteNextDue()
     {
         nextDueNs = output.empty() ? std::numeric_limits<long long>::max() : clockNs(output.front().due);
+        midFrame = !output.empty() && output.front().continues;
     }
     Simulator* owner = nullptr;
 };
@@ -394,8 +402,9 @@ bool Simulator::lineBusy() const
         d->waitingSinceNs = now;
     if (waiting > 0 && now - d->waitingSinceNs < 500'000'000)
         return true;
-    // Output that should be on the line already, or a modem event (an answer, a dial result) that is due.
-    if (d->nextDueNs <= now)
+    // Output that should be on the line already, the rest of a frame partly on it, or a modem event (an answer, a
+    // dial result) that is due.
+    if (d->nextDueNs <= now || d->midFrame)
         return true;
     if (d->modem)
         if (const auto next = d->modem->nextDue(); next && *next <= Clock::now())
@@ -465,8 +474,14 @@ void Simulator::Impl::serve()
         handling = true;
         if (fds[0].revents & POLLIN) {
             const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n > 0)
+            if (n > 0 && cableOut()) {
+                // The program's frames go nowhere; each starts with ":", which its hexadecimal fields never hold.
+                unheard += int(std::count(buf, buf + n, ':'));
+                frame.clear();
+                collecting = false;
+            } else if (n > 0) {
                 feed(buf, n);
+            }
         }
         if (modem) {
             modem->lineRate(lineRate());
@@ -661,6 +676,11 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim)
                 when += std::chrono::milliseconds(fault->delayMs);
                 stalledUntilNs = clockNs(when);
                 break;
+            case Fault::PullCable:
+                reply.silent = true;
+                cableOutUntilNs = fault->delayMs > 0 ? clockNs(when + std::chrono::milliseconds(fault->delayMs))
+                                                     : std::numeric_limits<long long>::max();
+                break;
             default: break;
             }
         }
@@ -670,6 +690,9 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim)
                 damage(out, *fault, head + 6, static_cast<int>(reply.payload.size()));
         }
     }
+    // An answer lost on its way back: only its first bytes arrive, if any.
+    if (fault && fault->fault == Fault::LoseAnswer)
+        out.truncate(std::clamp<qsizetype>(fault->param, 0, out.size()));
     rec.answered = !out.isEmpty();
     if (fault)
         rec.fault = fault->fault;
@@ -718,12 +741,15 @@ void Simulator::Impl::schedule(QByteArray bytes, Clock::time_point from, qint32 
         t += piece.size() / bytesPerMs;
         const bool last = i + chunk >= bytes.size();
         output.push_back(
-            {from + std::chrono::microseconds(static_cast<long long>(t * 1000)), piece, last ? frameId : 0});
+            {from + std::chrono::microseconds(static_cast<long long>(t * 1000)), piece, last ? frameId : 0, i > 0});
     }
 }
 
 void Simulator::Impl::flushDue()
 {
+    // Into a pulled cable: what is due is lost on its way.
+    while (cableOut() && !output.empty() && output.front().due <= Clock::now())
+        output.pop_front();
     while (!output.empty() && output.front().due <= Clock::now()) {
         QByteArray& b = output.front().bytes;
         const ssize_t n = ::write(master, b.constData(), static_cast<size_t>(b.size()));
@@ -879,6 +905,22 @@ void Simulator::endStall()
         d->stalledUntilNs = now;
     const std::uint64_t one = 1;
     [[maybe_unused]] auto r = ::write(d->wake, &one, sizeof one);
+}
+
+void Simulator::pullCable(int ms)
+{
+    d->cableOutUntilNs =
+        ms >= 0 ? clockNs(Clock::now() + std::chrono::milliseconds(ms)) : std::numeric_limits<long long>::max();
+}
+
+void Simulator::plugCable()
+{
+    d->cableOutUntilNs = 0;
+}
+
+int Simulator::unheardRequests() const
+{
+    return d->unheard;
 }
 
 void Simulator::setPacing(bool atWireSpeed)

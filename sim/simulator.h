@@ -53,6 +53,10 @@ enum class Fault {
     Stall,        // the instrument stops for `delayMs` (as under SIGSTOP; endStall() ends it sooner): it reads
                   // nothing and sends nothing; then it answers this request and every one that piled up
                   // meanwhile, in order, frame after frame at the line's speed
+    LoseAnswer,   // the instrument answers, but the answer is lost on its way back: only its first `param` bytes
+                  // (default none) reach the program
+    PullCable,    // the cable is pulled at this request for `delayMs` (or until plugCable()): nothing is heard or
+                  // answered, this request included, and answers on their way are lost
 };
 
 struct FaultRule {
@@ -77,7 +81,7 @@ struct RecordedFrame {
     QByteArray payload;
     qint32 rate = 0;               // line rate when the frame was complete
     double time = 0;               // seconds since start()
-    bool answered = false;         // a reply (or injected noise) went out
+    bool answered = false;         // a reply (or injected noise, or what arrives of a lost one) went out
     std::optional<Fault> fault{};  // the fault applied to the reply
     double replyDone = 0;          // seconds since start() when the reply's last byte was written; 0 = not yet
     std::uint64_t id = 0;          // running number of the request since start()
@@ -107,8 +111,9 @@ public:
     // True while an exchange is under way: a request on its way to the simulator or being answered, output due
     // but not yet written, or bytes written that the program has not read yet (bytes still crossing the pty
     // count) unless they have lain there unchanged for half a second: such bytes are none the program is
-    // reading. Output scheduled for later (a delay, a split reply's gap, wire-speed pacing) does not count
-    // until it is due. Meant for the program's thread: each call compares with the one before.
+    // reading. Output scheduled for later (a delay, a split reply's gap, the next frame of a paced backlog) does not
+    // count until it is due; the rest of a paced frame partly on the line does. Meant for the program's thread: each
+    // call compares with the one before.
     bool lineBusy() const;
     QByteArray address() const;  // "9001" + serial padded to four digits
     Modem* modem() const;        // the modem in front of the instrument; nullptr without one
@@ -119,6 +124,12 @@ public:
     void setPacing(bool atWireSpeed);
     // Ends a stall now (a stopped instrument goes on, as after SIGCONT); nothing happens without one.
     void endStall();
+    // Pulls the cable for `ms` milliseconds (-1 = until plugCable()): requests never reach the instrument, and
+    // answers on their way, or due meanwhile, never reach the program. plugCable() puts it back now.
+    void pullCable(int ms = -1);
+    void plugCable();
+    // Requests the program sent while the cable was out: never heard, so not in frames().
+    int unheardRequests() const;
     void setAnsweredRate(qint32 baudRate);  // 0 = any
 
     QList<RecordedFrame> frames() const;

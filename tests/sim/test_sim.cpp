@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstring>
@@ -391,6 +392,12 @@ TEST_F(SimulatorTest, InjectedFaults)
         {"own payload",
          {.fault = Fault::Payload, .command = 9, .payload = "1"},
          [](const QByteArray& r, auto&) { EXPECT_EQ(r.mid(10, 6), QByteArray("G00011")); }},
+        {"answer lost on the way back",
+         {Fault::LoseAnswer, 9},
+         [](const QByteArray& r, auto&) { EXPECT_TRUE(r.isEmpty()); }},
+        {"answer cut off on the way back",
+         {.fault = Fault::LoseAnswer, .command = 9, .param = 10},
+         [&](const QByteArray& r, auto&) { EXPECT_EQ(r, ":" + addr + "5"); }},
         {"garbage",
          {.fault = Fault::Garbage, .command = 9, .param = 5},
          [](const QByteArray& r, auto&) {
@@ -444,6 +451,39 @@ TEST_F(SimulatorTest, AStallHoldsEveryRequestAndThenAnswersTheBacklogInOrder)
     // The requests sent during the stall were read only once it was over.
     EXPECT_GE(frames[1].time - frames[0].time, 0.29);
     EXPECT_EQ(sim::parseFaultRule("stall,command=o,delay=2000")->fault, Fault::Stall);
+}
+
+// A pulled cable: what the program sends meanwhile never reaches the instrument; once the cable is back the line
+// works again.
+TEST_F(SimulatorTest, APulledCableHearsNothingUntilItIsBack)
+{
+    const QByteArray addr = simulator->address();
+    simulator->pullCable();
+    client->send(request(addr, '2', 'G', ""));
+    client->send(request(addr, '3', 'A', "0"));
+    QElapsedTimer waited;
+    waited.start();
+    while (simulator->unheardRequests() < 2 && waited.elapsed() < 120000)
+        QThread::msleep(1);
+    simulator->plugCable();
+    EXPECT_EQ(payloadOf(exchange(request(addr, '4', 'G', "")), addr, '4', 'G'), QByteArray("000B54"));
+    EXPECT_EQ(simulator->unheardRequests(), 2);
+    EXPECT_EQ(simulator->frames().size(), 1);
+
+    // As a fault rule: pulled at the matching request (which is lost too) until put back.
+    simulator->addFault({.fault = Fault::PullCable, .command = 9});
+    EXPECT_TRUE(exchange(request(addr, '5', 'G', "")).isEmpty());
+    EXPECT_EQ(simulator->frames().last().fault, Fault::PullCable);
+    client->send(request(addr, '6', 'G', ""));
+    while (simulator->unheardRequests() < 3 && waited.elapsed() < 120000)
+        QThread::msleep(1);
+    simulator->plugCable();
+    EXPECT_EQ(payloadOf(exchange(request(addr, '7', 'G', "")), addr, '7', 'G'), QByteArray("000B54"));
+    const auto rule = sim::parseFaultRule("pull-cable,skip=60,delay=120000");
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->fault, Fault::PullCable);
+    EXPECT_EQ(rule->delayMs, 120000);
+    EXPECT_EQ(sim::parseFaultRule("lose-answer,param=10")->fault, Fault::LoseAnswer);
 }
 
 TEST_F(SimulatorTest, ShortMemoryBlocks)

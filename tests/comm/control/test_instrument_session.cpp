@@ -328,6 +328,34 @@ TEST_F(Session, ClockSynchronisation)
     }
 }
 
+// The cable is out while the worker goes round its cycle (status, thresholds, registration parameters), tick after
+// tick: thirty ticks ask in vain, and the digits wrap many times over requests that ask different things. Once the
+// cable is back the first tick reads the status within its attempts.
+TEST_F(Session, AfterAPulledCableTheFirstTickReadsTheStatusAgain)
+{
+    session->SettingsReadMask = InstrumentSession::ReadStatus;
+    simulator->setBattery(2700);
+    simulator->pullCable();
+    linkclock::setRate(100);  // the silent waits pass fast
+    for (int tick = 0; tick < 30; ++tick)
+        session->tick();
+    linkclock::setRate(10);
+    EXPECT_GE(simulator->unheardRequests(), 60);
+    EXPECT_GE(prot::state.Unanswered.size(), 60);
+    ASSERT_EQ(session->SettingsReadMask, InstrumentSession::ReadStatus);
+    simulator->plugCable();
+    simulator->clearFrames();
+    panel.shown.clear();
+    session->tick();
+    EXPECT_EQ(panel.shown, QStringList({"locked 0", "battery 2.7"}));
+    EXPECT_EQ(session->SettingsReadMask, InstrumentSession::ReadThresholds);
+    // Its first request was answered and taken: no resend.
+    const QList<sim::RecordedFrame> frames = simulator->frames();
+    ASSERT_FALSE(frames.isEmpty());
+    EXPECT_EQ(frames.size(), 1) << "the status asked again";
+    EXPECT_EQ(frames[0].letter, 'G');
+}
+
 TEST_F(Session, DisconnectTellsTheInstrumentAndClosesThePort)
 {
     session->requestDisconnect();

@@ -261,6 +261,129 @@ TEST_F(FrameLayer, ABacklogThatWrapsTheDigitNeverAnswersALaterRequest)
     EXPECT_EQ(prot::state.Unanswered.size(), 0);
 }
 
+// A garbled frame in a backlog (one that lost a byte runs into the next frame's ":", one with a bad checksum, one cut
+// off) is skipped for the intact frame behind it, without using the attempt. Alone it fails the attempt as before.
+TEST_F(FrameLayer, AGarbledFrameInABacklogIsSkippedForTheIntactFrameBehindIt)
+{
+    auto frame = [](char seq, const QByteArray& payload) {
+        return sim::Simulator::replyFrame("90011234", seq, 'O', payload);
+    };
+    const QByteArray answer = frame('5', "BLOCK-5");
+    QByteArray lostAByte = frame('4', "BLOCK-4");
+    lostAByte.remove(20, 1);
+    QByteArray badSum = frame('4', "BLOCK-4");
+    badSum[18] = 'x';
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool ok;
+    } cases[] = {
+        {"a late frame that lost a byte", lostAByte + answer, true},
+        {"a late frame with a bad checksum", badSum + answer, true},
+        {"a late frame cut off", frame('4', "BLOCK-4").left(20) + answer, true},
+        {"the answer's start behind a frame with a bad checksum", badSum + answer.left(12), false},
+        {"a frame with a bad checksum alone", badSum, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prot::resetLinkState();
+        prot::state.Connected = true;
+        prot::state.InstrAddress = "90011234";
+        prot::state.DebugMode = true;
+        debuglog::open();
+        prot::state.FrameSeqNo = 5;
+        prot::state.TxFrame = prot::buildFrame("BLOCK-5", "O");
+        port.clearInput();
+        port.feed(c.bytes);
+        prot::state.TimeoutTime = c.ok ? 600 : 0.2;  // a reply taken must come without waiting the time-out out
+        int count = 0;
+        prot::receiveFrame(count);
+        EXPECT_EQ(prot::state.ReplyOk, c.ok);
+        if (c.ok) {
+            EXPECT_EQ(bytevector::vectorToString(RXInput), answer);
+            EXPECT_TRUE(log().contains("  Skipped: ")) << log().toStdString();
+        } else if (c.bytes == badSum) {
+            EXPECT_FALSE(prot::state.TimeoutPassed) << "a bad checksum alone fails at once";
+            EXPECT_TRUE(log().contains("Error1"));
+        }
+    }
+}
+
+// An answer with the awaited digit and letter that may be a late one to an earlier request asking something else
+// (the digits wrap after nine transactions) is taken only if nothing answers after it for a whole time-out: any
+// intact frame behind it shows that it was a late answer.
+TEST_F(FrameLayer, AnAnswerThatMayBeLateIsTakenOnlyIfNothingAnswersAfterIt)
+{
+    auto frame = [](char seq, const QByteArray& payload) {
+        return sim::Simulator::replyFrame("90011234", seq, 'O', payload);
+    };
+    // Nine transactions back a request with digit 5 asked for block A; the request awaited, digit 5 too, for block B.
+    auto arrange = [&] {
+        prot::resetLinkState();
+        prot::state.Connected = true;
+        prot::state.InstrAddress = "90011234";
+        prot::state.DebugMode = true;
+        debuglog::open();
+        std::int16_t status = 0;
+        prot::state.FrameSeqNo = 5;
+        prot::sendFrame(prot::buildFrame("A", "O"), status);
+        for (int k = 6; k <= 9; ++k)
+            prot::sendFrame(prot::buildFrame("X", "O"), status);
+        prot::state.FrameSeqNo = 5;
+        prot::state.TxFrame = prot::buildFrame("B", "O");
+        prot::state.TransactionSerial = ++prot::state.LastRequestSerial;
+        prot::sendFrame(prot::state.TxFrame, status, prot::state.TransactionSerial);
+        port.clearInput();
+    };
+
+    // Block A's answer, then the answers to the later requests: it was late; block B's answer behind them is taken.
+    arrange();
+    port.feed(frame('5', "A") + frame('6', "X"));
+    port.feed(frame('5', "B"));
+    prot::state.TimeoutTime = 600;  // reached only by waiting it out
+    int count = 0;
+    prot::receiveFrame(count);
+    ASSERT_TRUE(prot::state.ReplyOk);
+    EXPECT_EQ(bytevector::vectorToString(RXInput), frame('5', "B"));
+    EXPECT_TRUE(log().contains("  Held   : sequence digit 5 may answer an earlier request"));
+    EXPECT_EQ(log().count("  Late   : "), 2);
+
+    // The same answer with nothing after it: the instrument has answered what it heard, so it is block B's.
+    arrange();
+    port.feed(frame('5', "B"));
+    prot::state.TimeoutTime = 0.2;
+    prot::receiveFrame(count);
+    ASSERT_TRUE(prot::state.ReplyOk);
+    EXPECT_FALSE(prot::state.TimeoutPassed);
+    EXPECT_EQ(bytevector::vectorToString(RXInput), frame('5', "B"));
+    EXPECT_TRUE(log().contains("  Taken  : sequence digit 5, nothing answered after it"));
+    EXPECT_EQ(prot::state.Unanswered.size(), 1) << "only the request's own send is left";
+}
+
+// The start of a late error reply, still in the buffer when the wait times out, is no error reply: the transaction
+// goes on with its next attempt.
+TEST_F(FrameLayer, ACutOffLateErrorReplyIsNoErrorReply)
+{
+    struct LinkClockRate {
+        ~LinkClockRate() { linkclock::setRate(1); }
+    } restoreRate;
+    linkclock::setRate(1000);
+    int sends = 0;
+    port.responder = [&](const QByteArray& request) {
+        ++sends;
+        if (sends == 1)
+            return sim::Simulator::replyFrame("90011234", '0', 'E', "").left(14);  // a late "E" cut off
+        if (sends == 2)
+            return sim::Simulator::replyFrame("90011234", request[9], 'E', "").left(14);  // its own, cut off
+        return sim::Simulator::replyFrame("90011234", request[9], request[10], "000B54");
+    };
+    prot::state.FrameSeqNo = 1;
+    prot::doCommand(14, "");  // identification: three attempts
+    EXPECT_TRUE(prot::state.ReplyOk);
+    EXPECT_EQ(sends, 3);
+    EXPECT_EQ(prot::state.AttemptsLeft, 1) << "two attempts used by time-outs";
+}
+
 TEST_F(FrameLayer, ClosedPortFailsAtOnce)
 {
     port.close();

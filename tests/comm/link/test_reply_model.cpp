@@ -301,6 +301,7 @@ protected:
     // The outcome of one sequence.
     struct Outcome {
         int takenAfterQuiet = 0;  // answers taken after a whole time-out of quiet
+        int wrongTakes = 0;       // answers taken for a request asking something else (named ones only, or a fault)
         bool named = false;       // the sequence is one the README names
         QStringList faults;       // what went wrong outside them
     };
@@ -369,6 +370,7 @@ protected:
                         excused.insert(d->answers);
                     }
                 }
+                out.wrongTakes += right ? 0 : 1;
                 if (!right && !excused.count(d->answers))
                     out.faults << QStringLiteral(
                                       "job %1: the answer to send %2 taken for a request asking something else")
@@ -396,7 +398,8 @@ protected:
 TEST_F(ReplyModel, NoAnswerIsTakenForAnotherRequestAndAGoodLineAnswersAtOnce)
 {
     constexpr int Sequences = 4000;
-    int named = 0, quietTakes = 0, failed = 0;
+    int named = 0, quietTakes = 0, wrongTakes = 0, failed = 0;
+    QStringList namedSeeds;
     // TELLURIX_MODEL_SEED=n replays one sequence with the debug log, for a look at what went wrong.
     if (const int only = qEnvironmentVariableIntValue("TELLURIX_MODEL_SEED")) {
         prot::state.DebugMode = true;
@@ -410,7 +413,10 @@ TEST_F(ReplyModel, NoAnswerIsTakenForAnotherRequestAndAGoodLineAnswersAtOnce)
     for (std::uint32_t seed = 1; seed <= Sequences; ++seed) {
         const Outcome o = runSequence(seed);
         named += o.named ? 1 : 0;
+        if (o.named)
+            namedSeeds << QString::number(seed);
         quietTakes += o.takenAfterQuiet;
+        wrongTakes += o.wrongTakes;
         if (!o.faults.isEmpty()) {
             ++failed;
             ADD_FAILURE() << "sequence " << seed << ": " << o.faults.join("; ").toStdString();
@@ -418,8 +424,9 @@ TEST_F(ReplyModel, NoAnswerIsTakenForAnotherRequestAndAGoodLineAnswersAtOnce)
                 break;
         }
     }
-    std::printf("%d sequences: %d answers taken after a quiet time-out; %d sequences of the kind the README names\n",
-                Sequences, quietTakes, named);
+    std::printf("%d sequences: %d answers taken after a quiet time-out; %d sequences of the kind the README names, "
+                "with %d answers taken for a request asking something else (sequences %s); %d other sequences failed\n",
+                Sequences, quietTakes, named, wrongTakes, qPrintable(namedSeeds.join(' ')), failed);
 }
 
 }  // namespace

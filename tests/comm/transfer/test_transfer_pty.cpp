@@ -1,6 +1,7 @@
 // Events and histograms from the simulated instrument into files, over a real pseudo-terminal: exact samples
 // and header fields, the saved-file list afterwards, "New to PC", line noise, the long memory command,
 // cancel and errors leaving earlier files alone, hostile block replies.
+#include "comm/link/debuglog.h"
 #include "transferfixture.h"
 
 #include <QFile>
@@ -349,6 +350,8 @@ TEST_F(TransferOverPty, ALongSilenceWithManyRetriesNeverStoresAnotherBlocksAnswe
     simulator->clearFrames();
     simulator->addFault({.fault = sim::Fault::Stall, .command = 2, .skip = 2 + 11, .delayMs = 3'600'000});
     linkclock::setRate(100);
+    prot::state.DebugMode = true;
+    ASSERT_TRUE(debuglog::open());
     const QString question = QStringLiteral("Data transfer error, try again ?");
     int questions = 0;
     qsizetype inFlightAtResume = 0;
@@ -369,8 +372,90 @@ TEST_F(TransferOverPty, ALongSilenceWithManyRetriesNeverStoresAnotherBlocksAnswe
     start->transfer_butt_Click(TransferStart::MarkedToPc);
     script->onShow = nullptr;
 
+    const QByteArray log = readFile(debuglog::fileName());
+    debuglog::close();
+
     EXPECT_GE(inFlightAtResume, 14 * 6);
     ASSERT_EQ(dataFiles(), QStringList{name}) << messageTexts().join('\n').toStdString();
     EXPECT_TRUE(readFile(dataFile(name)) == clean) << "a block holds another block's samples";
     EXPECT_FALSE(messageTexts().contains(QStringLiteral("Transfer error, no file created.")));
+    // Once the instrument went on, no question came: while late answers arrived the request waited for its own.
+    EXPECT_EQ(questions, 11);
+    // And no answer was cut off by a resend: each one the instrument sent from the stalled request on was either
+    // taken (one for each of the fourteen blocks left) or seen whole and dropped as late.
+    const QList<sim::RecordedFrame> frames = simulator->frames();
+    qsizetype answeredSinceTheStall = 0;
+    for (qsizetype k = 2 + 11; k < frames.size(); ++k)
+        answeredSinceTheStall += frames[k].answered ? 1 : 0;
+    EXPECT_EQ(log.count("  Late   : ") + 14, answeredSinceTheStall);
+    EXPECT_FALSE(log.contains("  Skipped: ")) << "a frame cut off";
+}
+
+// "Marked to PC" while the line fails for sixty requests of a block, every "try again?" answered with Retry: the
+// cable out (requests lost), answers lost or cut off on their way back, and a stopped instrument whose backlog is
+// partly lost on the way back. Once the line is back the block is read within its attempts, with no further question,
+// and the file is the one a clean transfer makes.
+TEST_F(TransferOverPty, AFailingLineForSixtyRequestsCostsNoQuestionOnceItIsBack)
+{
+    const QString name = QStringLiteral("1234_0003_2403111030.tellurix");  // 2500 samples: 25 blocks
+    host.selectedRows = {3};
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+    ASSERT_EQ(dataFiles(), QStringList{name});
+    const QByteArray clean = readFile(dataFile(name));
+    const QString question = QStringLiteral("Data transfer error, try again ?");
+    using sim::Fault;
+    constexpr int firstLost = 2 + 11;  // after the two header requests and eleven blocks
+    const struct {
+        const char* name;
+        std::vector<sim::FaultRule> rules;
+        bool stall;  // the instrument stands still from the first lost request until the third question
+    } cases[] = {
+        {"requests lost on their way out",
+         {{.fault = Fault::Silence, .command = 2, .skip = firstLost, .times = 60}},
+         false},
+        {"answers lost on their way back",
+         {{.fault = Fault::LoseAnswer, .command = 2, .skip = firstLost, .times = 60}},
+         false},
+        {"answers cut off on their way back",
+         {{.fault = Fault::LoseAnswer, .command = 2, .skip = firstLost, .times = 60, .param = 40}},
+         false},
+        {"a stopped instrument whose backlog is partly lost on its way back",
+         {{.fault = Fault::Stall, .command = 2, .skip = firstLost, .delayMs = 3'600'000},
+          {.fault = Fault::LoseAnswer, .command = 2, .skip = firstLost + 1, .times = 25}},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dataFile(name));
+        simulator->clearFaults();
+        simulator->clearFrames();
+        simulator->setPacing(c.stall);  // a stopped instrument's backlog comes at the line's speed
+        for (const auto& rule : c.rules)
+            simulator->addFault(rule);
+        linkclock::setRate(100);
+        int questions = 0, questionsOnceBack = 0;
+        bool back = false;
+        script->messages.clear();
+        script->onShow = [&](const ui::Message& m) {
+            if (m.text != question)
+                return;
+            ++questions;
+            // The line is back once a request went out after the lost ones (or the stopped instrument went on).
+            if (back || (!c.stall && requests('O').size() > firstLost + 60))
+                ++questionsOnceBack;
+            if (c.stall && questions == 3) {
+                simulator->endStall();
+                back = true;
+            }
+            script->answers = {questions <= 40 ? ui::Answer::Retry : ui::Answer::Cancel};
+        };
+        start->transfer_butt_Click(TransferStart::MarkedToPc);
+        script->onShow = nullptr;
+        linkclock::setRate(10);
+
+        ASSERT_EQ(dataFiles(), QStringList{name}) << messageTexts().join('\n').toStdString();
+        EXPECT_TRUE(readFile(dataFile(name)) == clean) << "a block holds another block's samples";
+        EXPECT_GE(questions, 3) << "the loss itself takes at least three questions";
+        EXPECT_EQ(questionsOnceBack, 0);
+    }
 }
