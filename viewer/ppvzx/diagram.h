@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <vector>
 
 class PrintDevice;
@@ -27,6 +28,15 @@ struct DiagramLabel {
 struct DiagramMarker : DiagramLabel {
     QPolygonF outward;  // in ppvzxInner's coordinates, tip first; empty for a peak inside the axes
     int colour = 0;     // of the triangle, 0x00BBGGRR: the channel's trace colour
+    // A mark at the edge whose number lies under the number of a mark drawn after it: its number is left out, so
+    // that the one on top reads, and only its triangle is drawn.
+    bool numberCovered = false;
+};
+
+// A marker by its channel (0 to 3) and its index in that channel's list.
+struct MarkerRef {
+    int ch = 0;
+    std::size_t k = 0;
 };
 
 struct DiagramLine {
@@ -53,6 +63,10 @@ struct PpvzxDiagram {
     QRectF ppvzxInnerBorder;
     std::array<std::vector<DiagramMarker>, 4> number;  // number0 to number3: one marker per drawn peak
     std::vector<QPolygonF> limitLines;                 // the standard's lines as drawn on the plot area
+    // The marks at the edge, in the order they are drawn over everything else: the lowest peak first, whatever
+    // its channel, so that where marks share a place the highest lies on top and answers a hover over it; equal
+    // peaks in channel order, then in stored order. Made anew by every drawing.
+    std::vector<MarkerRef> edgeMarks;
 };
 
 // Where ppvzxInner sits in ppvzxOuter: room on the left for the y numbers and their ticks, and above for half

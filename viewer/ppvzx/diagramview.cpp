@@ -34,21 +34,37 @@ QPointF DiagramView::toPixels(const QPointF& twips) const
     return {twips.x() / px_, twips.y() / py_};
 }
 
+const extraGraph_::DiagramMarker* DiagramView::edgeMark(const extraGraph_::MarkerRef& ref) const
+{
+    if (ref.ch < 0 || ref.ch > 3)
+        return nullptr;
+    const auto& markers = diagram_.number[std::size_t(ref.ch)];
+    if (ref.k >= markers.size())
+        return nullptr;
+    const extraGraph_::DiagramMarker& m = markers[ref.k];
+    return m.visible && !m.outward.isEmpty() ? &m : nullptr;
+}
+
 QString DiagramView::hoverTextAt(QPoint pos) const
 {
     const extraGraph_::PpvzxDiagram& d = diagram_;
     const QPointF at = QPointF(pos.x() * px_, pos.y() * py_) - d.ppvzxOuter.topLeft() - d.ppvzxInner.topLeft();
     if (!QRectF(QPointF(0, 0), d.ppvzxInner.size()).contains(at))
         return {};
-    // The marks at the edge lie over the markers inside: a peak beyond the axes is the one looked for first.
-    for (const bool atEdge : {true, false})
-        for (int ch = 3; ch >= 0; --ch) {
-            const auto& markers = d.number[std::size_t(ch)];
-            for (auto m = markers.rbegin(); m != markers.rend(); ++m)
-                if (m->visible && m->outward.isEmpty() != atEdge &&
-                    (m->box.contains(at) || m->outward.boundingRect().contains(at)))
-                    return m->hover;
-        }
+    const auto under = [&at](const extraGraph_::DiagramMarker& m) {
+        return m.box.contains(at) || m.outward.boundingRect().contains(at);
+    };
+    // The marks at the edge lie over the markers inside: a peak beyond the axes is the one looked for first, the
+    // last drawn of them first, so that where they share a place the highest peak answers.
+    for (auto ref = d.edgeMarks.rbegin(); ref != d.edgeMarks.rend(); ++ref)
+        if (const extraGraph_::DiagramMarker* m = edgeMark(*ref); m && under(*m))
+            return m->hover;
+    for (int ch = 3; ch >= 0; --ch) {
+        const auto& markers = d.number[std::size_t(ch)];
+        for (auto m = markers.rbegin(); m != markers.rend(); ++m)
+            if (m->visible && m->outward.isEmpty() && under(*m))
+                return m->hover;
+    }
     return {};
 }
 
@@ -122,18 +138,19 @@ void DiagramView::paintEvent(QPaintEvent*)
             pixels << toPixels(point);
         p.drawPolyline(pixels);
     }
-    // The marks of peaks beyond the axes over everything else: each its number and its triangle, open, in its
-    // channel's colour.
-    for (const auto& markers : d.number)
-        for (const extraGraph_::DiagramMarker& m : markers) {
-            if (!m.visible || m.outward.isEmpty())
-                continue;
-            p.setPen(ink);
-            p.drawText(toPixels(m.box), Qt::AlignCenter | Qt::TextDontClip, m.text);
-            QPolygonF triangle;
-            for (const QPointF& corner : m.outward)
-                triangle << toPixels(corner);
-            p.setPen(colour::fromBgr(m.colour));
-            p.drawPolygon(triangle);
-        }
+    // The marks of peaks beyond the axes over everything else, in the drawing's order (the highest peak last):
+    // each its number, unless a later one's covers it, and its triangle, open, in its channel's colour.
+    for (const extraGraph_::MarkerRef& ref : d.edgeMarks) {
+        const extraGraph_::DiagramMarker* m = edgeMark(ref);
+        if (!m)
+            continue;
+        p.setPen(ink);
+        if (!m->numberCovered)
+            p.drawText(toPixels(m->box), Qt::AlignCenter | Qt::TextDontClip, m->text);
+        QPolygonF triangle;
+        for (const QPointF& corner : m->outward)
+            triangle << toPixels(corner);
+        p.setPen(colour::fromBgr(m->colour));
+        p.drawPolygon(triangle);
+    }
 }

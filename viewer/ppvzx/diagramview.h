@@ -6,8 +6,10 @@
 #include <QWidget>
 
 namespace extraGraph_ {
+struct DiagramMarker;
+struct MarkerRef;
 struct PpvzxDiagram;
-}
+}  // namespace extraGraph_
 
 class DiagramView : public QWidget {
     Q_OBJECT
@@ -15,7 +17,8 @@ public:
     DiagramView(const extraGraph_::PpvzxDiagram& diagram, QWidget* parent);
 
     // The hover text of the marker (its number, or the triangle of a mark at the edge) under a point of the
-    // widget, the last drawn where markers overlap: the marks at the edge are drawn over the markers inside.
+    // widget, the last drawn where markers overlap: the marks at the edge are drawn over the markers inside, the
+    // highest peak last, so where they share a place the highest peak's values are given.
     // Empty over no marker or outside the plot area, which cuts the markers off.
     QString hoverTextAt(QPoint pos) const;
 
@@ -26,6 +29,8 @@ protected:
 private:
     QRectF toPixels(const QRectF& twips) const;
     QPointF toPixels(const QPointF& twips) const;
+    // The mark at the edge that ref names, when it shows; none else.
+    const extraGraph_::DiagramMarker* edgeMark(const extraGraph_::MarkerRef& ref) const;
 
     const extraGraph_::PpvzxDiagram& diagram_;
     double px_, py_;

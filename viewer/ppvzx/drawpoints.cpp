@@ -10,6 +10,7 @@
 #include "viewer/ppvzx/markerplace.h"
 #include "viewer/ppvzx/ppvzxfile.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace extraGraph_ {
@@ -60,15 +61,28 @@ struct Placing {
 struct PaperEdgeMark {
     QString text;
     QPointF at;  // the number's text box
-    double width;
+    double width, height;
     QPolygonF triangle;
     int colour;
+    bool numberCovered = false;  // by the number of a mark printed after it: left out
+
+    QRectF numberBox() const { return {at, QSizeF(width, height)}; }
 };
 
-// The number, then its open triangle in the channel's colour; the pen keeps its colour for what follows.
+// A mark at the edge as one pass made it: its peak, which sets the order the marks are drawn in, its marker, and
+// on paper what is printed of it.
+struct EdgeMark {
+    double peak;  // mm/s
+    MarkerRef marker;
+    std::optional<PaperEdgeMark> paper;
+};
+
+// The number, unless one printed later covers it, then its open triangle in the channel's colour; the pen keeps
+// its colour for what follows.
 void printEdgeMark(PrintDevice& target, const PaperEdgeMark& m)
 {
-    target.TextBox(m.text, m.at.x(), m.at.y(), m.width, 0);
+    if (!m.numberCovered)
+        target.TextBox(m.text, m.at.x(), m.at.y(), m.width, 0);
     const int pen = target.PenColor();
     target.PenColor(m.colour);
     const QPolygonF& t = m.triangle;
@@ -80,7 +94,7 @@ void printEdgeMark(PrintDevice& target, const PaperEdgeMark& m)
 
 void drawMarkers(int ch, PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target, const DiagramPaper& paper,
                  const Placing& placing, const QPointF& innerOnPage, const vb::RegionalNumbers& numbers,
-                 std::vector<PaperEdgeMark>& edgeMarks)
+                 std::vector<EdgeMark>& edgeMarks)
 {
     const State& s = state();
     const PeakLists& lists = s.peaks[std::size_t(ch)];
@@ -125,18 +139,22 @@ void drawMarkers(int ch, PpvzxDiagram& d, const DiagramSource& source, PrintDevi
         m.box = QRectF(place.centre.x() - size.width() / 2, place.centre.y() - size.height() / 2, size.width(),
                        size.height());
         m.outward = place.outward;
+        m.numberCovered = false;  // until the marks at the edge are all placed
         m.colour = colour;
         const double av = Global::roundToSignificant(inMillimetres ? a : a / 25.4, 3);
         m.hover = velocityTag + numbers.cstr(av) + frequencyTag + numbers.cstr(Global::roundToSignificant(f, 3));
         m.visible = true;
-        if (!onPaper)
-            continue;
-        const MarkerPlace printed = placeMarker(*p, axes, QSizeF(w, h));
-        const QPointF at = innerOnPage + printed.centre - QPointF(w / 2, h / 2);
-        if (printed.outward.isEmpty())
-            target->TextBox(text, at.x(), at.y(), w, 0);
-        else
-            edgeMarks.push_back({text, at, w, printed.outward.translated(innerOnPage), colour});
+        std::optional<PaperEdgeMark> onPage;
+        if (onPaper) {
+            const MarkerPlace printed = placeMarker(*p, axes, QSizeF(w, h));
+            const QPointF at = innerOnPage + printed.centre - QPointF(w / 2, h / 2);
+            if (printed.outward.isEmpty())
+                target->TextBox(text, at.x(), at.y(), w, 0);
+            else
+                onPage = PaperEdgeMark{text, at, w, h, printed.outward.translated(innerOnPage), colour};
+        }
+        if (!place.outward.isEmpty())
+            edgeMarks.push_back({a, {ch, std::size_t(k)}, std::move(onPage)});
     }
 }
 
@@ -182,6 +200,24 @@ void drawLimitLines(PpvzxDiagram& d, PrintDevice* target, const Placing& placing
     }
 }
 
+// Where numbers of marks at the edge lie on one another, only the last drawn shows, on the window and on paper
+// each with its own boxes: one digit on top of another of a different channel would read as neither.
+void coverNumbers(PpvzxDiagram& d, std::vector<EdgeMark>& edgeMarks)
+{
+    const auto marker = [&d](const EdgeMark& m) -> DiagramMarker& {
+        return d.number[std::size_t(m.marker.ch)][m.marker.k];
+    };
+    for (auto m = edgeMarks.begin(); m != edgeMarks.end(); ++m) {
+        DiagramMarker& drawn = marker(*m);
+        drawn.numberCovered = std::any_of(
+            m + 1, edgeMarks.end(), [&](const EdgeMark& later) { return marker(later).box.intersects(drawn.box); });
+        if (m->paper)
+            m->paper->numberCovered = std::any_of(m + 1, edgeMarks.end(), [&](const EdgeMark& later) {
+                return later.paper && later.paper->numberBox().intersects(m->paper->numberBox());
+            });
+    }
+}
+
 }  // namespace
 
 void drawPointsAndLimitLines(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target,
@@ -195,13 +231,22 @@ void drawPointsAndLimitLines(PpvzxDiagram& d, const DiagramSource& source, Print
     const PlotAreaClip clip(target, d.ppvzxInnerBorder.translated(innerOnPage));
     const Placing placing{xAxis(), yAxis(), messages.sink(), messages};
     const vb::RegionalNumbers numbers;
-    std::vector<PaperEdgeMark> edgeMarks;  // on paper only
+    std::vector<EdgeMark> edgeMarks;
     for (int ch = 0; ch < 4; ++ch)
         if (source.channelOn[std::size_t(ch)] != 0)
             drawMarkers(ch, d, source, target, paper, placing, innerOnPage, numbers, edgeMarks);
     drawLimitLines(d, target, placing, innerOnPage);
-    for (const PaperEdgeMark& m : edgeMarks)
-        printEdgeMark(*target, m);
+    // The marks at the edge over everything else, the highest peak last: where marks share a place it is the one
+    // seen and the one a hover gives, whatever its channel. Equal peaks keep the order they were made in.
+    std::stable_sort(edgeMarks.begin(), edgeMarks.end(),
+                     [](const EdgeMark& a, const EdgeMark& b) { return a.peak < b.peak; });
+    d.edgeMarks.clear();
+    for (const EdgeMark& m : edgeMarks)
+        d.edgeMarks.push_back(m.marker);
+    coverNumbers(d, edgeMarks);
+    for (const EdgeMark& m : edgeMarks)
+        if (m.paper)
+            printEdgeMark(*target, *m.paper);
 }
 
 }  // namespace extraGraph_

@@ -6,6 +6,7 @@
 #include "../printing/printtools.h"
 
 #include "viewer/ppvzx/axismapping.h"
+#include "viewer/ppvzx/diagramview.h"
 #include "viewer/settings/dialogs/channelbox.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -350,6 +352,152 @@ TEST_F(DiagramLayoutTest, PeaksBeyondTheAxesStandAtTheEdgeTheyLeaveThrough)
         }
         EXPECT_EQ(pointCalls(device.calls()).join('\n').toStdString(), expected.join('\n').toStdString());
         EXPECT_TRUE(messages.texts().isEmpty());
+    }
+}
+
+// Marks at the edge that share a place, of one channel or of several: they are drawn and printed over the rest
+// from the lowest peak to the highest, whatever the channel (equal peaks in channel order, then stored order),
+// so the highest lies on top, is printed last and answers the hover over the place. A number under a later
+// mark's number is left out, so the one on top reads; each triangle is drawn.
+TEST_F(DiagramLayoutTest, MarksSharingAPlaceAtTheEdgeGiveTheHighestPeak)
+{
+    window("xLabels=1,10,100\r\nyLabels=1,10,100\r\n");
+    struct Peak {
+        int ch;
+        double a, f;
+    };
+    // Peaks of one channel at one frequency, in stored order.
+    const auto oneChannel = [](int ch, double f, std::initializer_list<double> amplitudes) {
+        std::vector<Peak> peaks;
+        for (const double a : amplitudes)
+            peaks.push_back({ch, a, f});
+        return peaks;
+    };
+    const struct {
+        const char* where;
+        std::vector<Peak> peaks;   // each channel's in stored order
+        std::vector<int> order;    // the peaks' marks as drawn and printed
+        std::vector<int> numbers;  // those whose numbers show
+        const char* hover;         // over the number and the triangle of the first drawn
+    } cases[] = {
+        // The issue's event: thirteen peaks of 108-252 mm/s at 62.5 Hz, the highest neither first nor last.
+        {"thirteen above at one frequency",
+         oneChannel(0, 62.5, {120, 108, 252, 131, 187, 143, 219, 165, 112, 240, 176, 198, 154}),
+         {1, 8, 0, 3, 5, 12, 7, 10, 4, 11, 6, 9, 2},
+         {2},
+         "PPV: 252 ZX: 62.5"},
+        {"above, of four channels at one frequency",
+         {{0, 150, 20}, {1, 300, 20}, {2, 200, 20}, {3, 120, 20}},
+         {3, 0, 2, 1},
+         {1},
+         "PPV: 300 ZX: 20"},
+        {"above and right of, through the corner",
+         {{0, 400, 150}, {1, 120, 500}, {2, 250, 300}},
+         {1, 2, 0},
+         {0},
+         "PPV: 400 ZX: 150"},
+        {"right of, at one height: equal peaks in channel and stored order",
+         {{0, 10, 150}, {1, 10, 300}, {0, 10, 200}},
+         {0, 2, 1},
+         {1},
+         "PPV: 10 ZX: 300"},
+        {"above, a few twips apart", {{1, 250, 63}, {1, 180, 62.5}, {2, 110, 62.8}}, {2, 1, 0}, {0}, "PPV: 250 ZX: 63"},
+        // Apart, each mark keeps its number and its own hover.
+        {"above, apart", {{0, 300, 20}, {1, 150, 50}}, {1, 0}, {1, 0}, "PPV: 150 ZX: 50"},
+    };
+    const std::array<int, 4> colours{0x0000FF, 0x00C000, 0xFF0000, 0x00FFFF};  // 0x00BBGGRR
+    extraGraph_::DiagramSource source;
+    source.channelOn = {1, 1, 1, 1};
+    source.colour = colours;
+    source.labelSize = [](const QString&) { return QSizeF(100, 240); };
+    extraGraph_::DiagramPaper paper;
+    paper.measure = &measure;
+    const QPointF page(1720, 2240);  // the plot area on the page, and on the window's items
+    const auto n = [](double v) { return QString::number(v, 'g', 12); };
+    // One pass over the given peaks, on the window's items and into a logged device: its calls.
+    const auto draw = [&](extraGraph_::PpvzxDiagram& d, const std::vector<Peak>& peaks) {
+        for (auto& lists : extraGraph_::state().peaks)
+            lists = {};
+        for (const Peak& peak : peaks) {
+            extraGraph_::PeakLists& lists = extraGraph_::state().peaks[std::size_t(peak.ch)];
+            lists.highAmps.push_back(peak.a);
+            lists.highAmpFrqs.push_back(peak.f);
+        }
+        d.ppvzxOuter = pageArea;
+        d.yUnitLabel.tag = "PPV";
+        d.xUnitLabel.tag = "ZX";
+        LoggedDevice device;
+        device->useFixedMetrics(100, 240);
+        extraGraph_::PassMessages messages;
+        extraGraph_::drawDiagram(d, source, device.get(), paper, messages);
+        EXPECT_TRUE(messages.texts().isEmpty());
+        return pointCalls(device.calls());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        extraGraph_::PpvzxDiagram d;
+        const QStringList calls = draw(d, c.peaks);
+        std::vector<std::size_t> index;  // of each peak in its channel's markers
+        std::array<std::size_t, 4> count{};
+        for (const Peak& peak : c.peaks)
+            index.push_back(count[std::size_t(peak.ch)]++);
+        const auto markerOf = [&](int peak) -> const DiagramMarker& {
+            return d.number[std::size_t(c.peaks[std::size_t(peak)].ch)][index[std::size_t(peak)]];
+        };
+        const auto numberShows = [&](int peak) {
+            return std::find(c.numbers.begin(), c.numbers.end(), peak) != c.numbers.end();
+        };
+        for (std::size_t j = 0; j < c.peaks.size(); ++j) {
+            ASSERT_TRUE(markerOf(int(j)).visible);
+            ASSERT_FALSE(markerOf(int(j)).outward.isEmpty());  // every one at the edge
+            EXPECT_EQ(markerOf(int(j)).numberCovered, !numberShows(int(j))) << j;
+        }
+
+        // On paper the marks come after everything else, the lowest peak first: each its number where it shows,
+        // then its triangle in its channel's colour.
+        QStringList expected;
+        for (const int j : c.order) {
+            const DiagramMarker& m = markerOf(j);
+            const int ch = c.peaks[std::size_t(j)].ch;
+            const QPolygonF t = m.outward.translated(page);
+            if (numberShows(j))
+                expected << QStringLiteral(R"(TextBox "%1" %2 %3 100 0)")
+                                .arg(ch + 1)
+                                .arg(n(page.x() + m.box.left()), n(page.y() + m.box.top()));
+            expected << QStringLiteral("PenColor %1").arg(colours[std::size_t(ch)])
+                     << QStringLiteral("DrawLine %1 %2 %3 %4").arg(n(t[0].x()), n(t[0].y()), n(t[1].x()), n(t[1].y()))
+                     << QStringLiteral("DrawLine %1 %2").arg(n(t[2].x()), n(t[2].y()))
+                     << QStringLiteral("DrawLine %1 %2").arg(n(t[0].x()), n(t[0].y())) << "PenColor 0";
+        }
+        EXPECT_EQ(calls.join('\n').toStdString(), expected.join('\n').toStdString());
+
+        // On the window the hover over the place gives the highest peak's values, over its number as over its
+        // triangle.
+        DiagramView view(d, nullptr);
+        view.resize(int(pageArea.right() / 15) + 1, int(pageArea.bottom() / 15) + 1);
+        const DiagramMarker& lowest = markerOf(c.order.front());
+        const auto pixel = [&](QPointF twips) { return ((page + twips) / 15).toPoint(); };
+        EXPECT_EQ(view.hoverTextAt(pixel(lowest.box.center())).toStdString(), c.hover);
+        EXPECT_EQ(view.hoverTextAt(pixel(lowest.outward.boundingRect().center())).toStdString(), c.hover);
+
+        // The picture: the highest's number shows as it would alone there, and where all the triangles are one,
+        // the whole mark does, in the highest's colour.
+        const int top = c.order.back();
+        const DiagramMarker& highest = markerOf(top);
+        bool oneTriangle = true;
+        for (std::size_t j = 0; j < c.peaks.size(); ++j)
+            oneTriangle = oneTriangle && markerOf(int(j)).outward == highest.outward;
+        extraGraph_::PpvzxDiagram alone;
+        draw(alone, {c.peaks[std::size_t(top)]});
+        DiagramView aloneView(alone, nullptr);
+        aloneView.resize(view.size());
+        const auto pixels = [&](const QRectF& twips) {
+            return QRectF((page + twips.topLeft()) / 15, (page + twips.bottomRight()) / 15).toAlignedRect();
+        };
+        QRect region = pixels(highest.box).adjusted(1, 1, -1, -1);
+        if (oneTriangle)
+            region = pixels(highest.box.united(highest.outward.boundingRect()));
+        EXPECT_EQ(view.grab().toImage().copy(region), aloneView.grab().toImage().copy(region));
     }
 }
 
