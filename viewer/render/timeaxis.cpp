@@ -15,8 +15,23 @@ struct Bound {
     double step;
     const char* format;
 };
+// The first row whose span the visible span exceeds gives the step. Up to 16 s the table of Part 7.105 as it
+// stands. Above 16 s the step goes on to 5, 10, 20, 30 and 60 s, then whole minutes (2, 5, 10, 20, 30 and 60),
+// each row taking the spans up to 8 of its steps: a strip height never holds more steps than the 8 of 2 s at
+// 16 s, so labels and grid lines stand at least as far apart as there.
+constexpr double mostStepsPerSpan = 8;
 constexpr Bound bounds[] = {
-    {16, 2, "#0"},
+    {14400, 3600, "#0"},
+    {9600, 1800, "#0"},
+    {4800, 1200, "#0"},
+    {2400, 600, "#0"},
+    {960, 300, "#0"},
+    {480, 120, "#0"},
+    {240, 60, "#0"},
+    {160, 30, "#0"},
+    {80, 20, "#0"},
+    {40, 10, "#0"},
+    {16, 5, "#0"},
     {10, 2, "#0"},
     {8, 1, "#0"},
     {5, 1, "#0"},
@@ -37,6 +52,10 @@ constexpr Bound bounds[] = {
 
 TimeAxis timeAxisFor(double span)
 {
+    // Above 8 hours, the reach of the top row's hour step: whole hours, at most 8 to the span.
+    constexpr double hour = 3600;
+    if (span > mostStepsPerSpan * hour)
+        return {hour * std::ceil(span / (mostStepsPerSpan * hour)), QStringLiteral("#0")};
     for (const Bound& b : bounds)
         if (span > b.span)
             return {b.step, QString::fromLatin1(b.format)};

@@ -10,7 +10,8 @@ struct TimeAxis {
     double step = 0;  // seconds between labels
     QString format;   // number picture of the labels
 };
-// The step for a span of the given seconds (the first bound the span strictly exceeds).
+// The step for a span of the given seconds (the first bound the span strictly exceeds). Above 16 s the steps
+// are 5, 10, 20, 30, 60 s and then whole minutes, never more than 8 to the span, all labelled "#0".
 TimeAxis timeAxisFor(double span);
 
 struct TimeLabel {

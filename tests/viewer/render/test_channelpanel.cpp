@@ -99,14 +99,56 @@ TEST(ChannelPanel, RenderedStripHasBackgroundGridBordersAndTrace)
 
 TEST(TimeAxis, StepAndFormatFollowTheVisibleSpan)
 {
+    // From 0.01 s to an hour. Up to 16 s the table of Part 7.105; above it 5, 10, 20, 30, 60 s and then whole
+    // minutes, each taking the spans up to 8 of its steps.
     const struct {
         double span;
         double step;
         const char* format;
     } cases[] = {
-        {100, 2, "#0"},       {16, 2, "#0"},    {16.5, 2, "#0"},      {9, 1, "#0"},         {4.5, 0.5, "#0.0"},
-        {2.1, 0.25, "#0.00"}, {1, 0.1, "#0.0"}, {0.4, 0.05, "#0.00"}, {0.1, 0.01, "#0.00"}, {0.0625, 0.005, "#0.000"},
         {0, 0.005, "#0.000"},
+        {0.01, 0.005, "#0.000"},
+        {0.0625, 0.005, "#0.000"},
+        {0.1, 0.01, "#0.00"},
+        {0.2, 0.025, "#0.000"},
+        {0.3, 0.025, "#0.000"},
+        {0.4, 0.05, "#0.00"},
+        {0.6, 0.05, "#0.00"},
+        {0.7, 0.1, "#0.0"},
+        {1, 0.1, "#0.0"},
+        {1.1, 0.1, "#0.0"},
+        {1.5, 0.2, "#0.0"},
+        {2.1, 0.25, "#0.00"},
+        {3, 0.4, "#0.0"},
+        {4.5, 0.5, "#0.0"},
+        {6, 1, "#0"},
+        {9, 1, "#0"},
+        {12, 2, "#0"},
+        {16, 2, "#0"},
+        {16.0001, 5, "#0"},
+        {16.5, 5, "#0"},
+        {30, 5, "#0"},
+        {40, 5, "#0"},
+        {40.0001, 10, "#0"},
+        {65, 10, "#0"},
+        {80, 10, "#0"},
+        {81, 20, "#0"},
+        {100, 20, "#0"},
+        {150, 20, "#0"},
+        {160, 20, "#0"},
+        {161, 30, "#0"},
+        {240, 30, "#0"},
+        {241, 60, "#0"},
+        {300, 60, "#0"},
+        {480, 60, "#0"},
+        {481, 120, "#0"},
+        {600, 120, "#0"},
+        {960, 120, "#0"},
+        {961, 300, "#0"},
+        {1800, 300, "#0"},
+        {2400, 300, "#0"},
+        {2401, 600, "#0"},
+        {3600, 600, "#0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.span);
@@ -114,6 +156,50 @@ TEST(TimeAxis, StepAndFormatFollowTheVisibleSpan)
         EXPECT_EQ(axis.step, c.step);
         EXPECT_EQ(axis.format, c.format);
     }
+}
+
+TEST(TimeAxis, AboveSixteenSecondsAStripHeightHoldsAtMostEightSteps)
+{
+    // 16 s at 2 s is the table's densest top: 8 steps to the span. Every longer span keeps that spacing or
+    // more, the step never shrinks as the span grows, and it is 5, 10, 20, 30 s or whole minutes.
+    double last = render::timeAxisFor(16).step;
+    EXPECT_EQ(16 / last, 8);
+    for (double span = 16.001; span <= 100000; span *= 1.001) {
+        SCOPED_TRACE(span);
+        const render::TimeAxis axis = render::timeAxisFor(span);
+        EXPECT_LE(span / axis.step, 8);
+        EXPECT_GE(span / axis.step, 3);
+        EXPECT_GE(axis.step, last);
+        EXPECT_TRUE(axis.step == 5 || axis.step == 10 || axis.step == 20 || axis.step == 30 ||
+                    std::fmod(axis.step, 60) == 0);
+        EXPECT_EQ(axis.format, "#0");
+        last = axis.step;
+    }
+    // Beyond 8 hours, whole hours.
+    EXPECT_EQ(render::timeAxisFor(8 * 3600).step, 3600);
+    EXPECT_EQ(render::timeAxisFor(8 * 3600 + 1).step, 7200);
+    EXPECT_EQ(render::timeAxisFor(30 * 3600).step, 4 * 3600);
+}
+
+TEST(TimeAxis, ALongRecordGetsFewLabelsAtItsStep)
+{
+    auto texts = [](const std::vector<render::TimeLabel>& labels) {
+        QStringList out;
+        for (const auto& l : labels)
+            out << l.text;
+        return out;
+    };
+    // 150 s, one row per 0.25 s: every 20 s, 80 rows apart, where a 2 s step gave 75 labels. The count bound
+    // of Part 7.105, CLng(150 / 20 - 1) = CLng(6.5) = 6, ends them at 120.
+    const render::TimeAxis axis = render::timeAxisFor(150);
+    auto labels = render::timeLabels(150, 0, 0.25, axis.step, axis.format);
+    EXPECT_EQ(texts(labels), QStringList({"0", "20", "40", "60", "80", "100", "120"}));
+    EXPECT_DOUBLE_EQ(labels[1].row - labels[0].row, 80);
+    // 600 s with 1.5 s before the trigger: every two minutes from 0.
+    const render::TimeAxis tenMinutes = render::timeAxisFor(600);
+    labels = render::timeLabels(600, 1.5, 1, tenMinutes.step, tenMinutes.format);
+    EXPECT_EQ(texts(labels), QStringList({"0", "120", "240", "360", "480"}));
+    EXPECT_DOUBLE_EQ(labels[0].row, 1.5);
 }
 
 TEST(TimeAxis, LabelsRunFromTheFirstStepAfterThePretriggerToBeforeTheEnd)

@@ -1,0 +1,97 @@
+// The time axis of long events on the screen: the labels left of the strips and the grid lines stand at least as
+// far apart as at 16 s, and the sample text's "s/div" follows the step. Pictures of a 150 s event go to
+// TELLURIX_SCREENSHOTS as event-150s.png and event-150s-zoom4.png when it is set.
+#include "mainwindowfixture.h"
+
+#include "viewer/mainwindow/textpanel.h"
+#include "viewer/mainwindow/timescale.h"
+#include "viewer/session/viewersession.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace {
+
+using LongEventTimeAxis = MainWindowTest;
+
+// An event of the given seconds at 200 Hz, no pretrigger, a slow sine on each channel.
+fixtures::EventFileSpec longEvent(int seconds)
+{
+    fixtures::EventFileSpec spec = MainWindowTest::event(seconds * 200, 200, [](int ch, int i) -> std::int16_t {
+        return std::int16_t(std::lround(800 * std::sin(i * (0.002 + 0.001 * ch))));
+    });
+    spec.seconds = std::int16_t(seconds);
+    spec.pretrigSamples = 0;
+    return spec;
+}
+
+QStringList texts(const std::vector<render::TimeLabel>& labels)
+{
+    QStringList out;
+    for (const render::TimeLabel& l : labels)
+        out << l.text;
+    return out;
+}
+
+// The labels as the time scale paints them, one row per pixel: no two of them on one another.
+void expectLabelsApart(const zeq& main)
+{
+    const std::vector<render::TimeLabel>& labels = main.scaleWin->labels();
+    const int h = main.scaleWin->fontMetrics().height();
+    for (std::size_t i = 1; i < labels.size(); ++i)
+        EXPECT_GE(labels[i].row - labels[i - 1].row, 2 * h) << labels[i].text.toStdString();
+}
+
+TEST_F(LongEventTimeAxis, LabelsAndGridLinesOfLongEventsStandApart)
+{
+    zeq& main = showViewer();
+    main.resize(900, 680);
+    QTest::qWait(20);
+    main.loadEventFile(writeEvent("long150.tellurix", longEvent(150)));
+    QTest::qWait(20);
+    const MainView& view = viewerSession().view();
+
+    // 150 s: every 20 s (the count bound CLng(150 / 20 - 1) = 6 ends them at 120), not 75 labels 2 s apart.
+    EXPECT_EQ(view.timeAxisStep, 20);
+    EXPECT_EQ(view.timeAxisFormat, "#0");
+    EXPECT_EQ(texts(main.scaleWin->labels()), QStringList({"0", "20", "40", "60", "80", "100", "120"}));
+    EXPECT_EQ(view.gridRows.size(), main.scaleWin->labels().size());
+    EXPECT_TRUE(main.sampleTextValue->text().endsWith("\r\n20 s/div")) << main.sampleTextValue->text().toStdString();
+    expectLabelsApart(main);
+    // A grid line at each label's row.
+    for (std::size_t i = 0; i < view.gridRows.size(); ++i)
+        EXPECT_EQ(view.gridRows[i], int(std::nearbyint(main.scaleWin->labels()[i].row)));
+    if (const QString folder = screenshotFolder(); !folder.isEmpty()) {
+        ASSERT_TRUE(main.grab().save(folder + "/event-150s.png"));
+    }
+
+    // Zoom 4: a strip height shows 37.5 s, every 5 s; the labels run down the stretched strips.
+    main.zoomfaktorCombo->setCurrentIndex(2);
+    emit main.zoomfaktorCombo->activated(2);
+    QTest::qWait(20);
+    EXPECT_EQ(view.timeAxisStep, 5);
+    EXPECT_EQ(main.scaleWin->labels().size(), 30u);
+    EXPECT_EQ(main.scaleWin->labels().back().text, "145");
+    expectLabelsApart(main);
+    EXPECT_TRUE(main.sampleTextValue->text().endsWith("\r\n5 s/div"));
+    if (const QString folder = screenshotFolder(); !folder.isEmpty()) {
+        ASSERT_TRUE(main.grab().save(folder + "/event-150s-zoom4.png"));
+    }
+
+    // 65 s (the simulator's large event's length) and 600 s at zoom 1.
+    main.zoomfaktorCombo->setCurrentIndex(0);
+    emit main.zoomfaktorCombo->activated(0);
+    main.loadEventFile(writeEvent("long65.tellurix", longEvent(65)));
+    QTest::qWait(20);
+    EXPECT_EQ(view.timeAxisStep, 10);
+    EXPECT_EQ(texts(main.scaleWin->labels()), QStringList({"0", "10", "20", "30", "40", "50", "60"}));
+    expectLabelsApart(main);
+    main.loadEventFile(writeEvent("long600.tellurix", longEvent(600)));
+    QTest::qWait(20);
+    EXPECT_EQ(view.timeAxisStep, 120);
+    EXPECT_EQ(texts(main.scaleWin->labels()), QStringList({"0", "120", "240", "360", "480"}));
+    EXPECT_TRUE(main.sampleTextValue->text().endsWith("\r\n120 s/div"));
+    expectLabelsApart(main);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The printed time axis of a long event, read back from the PDF with poppler: labels in the time column at the
+// step of the printed span, never on one another, the sample text's "s/div" with them. The pages go to
+// TELLURIX_SCREENSHOTS as page-150s.pdf/.png and page-150s-zoomed.pdf/.png when it is set.
+#include "eventprintfixture.h"
+#include "printtools.h"
+
+#include "viewer/printing/preview.h"
+#include "viewer/printing/printout.h"
+#include "viewer/settings/dialogs/channelbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStringList>
+
+namespace {
+
+using PrintedLongEvent = EventPrintTest;
+
+// 150 s at 200 Hz, 2 s before the trigger: a slow sine on each channel.
+fixtures::EventFileSpec event150s()
+{
+    fixtures::EventFileSpec spec = MainWindowTest::event(150 * 200, 200, [](int ch, int i) -> std::int16_t {
+        return std::int16_t(std::lround(800 * std::sin(i * (0.002 + 0.001 * ch))));
+    });
+    spec.seconds = 150;
+    spec.pretrigSamples = 400;
+    spec.info[0] = "Quarry blast";
+    return spec;
+}
+
+// The time labels of the page: the numbers left of the channel columns, below "[s]", top to bottom.
+QList<PdfWord> timeLabels(const QList<PdfWord>& words, double x0)
+{
+    QRectF unit;
+    for (const PdfWord& w : words)
+        if (w.text == "[s]")
+            unit = w.box;
+    QList<PdfWord> labels;
+    for (const PdfWord& w : words) {
+        bool number = false;
+        w.text.toDouble(&number);
+        if (number && w.box.right() < x0 && w.box.top() > unit.bottom())
+            labels << w;
+    }
+    std::sort(labels.begin(), labels.end(),
+              [](const PdfWord& a, const PdfWord& b) { return a.box.top() < b.box.top(); });
+    return labels;
+}
+
+QStringList texts(const QList<PdfWord>& words)
+{
+    QStringList out;
+    for (const PdfWord& w : words)
+        out << w.text;
+    return out;
+}
+
+void expectApart(const QList<PdfWord>& labels)
+{
+    for (qsizetype i = 1; i < labels.size(); ++i) {
+        SCOPED_TRACE(labels[i].text.toStdString());
+        EXPECT_FALSE(labels[i].box.intersects(labels[i - 1].box));
+        // At least a label's height of paper between two of them.
+        EXPECT_GE(labels[i].box.top() - labels[i - 1].box.bottom(), labels[i].box.height());
+    }
+}
+
+TEST_F(PrintedLongEvent, TheTimeLabelsOfA150SecondEventStandApart)
+{
+    zeq& main = openEvent(event150s(), "blast.tellurix");
+    preview& p = Form<preview>::get();
+    p.samplesOnly->setChecked(true);
+    for (int i = 0; i < 4; ++i)
+        p.channelOn[i]->setValue(1);
+    p.cursor->setChecked(false);
+    p.printzoom->setChecked(false);
+
+    // The whole record: every 20 s from the trigger, where a 2 s step printed 75 labels on one another.
+    const QString pdf = path("page-150s.pdf");
+    printing::printToPdf(pdf);
+    keep(pdf, "page-150s");
+    expectReadsWell(pdf, reading({1, 1, 1, 1}, true, false));
+    const double x0 = (p.leftMargin + p.vp.TextWidth("+00.00")) / 20;
+    QList<PdfWord> labels = timeLabels(pdfWords(pdf), x0);
+    EXPECT_EQ(texts(labels), QStringList({"0", "20", "40", "60", "80", "100", "120"}));
+    expectApart(labels);
+    EXPECT_TRUE(pdfText(pdf).contains("20 s/div")) << pdfText(pdf).toStdString();
+
+    // The zoomed view on paper: zoom 4 shows 37.5 s, every 5 s, from where the screen's view starts.
+    main.zoomfaktorCombo->setCurrentIndex(2);
+    main.zoomfaktorCombo_Click();
+    main.VScroll1->setValue(main.VScroll1->maximum() / 3);
+    p.printzoom->setChecked(true);
+    const QString zoomed = path("page-150s-zoomed.pdf");
+    printing::printToPdf(zoomed);
+    keep(zoomed, "page-150s-zoomed");
+    expectReadsWell(zoomed, reading({1, 1, 1, 1}, true, false));
+    labels = timeLabels(pdfWords(zoomed), x0);
+    ASSERT_GE(labels.size(), 6);
+    EXPECT_LE(labels.size(), 8);
+    for (qsizetype i = 1; i < labels.size(); ++i)
+        EXPECT_EQ(labels[i].text.toInt() - labels[i - 1].text.toInt(), 5) << labels[i].text.toStdString();
+    expectApart(labels);
+    EXPECT_TRUE(pdfText(zoomed).contains("5 s/div"));
+}
+
+}  // namespace
