@@ -119,12 +119,11 @@ void zeq::layoutPanels()
     Win->setGeometry(0, T + S + C, innerWidth - V, innerHeight - (T + S + C));
     Win->show();
 
-    // The events let the geometry settle before the strips are sized. The window is not painted meanwhile: the
-    // redraw that follows changes the strips and the texts, and the window is painted once after it.
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
+    // The pending window events run here, paints among them (Part 7.104 step 1.10). During a load the paints
+    // show the loading screen. The window's updates stay on during this pass. Qt drops a paint that runs while
+    // they are off but keeps the widgets it owed marked dirty, and it asks for no paint for them after that. The
+    // window would then keep its old picture, or a closed box's, until it is resized.
     ui::doEvents();
-    setUpdatesEnabled(updates);
 
     layoutStrips(zoom, innerWidth);
     layoutChannelBand(channelsShown);
