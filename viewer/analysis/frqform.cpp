@@ -114,8 +114,7 @@ void frqForm::Form_Load()
     const FftSettings& fft = viewerSession().analysis().fftSettings;
     {
         const ViewerSession::LayoutHold placing;
-        windowplace::place(*this, windowplace::fitted(fft.fftsizeLeft, fft.fftsizeTop, fft.fftsizeWidth,
-                                                      fft.fftsizeHeight, windowplace::desktop()));
+        windowplace::placeStored(*this, fft.fftsizeLeft, fft.fftsizeTop, fft.fftsizeWidth, fft.fftsizeHeight);
         setWindowState(fft.fftwinstate == 1   ? Qt::WindowMinimized
                        : fft.fftwinstate == 2 ? Qt::WindowMaximized
                                               : Qt::WindowNoState);

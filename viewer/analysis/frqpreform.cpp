@@ -1,6 +1,7 @@
 #include "viewer/analysis/frqpreform.h"
 
 #include "viewer/analysis/frqform.h"
+#include "viewer/settings/dialogs/windowframe.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/language_.h"
 #include "viewer/session/viewersession.h"
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -77,4 +79,13 @@ void frqPreForm::next_Click()
 void frqPreForm::back_Click()
 {
     hide();
+}
+
+void frqPreForm::showEvent(QShowEvent* event)
+{
+    // The page keeps no place of its own: each time it opens, over the main window and whole on a screen, as a
+    // dialog opens over its window (left to the window manager, it went to a corner, partly cut).
+    if (!event->spontaneous())
+        windowplace::moveOver(*this, windowplace::mainWindow());
+    QWidget::showEvent(event);
 }

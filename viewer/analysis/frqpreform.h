@@ -22,4 +22,7 @@ public:
     std::array<QRadioButton*, 3> filter{};
     QPushButton* next;
     QPushButton* back;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -105,7 +105,7 @@ void readIniFile()
         const std::int32_t height = sizeValue(QStringLiteral("sizeHeight"), 6000);
         const float left = positionValue(QStringLiteral("sizeleft"), 10);
         const float top = positionValue(QStringLiteral("sizeTop"), 10);
-        windowplace::place(w, windowplace::fitted(left, top, width, height, windowplace::desktop()));
+        windowplace::placeStored(w, left, top, width, height);
     }
 
     ini::setIniReadFile(mainGlobals.mainIniPath);

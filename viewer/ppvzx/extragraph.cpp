@@ -12,6 +12,7 @@
 #include "viewer/ppvzx/peaks.h"
 #include "viewer/ppvzx/ppvzxfile.h"
 #include "viewer/settings/dialogs/channelbox.h"
+#include "viewer/settings/dialogs/windowframe.h"
 #include "viewer/settings/dialogs/windowprinttexts.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
@@ -254,6 +255,9 @@ void extraGraph::diagramDrawn()
 void extraGraph::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // Shown again after OK: where it was, unless that is now off the screens.
+    if (!e->spontaneous())
+        windowplace::keepWithinReach(*this);
     // Activation is each showing by the program. The window system's activations (after a message box of this
     // window closes, for one) are not: the slow-collection question would come back after its own answer.
     if (!e->spontaneous())

@@ -97,7 +97,7 @@ void readPPVZXini()
         const ViewerSession::LayoutHold placing;
         const double left = geometry.edge(QStringLiteral("sizeLeft"), 120);
         const double top = geometry.edge(QStringLiteral("sizeTop"), 120);
-        windowplace::place(w, windowplace::fitted(left, top, width, height, windowplace::desktop()));
+        windowplace::placeStored(w, left, top, width, height);
     }
 
     // Axis labels and standards; the standard list shows the standards in file order.

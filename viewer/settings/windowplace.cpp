@@ -18,6 +18,13 @@ int toPixels(double twipsValue)
     return int(std::nearbyint(std::clamp(twipsValue / twips::perPixel, -bound, bound)));
 }
 
+// The frame around a window of this inner size, its top-left corner at `at`.
+QRect frameAround(const QPoint& at, const QSize& inner, const QMargins& frame)
+{
+    return QRect(at,
+                 QSize(inner.width() + frame.left() + frame.right(), inner.height() + frame.top() + frame.bottom()));
+}
+
 // The grip's width for a window this wide, and its height on a screen this high.
 long long gripWidthOf(int windowWidth)
 {
@@ -55,34 +62,28 @@ bool reachable(const QRect& frame, const QList<QRect>& screens)
     return false;
 }
 
-// The frame moved the least distance that makes its grip reachable; unchanged when it is.
-QRect reachablePlace(const QRect& frame, const QList<QRect>& screens)
+// The distance between a frame and a screen, squared (0 where they overlap), and how much they overlap.
+long long distanceSquared(const QRect& frame, const QRect& screen)
 {
-    if (screens.isEmpty() || reachable(frame, screens))
-        return frame;
-    const long long x = frame.left(), y = frame.top(), w = frame.width();
-    QRect best = frame;
-    long long bestDistance = -1;
-    for (const QRect& s : screens) {
-        if (s.isEmpty())
-            continue;
-        // Onto this screen: the grip's rows inside it and the grip's width of the title bar over it.
-        const long long g = std::min<long long>(gripWidthOf(frame.width()), s.width());
-        const long long h = gripHeightOn(s);
-        const long long onY = std::clamp<long long>(y, s.top(), s.top() + s.height() - h);
-        const long long onX = std::clamp<long long>(x, s.left() + g - w, s.left() + s.width() - g);
-        // Moving across or down alone may do where screens side by side share the title bar.
-        const std::pair<long long, long long> moves[] = {{onX, onY}, {x, onY}, {onX, y}};
-        for (const auto& [toX, toY] : moves) {
-            const QRect moved(QPoint(int(toX), int(toY)), frame.size());
-            const long long distance = (toX - x) * (toX - x) + (toY - y) * (toY - y);
-            if ((bestDistance < 0 || distance < bestDistance) && reachable(moved, screens)) {
-                best = moved;
-                bestDistance = distance;
-            }
-        }
-    }
-    return best;
+    const long long dx = std::max({0LL, (long long)screen.left() - (frame.left() + (long long)frame.width()),
+                                   (long long)frame.left() - (screen.left() + (long long)screen.width())});
+    const long long dy = std::max({0LL, (long long)screen.top() - (frame.top() + (long long)frame.height()),
+                                   (long long)frame.top() - (screen.top() + (long long)screen.height())});
+    return dx * dx + dy * dy;
+}
+long long overlap(const QRect& frame, const QRect& screen)
+{
+    const QRect common = frame.intersected(screen);
+    return common.isEmpty() ? 0 : (long long)common.width() * common.height();
+}
+
+// One axis of `whole`: the nearest start inside [areaFrom, areaFrom + areaLength) for this length, the area's
+// start for a length larger than the area.
+int inside(int from, int length, int areaFrom, int areaLength)
+{
+    if (length > areaLength)
+        return areaFrom;
+    return int(std::clamp<long long>(from, areaFrom, (long long)areaFrom + areaLength - length));
 }
 
 }  // namespace
@@ -92,7 +93,29 @@ bool withinReach(double twipsValue)
     return std::isfinite(twipsValue) && std::abs(twipsValue) <= reach;
 }
 
-QRect fitted(double left, double top, double width, double height, const Desktop& desktop)
+QRect whole(const QRect& frame, const QList<QRect>& screens)
+{
+    const QRect* nearest = nullptr;
+    long long nearestDistance = 0, nearestOverlap = 0;
+    for (const QRect& s : screens) {
+        if (s.isEmpty())
+            continue;
+        const long long d = distanceSquared(frame, s), o = overlap(frame, s);
+        if (!nearest || d < nearestDistance || (d == nearestDistance && o > nearestOverlap)) {
+            nearest = &s;
+            nearestDistance = d;
+            nearestOverlap = o;
+        }
+    }
+    if (!nearest)
+        return frame;
+    const QRect& area = *nearest;
+    return QRect(QPoint(inside(frame.left(), frame.width(), area.left(), area.width()),
+                        inside(frame.top(), frame.height(), area.top(), area.height())),
+                 frame.size());
+}
+
+QRect fitted(double left, double top, double width, double height, const Desktop& desktop, const QSize& least)
 {
     const double areaWidth = double(desktop.workArea.width()) * twips::perPixel;
     const double areaHeight = double(desktop.workArea.height()) * twips::perPixel;
@@ -104,8 +127,26 @@ QRect fitted(double left, double top, double width, double height, const Desktop
         height = areaHeight;
         top = 0;
     }
-    const QRect frame(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
-    return reachablePlace(frame, desktop.screens);
+    const QSize inner = QSize(toPixels(width), toPixels(height)).expandedTo(least);
+    return reachablePlace(QRect(QPoint(toPixels(left), toPixels(top)), inner), desktop);
+}
+
+QRect reachablePlace(const QRect& place, const Desktop& desktop)
+{
+    const QRect frame = frameAround(place.topLeft(), place.size(), desktop.frame);
+    if (desktop.screens.isEmpty() || reachable(frame, desktop.screens))
+        return place;
+    return QRect(whole(frame, desktop.screens).topLeft(), place.size());
+}
+
+QRect centredOver(const QSize& size, const QRect& over, const Desktop& desktop)
+{
+    const QRect around = over.isEmpty() ? desktop.workArea : over;
+    QRect frame = frameAround(QPoint(), size, desktop.frame);
+    frame.moveTo(int(around.left() + ((long long)around.width() - frame.width()) / 2),
+                 int(around.top() + ((long long)around.height() - frame.height()) / 2));
+    const QList<QRect> screens = desktop.screens.isEmpty() ? QList<QRect>{desktop.workArea} : desktop.screens;
+    return QRect(whole(frame, screens).topLeft(), size);
 }
 
 }  // namespace windowplace

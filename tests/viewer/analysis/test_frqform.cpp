@@ -17,6 +17,7 @@
 #include "viewer/printing/printtools.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/hooksoverride.h"
+#include "viewer/settings/windowplace.h"
 #include "viewer/session/viewersession.h"
 
 #include <QApplication>
@@ -315,10 +316,50 @@ TEST_F(FrqFormTest, ActivationComputesButReturningFromItsOwnMessageDoesNot)
     EXPECT_EQ(form.selected->text(), "FFT GEO");
 }
 
+// The set-up page keeps no place: it opens over the main window, centred on it and whole on the screen, each
+// time it opens, from the main window's button or back from the spectrum window.
+TEST_F(FrqFormTest, SetUpPageOpensOverTheMainWindowWholeOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    zeq& main = Form<zeq>::get();
+    main.resize(500, 400);
+    main.move(60, 90);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const auto centredOverMain = [&](const QWidget& page) {
+        const QPoint offset = page.frameGeometry().center() - main.frameGeometry().center();
+        return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
+    };
+
+    frqPreForm& page = Form<frqPreForm>::get();
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_TRUE(centredOverMain(page)) << page.frameGeometry().center().x() << "," << page.frameGeometry().center().y();
+    EXPECT_TRUE(area.contains(page.frameGeometry()));
+
+    // The main window moved into the bottom-right corner, most of it off the screen: the page stays whole.
+    page.hide();
+    main.move(area.right() - 150, area.bottom() - 60);
+    page.show();
+    EXPECT_TRUE(area.contains(page.frameGeometry()));
+    EXPECT_EQ(page.frameGeometry().bottomRight(), area.bottomRight());
+
+    // Next, then back from the spectrum window: over the main window again, wherever the page was.
+    main.move(200, 150);
+    page.next_Click();
+    frqForm& form = Form<frqForm>::get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.back_Click();
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_TRUE(centredOverMain(page));
+    EXPECT_TRUE(area.contains(page.frameGeometry()));
+}
+
 TEST_F(FrqFormTest, GeometryFromTheStoredSettingsAgainstTheWorkArea)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const int areaW = area.width() * 15, areaH = area.height() * 15;
+    const QMargins frame = windowplace::estimatedFrame;
     const struct {
         const char* what;
         FftSettings stored;
@@ -329,10 +370,15 @@ TEST_F(FrqFormTest, GeometryFromTheStoredSettingsAgainstTheWorkArea)
         {"too wide", {areaW + 15, 4500, 0, 300, 450, 0, 0}, {0, 30, area.width(), 300}, Qt::WindowNoState},
         {"too high", {6000, areaH + 15, 0, 300, 450, 0, 0}, {20, 0, 400, area.height()}, Qt::WindowNoState},
         {"as wide as the area", {areaW, 4500, 0, 300, 450, 0, 0}, {20, 30, area.width(), 300}, Qt::WindowNoState},
-        // Saved on a screen that is gone: back onto this one, as far as the title bar needs.
+        // Saved on a screen that is gone: whole on this one, its frame (not drawn yet: the estimate) included.
         {"on a screen now gone",
          {6000, 4500, 0, areaW + 3000, 450, 0, 0},
-         {area.right() + 1 - 100, 30, 400, 300},
+         {area.right() + 1 - 400 - frame.left() - frame.right(), 30, 400, 300},
+         Qt::WindowNoState},
+        // Partly off the edge with its title bar to hand: where it was.
+        {"partly off the right edge",
+         {6000, 4500, 0, areaW - 2250, 450, 0, 0},
+         {area.right() + 1 - 150, 30, 400, 300},
          Qt::WindowNoState},
         {"above the screen", {6000, 4500, 0, 300, -450, 0, 0}, {20, area.top(), 400, 300}, Qt::WindowNoState},
         {"maximised", {6000, 4500, 2, 300, 450, 0, 0}, {20, 30, 400, 300}, Qt::WindowMaximized},

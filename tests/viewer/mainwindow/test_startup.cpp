@@ -81,6 +81,7 @@ TEST_F(StartupTest, StoredGeometryIsFittedToTheWorkArea)
 {
     const int areaW = workArea().width() * 15;
     const int areaH = workArea().height() * 15;
+    const QMargins frame = windowplace::estimatedFrame;
     const struct {
         QByteArray general;
         QRect expected;
@@ -93,10 +94,10 @@ TEST_F(StartupTest, StoredGeometryIsFittedToTheWorkArea)
         {"sizeWidth=" + QByteArray::number(areaW) + "\r\nsizeHeight=" + QByteArray::number(areaH + 30) +
              "\r\nsizeleft=150\r\nsizeTop=300\r\n",
          QRect(10, 0, areaW / 15, areaH / 15)},
-        // A position off the screen with a size that fits is moved the least distance that puts its title bar
-        // within grasp: the whole of a window this narrow, and a title bar's height above the bottom edge.
+        // A position off the screen, its title bar out of grasp, with a size that fits: the whole window on the
+        // screen at the nearest place, its frame (not drawn yet: the estimate) included.
         {"sizeWidth=1500\r\nsizeHeight=1500\r\nsizeleft=-3000\r\nsizeTop=90000\r\n",
-         QRect(workArea().left(), workArea().bottom() + 1 - windowplace::gripHeight, 100, 100)},
+         QRect(workArea().left(), workArea().bottom() + 1 - 100 - frame.top() - frame.bottom(), 100, 100)},
         // Half off the left edge and with its title bar still to hand, it stays where it was.
         {"sizeWidth=7500\r\nsizeHeight=4500\r\nsizeleft=-3000\r\nsizeTop=300\r\n", QRect(-200, 20, 500, 300)},
         // What is not a number takes the key's default instead of stopping the start.
@@ -123,11 +124,14 @@ TEST_F(StartupTest, StoredGeometryIsFittedToTheWorkArea)
 
 // Found by fuzzing: positions of 1e12 in "zeqz.ini" were converted to whole pixels out of range at start-up.
 // A position that is no finite number within the screen's reach (32767 pixels) takes its key's default; one
-// within reach but off the screen opens with its title bar on it, the main and the spectrum window alike.
+// within reach but off the screen opens whole on it, the main and the spectrum window alike.
 TEST_F(StartupTest, PositionsBeyondTheScreensReachTakeTheirDefaults)
 {
-    // The top-right corner: the last 100 pixels of the title bar on the screen.
-    const QPoint topRight(workArea().right() + 1 - windowplace::gripWidth, workArea().top());
+    // The top-right corner, the whole frame (not drawn yet: the estimate) on the screen: the main window's
+    // 500 pixels wide inside, the spectrum window's 400.
+    const QMargins frame = windowplace::estimatedFrame;
+    const QPoint topRight(workArea().right() + 1 - 500 - frame.left() - frame.right(), workArea().top());
+    const QPoint spectraTopRight = topRight + QPoint(100, 0);
     const struct {
         QByteArray left, top;
         QPoint expected;
@@ -150,7 +154,7 @@ TEST_F(StartupTest, PositionsBeyondTheScreensReachTakeTheirDefaults)
         EXPECT_EQ(place(main), QRect(c.expected, QSize(500, 300)));
         EXPECT_EQ(viewerSession().analysis().fftSettings.fftsizeLeft, c.fftLeft);
         EXPECT_EQ(viewerSession().analysis().fftSettings.fftsizeTop, c.fftTop);
-        EXPECT_EQ(place(Form<frqForm>::get()).topLeft(), c.fftLeft == 10 ? QPoint(1, 1) : topRight);
+        EXPECT_EQ(place(Form<frqForm>::get()).topLeft(), c.fftLeft == 10 ? QPoint(1, 1) : spectraTopRight);
         EXPECT_TRUE(script->messages.isEmpty());
     }
 }

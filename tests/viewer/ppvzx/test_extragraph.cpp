@@ -16,11 +16,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolTip>
 #include <cmath>
 #include <random>
@@ -310,6 +312,25 @@ TEST_F(ExtraGraphTest, OpensAgainWhereItWasMoved)
     EXPECT_EQ(again.pos(), QPoint(200, 120));
     again.ok->click();
     EXPECT_EQ(readFile(path("extraGraph.ini")), saved);  // saved again unmoved: it does not creep
+}
+
+// Hidden by OK, the window keeps its place for the next showing; a place the screens no longer reach (its
+// screen removed meanwhile: here the hidden window put beyond the one screen) opens whole on the screen.
+TEST_F(ExtraGraphTest, ShownAgainWholeOnTheScreenWhenItsPlaceIsOffTheScreens)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    extraGraph& w = showWindow();
+    w.ok->click();
+    // Partly off the right edge, its title bar to hand: where it was.
+    w.move(area.right() - 150, 100);
+    showWindow();
+    EXPECT_EQ(w.pos(), QPoint(area.right() - 150, 100));
+    w.ok->click();
+    w.move(area.right() + 400, 100);
+    showWindow();
+    EXPECT_TRUE(area.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+    EXPECT_EQ(w.frameGeometry().right(), area.right());
+    EXPECT_EQ(w.pos().y(), 100);
 }
 
 TEST_F(ExtraGraphTest, NoToTheSlowCollectionLeavesTheDiagramAndAsksOnce)

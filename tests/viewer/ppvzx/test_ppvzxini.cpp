@@ -8,6 +8,7 @@
 #include "viewer/ppvzx/ppvzxfile.h"
 #include "viewer/settings/forms.h"
 #include "viewer/settings/ini.h"
+#include "viewer/settings/windowplace.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -156,7 +157,10 @@ TEST_F(PpvzxTest, GeometryThatIsNoNumberWithinReachTakesItsDefaultAndOneOffTheSc
     ASSERT_EQ(defaults.topLeft(), QPoint(8, 8));
     const QRect moved = defaults.translated(192, 22), larger(defaults.topLeft(), QSize(780, 400));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const int offRight = area.right() + 1 - 100, offBottom = area.bottom() + 1 - 20;
+    // Whole on the screen against its right or bottom edge, the frame (not drawn yet: the estimate) included.
+    const QMargins frame = windowplace::estimatedFrame;
+    const int offRight = area.right() + 1 - defaults.width() - frame.left() - frame.right(),
+              offBottom = area.bottom() + 1 - defaults.height() - frame.top() - frame.bottom();
     const struct {
         const char* line;
         QRect geometry;
@@ -168,12 +172,11 @@ TEST_F(PpvzxTest, GeometryThatIsNoNumberWithinReachTakesItsDefaultAndOneOffTheSc
         {"sizeLeft=-1e12", defaults},
         {"sizeLeft=1e400", defaults},
         // A frame a pixel off the screen keeps its place: its title bar is still to hand. One off the screens
-        // altogether, or above the top edge, is moved back no further than its title bar needs.
+        // altogether, or above the top edge, opens whole on the screen at the nearest place.
         {"sizeLeft=-15", defaults.translated(-9, 0)},
         {"sizeTop=-15", defaults.translated(0, -8)},
         {"sizeLeft=150000", defaults.translated(offRight - defaults.x(), 0)},
-        // 100 pixels of the stored 8600 twips (573 pixels) on the screen; the window may be wider.
-        {"sizeLeft=-150000\r\nsizeTop=150000", QRect(QPoint(100 - 573, offBottom), defaults.size())},
+        {"sizeLeft=-150000\r\nsizeTop=150000", QRect(QPoint(area.left(), offBottom), defaults.size())},
         {"sizeTop=-1e12", defaults},
         {"sizeTop=nan", defaults},
         {"sizeWidth=-1e12", defaults},

@@ -2,6 +2,7 @@
 
 #include "platform/shell.h"
 #include "viewer/eventdata/global.h"
+#include "viewer/settings/dialogs/windowframe.h"
 #include "viewer/settings/withorwithoutanalysis.h"
 
 #include <QEvent>
@@ -106,11 +107,10 @@ About::About()
 
 void About::Form_Load()
 {
+    // Centred on the screen, and whole on it: not under a task bar.
     if (windowState() == Qt::WindowNoState) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect s = screen->geometry();
-            move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
-        }
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            windowplace::moveOver(*this, screen->geometry());
     }
 }
 
