@@ -119,7 +119,7 @@ void zeq::layoutPanels()
     Win->setGeometry(0, T + S + C, innerWidth - V, innerHeight - (T + S + C));
     Win->show();
 
-    // The pending window events run here, paints among them (Part 7.104 step 1.10). During a load the paints
+    // The pending window events run here, paints among them. During a load the paints
     // show the loading screen. The window's updates stay on during this pass. Qt drops a paint that runs while
     // they are off but keeps the widgets it owed marked dirty, and it asks for no paint for them after that. The
     // window would then keep its old picture, or a closed box's, until it is resized.

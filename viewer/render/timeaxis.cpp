@@ -15,8 +15,8 @@ struct Bound {
     double step;
     const char* format;
 };
-// The first row whose span the visible span exceeds gives the step. Up to 16 s the table of Part 7.105 as it
-// stands. Above 16 s the step goes on to 5, 10, 20, 30 and 60 s, then whole minutes (2, 5, 10, 20, 30 and 60),
+// The first row whose span the visible span exceeds gives the step. Up to 16 s the table as it has always
+// stood. Above 16 s the step goes on to 5, 10, 20, 30 and 60 s, then whole minutes (2, 5, 10, 20, 30 and 60),
 // each row taking the spans up to 8 of its steps: a strip height never holds more steps than the 8 of 2 s at
 // 16 s, so labels and grid lines stand at least as far apart as there.
 constexpr double mostStepsPerSpan = 8;

@@ -380,7 +380,7 @@ TEST_F(DiagramLayoutTest, MarksSharingAPlaceAtTheEdgeGiveTheHighestPeak)
         std::vector<int> numbers;  // those whose numbers show
         const char* hover;         // over the number and the triangle of the first drawn
     } cases[] = {
-        // The event: thirteen peaks of 108-252 mm/s at 62.5 Hz, the highest neither first nor last.
+        // A field event: thirteen peaks of 108-252 mm/s at 62.5 Hz, the highest neither first nor last.
         {"thirteen above at one frequency",
          oneChannel(0, 62.5, {120, 108, 252, 131, 187, 143, 219, 165, 112, 240, 176, 198, 154}),
          {1, 8, 0, 3, 5, 12, 7, 10, 4, 11, 6, 9, 2},

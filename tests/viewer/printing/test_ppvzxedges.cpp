@@ -147,7 +147,7 @@ TEST_F(PpvzxEdgeTest, ChannelOnesLargestPeaksStandAtTheTopEdgeOnTheWindowAndOnPa
 }
 
 // An event whose channels 1 and 2 have their largest half cycles at 62.5 Hz, above the velocity axis: thirteen of
-// channel 1 from 108 to 252 mm/s (the event) and three of channel 2 up to 280 mm/s. All sixteen marks
+// channel 1 from 108 to 252 mm/s (an event from the field) and three of channel 2 up to 280 mm/s. All sixteen marks
 // share one place at the top edge. The hover there gives channel 2's 280 mm/s, its triangle is the one seen, and
 // on paper the marks are printed after everything else in the diagram, the lowest peak first, channel 2's 280
 // last.

@@ -99,7 +99,7 @@ TEST(ChannelPanel, RenderedStripHasBackgroundGridBordersAndTrace)
 
 TEST(TimeAxis, StepAndFormatFollowTheVisibleSpan)
 {
-    // From 0.01 s to an hour. Up to 16 s the table of Part 7.105; above it 5, 10, 20, 30, 60 s and then whole
+    // From 0.01 s to an hour. Up to 16 s the long-standing table; above it 5, 10, 20, 30, 60 s and then whole
     // minutes, each taking the spans up to 8 of its steps.
     const struct {
         double span;
@@ -189,8 +189,8 @@ TEST(TimeAxis, ALongRecordGetsFewLabelsAtItsStep)
             out << l.text;
         return out;
     };
-    // 150 s, one row per 0.25 s: every 20 s, 80 rows apart, where a 2 s step gave 75 labels. The count bound
-    // of Part 7.105, CLng(150 / 20 - 1) = CLng(6.5) = 6, ends them at 120.
+    // 150 s, one row per 0.25 s: every 20 s, 80 rows apart, where a 2 s step gave 75 labels. The label count
+    // bound, CLng(150 / 20 - 1) = CLng(6.5) = 6, ends them at 120.
     const render::TimeAxis axis = render::timeAxisFor(150);
     auto labels = render::timeLabels(150, 0, 0.25, axis.step, axis.format);
     EXPECT_EQ(texts(labels), QStringList({"0", "20", "40", "60", "80", "100", "120"}));
