@@ -339,11 +339,8 @@ TEST_F(TransferOverPty, ABacklogOfLateAnswersAfterASilenceStillGivesExactFiles)
 TEST_F(TransferOverPty, ALongSilenceWithManyRetriesNeverStoresAnotherBlocksAnswer)
 {
     const QString name = QStringLiteral("1234_0003_2403111030.tellurix");  // 2500 samples: 25 blocks
-    host.selectedRows = {3};
-    start->transfer_butt_Click(TransferStart::MarkedToPc);
-    ASSERT_EQ(dataFiles(), QStringList{name});
-    const QByteArray clean = readFile(dataFile(name));
-    QFile::remove(dataFile(name));
+    const QByteArray clean = cleanTransfer(3, name);
+    ASSERT_FALSE(clean.isEmpty());
 
     // The silence starts at the twelfth data block (after the two header requests); the link clock runs fast
     // through it.
@@ -398,10 +395,8 @@ TEST_F(TransferOverPty, ALongSilenceWithManyRetriesNeverStoresAnotherBlocksAnswe
 TEST_F(TransferOverPty, AFailingLineForSixtyRequestsCostsNoQuestionOnceItIsBack)
 {
     const QString name = QStringLiteral("1234_0003_2403111030.tellurix");  // 2500 samples: 25 blocks
-    host.selectedRows = {3};
-    start->transfer_butt_Click(TransferStart::MarkedToPc);
-    ASSERT_EQ(dataFiles(), QStringList{name});
-    const QByteArray clean = readFile(dataFile(name));
+    const QByteArray clean = cleanTransfer(3, name);
+    ASSERT_FALSE(clean.isEmpty());
     const QString question = QStringLiteral("Data transfer error, try again ?");
     using sim::Fault;
     constexpr int firstLost = 2 + 11;  // after the two header requests and eleven blocks

@@ -16,6 +16,7 @@
 #include "transferfiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QTemporaryDir>
@@ -179,6 +180,17 @@ protected:
             if (f.letter == letter)
                 out.append(f);
         return out;
+    }
+    // The file of the registration in this row as a transfer over a clean line makes it; the file is removed again,
+    // so that a test can make it once more over a failing line and compare.
+    QByteArray cleanTransfer(int row, const QString& name)
+    {
+        host.selectedRows = {row};
+        start->transfer_butt_Click(TransferStart::MarkedToPc);
+        EXPECT_EQ(dataFiles(), QStringList{name});
+        const QByteArray bytes = readFile(dataFile(name));
+        QFile::remove(dataFile(name));
+        return bytes;
     }
     QStringList messageTexts()
     {
