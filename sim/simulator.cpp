@@ -198,6 +198,11 @@ struct Simulator::Impl {
     std::atomic<long long> cableOutUntilNs{0};
     std::atomic<int> unheard{0};
     bool cableOut() const { return clockNs(Clock::now()) < cableOutUntilNs; }
+    void pullCable(Clock::time_point from, int ms)
+    {
+        cableOutUntilNs =
+            ms >= 0 ? clockNs(from + std::chrono::milliseconds(ms)) : std::numeric_limits<long long>::max();
+    }
 
     // Line state (serving thread only).
     QByteArray frame;
@@ -570,6 +575,7 @@ void damage(QByteArray& out, const FaultRule& fault, int payloadAt, int payloadL
     }
     case Fault::ExtraBytes: out += QByteArray(fault.param > 0 ? fault.param : 3, 'X'); break;
     case Fault::Garbage: out = noise(fault.param > 0 ? fault.param : 8); break;
+    case Fault::LoseAnswer: out.truncate(std::clamp(fault.param, 0, int(out.size()))); break;
     case Fault::CorruptByte: {
         // Any change of one byte changes the byte sum modulo 256, so the checksum no longer fits.
         const int at = payloadLen == 0
@@ -678,8 +684,7 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim)
                 break;
             case Fault::PullCable:
                 reply.silent = true;
-                cableOutUntilNs = fault->delayMs > 0 ? clockNs(when + std::chrono::milliseconds(fault->delayMs))
-                                                     : std::numeric_limits<long long>::max();
+                pullCable(when, fault->delayMs > 0 ? fault->delayMs : -1);
                 break;
             default: break;
             }
@@ -690,9 +695,6 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim)
                 damage(out, *fault, head + 6, static_cast<int>(reply.payload.size()));
         }
     }
-    // An answer lost on its way back: only its first bytes arrive, if any.
-    if (fault && fault->fault == Fault::LoseAnswer)
-        out.truncate(std::clamp<qsizetype>(fault->param, 0, out.size()));
     rec.answered = !out.isEmpty();
     if (fault)
         rec.fault = fault->fault;
@@ -909,8 +911,7 @@ void Simulator::endStall()
 
 void Simulator::pullCable(int ms)
 {
-    d->cableOutUntilNs =
-        ms >= 0 ? clockNs(Clock::now() + std::chrono::milliseconds(ms)) : std::numeric_limits<long long>::max();
+    d->pullCable(Clock::now(), ms);
 }
 
 void Simulator::plugCable()

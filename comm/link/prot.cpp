@@ -64,16 +64,17 @@ namespace {
 // request, or uncertain.
 ReplyState judgeIntact(ParsedReply& reply, const Awaited& awaited)
 {
+    Answerees answerees;
+    if (awaited.inFlight) {
+        answerees = awaited.inFlight->answerees(reply.sequence, reply.letter, awaited.question);
+        reply.answers = answerees.oldest;
+    }
     if (!awaited.sequence)
         return ReplyState::Complete;
-    if (awaited.inFlight) {
-        const Answerees answerees = awaited.inFlight->answerees(reply.sequence, reply.letter, awaited.question);
-        reply.answers = answerees.oldest;
-        if (answerees.oldest) {
-            if (reply.sequence != awaited.sequence || !answerees.someAsk)
-                return ReplyState::LateAnswer;
-            return answerees.allAsk ? ReplyState::Complete : ReplyState::Uncertain;
-        }
+    if (answerees.oldest) {
+        if (reply.sequence != awaited.sequence || !answerees.someAsk)
+            return ReplyState::LateAnswer;
+        return answerees.allAsk ? ReplyState::Complete : ReplyState::Uncertain;
     }
     return reply.sequence == awaited.sequence ? ReplyState::Complete : ReplyState::LateAnswer;
 }
@@ -332,6 +333,7 @@ void receiveFrame(int& count)
                               .question = requestQuestion(state.TxFrame),
                               .inFlight = &state.Unanswered};
         std::optional<HeldReply> held;
+        bool judged = false;
         try {
             while (!state.ProtError && !state.ReplyOk) {
                 // A held reply after which the line stayed quiet for the whole time-out is the reply.
@@ -358,28 +360,32 @@ void receiveFrame(int& count)
                         gotBytes = !in.isEmpty();
                         letEventsRun();
                     }
-                    const ParsedReply reply = judgeReceived(awaited, held, start);
-                    count = reply.length;
-                    switch (reply.state) {
-                    case ReplyState::Complete: state.ReplyOk = true; break;
-                    case ReplyState::BadChecksum:
-                        protocolError();
-                        if (debuglog::enabled())
-                            debuglog::writeLine("Error1: msgChsum=" + debuglog::number(reply.sentChecksum) +
-                                                " frameChsum=" + debuglog::number(reply.computedChecksum));
-                        break;
-                    case ReplyState::BadStart:
-                        protocolError();
-                        if (debuglog::enabled())
-                            debuglog::writeLine("Error2: " + bytevector::vectorToString(RXInput));
-                        break;
-                    case ReplyState::TooLong:
-                        protocolError();
-                        if (debuglog::enabled())
-                            debuglog::writeLine("Error3: RXInput.length=" + debuglog::number(RXInput.length) +
-                                                " rxcheckLen=" + debuglog::number(count));
-                        break;
-                    default: break;
+                    // What RXInput holds is judged again only when bytes come.
+                    if (gotBytes || !judged) {
+                        judged = true;
+                        const ParsedReply reply = judgeReceived(awaited, held, start);
+                        count = reply.length;
+                        switch (reply.state) {
+                        case ReplyState::Complete: state.ReplyOk = true; break;
+                        case ReplyState::BadChecksum:
+                            protocolError();
+                            if (debuglog::enabled())
+                                debuglog::writeLine("Error1: msgChsum=" + debuglog::number(reply.sentChecksum) +
+                                                    " frameChsum=" + debuglog::number(reply.computedChecksum));
+                            break;
+                        case ReplyState::BadStart:
+                            protocolError();
+                            if (debuglog::enabled())
+                                debuglog::writeLine("Error2: " + bytevector::vectorToString(RXInput));
+                            break;
+                        case ReplyState::TooLong:
+                            protocolError();
+                            if (debuglog::enabled())
+                                debuglog::writeLine("Error3: RXInput.length=" + debuglog::number(RXInput.length) +
+                                                    " rxcheckLen=" + debuglog::number(count));
+                            break;
+                        default: break;
+                        }
                     }
                 }
                 if (!state.ProtError && !state.ReplyOk && !gotBytes) {

@@ -9,8 +9,8 @@ namespace {
 // every older one, and the debug log says which digit was dropped.
 void dropLateAnswer(const QByteArray& frame, const ParsedReply& reply)
 {
-    if (const auto oldest = state.Unanswered.answeredBy(reply.sequence, reply.letter))
-        state.Unanswered.answered(*oldest);
+    if (reply.answers)
+        state.Unanswered.answered(*reply.answers);
     if (debuglog::enabled())
         debuglog::writeLine("  Late   : sequence digit " + QByteArray(1, reply.sequence) + " dropped (" +
                             frame.left(15) + ")");
@@ -31,7 +31,7 @@ void skipGarbled(QByteArray& bytes, qsizetype next)
 qsizetype intactFrameAfter(const QByteArray& bytes)
 {
     for (qsizetype at = bytes.indexOf(':', 1); at > 0; at = bytes.indexOf(':', at + 1))
-        if (parseReply(bytes.mid(at)).intact)
+        if (parseReply(QByteArray::fromRawData(bytes.constData() + at, bytes.size() - at)).intact)
             return at;
     return 0;
 }

@@ -21,8 +21,7 @@ int toPixels(double twipsValue)
 // The frame around a window of this inner size, its top-left corner at `at`.
 QRect frameAround(const QPoint& at, const QSize& inner, const QMargins& frame)
 {
-    return QRect(at,
-                 QSize(inner.width() + frame.left() + frame.right(), inner.height() + frame.top() + frame.bottom()));
+    return QRect(at, inner.grownBy(frame));
 }
 
 // The grip's width for a window this wide, and its height on a screen this high.

@@ -53,11 +53,6 @@ struct LineState {
     double stopSeconds = 0;
 };
 
-struct SentFrame {
-    int transaction = 0;
-    QByteArray question;  // what it asks, as the link compares it
-};
-
 struct Delivery {
     double at = 0;
     int answers = 0;  // the send it answers
@@ -72,15 +67,15 @@ public:
     explicit Instrument(std::mt19937& random) : random_(random) {}
 
     LineState line;
-    int transaction = 0;           // the program's current transaction, as the test counts them
-    std::vector<SentFrame> sends;  // every request the program wrote, by send number
+    int transaction = 0;            // the program's current transaction, as the test counts them
+    std::vector<QByteArray> asked;  // what every request the program wrote asks, as the link compares it, by send
     std::vector<Delivery> delivered;
 
     // A request frame written by the program.
     QByteArray heard(const QByteArray& frame)
     {
-        const int id = int(sends.size());
-        sends.push_back({transaction, prot::requestQuestion(frame)});
+        const int id = int(asked.size());
+        asked.push_back(prot::requestQuestion(frame));
         const bool lost = chance(line.loseRequest);
         if (debuglog::enabled())
             debuglog::writeLine(QByteArray("  MODEL send ") + QByteArray::number(id) + " of transaction " +
@@ -139,7 +134,7 @@ public:
             goOn(linkNow());
     }
 
-    // The sends before send `first` whose answers the instrument still holds, to reach the program intact.
+    // The sends before send `first` whose answers the instrument still holds, on their way or not yet made.
     std::set<int> answersHeldBefore(int first) const
     {
         std::set<int> ids;
@@ -147,7 +142,7 @@ public:
             if (h.id < first)
                 ids.insert(h.id);
         for (const auto& o : output_)
-            if (o.intact && o.answers < first)
+            if (o.answers < first)
                 ids.insert(o.answers);
         return ids;
     }
@@ -343,9 +338,9 @@ protected:
             const int tries = good ? 1 : job.cmd == 2 ? 4 + std::uniform_int_distribution<int>(0, 12)(random) : 3;
             for (int t = 0; t < tries; ++t) {
                 ++instrument.transaction;
-                const int firstSend = int(instrument.sends.size());
+                const int firstSend = int(instrument.asked.size());
                 prot::doCommand(job.cmd, job.data);
-                const int sendsMade = int(instrument.sends.size()) - firstSend;
+                const int sendsMade = int(instrument.asked.size()) - firstSend;
                 const bool errorReply = prot::state.AttemptsLeft < 0;
                 if (!prot::state.ReplyOk && !errorReply) {
                     if (good)
@@ -360,7 +355,7 @@ protected:
                 }
                 const bool afterQuiet = linkNow() - d->at >= prot::state.TimeoutTime * 0.999;
                 const bool right =
-                    instrument.sends[std::size_t(d->answers)].question == prot::requestQuestion(prot::state.TxFrame);
+                    instrument.asked[std::size_t(d->answers)] == prot::requestQuestion(prot::state.TxFrame);
                 if (afterQuiet) {
                     ++out.takenAfterQuiet;
                     const std::set<int> stillHeld = instrument.answersHeldBefore(firstSend);

@@ -59,6 +59,21 @@ protected:
         extraGraph_::drawPPVZX(true, device.get(), paper);
         return device.calls();
     }
+    // One pass of a diagram titled PPV over ZX on the page area into a logged device whose every character is 100
+    // twips wide and 240 high, passing no message: the calls of its points and limit lines.
+    QStringList drawOnPage(extraGraph_::PpvzxDiagram& d, const extraGraph_::DiagramSource& source,
+                           const extraGraph_::DiagramPaper& paper)
+    {
+        d.ppvzxOuter = pageArea;
+        d.yUnitLabel.tag = "PPV";
+        d.xUnitLabel.tag = "ZX";
+        LoggedDevice device;
+        device->useFixedMetrics(100, 240);
+        extraGraph_::PassMessages messages;
+        extraGraph_::drawDiagram(d, source, device.get(), paper, messages);
+        EXPECT_TRUE(messages.texts().isEmpty());
+        return pointCalls(device.calls());
+    }
     // The calls of the points and limit lines: between the clip to the plot area and its end.
     static QStringList pointCalls(const QStringList& calls)
     {
@@ -318,13 +333,7 @@ TEST_F(DiagramLayoutTest, PeaksBeyondTheAxesStandAtTheEdgeTheyLeaveThrough)
         SCOPED_TRACE(c.where);
         extraGraph_::state().peaks[0] = {{c.a}, {c.f}};
         extraGraph_::PpvzxDiagram d;
-        d.ppvzxOuter = pageArea;
-        d.yUnitLabel.tag = "PPV";
-        d.xUnitLabel.tag = "ZX";
-        LoggedDevice device;
-        device->useFixedMetrics(100, 240);
-        extraGraph_::PassMessages messages;
-        extraGraph_::drawDiagram(d, source, device.get(), paper, messages);
+        const QStringList calls = drawOnPage(d, source, paper);
 
         const std::vector<DiagramMarker> markers = shown(d.number[0]);
         ASSERT_EQ(markers.size(), 1u);
@@ -350,8 +359,7 @@ TEST_F(DiagramLayoutTest, PeaksBeyondTheAxesStandAtTheEdgeTheyLeaveThrough)
                      << QStringLiteral("DrawLine %1 %2").arg(n(t[2].x()), n(t[2].y()))
                      << QStringLiteral("DrawLine %1 %2").arg(n(t[0].x()), n(t[0].y())) << "PenColor 0";
         }
-        EXPECT_EQ(pointCalls(device.calls()).join('\n').toStdString(), expected.join('\n').toStdString());
-        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_EQ(calls.join('\n').toStdString(), expected.join('\n').toStdString());
     }
 }
 
@@ -423,15 +431,7 @@ TEST_F(DiagramLayoutTest, MarksSharingAPlaceAtTheEdgeGiveTheHighestPeak)
             lists.highAmps.push_back(peak.a);
             lists.highAmpFrqs.push_back(peak.f);
         }
-        d.ppvzxOuter = pageArea;
-        d.yUnitLabel.tag = "PPV";
-        d.xUnitLabel.tag = "ZX";
-        LoggedDevice device;
-        device->useFixedMetrics(100, 240);
-        extraGraph_::PassMessages messages;
-        extraGraph_::drawDiagram(d, source, device.get(), paper, messages);
-        EXPECT_TRUE(messages.texts().isEmpty());
-        return pointCalls(device.calls());
+        return drawOnPage(d, source, paper);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);

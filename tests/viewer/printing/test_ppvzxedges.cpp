@@ -81,6 +81,16 @@ protected:
             EXPECT_TRUE(edgeMarks(d.number[ch]).empty()) << ch;
         return marks;
     }
+
+    // The print options on A4 with every channel on.
+    static preview& printOptionsForEveryChannel()
+    {
+        preview& p = Form<preview>::get();
+        p.vp.printer().setPageSize(QPageSize(QPageSize::A4));
+        for (int i = 0; i < 4; ++i)
+            p.channelOn[i]->setValue(1);
+        return p;
+    }
 };
 
 // Red within the box of a triangle, on a picture of the given scale (pixels a twip) from the given corner.
@@ -125,10 +135,7 @@ TEST_F(PpvzxEdgeTest, ChannelOnesLargestPeaksStandAtTheTopEdgeOnTheWindowAndOnPa
         w.grab().save(folder + "/edges-window.png");
 
     // On paper, on the diagram's page and in the box beside the channels.
-    preview& p = Form<preview>::get();
-    p.vp.printer().setPageSize(QPageSize(QPageSize::A4));
-    for (int i = 0; i < 4; ++i)
-        p.channelOn[i]->setValue(1);
+    preview& p = printOptionsForEveryChannel();
     for (const bool page : {true, false}) {
         const QString name = page ? "edges-only_ppv_zx" : "edges-samplesAndInfo";
         SCOPED_TRACE(name.toStdString());
@@ -222,10 +229,7 @@ TEST_F(PpvzxEdgeTest, MarksSharingAPlaceGiveTheHighestPeakOnTheWindowAndOnPaper)
     // On paper, the page renderer's calls: the marks at the edge are the diagram's last inside its plot area,
     // each its triangle in its channel's colour, from the lowest peak to the highest, and one number, the
     // highest's, before its triangle: the numbers under it are left out.
-    preview& p = Form<preview>::get();
-    p.vp.printer().setPageSize(QPageSize(QPageSize::A4));
-    for (int i = 0; i < 4; ++i)
-        p.channelOn[i]->setValue(1);
+    preview& p = printOptionsForEveryChannel();
     p.only_ppv_zx->setChecked(true);
     LoggedDevice dev;
     dev->printer().setPageSize(QPageSize(QPageSize::A4));

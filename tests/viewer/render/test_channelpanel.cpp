@@ -181,45 +181,43 @@ TEST(TimeAxis, AboveSixteenSecondsAStripHeightHoldsAtMostEightSteps)
     EXPECT_EQ(render::timeAxisFor(30 * 3600).step, 4 * 3600);
 }
 
+// The texts of the labels, in order.
+QStringList labelTexts(const std::vector<render::TimeLabel>& labels)
+{
+    QStringList out;
+    for (const auto& l : labels)
+        out << l.text;
+    return out;
+}
+
 TEST(TimeAxis, ALongRecordGetsFewLabelsAtItsStep)
 {
-    auto texts = [](const std::vector<render::TimeLabel>& labels) {
-        QStringList out;
-        for (const auto& l : labels)
-            out << l.text;
-        return out;
-    };
     // 150 s, one row per 0.25 s: every 20 s, 80 rows apart, where a 2 s step gave 75 labels. The label count
     // bound, CLng(150 / 20 - 1) = CLng(6.5) = 6, ends them at 120.
     const render::TimeAxis axis = render::timeAxisFor(150);
     auto labels = render::timeLabels(150, 0, 0.25, axis.step, axis.format);
-    EXPECT_EQ(texts(labels), QStringList({"0", "20", "40", "60", "80", "100", "120"}));
+    EXPECT_EQ(labelTexts(labels), QStringList({"0", "20", "40", "60", "80", "100", "120"}));
     EXPECT_DOUBLE_EQ(labels[1].row - labels[0].row, 80);
     // 600 s with 1.5 s before the trigger: every two minutes from 0.
     const render::TimeAxis tenMinutes = render::timeAxisFor(600);
     labels = render::timeLabels(600, 1.5, 1, tenMinutes.step, tenMinutes.format);
-    EXPECT_EQ(texts(labels), QStringList({"0", "120", "240", "360", "480"}));
+    EXPECT_EQ(labelTexts(labels), QStringList({"0", "120", "240", "360", "480"}));
     EXPECT_DOUBLE_EQ(labels[0].row, 1.5);
 }
 
 TEST(TimeAxis, LabelsRunFromTheFirstStepAfterThePretriggerToBeforeTheEnd)
 {
-    auto texts = [](const std::vector<render::TimeLabel>& labels) {
-        QStringList out;
-        for (const auto& l : labels)
-            out << l.text;
-        return out;
-    };
     // 1 s, no pretrigger: 0.0 .. 0.9, no label at 1.0; one row per 1/400 s.
     auto labels = render::timeLabels(1, 0, 1.0 / 400, 0.1, "#0.0");
-    EXPECT_EQ(texts(labels), QStringList({"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"}));
+    EXPECT_EQ(labelTexts(labels), QStringList({"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"}));
     EXPECT_DOUBLE_EQ(labels[0].row, 0);
     EXPECT_NEAR(labels[9].row, 360, 1e-6);
 
     // Half a second of pretrigger with a step of 0.2 s: the first label is -0.4, never one at -0.5, and the
     // running sum passing zero still reads 0.0.
     labels = render::timeLabels(2, 0.5, 0.01, 0.2, "#0.0");
-    EXPECT_EQ(texts(labels), QStringList({"-0.4", "-0.2", "0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2", "1.4"}));
+    EXPECT_EQ(labelTexts(labels),
+              QStringList({"-0.4", "-0.2", "0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2", "1.4"}));
     EXPECT_NEAR(labels[0].row, 10, 1e-9);
 
     // Zoom 16 on a 16 s record: a step of 0.1 s and 160 labels down the stretched strips.
