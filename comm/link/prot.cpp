@@ -60,23 +60,14 @@ std::uint8_t frameChecksum(const QByteArray& bytes)
 
 namespace {
 
-// How an intact frame stands to the request awaited (see Awaited): the request's reply, a late answer to an earlier
-// request, or uncertain.
-ReplyState judgeIntact(ParsedReply& reply, const Awaited& awaited)
+ReplyState stateOf(Verdict verdict)
 {
-    Answerees answerees;
-    if (awaited.inFlight) {
-        answerees = awaited.inFlight->answerees(reply.sequence, reply.letter, awaited.question);
-        reply.answers = answerees.oldest;
+    switch (verdict) {
+    case Verdict::Late: return ReplyState::LateAnswer;
+    case Verdict::Held: return ReplyState::Uncertain;
+    case Verdict::Reply: break;
     }
-    if (!awaited.sequence)
-        return ReplyState::Complete;
-    if (answerees.oldest) {
-        if (reply.sequence != awaited.sequence || !answerees.someAsk)
-            return ReplyState::LateAnswer;
-        return answerees.allAsk ? ReplyState::Complete : ReplyState::Uncertain;
-    }
-    return reply.sequence == awaited.sequence ? ReplyState::Complete : ReplyState::LateAnswer;
+    return ReplyState::Complete;
 }
 
 }  // namespace
@@ -113,7 +104,8 @@ ParsedReply parseReply(const QByteArray& bytes, const Awaited& awaited)
         reply.payload = bytes.mid(15, total - ReplyOverhead);
         // Answers to a backlog of requests come back to back: a late one is dropped whatever follows it, and
         // the awaited one may have the next frame's start behind it in the same read.
-        reply.state = judgeIntact(reply, awaited);
+        reply.judgement = judgeFrame(reply.sequence, reply.letter, awaited);
+        reply.state = stateOf(reply.judgement.verdict);
         if (reply.state != ReplyState::LateAnswer && size > total && bytes[total] != ':')
             reply.state = ReplyState::TooLong;
         return reply;
@@ -270,47 +262,32 @@ bool portFailed()
     return p && !p->failure().isEmpty();
 }
 
-// A reply that may answer an earlier request was the last intact frame for a whole time-out: the instrument has
-// answered what it heard, so it is the reply, and every request sent before the transaction is answered or lost.
-void takeHeldReply(const HeldReply& held)
+// The request the current transaction waits for an answer to.
+Awaited awaitedRequest()
 {
-    state.InputAfterReply = RXInput.bytes();
-    setInput(held.bytes);
-    state.Unanswered.forgetBefore(state.TransactionSerial);
-    if (debuglog::enabled())
-        debuglog::writeLine("  Taken  : sequence digit " + QByteArray(1, held.reply.sequence) +
-                            ", nothing answered after it (" + held.bytes.left(15) + ")");
+    return {.sequence = requestSequence(state.TxFrame),
+            .question = requestQuestion(state.TxFrame),
+            .inFlight = &state.Unanswered};
 }
 
-// Judges what RXInput holds: late answers dropped (and the wait started again: the reply comes behind them), a reply
-// that may answer an earlier request held back, the reply accepted with what follows it kept for the next wait. The
-// front frame's verdict is returned.
+// Judges what RXInput holds: late answers dropped and a frame that may or may not be the reply held back (each starts
+// the wait again: the line is alive and the reply comes behind them), the reply accepted with what follows it kept for
+// the next wait. The front frame's verdict is returned.
 ParsedReply judgeReceived(const Awaited& awaited, std::optional<HeldReply>& held, double& start)
 {
     QByteArray bytes = RXInput.bytes();
-    for (;;) {
-        const InputFront front = judgeInput(bytes, &awaited, held);
-        if (front.lateAnswers > 0)
-            startTimeout(start);
-        const ParsedReply& reply = front.reply;
-        if (reply.state == ReplyState::Uncertain) {
-            held = HeldReply{bytes.left(reply.length), reply};
-            bytes.remove(0, reply.length);
-            startTimeout(start);
-            if (debuglog::enabled())
-                debuglog::writeLine("  Held   : sequence digit " + QByteArray(1, reply.sequence) +
-                                    " may answer an earlier request (" + held->bytes.left(15) + ")");
-            continue;
-        }
-        if (reply.state == ReplyState::Complete) {
-            if (reply.answers)
-                state.Unanswered.answered(*reply.answers);
-            state.InputAfterReply = bytes.mid(reply.length);
-            bytes.truncate(reply.length);
-        }
-        setInput(bytes);
-        return reply;
+    const InputFront front = judgeInput(bytes, &awaited, held);
+    if (front.lateAnswers > 0 || front.newlyHeld)
+        startTimeout(start);
+    const ParsedReply& reply = front.reply;
+    if (reply.state == ReplyState::Complete) {
+        if (reply.judgement.answers)
+            state.Unanswered.answered(*reply.judgement.answers);
+        state.InputAfterReply = bytes.mid(reply.length);
+        bytes.truncate(reply.length);
     }
+    setInput(bytes);
+    return reply;
 }
 
 }  // namespace
@@ -329,18 +306,20 @@ void receiveFrame(int& count)
         // A reply counts only when it answers what this request asks: resends of one frame share its digit, and
         // an answer to an earlier send of it answers the same request. Which request an answer belongs to is told
         // by the requests in flight, since the digits run 1..9 and start again.
-        const Awaited awaited{.sequence = requestSequence(state.TxFrame),
-                              .question = requestQuestion(state.TxFrame),
-                              .inFlight = &state.Unanswered};
+        const Awaited awaited = awaitedRequest();
         std::optional<HeldReply> held;
         bool judged = false;
         try {
             while (!state.ProtError && !state.ReplyOk) {
-                // A held reply after which the line stayed quiet for the whole time-out is the reply.
+                // A held frame after which the line stayed quiet for a whole time-out: the instrument has answered
+                // all it heard. The frame is dropped and the request sent again (see replyrule.h); what came after
+                // it is judged in the next wait.
                 if (held && linkclock::now() - start > state.TimeoutTime) {
-                    takeHeldReply(*held);
-                    count = held->reply.length;
-                    state.ReplyOk = true;
+                    decideHeld(*held, HeldEnd::QuietTimeout, state.TransactionSerial);
+                    state.InputAfterReply = RXInput.bytes();
+                    setInput({});
+                    state.ProtError = true;
+                    state.AskAgain = true;
                     break;
                 }
                 checkTimeout(start);
@@ -419,20 +398,14 @@ void checkReply(std::int16_t cmd, QByteArray& letter, int count)
 
 namespace {
 
-// An error reply ends the transaction whatever the receive made of it, a garbled one too; but only a whole frame
-// with the request's digit (the start of a late answer left behind by a time-out is no reply), and a garbled one only
-// when no earlier request it may answer asks something else.
+// An error reply ends the transaction whatever the receive made of it: an intact "E" the receive took as the reply,
+// or a garbled one that the reply rule, with the digit it shows, takes for this request's. The start of a frame
+// cut off by a time-out is none.
 bool isErrorReply(int count)
 {
     if (RXInput.length <= 12 || RXInput.at(11) != 'E' || RXInput.length < count)
         return false;
-    const char sequence = char(RXInput.at(10));
-    if (sequence != requestSequence(state.TxFrame))
-        return false;
-    if (state.ReplyOk)
-        return true;
-    const Answerees answerees = state.Unanswered.answerees(sequence, 'E', requestQuestion(state.TxFrame));
-    return !answerees.oldest || answerees.allAsk;
+    return state.ReplyOk || judgeFrame(char(RXInput.at(10)), 'E', awaitedRequest()).verdict == Verdict::Reply;
 }
 
 }  // namespace
@@ -442,7 +415,8 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data)
     std::int16_t overhead = ReplyOverhead;
     getCommandParams(cmd, state.CmdLetter, state.AttemptsLeft, overhead, state.TimeoutTime);
     int count = overhead;
-    int wrongLetters = 0;  // intact replies with another letter, in a row
+    int wrongLetters = 0;     // intact replies with another letter, in a row
+    bool askedAgain = false;  // a held frame dropped after a quiet time-out, and the request sent again
     while (!state.CmdLetter.isEmpty() && !state.ProtError && state.AttemptsLeft > 0) {
         state.TxFrame = buildFrame(data, state.CmdLetter);
         state.TransactionSerial = ++state.LastRequestSerial;
@@ -450,6 +424,7 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data)
         while (!state.ReplyOk && state.AttemptsLeft > 0) {
             state.ProtError = false;
             std::int16_t status = 0;
+            state.AskAgain = false;
             sendFrame(state.TxFrame, status, state.TransactionSerial);
             receiveFrame(count);
             if (isErrorReply(count)) {
@@ -463,6 +438,10 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data)
                 // The device is gone: no further attempt can reach the instrument.
                 state.ProtError = true;
                 state.AttemptsLeft = 0;
+            } else if (state.AskAgain && !askedAgain) {
+                // The line is alive: asking again uses no attempt. Once a transaction: after the drop only its own
+                // sends are listed before anything sent later, so no frame is held for it again.
+                askedAgain = true;
             } else if (state.ProtError) {
                 --state.AttemptsLeft;
                 wrongLetters = 0;

@@ -9,6 +9,7 @@
 // CC = the negated sum of every byte before it, modulo 256, as two upper-case hex digits.
 #include "comm/link/bytevector.h"
 #include "comm/link/linkstate.h"
+#include "comm/link/replyrule.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -34,31 +35,21 @@ enum class ReplyState {
     BadLength,    // a length field that is no upper-case hex number, or a frame beyond the receive buffer
     LateAnswer,   // an intact frame answering an earlier request, whatever follows it
     Uncertain,    // an intact frame with the awaited digit that may also answer an earlier request asking something
-                  // else: it is the reply only if it is the instrument's last answer (see receiveFrame)
+                  // else: held back, never taken (replyrule.h)
 };
 struct ParsedReply {
     ReplyState state = ReplyState::Incomplete;
-    int length = LengthUnknown;        // the whole frame's length, once its length field is in (16 bytes)
-    bool intact = false;               // the frame is whole, starts with ":" and its checksum fits
-    char letter = 0;                   // intact: the reply's letter
-    char sequence = 0;                 // intact: the sequence digit the instrument echoed
-    QByteArray payload;                // intact: its payload
-    int sentChecksum = 0;              // intact, BadChecksum: the checksum field as the instrument wrote it
-    int computedChecksum = 0;          // and the checksum of the frame's bytes
-    std::optional<qsizetype> answers;  // intact: the position in the requests in flight of the oldest request it
-                                       // may answer
+    int length = LengthUnknown;  // the whole frame's length, once its length field is in (16 bytes)
+    bool intact = false;         // the frame is whole, starts with ":" and its checksum fits
+    char letter = 0;             // intact: the reply's letter
+    char sequence = 0;           // intact: the sequence digit the instrument echoed
+    QByteArray payload;          // intact: its payload
+    int sentChecksum = 0;        // intact, BadChecksum: the checksum field as the instrument wrote it
+    int computedChecksum = 0;    // and the checksum of the frame's bytes
+    FrameJudgement judgement;    // intact: what the reply rule makes of it, and the request it may answer
 };
-// What a receive waits for. Without a sequence digit every intact frame is taken (the codec alone). With one, a
-// frame counts only when it carries the request's digit. With the requests in flight as well, it counts when every
-// listed request it may answer asks what the awaited request asks (the request's own sends, or an earlier request
-// asking the same); it is late when none of them does, and uncertain when some do and some do not. A digit that no
-// listed request carries counts when it is the request's.
-struct Awaited {
-    char sequence = 0;                           // the request's digit; 0 = not compared
-    QByteArray question{};                       // what the request asks (see requestQuestion)
-    const RequestsInFlight* inFlight = nullptr;  // the requests sent and not yet seen answered
-};
-// The reply check as a pure function of the bytes: the receive loop asks it after every read.
+// The reply check as a pure function of the bytes: the receive loop asks it after every read. An intact frame is
+// judged by the reply rule (replyrule.h) against the request awaited.
 ParsedReply parseReply(const QByteArray& bytes, const Awaited& awaited = {});
 // The sequence digit of a request frame (the character after the address); 0 for no frame.
 char requestSequence(const QByteArray& frame);

@@ -5,17 +5,6 @@
 namespace prot {
 namespace {
 
-// An intact frame that answers an earlier request: the oldest listed request it may answer leaves the list with
-// every older one, and the debug log says which digit was dropped.
-void dropLateAnswer(const QByteArray& frame, const ParsedReply& reply)
-{
-    if (reply.answers)
-        state.Unanswered.answered(*reply.answers);
-    if (debuglog::enabled())
-        debuglog::writeLine("  Late   : sequence digit " + QByteArray(1, reply.sequence) + " dropped (" +
-                            frame.left(15) + ")");
-}
-
 // Bytes in front that are no frame anyone waits for any more (garbled, or the rest of one cut off) are dropped up to
 // `next`, the next frame start or their end.
 void skipGarbled(QByteArray& bytes, qsizetype next)
@@ -64,17 +53,26 @@ InputFront judgeInput(QByteArray& bytes, const Awaited* awaited, std::optional<H
         if (reply.intact) {
             if (held) {
                 // Something answered after it: it was not the last answer before the line went quiet.
-                dropLateAnswer(held->bytes, held->reply);
+                decideHeld(*held, HeldEnd::FrameFollowed, 0);
                 held.reset();
-                continue;  // judged again without the request it took off the list
+                continue;  // judged again without the requests it took off the list
+            }
+            if (awaited && reply.state == ReplyState::Uncertain) {
+                held = HeldReply{bytes.left(reply.length), reply.judgement};
+                bytes.remove(0, reply.length);
+                front.newlyHeld = true;
+                if (debuglog::enabled())
+                    debuglog::writeLine("  Held   : sequence digit " + QByteArray(1, reply.sequence) +
+                                        " may answer an earlier request (" + held->bytes.left(15) + ")");
+                continue;
             }
             if (awaited && reply.state != ReplyState::LateAnswer) {
                 front.reply = reply;
                 return front;
             }
-            if (reply.answers)
+            if (reply.judgement.answers)
                 ++front.lateAnswers;
-            dropLateAnswer(bytes.left(reply.length), reply);
+            dropLateAnswer(bytes.left(reply.length), reply.judgement);
             bytes.remove(0, reply.length);
             continue;
         }

@@ -4,46 +4,39 @@
 
 namespace prot {
 
-void RequestsInFlight::sent(const SentRequest& request)
+std::uint64_t RequestsInFlight::sent(SentRequest request)
 {
     if (size() >= Limit)
         requests_.pop_front();
-    requests_.push_back(request);
+    request.number = ++lastNumber_;
+    requests_.push_back(std::move(request));
+    return lastNumber_;
 }
 
-Answerees RequestsInFlight::answerees(char sequence, char letter, const QByteArray& question) const
+std::vector<const SentRequest*> RequestsInFlight::mayBeAnsweredBy(char sequence, char letter) const
 {
     const bool byLetter = letter != 'E' && std::any_of(requests_.begin(), requests_.end(), [&](const SentRequest& r) {
                               return r.sequence == sequence && r.letter == letter;
                           });
-    Answerees found;
-    found.allAsk = true;
-    for (qsizetype i = 0; i < size(); ++i) {
-        const SentRequest& r = at(i);
-        if (r.sequence != sequence || (byLetter && r.letter != letter))
-            continue;
-        if (!found.oldest)
-            found.oldest = i;
-        const bool asks = r.question == question;
-        found.someAsk = found.someAsk || asks;
-        found.allAsk = found.allAsk && asks;
-    }
-    found.allAsk = found.allAsk && found.oldest.has_value();
+    std::vector<const SentRequest*> found;
+    for (const SentRequest& r : requests_)
+        if (r.sequence == sequence && (!byLetter || r.letter == letter))
+            found.push_back(&r);
     return found;
 }
 
-void RequestsInFlight::answered(qsizetype position)
+void RequestsInFlight::answered(std::uint64_t number)
 {
-    if (position < 0 || position >= size())
-        return;
-    requests_.erase(requests_.begin(), requests_.begin() + position + 1);
+    // Removals only ever take the oldest requests, so the list stays in the order of the numbers.
+    while (!requests_.empty() && requests_.front().number <= number)
+        requests_.pop_front();
 }
 
 void RequestsInFlight::forgetBefore(std::uint64_t transaction)
 {
-    const auto first = std::find_if(requests_.begin(), requests_.end(),
-                                    [&](const SentRequest& r) { return r.transaction == transaction; });
-    requests_.erase(requests_.begin(), first);
+    // Transactions are numbered as they start, before their first send.
+    while (!requests_.empty() && requests_.front().transaction < transaction)
+        requests_.pop_front();
 }
 
 }  // namespace prot

@@ -10,7 +10,7 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <deque>
-#include <optional>
+#include <vector>
 
 namespace prot {
 
@@ -21,13 +21,9 @@ struct SentRequest {
     // What the request asks: its frame from the letter to the checksum (letter, length field, payload). Two
     // requests that ask the same get the same answer, whichever of them it answers.
     QByteArray question{};
-};
-
-// The listed requests an intact reply may answer, as a reply check needs them.
-struct Answerees {
-    std::optional<qsizetype> oldest;  // the oldest one's position; none when no listed request carries the digit
-    bool someAsk = false;             // at least one of them asks the question compared with
-    bool allAsk = false;              // every one of them does
+    // The send's own number, given by the list and rising with every send: a request is referred to by it, since
+    // its place in the list moves as older requests leave.
+    std::uint64_t number = 0;
 };
 
 class RequestsInFlight {
@@ -35,23 +31,24 @@ public:
     // A listening instrument never lets this many pile up; past it the oldest are forgotten.
     static constexpr qsizetype Limit = 4096;
 
-    void sent(const SentRequest& request);
-    // The requests an intact reply with this digit and letter may answer: those with both, or for an error reply
-    // ("E") or a letter none of them carries, those with the digit. Whether they ask `question` is told too.
-    Answerees answerees(char sequence, char letter, const QByteArray& question = {}) const;
-    // The position of the oldest of them; none when no listed request carries the digit.
-    std::optional<qsizetype> answeredBy(char sequence, char letter) const { return answerees(sequence, letter).oldest; }
-    const SentRequest& at(qsizetype position) const { return requests_[std::size_t(position)]; }
-    // The answer to the request at this position came (or to a later one of the same digit): it and every request
-    // sent before it leave the list.
-    void answered(qsizetype position);
+    // Lists a send and returns the number it got.
+    std::uint64_t sent(SentRequest request);
+    // The listed requests an intact frame with this digit and letter may answer, oldest first: those with both, or,
+    // for an error reply ("E", which carries no letter of the request) or a letter none of them carries, those with
+    // the digit. Valid until the list changes.
+    std::vector<const SentRequest*> mayBeAnsweredBy(char sequence, char letter) const;
+    // The answer to this request came (or to a later one): it and every request sent before it leave the list. A
+    // request no longer listed left it together with every older one, so nothing more leaves then.
+    void answered(std::uint64_t number);
     // Every request sent before the transaction's first send leaves the list: they are answered or never will be.
     void forgetBefore(std::uint64_t transaction);
     void clear() { requests_.clear(); }
     qsizetype size() const { return qsizetype(requests_.size()); }
+    const SentRequest& at(qsizetype position) const { return requests_[std::size_t(position)]; }
 
 private:
     std::deque<SentRequest> requests_;
+    std::uint64_t lastNumber_ = 0;
 };
 
 }  // namespace prot

@@ -186,6 +186,9 @@ TEST_F(FrameCodec, ABacklogThatWrapsTheDigitIsToldApartByTheRequestsInFlight)
     prot::RequestsInFlight olderOfOtherLetter;
     olderOfOtherLetter.sent({3, '2', 'G', "G00"});
     olderOfOtherLetter.sent({11, '2', 'O', block(11)});
+    prot::RequestsInFlight retryOfTheAwaited;
+    retryOfTheAwaited.sent({10, '1', 'O', block(11)});
+    retryOfTheAwaited.sent({11, '2', 'O', block(11)});
     const prot::RequestsInFlight none;
 
     struct Case {
@@ -193,42 +196,52 @@ TEST_F(FrameCodec, ABacklogThatWrapsTheDigitIsToldApartByTheRequestsInFlight)
         const prot::RequestsInFlight* inFlight;
         QByteArray bytes;
         ReplyState state;
-        int answers;  // position in the list of the oldest request it may answer; -1 = none listed
+        std::uint64_t answers;  // the oldest request it may answer, by its number (each list numbers its sends from 1)
     } cases[] = {
-        {"the oldest request's answer", &backlog, reply('1'), ReplyState::LateAnswer, 0},
+        {"the oldest request's answer", &backlog, reply('1'), ReplyState::LateAnswer, 1},
         {"the awaited digit: another block's nine transactions late, or the awaited one", &backlog, reply('2'),
-         ReplyState::Uncertain, 2},
-        {"an error reply with the awaited digit", &backlog, reply('2', 'E'), ReplyState::Uncertain, 2},
-        {"a digit between", &backlog, reply('7'), ReplyState::LateAnswer, 12},
+         ReplyState::Uncertain, 3},
+        {"an error reply with the awaited digit", &backlog, reply('2', 'E'), ReplyState::Uncertain, 3},
+        {"a digit between", &backlog, reply('7'), ReplyState::LateAnswer, 13},
         {"the awaited digit, where nine transactions back asked the same", &retried, reply('2'), ReplyState::Complete,
-         2},
-        {"the awaited request's own answer", &ownSendsOnly, reply('2'), ReplyState::Complete, 0},
+         3},
+        {"the awaited request's own answer", &ownSendsOnly, reply('2'), ReplyState::Complete, 1},
         {"its own answer with another letter (judged by the letter check)", &ownSendsOnly, reply('2', 'o'),
-         ReplyState::Complete, 0},
-        {"its own error reply", &ownSendsOnly, reply('2', 'E'), ReplyState::Complete, 0},
-        {"a digit no request in flight carries", &ownSendsOnly, reply('7'), ReplyState::LateAnswer, -1},
+         ReplyState::Complete, 1},
+        {"its own error reply", &ownSendsOnly, reply('2', 'E'), ReplyState::Complete, 1},
+        {"a digit no request in flight carries", &ownSendsOnly, reply('7'), ReplyState::LateAnswer, 0},
         {"an older request of another letter keeps its answer", &olderOfOtherLetter, reply('2', 'G'),
-         ReplyState::LateAnswer, 0},
-        {"the letter tells the awaited one behind it", &olderOfOtherLetter, reply('2'), ReplyState::Complete, 1},
-        {"nothing listed: the digit decides", &none, reply('2'), ReplyState::Complete, -1},
-        {"nothing listed, another digit", &none, reply('1'), ReplyState::LateAnswer, -1},
-        {"a late answer not yet whole", &backlog, reply('2').left(20), ReplyState::Incomplete, -1},
+         ReplyState::LateAnswer, 1},
+        {"the letter tells the awaited one behind it", &olderOfOtherLetter, reply('2'), ReplyState::Complete, 2},
+        {"an error reply may answer either, whatever their letters", &olderOfOtherLetter, reply('2', 'E'),
+         ReplyState::Uncertain, 1},
+        {"another digit is late, though its request asked the same", &retryOfTheAwaited, reply('1'),
+         ReplyState::LateAnswer, 1},
+        {"nothing listed: the digit decides", &none, reply('2'), ReplyState::Complete, 0},
+        {"nothing listed, another digit", &none, reply('1'), ReplyState::LateAnswer, 0},
+        {"a late answer not yet whole", &backlog, reply('2').left(20), ReplyState::Incomplete, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const prot::ParsedReply r =
             prot::parseReply(c.bytes, {.sequence = '2', .question = block(11), .inFlight = c.inFlight});
         EXPECT_EQ(r.state, c.state);
-        EXPECT_EQ(r.answers.value_or(-1), c.answers);
+        EXPECT_EQ(r.judgement.answers.value_or(0), c.answers);
     }
 
     // The backlog drained in order: each answer takes its request and every older one off the list, so the
     // second send of transaction 2 answers the next "2", and only then is the awaited transaction's turn.
-    backlog.answered(2);
+    auto oldestFor = [](const prot::RequestsInFlight& list, char seq) {
+        return list.mayBeAnsweredBy(seq, 'O').front();
+    };
+    backlog.answered(3);
     ASSERT_EQ(backlog.size(), 19);
-    EXPECT_EQ(backlog.answeredBy('2', 'O'), 0);
-    backlog.answered(0);
-    EXPECT_EQ(backlog.at(*backlog.answeredBy('2', 'O')).transaction, 11u);
+    EXPECT_EQ(oldestFor(backlog, '2')->number, 4u);
+    backlog.answered(4);
+    EXPECT_EQ(oldestFor(backlog, '2')->transaction, 11u);
+    // A request is named by its number, whatever left the list before it: one already gone takes nothing more.
+    backlog.answered(2);
+    EXPECT_EQ(backlog.size(), 18);
     // Once the awaited transaction is known answered, no request before it can be answered any more.
     retried.forgetBefore(11);
     ASSERT_EQ(retried.size(), 2);

@@ -310,14 +310,18 @@ TEST_F(FrameLayer, AGarbledFrameInABacklogIsSkippedForTheIntactFrameBehindIt)
 }
 
 // An answer with the awaited digit and letter that may be a late one to an earlier request asking something else
-// (the digits wrap after nine transactions) is taken only if nothing answers after it for a whole time-out: any
-// intact frame behind it shows that it was a late answer.
-TEST_F(FrameLayer, AnAnswerThatMayBeLateIsTakenOnlyIfNothingAnswersAfterIt)
+// (the digits wrap after nine transactions) is held and never taken: any intact frame behind it shows that it was a
+// late answer, and a whole time-out with nothing after it shows that the instrument has answered all it heard, so
+// the requests before the transaction leave the list and the request is asked again, without using an attempt.
+TEST_F(FrameLayer, AnAnswerThatMayBeLateIsNeverTaken)
 {
+    struct LinkClockRate {
+        ~LinkClockRate() { linkclock::setRate(1); }
+    } restoreRate;
     auto frame = [](char seq, const QByteArray& payload) {
         return sim::Simulator::replyFrame("90011234", seq, 'O', payload);
     };
-    // Nine transactions back a request with digit 5 asked for block A; the request awaited, digit 5 too, for block B.
+    // Nine transactions back a request with digit 5 asked for block A; the transaction, digit 5 too, asks for B.
     auto arrange = [&] {
         prot::resetLinkState();
         prot::state.Connected = true;
@@ -330,34 +334,77 @@ TEST_F(FrameLayer, AnAnswerThatMayBeLateIsTakenOnlyIfNothingAnswersAfterIt)
         for (int k = 6; k <= 9; ++k)
             prot::sendFrame(prot::buildFrame("X", "O"), status);
         prot::state.FrameSeqNo = 5;
-        prot::state.TxFrame = prot::buildFrame("B", "O");
-        prot::state.TransactionSerial = ++prot::state.LastRequestSerial;
-        prot::sendFrame(prot::state.TxFrame, status, prot::state.TransactionSerial);
         port.clearInput();
+        port.written.clear();
     };
 
-    // Block A's answer, then the answers to the later requests: it was late; block B's answer behind them is taken.
+    // Block A's answer, then the answer to a later request: it was late; block B's answer behind them is taken.
     arrange();
-    port.feed(frame('5', "A") + frame('6', "X"));
-    port.feed(frame('5', "B"));
-    prot::state.TimeoutTime = 600;  // reached only by waiting it out
-    int count = 0;
-    prot::receiveFrame(count);
+    int sends = 0;
+    port.responder = [&](const QByteArray&) {
+        return ++sends == 1 ? frame('5', "A") + frame('6', "X") + frame('5', "B") : QByteArray();
+    };
+    linkclock::setRate(0.001);  // no wait may time out
+    prot::doCommand(2, "B");
     ASSERT_TRUE(prot::state.ReplyOk);
-    EXPECT_EQ(bytevector::vectorToString(RXInput), frame('5', "B"));
+    EXPECT_EQ(bytevector::vectorToString(RXData), QByteArray("B"));
+    EXPECT_EQ(sends, 1);
     EXPECT_TRUE(log().contains("  Held   : sequence digit 5 may answer an earlier request"));
     EXPECT_EQ(log().count("  Late   : "), 2);
 
-    // The same answer with nothing after it: the instrument has answered what it heard, so it is block B's.
+    // The same answer with nothing after it: dropped after a whole time-out, and B asked again. The answer to that is
+    // certain: nothing asking something else is listed before it any more.
     arrange();
-    port.feed(frame('5', "B"));
-    prot::state.TimeoutTime = 0.2;
-    prot::receiveFrame(count);
+    sends = 0;
+    port.responder = [&](const QByteArray& request) { return ++sends <= 2 ? frame('5', request.mid(13, 1)) : ""; };
+    linkclock::setRate(1000);  // the quiet time-out passes at once
+    prot::doCommand(2, "B");
     ASSERT_TRUE(prot::state.ReplyOk);
-    EXPECT_FALSE(prot::state.TimeoutPassed);
+    EXPECT_EQ(bytevector::vectorToString(RXData), QByteArray("B"));
+    EXPECT_EQ(sends, 2);
+    EXPECT_EQ(prot::state.AttemptsLeft, 6) << "asking again after the line was quiet uses no attempt";
+    EXPECT_TRUE(log().contains("  Dropped: sequence digit 5, nothing answered after it; asked again"));
+    EXPECT_FALSE(log().contains("Error7")) << "no attempt timed out";
+    EXPECT_EQ(prot::state.Unanswered.size(), 1) << "only the transaction's second send is left";
+    port.responder = nullptr;
+}
+
+// A held frame names the request it may answer by identity: when the list changes while it is held (a nested
+// transaction's answer took the oldest request off it), deciding the frame late takes off no other request.
+TEST_F(FrameLayer, AHeldFrameTakesOffOnlyTheRequestsItNamed)
+{
+    auto frame = [](char seq, const QByteArray& payload) {
+        return sim::Simulator::replyFrame("90011234", seq, 'O', payload);
+    };
+    // Digit 5 three times: blocks A and C, then the transaction asking B.
+    std::int16_t status = 0;
+    for (const char* block : {"A", "C"}) {
+        prot::state.FrameSeqNo = 5;
+        prot::sendFrame(prot::buildFrame(block, "O"), status);
+    }
+    prot::state.FrameSeqNo = 5;
+    prot::state.TxFrame = prot::buildFrame("B", "O");
+    prot::state.TransactionSerial = ++prot::state.LastRequestSerial;
+    prot::sendFrame(prot::state.TxFrame, status, prot::state.TransactionSerial);
+    const std::uint64_t requestA = prot::state.Unanswered.at(0).number;
+    port.clearInput();
+    port.feed(frame('5', "A"));  // held: A, C or B may be answered
+    bool changed = false;
+    port.whileWaiting = [&](int) {
+        if (changed)
+            return;
+        changed = true;
+        prot::state.Unanswered.answered(requestA);
+        // C's answer may still be B's (it is held in turn) until B's own comes behind it.
+        port.feed(frame('5', "C") + frame('5', "B"));
+    };
+    prot::state.TimeoutTime = 600;  // reached only by waiting it out
+    int count = 0;
+    prot::receiveFrame(count);
+    port.whileWaiting = nullptr;
+    ASSERT_TRUE(prot::state.ReplyOk);
     EXPECT_EQ(bytevector::vectorToString(RXInput), frame('5', "B"));
-    EXPECT_TRUE(log().contains("  Taken  : sequence digit 5, nothing answered after it"));
-    EXPECT_EQ(prot::state.Unanswered.size(), 1) << "only the request's own send is left";
+    EXPECT_EQ(log().count("  Held   : "), 2);
 }
 
 // The start of a late error reply, still in the buffer when the wait times out, is no error reply: the transaction

@@ -4,12 +4,15 @@
 // request, and mixtures of them. The real transaction runs against the model on a played-out clock, so no wait
 // takes real time and nothing depends on the machine's speed.
 //
-// The model knows which request every frame answers. Two properties hold in every sequence but those the link's
-// README names (an answer taken after a whole time-out of quiet that was not the instrument's last answer to the
-// requests before the awaited one):
-// - an answer is taken only for a request that asks what it answers;
-// - once the line is good, every transaction is answered within its attempts, whatever came before, and all of
-//   them together lose at most one time-out.
+// The model knows which request every frame answers, and when it held a request back. Three properties hold:
+// - an answer is taken only for a request that asks what it answers, except where the instrument held that request
+//   back across a whole time-out of quiet right after one of its answers (the one case the link's README names:
+//   nothing on the line can tell such an answer apart);
+// - the link gives up on an attempt no sooner than a whole time-out after the last intact frame, unless a damaged
+//   frame came since: a frame held back is decided after a whole time-out with nothing after it, not before;
+// - once the line is good, every transaction is answered within its attempts, whatever came before, and all of them
+//   together lose at most one time-out; where the instrument held a request across such a quiet time-out, its late
+//   answers may cost more.
 #include "comm/link/debuglog.h"
 #include "comm/link/linkclock.h"
 #include "comm/link/prot.h"
@@ -28,6 +31,9 @@ namespace {
 // cut short at the next frame the instrument sends, so a wait takes a few steps however long its time-out.
 constexpr double Rate = 1000;
 constexpr double WireSecondsPerByte = 10.0 / 57600;
+// Sequences in which an answer may be taken for another request: the instrument holds requests across a quiet
+// time-out only now and then, and their answers must then meet a later request's digit and letter.
+constexpr int ExcusedBound = 2;
 double g_playedOut = 0;  // the real seconds the link clock reads
 
 double linkNow()
@@ -70,12 +76,26 @@ public:
     int transaction = 0;            // the program's current transaction, as the test counts them
     std::vector<QByteArray> asked;  // what every request the program wrote asks, as the link compares it, by send
     std::vector<Delivery> delivered;
+    // Sends the instrument held back (stopped, or with their answers still to go out) across a whole time-out of
+    // quiet right after one of its intact answers.
+    std::set<int> heldAcrossQuiet;
+    QStringList earlyResends;  // a transaction's frame sent again before a whole time-out after the last intact frame
 
     // A request frame written by the program.
     QByteArray heard(const QByteArray& frame)
     {
         const int id = int(asked.size());
         asked.push_back(prot::requestQuestion(frame));
+        heardAt_.push_back(linkNow());
+        const bool resend = transaction == lastTransaction_ && frame == lastFrame_;
+        lastTransaction_ = transaction;
+        lastFrame_ = frame;
+        const double sinceIntact = linkNow() - lastIntactAt_;
+        if (resend && !damagedSinceIntact_ && sinceIntact < prot::state.TimeoutTime * 0.999)
+            earlyResends << QStringLiteral("send %1 of transaction %2 went out %3 s after an intact frame")
+                                .arg(id)
+                                .arg(transaction)
+                                .arg(sinceIntact);
         const bool lost = chance(line.loseRequest);
         if (debuglog::enabled())
             debuglog::writeLine(QByteArray("  MODEL send ") + QByteArray::number(id) + " of transaction " +
@@ -101,14 +121,19 @@ public:
     // The played-out time passes while the program waits; it stops early at the next frame that reaches it.
     void wait(int msecs)
     {
-        const double until = linkNow() + msecs / 1000.0 * Rate;
+        // A step ends by the link's deadline, as a real wait of a few milliseconds does: a frame that comes after it
+        // comes after the time-out.
+        const double until = std::min(linkNow() + msecs / 1000.0 * Rate,
+                                      linkNow() + std::max(prot::state.TimeoutLeft, 0.0) + 1e-6);
         for (;;) {
             const double next = std::min(stopped_ ? resumeAt_ : until, output_.empty() ? until : output_.front().at);
             if (next >= until) {
                 playOutTo(until);
+                noteQuiet(until);
                 return;
             }
             playOutTo(next);
+            noteQuiet(next);
             if (stopped_ && resumeAt_ <= next) {
                 goOn(resumeAt_);
                 continue;
@@ -117,6 +142,13 @@ public:
             output_.pop_front();
             if (d.bytes.isEmpty())
                 continue;
+            if (d.intact) {
+                lastIntactAt_ = d.at;
+                quietNoted_ = false;
+                damagedSinceIntact_ = false;
+            } else {
+                damagedSinceIntact_ = true;
+            }
             if (debuglog::enabled())
                 debuglog::writeLine(QByteArray("  MODEL delivers answer to send ") + QByteArray::number(d.answers) +
                                     (d.intact ? " intact" : " damaged") + " at " + QByteArray::number(d.at));
@@ -132,19 +164,6 @@ public:
         line = {};
         if (stopped_)
             goOn(linkNow());
-    }
-
-    // The sends before send `first` whose answers the instrument still holds, on their way or not yet made.
-    std::set<int> answersHeldBefore(int first) const
-    {
-        std::set<int> ids;
-        for (const auto& h : held_)
-            if (h.id < first)
-                ids.insert(h.id);
-        for (const auto& o : output_)
-            if (o.answers < first)
-                ids.insert(o.answers);
-        return ids;
     }
 
     // The frame delivered last with these bytes.
@@ -165,6 +184,21 @@ private:
     };
 
     bool chance(double p) { return p > 0 && std::uniform_real_distribution<double>(0, 1)(random_) < p; }
+
+    // Once a whole time-out (the link's, now) has passed since the last intact answer with nothing intact after it,
+    // the sends heard before that answer that the instrument still holds are held across a quiet time-out.
+    void noteQuiet(double now)
+    {
+        if (quietNoted_ || now < lastIntactAt_ + prot::state.TimeoutTime)
+            return;
+        quietNoted_ = true;
+        for (const Held& h : held_)
+            if (heardAt_[std::size_t(h.id)] < lastIntactAt_)
+                heldAcrossQuiet.insert(h.id);
+        for (const Delivery& o : output_)
+            if (heardAt_[std::size_t(o.answers)] < lastIntactAt_)
+                heldAcrossQuiet.insert(o.answers);
+    }
 
     void goOn(double at)
     {
@@ -217,6 +251,12 @@ private:
     std::deque<Held> held_;
     std::deque<Delivery> output_;
     double lineFreeAt_ = 0;
+    std::vector<double> heardAt_;  // by send
+    int lastTransaction_ = -1;
+    QByteArray lastFrame_;
+    double lastIntactAt_ = -1e9;
+    bool quietNoted_ = true;
+    bool damagedSinceIntact_ = false;
 };
 
 // What the program asks: status, thresholds, registration parameters, identification, memory blocks, and a command
@@ -250,7 +290,10 @@ LineState randomTrouble(std::mt19937& random)
     };
     LineState s;
     switch (std::uniform_int_distribution<int>(0, 5)(random)) {
-    case 0: s.loseRequest = 1; break;                      // the cable is out
+    case 0:  // the cable is out: nothing crosses
+        s.loseRequest = 1;
+        s.loseAnswer = 1;
+        break;
     case 1: s.loseRequest = pick({0.2, 0.5, 0.8}); break;  // noise on the way out
     case 2:                                                // trouble on the way back
         s.loseAnswer = pick({0, 0.3, 1});
@@ -295,10 +338,10 @@ protected:
 
     // The outcome of one sequence.
     struct Outcome {
-        int takenAfterQuiet = 0;  // answers taken after a whole time-out of quiet
-        int wrongTakes = 0;       // answers taken for a request asking something else (named ones only, or a fault)
-        bool named = false;       // the sequence is one the README names
-        QStringList faults;       // what went wrong outside them
+        int wrongTakes = 0;    // answers taken for a request asking something else
+        bool excused = false;  // every one of them answered a request the instrument held across a quiet time-out
+        bool heldAcrossQuiet = false;  // the instrument held a request across a quiet time-out
+        QStringList faults;
     };
 
     Outcome runSequence(std::uint32_t seed)
@@ -318,14 +361,12 @@ protected:
         instrument.port = &port;
         port.responder = [&](const QByteArray& frame) { return instrument.heard(frame); };
         port.whileWaiting = [&](int msecs) { instrument.wait(msecs); };
-        // Answers the README names: taken after a quiet time-out for a request asking something else, or held by the
-        // instrument, to requests before the awaited one, when an answer was taken after a quiet time-out.
-        std::set<int> excused;
 
         const std::vector<LineState> palette = {randomTrouble(random), randomTrouble(random), randomTrouble(random)};
         const int badJobs = std::uniform_int_distribution<int>(0, 30)(random);
         const int goodJobs = 8;
         int goodTimeoutsLost = 0;
+        QStringList goodLineFaults;
         for (int j = 0; j < badJobs + goodJobs; ++j) {
             const bool good = j >= badJobs;
             if (j == badJobs)
@@ -344,74 +385,69 @@ protected:
                 const bool errorReply = prot::state.AttemptsLeft < 0;
                 if (!prot::state.ReplyOk && !errorReply) {
                     if (good)
-                        out.faults << QStringLiteral("good line, job %1: no answer within the attempts").arg(j);
+                        goodLineFaults << QStringLiteral("good line, job %1: no answer within the attempts").arg(j);
                     continue;
                 }
-                // Which request did the frame taken answer, and when did it come?
+                // Which request did the frame taken answer?
                 const Delivery* d = instrument.deliveryOf(bytevector::vectorToString(RXInput));
                 if (!d) {
                     out.faults << QStringLiteral("job %1: a frame taken that the instrument never sent").arg(j);
                     break;
                 }
-                const bool afterQuiet = linkNow() - d->at >= prot::state.TimeoutTime * 0.999;
-                const bool right =
-                    instrument.asked[std::size_t(d->answers)] == prot::requestQuestion(prot::state.TxFrame);
-                if (afterQuiet) {
-                    ++out.takenAfterQuiet;
-                    const std::set<int> stillHeld = instrument.answersHeldBefore(firstSend);
-                    if (!right || !stillHeld.empty()) {
-                        out.named = true;
-                        excused.insert(stillHeld.begin(), stillHeld.end());
-                        excused.insert(d->answers);
-                    }
+                if (instrument.asked[std::size_t(d->answers)] != prot::requestQuestion(prot::state.TxFrame)) {
+                    ++out.wrongTakes;
+                    if (instrument.heldAcrossQuiet.count(d->answers))
+                        out.excused = true;
+                    else
+                        out.faults << QStringLiteral(
+                                          "job %1: the answer to send %2 taken for a request asking something else")
+                                          .arg(j)
+                                          .arg(d->answers);
                 }
-                out.wrongTakes += right ? 0 : 1;
-                if (!right && !excused.count(d->answers))
-                    out.faults << QStringLiteral(
-                                      "job %1: the answer to send %2 taken for a request asking something else")
-                                      .arg(j)
-                                      .arg(d->answers);
                 if (good)
-                    goodTimeoutsLost += (sendsMade - 1) + (afterQuiet ? 1 : 0);
+                    goodTimeoutsLost += sendsMade - 1;
                 break;
             }
         }
-        // A named sequence may still have held answers coming once the line is good.
-        if (goodTimeoutsLost > 1 && !out.named)
-            out.faults << QStringLiteral("good line: %1 time-outs lost").arg(goodTimeoutsLost);
-        if (out.named)
-            out.faults.removeIf([](const QString& f) { return f.startsWith("good line"); });
+        if (goodTimeoutsLost > 1)
+            goodLineFaults << QStringLiteral("good line: %1 time-outs lost").arg(goodTimeoutsLost);
+        out.heldAcrossQuiet = !instrument.heldAcrossQuiet.empty();
+        // Where an answer to a request held across a quiet time-out was taken, the rest of its kind may come on a good
+        // line too; every other sequence keeps these checks.
+        if (!out.excused) {
+            out.faults << goodLineFaults;
+            out.faults << instrument.earlyResends;
+        }
         port.responder = nullptr;
         port.whileWaiting = nullptr;
         return out;
     }
 
     FakeSerialIo port;
-    bool debugSequence = false;
 };
 
 TEST_F(ReplyModel, NoAnswerIsTakenForAnotherRequestAndAGoodLineAnswersAtOnce)
 {
     constexpr int Sequences = 4000;
-    int named = 0, quietTakes = 0, wrongTakes = 0, failed = 0;
-    QStringList namedSeeds;
     // TELLURIX_MODEL_SEED=n replays one sequence with the debug log, for a look at what went wrong.
     if (const int only = qEnvironmentVariableIntValue("TELLURIX_MODEL_SEED")) {
         prot::state.DebugMode = true;
         debuglog::open();
-        debugSequence = true;
         const Outcome o = runSequence(std::uint32_t(only));
         std::printf("%s\n%s\n", readFile(debuglog::fileName()).constData(), qPrintable(o.faults.join('\n')));
         debuglog::close();
         return;
     }
+    int heldAcrossQuiet = 0, excused = 0, excusedTakes = 0, failed = 0;
+    QStringList excusedSeeds;
     for (std::uint32_t seed = 1; seed <= Sequences; ++seed) {
         const Outcome o = runSequence(seed);
-        named += o.named ? 1 : 0;
-        if (o.named)
-            namedSeeds << QString::number(seed);
-        quietTakes += o.takenAfterQuiet;
-        wrongTakes += o.wrongTakes;
+        heldAcrossQuiet += o.heldAcrossQuiet ? 1 : 0;
+        if (o.excused) {
+            ++excused;
+            excusedTakes += o.wrongTakes;
+            excusedSeeds << QString::number(seed);
+        }
         if (!o.faults.isEmpty()) {
             ++failed;
             ADD_FAILURE() << "sequence " << seed << ": " << o.faults.join("; ").toStdString();
@@ -419,9 +455,10 @@ TEST_F(ReplyModel, NoAnswerIsTakenForAnotherRequestAndAGoodLineAnswersAtOnce)
                 break;
         }
     }
-    std::printf("%d sequences: %d answers taken after a quiet time-out; %d sequences of the kind the README names, "
-                "with %d answers taken for a request asking something else (sequences %s); %d other sequences failed\n",
-                Sequences, quietTakes, named, wrongTakes, qPrintable(namedSeeds.join(' ')), failed);
+    std::printf("%d sequences: in %d the instrument held a request across a quiet time-out; %d of them had an answer "
+                "taken for a request asking something else (%d answers; sequences %s); %d sequences failed\n",
+                Sequences, heldAcrossQuiet, excused, excusedTakes, qPrintable(excusedSeeds.join(' ')), failed);
+    EXPECT_LE(excused, ExcusedBound);
 }
 
 }  // namespace

@@ -454,3 +454,48 @@ TEST_F(TransferOverPty, AFailingLineForSixtyRequestsCostsNoQuestionOnceItIsBack)
         EXPECT_EQ(questionsOnceBack, 0);
     }
 }
+
+// The instrument stops while one block is asked for over ten transactions (four silent ones and six Retries), then
+// works off its backlog: the program takes the block from the first answer that can only be its own and asks for
+// the next block, whose digit the backlog's second transaction also carries. That transaction's answer comes (same
+// digit and letter, another block), and right then the cable is pulled: the rest of the backlog and the next requests
+// never cross. Nothing comes after that answer for a whole time-out, yet it must not be stored as the next block.
+TEST_F(TransferOverPty, AnAnswerThatMayBeAnotherBlocksIsNeverStoredWhenTheLineGoesQuietBehindIt)
+{
+    const QString name = QStringLiteral("1234_0003_2403111030.tellurix");  // 2500 samples: 25 blocks
+    const QByteArray clean = cleanTransfer(3, name);
+    ASSERT_FALSE(clean.isEmpty());
+
+    // Requests of command 2: the two header requests, eleven blocks, then block twelve's transactions of six sends.
+    constexpr int stalled = 2 + 11;
+    constexpr int heldAnswer = stalled + 6;  // the second transaction's first send
+    simulator->clearFrames();
+    simulator->addFault({.fault = sim::Fault::Stall, .command = 2, .skip = stalled, .delayMs = 3'600'000});
+    // The rest of the backlog (nine transactions in all, and the tenth's send) lost on its way back...
+    simulator->addFault({.fault = sim::Fault::LoseAnswer, .command = 2, .skip = heldAnswer + 1, .times = 48});
+    // ...and the next block's first six sends never heard.
+    simulator->addFault({.fault = sim::Fault::Silence, .command = 2, .skip = heldAnswer + 49, .times = 6});
+    linkclock::setRate(100);
+    prot::state.DebugMode = true;
+    ASSERT_TRUE(debuglog::open());
+    const QString question = QStringLiteral("Data transfer error, try again ?");
+    int questions = 0;
+    script->onShow = [&](const ui::Message& m) {
+        if (m.text != question)
+            return;
+        if (++questions == 6)
+            simulator->endStall();
+        script->answers = {questions <= 20 ? ui::Answer::Retry : ui::Answer::Cancel};
+    };
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+    script->onShow = nullptr;
+    const QByteArray log = readFile(debuglog::fileName());
+    debuglog::close();
+
+    ASSERT_EQ(dataFiles(), QStringList{name}) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(readFile(dataFile(name)) == clean) << "a block holds another block's samples";
+    // The answer was held, and dropped once the line stayed quiet behind it: the next block was asked for again.
+    EXPECT_TRUE(log.contains("  Held   : ")) << "the sequence did not meet the case it is about";
+    EXPECT_TRUE(log.contains("  Dropped: ")) << log.toStdString();
+    EXPECT_EQ(questions, 6) << "the next block needed no question";
+}

@@ -1,0 +1,56 @@
+#include "comm/link/replyrule.h"
+
+#include "comm/link/debuglog.h"
+#include "comm/link/linkstate.h"
+
+#include <algorithm>
+
+namespace prot {
+
+FrameJudgement judgeFrame(char sequence, char letter, const Awaited& awaited)
+{
+    std::vector<const SentRequest*> candidates;
+    if (awaited.inFlight)
+        candidates = awaited.inFlight->mayBeAnsweredBy(sequence, letter);
+    FrameJudgement j;
+    if (!candidates.empty())
+        j.answers = candidates.front()->number;
+    if (!awaited.sequence)
+        j.verdict = Verdict::Reply;
+    else if (sequence != awaited.sequence)
+        j.verdict = Verdict::Late;
+    else if (candidates.empty())
+        j.verdict = Verdict::Reply;
+    else {
+        const auto asks = [&](const SentRequest* r) { return r->question == awaited.question; };
+        if (std::all_of(candidates.begin(), candidates.end(), asks))
+            j.verdict = Verdict::Reply;
+        else if (std::none_of(candidates.begin(), candidates.end(), asks))
+            j.verdict = Verdict::Late;
+        else
+            j.verdict = Verdict::Held;
+    }
+    return j;
+}
+
+void dropLateAnswer(const QByteArray& frame, const FrameJudgement& judgement)
+{
+    if (judgement.answers)
+        state.Unanswered.answered(*judgement.answers);
+    if (debuglog::enabled())
+        debuglog::writeLine("  Late   : sequence digit " + frame.mid(9, 1) + " dropped (" + frame.left(15) + ")");
+}
+
+void decideHeld(const HeldReply& held, HeldEnd end, std::uint64_t transaction)
+{
+    if (end == HeldEnd::FrameFollowed) {
+        dropLateAnswer(held.bytes, held.judgement);
+        return;
+    }
+    state.Unanswered.forgetBefore(transaction);
+    if (debuglog::enabled())
+        debuglog::writeLine("  Dropped: sequence digit " + held.bytes.mid(9, 1) +
+                            ", nothing answered after it; asked again (" + held.bytes.left(15) + ")");
+}
+
+}  // namespace prot
