@@ -369,6 +369,50 @@ TEST_F(FrameLayer, AnAnswerThatMayBeLateIsNeverTaken)
     port.responder = nullptr;
 }
 
+// An error reply carries no letter of the request, so it may answer any listed request with its digit: one that may be
+// the answer to a refused request nine transactions back ends no transaction. Whole, it is held and then dropped
+// after a quiet time-out; garbled, it only fails the attempt.
+TEST_F(FrameLayer, AnErrorReplyThatMayBeAnEarlierRequestsEndsNoTransaction)
+{
+    struct LinkClockRate {
+        ~LinkClockRate() { linkclock::setRate(1); }
+    } restoreRate;
+    QByteArray garbled = sim::Simulator::replyFrame("90011234", '5', 'E', "");
+    garbled[16] = 'x';
+    const struct {
+        const char* name;
+        QByteArray first;  // what the first send of the status read gets
+        const char* line;  // in the debug log
+    } cases[] = {
+        {"whole", sim::Simulator::replyFrame("90011234", '5', 'E', ""), "  Dropped: sequence digit 5"},
+        {"garbled", garbled, "Error1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prot::resetLinkState();
+        prot::state.Connected = true;
+        prot::state.InstrAddress = "90011234";
+        prot::state.DebugMode = true;
+        debuglog::open();
+        std::int16_t status = 0;
+        prot::state.FrameSeqNo = 5;
+        prot::sendFrame(prot::buildFrame("", "S"), status);  // a command the instrument refuses
+        prot::state.FrameSeqNo = 5;
+        int sends = 0;
+        port.clearInput();
+        port.responder = [&](const QByteArray& request) {
+            return ++sends == 1 ? c.first : sim::Simulator::replyFrame("90011234", request[9], 'G', "000B54");
+        };
+        linkclock::setRate(1000);
+        prot::doCommand(9, "");
+        port.responder = nullptr;
+        EXPECT_TRUE(prot::state.ReplyOk);
+        EXPECT_EQ(bytevector::vectorToString(RXData), QByteArray("000B54"));
+        EXPECT_EQ(sends, 2);
+        EXPECT_TRUE(log().contains(c.line)) << log().toStdString();
+    }
+}
+
 // A held frame names the request it may answer by identity: when the list changes while it is held (a nested
 // transaction's answer took the oldest request off it), deciding the frame late takes off no other request.
 TEST_F(FrameLayer, AHeldFrameTakesOffOnlyTheRequestsItNamed)
