@@ -21,14 +21,19 @@ protected:
     void SetUp() override
     {
         TestHome::SetUp();
-        prot::resetLinkState();
         port.open("fake", 57600);
         prot::setPort(&port);
+        ASSERT_TRUE(startOver());
+        prot::state.TimeoutTime = 0.3;
+    }
+    // A new connection with the debug log on: nothing sent yet.
+    bool startOver()
+    {
+        prot::resetLinkState();
         prot::state.Connected = true;
         prot::state.InstrAddress = "90011234";
         prot::state.DebugMode = true;
-        ASSERT_TRUE(debuglog::open());
-        prot::state.TimeoutTime = 0.3;
+        return debuglog::open();
     }
     void TearDown() override
     {
@@ -286,11 +291,7 @@ TEST_F(FrameLayer, AGarbledFrameInABacklogIsSkippedForTheIntactFrameBehindIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        prot::resetLinkState();
-        prot::state.Connected = true;
-        prot::state.InstrAddress = "90011234";
-        prot::state.DebugMode = true;
-        debuglog::open();
+        startOver();
         prot::state.FrameSeqNo = 5;
         prot::state.TxFrame = prot::buildFrame("BLOCK-5", "O");
         port.clearInput();
@@ -323,11 +324,7 @@ TEST_F(FrameLayer, AnAnswerThatMayBeLateIsNeverTaken)
     };
     // Nine transactions back a request with digit 5 asked for block A; the transaction, digit 5 too, asks for B.
     auto arrange = [&] {
-        prot::resetLinkState();
-        prot::state.Connected = true;
-        prot::state.InstrAddress = "90011234";
-        prot::state.DebugMode = true;
-        debuglog::open();
+        startOver();
         std::int16_t status = 0;
         prot::state.FrameSeqNo = 5;
         prot::sendFrame(prot::buildFrame("A", "O"), status);
@@ -389,11 +386,7 @@ TEST_F(FrameLayer, AnErrorReplyThatMayBeAnEarlierRequestsEndsNoTransaction)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        prot::resetLinkState();
-        prot::state.Connected = true;
-        prot::state.InstrAddress = "90011234";
-        prot::state.DebugMode = true;
-        debuglog::open();
+        startOver();
         std::int16_t status = 0;
         prot::state.FrameSeqNo = 5;
         prot::sendFrame(prot::buildFrame("", "S"), status);  // a command the instrument refuses
