@@ -57,6 +57,8 @@ struct LineState {
     double dropByte = 0;      // a payload byte lost on the way: the frame runs into the next one
     double stop = 0;          // the instrument stops at a request it hears, for stopSeconds
     double stopSeconds = 0;
+    double pullInBacklog = 0;  // when it goes on, the cable is pulled at a moment of its backlog, for pullSeconds
+    double pullSeconds = 0;
 };
 
 struct Delivery {
@@ -96,7 +98,7 @@ public:
                                 .arg(id)
                                 .arg(transaction)
                                 .arg(sinceIntact);
-        const bool lost = chance(line.loseRequest);
+        const bool lost = chance(line.loseRequest) || pulled(linkNow());
         if (debuglog::enabled())
             debuglog::writeLine(QByteArray("  MODEL send ") + QByteArray::number(id) + " of transaction " +
                                 QByteArray::number(transaction) +
@@ -123,8 +125,8 @@ public:
     {
         // A step ends by the link's deadline, as a real wait of a few milliseconds does: a frame that comes after it
         // comes after the time-out.
-        const double until = std::min(linkNow() + msecs / 1000.0 * Rate,
-                                      linkNow() + std::max(prot::state.TimeoutLeft, 0.0) + 1e-6);
+        const double until =
+            std::min(linkNow() + msecs / 1000.0 * Rate, linkNow() + std::max(prot::state.TimeoutLeft, 0.0) + 1e-6);
         for (;;) {
             const double next = std::min(stopped_ ? resumeAt_ : until, output_.empty() ? until : output_.front().at);
             if (next >= until) {
@@ -162,6 +164,7 @@ public:
     void lineIsGood()
     {
         line = {};
+        pulledUntil_ = std::min(pulledUntil_, linkNow());
         if (stopped_)
             goOn(linkNow());
     }
@@ -206,7 +209,13 @@ private:
         for (const Held& h : held_)
             answer(h.id, h.frame, at);
         held_.clear();
+        if (chance(line.pullInBacklog)) {
+            pulledFrom_ = std::uniform_real_distribution<double>(at, lineFreeAt_)(random_);
+            pulledUntil_ = pulledFrom_ + line.pullSeconds;
+        }
     }
+
+    bool pulled(double at) const { return at >= pulledFrom_ && at < pulledUntil_; }
 
     // The answer leaves when the request is in and the answers before it are out, and takes its wire time.
     void answer(int id, const QByteArray& frame, double from)
@@ -229,7 +238,7 @@ private:
     {
         QByteArray& bytes = d.bytes;
         const int payloadEnd = int(bytes.size()) - 4;  // payload bytes are 15 .. payloadEnd-1
-        if (chance(line.loseAnswer)) {
+        if (pulled(d.at) || chance(line.loseAnswer)) {
             bytes.clear();
         } else if (chance(line.cutAnswer)) {
             bytes.truncate(std::uniform_int_distribution<int>(1, int(bytes.size()) - 1)(random_));
@@ -251,7 +260,8 @@ private:
     std::deque<Held> held_;
     std::deque<Delivery> output_;
     double lineFreeAt_ = 0;
-    std::vector<double> heardAt_;  // by send
+    double pulledFrom_ = 0, pulledUntil_ = 0;  // the cable is out meanwhile
+    std::vector<double> heardAt_;              // by send
     int lastTransaction_ = -1;
     QByteArray lastFrame_;
     double lastIntactAt_ = -1e9;
@@ -304,6 +314,8 @@ LineState randomTrouble(std::mt19937& random)
     case 3:  // the instrument stops now and then
         s.stop = pick({0.05, 0.3});
         s.stopSeconds = pick({0.5, 3, 20, 120, 600});
+        s.pullInBacklog = pick({0, 0.5});  // and the cable pulled while it works off its backlog
+        s.pullSeconds = pick({3, 10, 120});
         break;
     case 4:  // all at once
         s.loseRequest = pick({0.3, 0.7});
@@ -312,6 +324,8 @@ LineState randomTrouble(std::mt19937& random)
         s.garbleAnswer = 0.1;
         s.stop = 0.1;
         s.stopSeconds = pick({3, 60, 300});
+        s.pullInBacklog = 0.3;
+        s.pullSeconds = pick({3, 10, 120});
         break;
     default: break;  // a good stretch
     }
