@@ -65,6 +65,24 @@ if [ ! -f "$TELLURIX_HOME/Instruments.ini" ]; then
     "$TELLURIX_SIM_SERIAL" "$HOME/ProjectData/$TELLURIX_SIM_SERIAL" > "$TELLURIX_HOME/Instruments.ini"
 fi
 
+# TellurixPC starts with the instrument chosen when it last ended ("DBsettings", section [Settings] of its per-user
+# settings). Its default names no instrument, so a first run starts with the simulated one chosen; a stored choice
+# is kept. The file is where the program keeps it: TELLURIX_CONFIG_HOME, else XDG_CONFIG_HOME or ~/.config, then
+# /Tellurix.
+settings_folder=${TELLURIX_CONFIG_HOME:-${XDG_CONFIG_HOME:-$HOME/.config}/Tellurix}
+settings=$settings_folder/TlxPC2.ini
+if ! { [ -f "$settings" ] &&
+       awk '{ sub(/\r$/, "") } /^\[/ { inSettings = ($0 == "[Settings]") }
+            inSettings && /^[ \t]*DBsettings[ \t]*=/ { found = 1 } END { exit !found }' "$settings"; }; then
+  mkdir -p "$settings_folder"
+  [ -f "$settings" ] || : > "$settings"
+  awk -v line="DBsettings=$TELLURIX_SIM_SERIAL" '
+    { print }
+    !done && /^\[Settings\]\r?$/ { print line; done = 1 }
+    END { if (!done) { if (NR) print ""; print "[Settings]"; print line } }' "$settings" > "$settings.new"
+  mv "$settings.new" "$settings"
+fi
+
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec scripts/start-programs.sh
 else

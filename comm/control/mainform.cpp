@@ -102,6 +102,8 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     theInstance = this;
     setObjectName(QStringLiteral("mainform"));
     session_ = new InstrumentSession(*this, this);
+    heldClickTimer_ = new QTimer(this);
+    heldClickTimer_->setObjectName(QStringLiteral("heldClickTimer"));
 
     buildMenus();
     auto* central = new QWidget(this);
@@ -389,6 +391,7 @@ void mainform::connectHandlers()
         connect(transfer_butt[std::size_t(i)], &QPushButton::clicked, this, [this, i] { transfer_butt_Click(i); });
     connect(session_->Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     connect(session_->Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+    connect(heldClickTimer_, &QTimer::timeout, this, [this] { runHeldClick(); });
     // Only the user's edits count as changes, not the values the worker shows.
     connect(reg_time_combo, &QComboBox::activated, this, [this] { reg_time_combo_Change(); });
     connect(reg_time_combo->lineEdit(), &QLineEdit::textEdited, this, [this] { reg_time_combo_Change(); });

@@ -29,9 +29,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringList>
+#include <QTimer>
 #include <QTreeView>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -132,6 +134,10 @@ public:
 
     // The transfer buttons: 0 "All to PC", 1 "New to PC", 2 "Marked to PC".
     void transfer_butt_Click(int Index);
+    // Refresh and the transfer buttons clicked while the worker's cyclic read waits for the instrument (no hourglass
+    // shows for it, and its wait lets the click in): the click is held under the hourglass and run once no
+    // transaction runs any more. False: no transaction runs, or the hourglass shows; the handler goes on as usual.
+    bool holdClickWhileTransactionWaits(std::function<void()> click);
 
     // ---- The PC side ----
     // The saved files of the folder in Dir1, and the transfer start that fills it. Built with the window.
@@ -244,6 +250,8 @@ private:
     // The not-connected state after a modem-down ending, once no job with the instrument runs any more.
     void finishModemDown();
     bool instrumentJobRunning() const;  // a worker tick, the registration list read or a transfer batch
+    void runHeldClick();
+    void dropHeldClick();  // the link ends: a held click goes with it
     void showFrequencyItems(bool kiloHertz);
     void showThresholdBox(int index);
     bool settingsEditable() const;  // not busy, connected, clock setting not refused
@@ -255,6 +263,8 @@ private:
     bool FolderEventsHeld = false;  // start-up: a change of Dir1 starts no scan of the saved files
     QString ConnectDataPath;        // data folder of the instrument handed to the connection dialog
     dlgReadRegs* readRegs = nullptr;
+    std::function<void()> heldClick_;
+    QTimer* heldClickTimer_;  // 0 ms: looks at every pass of window events whether the transaction has ended
 
     // Menus.
     QMenu* mfile;

@@ -46,6 +46,7 @@ void mainform::clearInstrumentPanel()
 
 void mainform::connection(bool state)
 {
+    dropHeldClick();
     {
         const Hourglass hourglass(*this);
         session_->setConnected(state);
@@ -106,6 +107,7 @@ void mainform::portFailed(const QString& reason)
 void mainform::linkLost(const QString& text, ui::Icon icon)
 {
     session_->Timer2->stop();
+    dropHeldClick();
     Dialing::EndConnection();
     ui::message(text, QCoreApplication::applicationName(), icon);
     modemDownPending = true;

@@ -11,8 +11,9 @@
 
 void mainform::refresh_inst_list_Click()
 {
-    // One transaction at a time on the port: a click that comes while one waits (its events run) is ignored.
-    if (busy() || prot::transactionsRunning() > 0)
+    // One transaction at a time on the port: a click that comes while one waits (its events run) is held until it
+    // has ended. The worker's own call after its status refresh comes between transactions.
+    if (holdClickWhileTransactionWaits([this] { refresh_inst_list_Click(); }) || busy())
         return;
     const Hourglass hourglass(*this);
     read_registration_list();

@@ -7,6 +7,8 @@
 
 void mainform::transfer_butt_Click(int Index)
 {
+    if (holdClickWhileTransactionWaits([this, Index] { transfer_butt_Click(Index); }))
+        return;
     transfer->transfer_butt_Click(Index);
 }
 

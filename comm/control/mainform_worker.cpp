@@ -1,8 +1,10 @@
 // The worker's side of the window: the session's Timer2 runs the tick, the clock buttons post their requests,
-// and what the tick reads is shown in the panel.
+// what the tick reads is shown in the panel, and a click that comes while its read waits is held until it ends.
 #include "comm/control/instrument_replies.h"
 #include "comm/control/mainform.h"
 #include "comm/link/prot.h"
+
+#include <utility>
 
 namespace replies = instrument_replies;
 
@@ -36,6 +38,37 @@ void mainform::time_sync_butt_Click()
     pc_time->clear();
     set_mouse_pointer(HourglassPointer);  // the worker ends it once the clock is done
     update();
+}
+
+bool mainform::holdClickWhileTransactionWaits(std::function<void()> click)
+{
+    if (busy() || prot::transactionsRunning() == 0)
+        return false;
+    // The hourglass shows at once, so a second click meanwhile adds nothing.
+    heldClick_ = std::move(click);
+    set_mouse_pointer(HourglassPointer);
+    heldClickTimer_->start();
+    return true;
+}
+
+void mainform::runHeldClick()
+{
+    // The transaction's waits let window events run, this timer's too: the click waits on until it has ended.
+    if (prot::transactionsRunning() > 0)
+        return;
+    const std::function<void()> click = std::exchange(heldClick_, nullptr);
+    heldClickTimer_->stop();
+    if (prot::state.DisconnectRequest)
+        return;                        // the disconnect keeps its hourglass until it has run
+    set_mouse_pointer(NormalPointer);  // the handler's own busy check looks at the hourglass
+    if (click && prot::state.Connected)
+        click();
+}
+
+void mainform::dropHeldClick()
+{
+    heldClick_ = nullptr;
+    heldClickTimer_->stop();
 }
 
 void mainform::showClockSyncLocked(bool locked)

@@ -7,6 +7,8 @@
 #include "payloads.h"
 #include "platform/serialio.h"
 
+#include <QRegularExpression>
+
 using sim::Fault;
 
 namespace {
@@ -282,8 +284,8 @@ TEST_F(ConnectedWindow, ThePortCarriesOneTransactionAtATime)
 {
     ASSERT_TRUE(connectInstrument());
 
-    // Refresh clicked while the worker waits for a thresholds reply is ignored: no list read starts inside
-    // that transaction.
+    // Refresh clicked while the worker waits for a thresholds reply: the list is read once that transaction has
+    // ended, not inside it.
     simulator->addFault({Fault::Silence, 8, 0, 1});
     simulator->clearFrames();
     bool clicked = false;
@@ -295,7 +297,9 @@ TEST_F(ConnectedWindow, ThePortCarriesOneTransactionAtATime)
     };
     ASSERT_TRUE(waitFor([&] { return frames('s').size() >= 1; }));
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(letters(frames()).left(3), "tts") << "the thresholds read, its second attempt, then the next part";
+    EXPECT_TRUE(QRegularExpression("^ttN+s").match(QString::fromLatin1(letters(frames()))).hasMatch())
+        << letters(frames()).constData() << ": the thresholds read, its second attempt, the list, then the next part";
+    EXPECT_EQ(rows(), expectedRows());
 
     // Disconnect clicked while the worker waits for a status reply: the transaction gives up first (its
     // remaining attempt fails at once), then the "R" frame goes out and the port closes.

@@ -1,18 +1,21 @@
 // The transfer through the main window, connected to the simulated instrument over a real pseudo-terminal:
 // the transfer buttons make exact files in the instrument's data folder and the saved-file list shows them;
 // "New to PC" then finds nothing; marked rows; a cancel in the middle; buttons that wait while the window
-// works with the instrument; the instrument that stays while connected.
+// works with the instrument, or run once the worker's read has ended; the instrument that stays while connected.
 #include "connectedhome.h"
 
 #include "../transfer/eventfixtures.h"
 #include "../transfer/saveasscript.h"
 #include "../transfer/transferfiles.h"
+#include "comm/link/prot.h"
 #include "comm/transfer/transfering_status.h"
 #include "comm/transfer/transferstart.h"
 #include "platform/settingsstore.h"
 #include "platform/vb.h"
 
 #include <QApplication>
+#include <QFile>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -174,18 +177,12 @@ TEST_F(ConnectedTransfer, TransferButtonsWaitForTheInstrumentAndTheInstrumentSta
     QCoreApplication::processEvents();
     EXPECT_EQ(opened, "") << "no instrument database while connected";
 
-    // A transfer click while the worker waits for a reply (its events run), and one while the hourglass of
-    // a clock read shows, are ignored: no transfer inside another transaction.
+    // A transfer click while the hourglass of a clock read shows is ignored.
     const struct {
         const char* when;
         std::function<void()> arrange;
         std::function<bool()> clickNow;  // asked every few milliseconds, inside the program's waits too
     } cases[] = {
-        {"the worker waits for the thresholds",
-         [this] {
-             simulator->addFault({sim::Fault::Silence, 8, 0, 1});
-         },
-         [this] { return frames('t').size() >= 1; }},
         {"a clock read is asked for", [this] { QTest::mouseClick(controls().time_read_butt, Qt::LeftButton); },
          [this] { return main->session().ClockReadRequest; }},
     };
@@ -214,6 +211,84 @@ TEST_F(ConnectedTransfer, TransferButtonsWaitForTheInstrumentAndTheInstrumentSta
     EXPECT_TRUE(controls().btnEditInstruments->isEnabled());
     EXPECT_TRUE(controls().cboInstruments->isEnabled());
     EXPECT_TRUE(controls().Dir1->isEnabled());
+}
+
+// The worker's cyclic read shows no hourglass, yet its transaction waits for the instrument while window events
+// run. "All to PC" clicked then shows the hourglass at once and runs once that transaction has ended, never inside
+// it; the clicks that come meanwhile add nothing. With the cable out the read fails, and so does the transfer, with
+// its own message.
+TEST_F(ConnectedTransfer, AClickWhileTheWorkerReadsRunsOnceThatReadHasEnded)
+{
+    ASSERT_TRUE(connectInstrument());
+    const struct {
+        const char* when;
+        char read;  // the letter of the worker's read the click comes in
+        std::function<void()> arrange;
+        bool cableOut;
+    } cases[] = {
+        {"the status reply comes late", 'G',
+         [this] { simulator->addFault({.fault = sim::Fault::Delay, .command = 9, .delayMs = 100}); }, false},
+        {"the thresholds read's first request goes unanswered", 't',
+         [this] { simulator->addFault({.fault = sim::Fault::Silence, .command = 8}); }, false},
+        {"the cable is out", 'G', [this] { simulator->pullCable(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        ASSERT_TRUE(waitFor([this] { return !main->busy(); }));
+        for (const QString& name : dataFiles())
+            QFile::remove(file(name));
+        simulator->clearFaults();
+        simulator->clearFrames();
+        dialogs.shown.clear();
+        script->messages.clear();
+        const QByteArray read(1, c.read);
+        auto workerReads = [this](const QByteArray& letter, bool is) {
+            return !main->busy() && prot::transactionsRunning() > 0 && (prot::state.CmdLetter == letter) == is;
+        };
+        bool clicked = false, hourglassAtOnce = false, listRead = false, workerMovedOn = false;
+        QList<int> transactionsAtDialog;
+        dialogs.whileShown = [&] { transactionsAtDialog << prot::transactionsRunning(); };
+        onTick = [&] {
+            listRead = listRead || main->session().ReadingRegistrations;
+            if (!clicked && workerReads(read, true)) {
+                clicked = true;
+                QTest::mouseClick(controls().transfer_butt[0], Qt::LeftButton);
+                hourglassAtOnce = main->busy();
+                QTest::mouseClick(controls().transfer_butt[0], Qt::LeftButton);
+                QTest::mouseClick(controls().refresh_inst_list, Qt::LeftButton);
+            }
+            workerMovedOn = workerMovedOn || (clicked && workerReads(read, false));
+        };
+        c.arrange();
+        ASSERT_TRUE(waitFor([&] { return workerMovedOn; }));
+        onTick = nullptr;
+        dialogs.whileShown = nullptr;
+
+        EXPECT_TRUE(hourglassAtOnce);
+        ASSERT_EQ(dialogs.shown.size(), 3) << "one batch";
+        EXPECT_EQ(transactionsAtDialog, QList<int>(3, 0)) << "the batch runs outside the worker's transaction";
+        EXPECT_FALSE(listRead) << "the clicks that came meanwhile add nothing";
+        if (c.cableOut) {
+            EXPECT_EQ(messageTexts(), QStringList(3, "Transfer error, no file created."));
+            EXPECT_TRUE(dataFiles().isEmpty());
+            simulator->plugCable();
+            continue;
+        }
+        // The first memory request follows the read's answer.
+        const QList<sim::RecordedFrame> all = frames();
+        const auto firstBlock = std::find_if(all.begin(), all.end(), [](const auto& f) { return f.letter == 'O'; });
+        ASSERT_NE(firstBlock, all.end());
+        ASSERT_NE(firstBlock, all.begin());
+        const sim::RecordedFrame& before = *(firstBlock - 1);
+        EXPECT_EQ(before.letter, c.read);
+        EXPECT_TRUE(before.answered);
+        EXPECT_LE(before.replyDone, firstBlock->time);
+        EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
+        EXPECT_TRUE(fileCodes(readFile(file("1234_0001_2403110805.tellurix"))) == simulator->sampleCodes(OldEvent));
+        EXPECT_TRUE(histogramCodes(readFile(file("1234_0002.histogram"))) == simulator->sampleCodes(Histogram));
+        EXPECT_TRUE(fileCodes(readFile(file("1234_0003_2403111030.tellurix"))) == simulator->sampleCodes(NewEvent));
+    }
+    EXPECT_EQ(simulator->violations(), 0);
 }
 
 // Pictures of the connected window with its saved-file list filled, and of the transfer window while it
