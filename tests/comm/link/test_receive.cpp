@@ -366,6 +366,52 @@ TEST_F(FrameLayer, AnAnswerThatMayBeLateIsNeverTaken)
     port.responder = nullptr;
 }
 
+// A held frame waits a whole time-out from its own arrival, not from the send: a frame that comes half a time-out
+// after it, when the send's time-out has passed, still decides it late, and the reply behind it is taken with no
+// second send. The clock is played out in steps of a fiftieth of the time-out.
+TEST_F(FrameLayer, AHeldFrameWaitsAWholeTimeOutFromItsArrival)
+{
+    double played = 0;
+    linkclock::setRealTimeSource([&] { return played; });
+    struct RealTime {
+        ~RealTime() { linkclock::setRealTimeSource({}); }
+    } restoreClock;
+    auto frame = [](char seq, const QByteArray& payload) {
+        return sim::Simulator::replyFrame("90011234", seq, 'O', payload);
+    };
+    std::int16_t status = 0;
+    prot::state.FrameSeqNo = 5;
+    prot::sendFrame(prot::buildFrame("A", "O"), status);  // nine transactions back, the same digit
+    prot::state.FrameSeqNo = 5;
+    port.clearInput();
+    int sends = 0;
+    port.responder = [&](const QByteArray&) {
+        ++sends;
+        return QByteArray();
+    };
+    constexpr double T = 2;  // a memory block's time-out
+    double sent = 0;
+    bool heldFed = false, replyFed = false;
+    port.whileWaiting = [&](int) {
+        played += T / 50;
+        if (!heldFed && played - sent >= 0.9 * T) {
+            heldFed = true;
+            port.feed(frame('5', "A"));  // held: block A's answer, or block B's
+        } else if (heldFed && !replyFed && played - sent >= 1.4 * T) {
+            replyFed = true;
+            port.feed(frame('5', "B"));
+        }
+    };
+    prot::doCommand(2, "B");
+    port.responder = nullptr;
+    port.whileWaiting = nullptr;
+    ASSERT_EQ(prot::state.TimeoutTime, T);
+    EXPECT_TRUE(prot::state.ReplyOk);
+    EXPECT_EQ(bytevector::vectorToString(RXData), QByteArray("B"));
+    EXPECT_EQ(sends, 1) << log().toStdString();
+    EXPECT_TRUE(log().contains("  Held   : sequence digit 5"));
+}
+
 // An error reply carries no letter of the request, so it may answer any listed request with its digit: one that may be
 // the answer to a refused request nine transactions back ends no transaction. Whole, it is held and then dropped
 // after a quiet time-out; garbled, it only fails the attempt.

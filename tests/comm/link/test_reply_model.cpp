@@ -123,10 +123,11 @@ public:
     // The played-out time passes while the program waits; it stops early at the next frame that reaches it.
     void wait(int msecs)
     {
-        // A step ends by the link's deadline, as a real wait of a few milliseconds does: a frame that comes after it
-        // comes after the time-out.
-        const double until =
-            std::min(linkNow() + msecs / 1000.0 * Rate, linkNow() + std::max(prot::state.TimeoutLeft, 0.0) + 1e-6);
+        // A step ends by the link's deadline, and lasts a sixteenth of its time-out at the most, as a real wait of a
+        // few milliseconds does: a frame that comes after the deadline comes after the time-out, and the link looks at
+        // the line often enough for a decision made too early to show.
+        const double until = linkNow() + std::min({msecs / 1000.0 * Rate, std::max(prot::state.TimeoutLeft, 0.0) + 1e-6,
+                                                   prot::state.TimeoutTime / 16});
         for (;;) {
             const double next = std::min(stopped_ ? resumeAt_ : until, output_.empty() ? until : output_.front().at);
             if (next >= until) {
