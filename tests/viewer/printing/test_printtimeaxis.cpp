@@ -1,6 +1,7 @@
 // The printed time axis of a long event, read back from the PDF with poppler: labels in the time column at the
-// step of the printed span, never on one another, the sample text's "s/div" with them. The pages go to
-// TELLURIX_SCREENSHOTS as page-150s.pdf/.png and page-150s-zoomed.pdf/.png when it is set.
+// step of the printed span up to the last step inside the record, never on one another, the sample text's "s/div"
+// with them. The pages go to TELLURIX_SCREENSHOTS as page-150s.pdf/.png, page-150s-zoomed.pdf/.png and
+// page-250s.pdf/.png when it is set.
 #include "eventprintfixture.h"
 #include "printtools.h"
 
@@ -18,14 +19,21 @@ namespace {
 
 using PrintedLongEvent = EventPrintTest;
 
-// 150 s at 200 Hz, 2 s before the trigger: a slow sine on each channel.
-fixtures::EventFileSpec event150s()
+// The given seconds at 200 Hz, the given samples of them before the trigger: a slow sine on each channel.
+fixtures::EventFileSpec slowSines(int seconds, int pretrigSamples)
 {
-    fixtures::EventFileSpec spec = MainWindowTest::event(150 * 200, 200, [](int ch, int i) -> std::int16_t {
+    fixtures::EventFileSpec spec = MainWindowTest::event(seconds * 200, 200, [](int ch, int i) -> std::int16_t {
         return std::int16_t(std::lround(800 * std::sin(i * (0.002 + 0.001 * ch))));
     });
-    spec.seconds = 150;
-    spec.pretrigSamples = 400;
+    spec.seconds = std::int16_t(seconds);
+    spec.pretrigSamples = std::int16_t(pretrigSamples);
+    return spec;
+}
+
+// 150 s, 2 s before the trigger.
+fixtures::EventFileSpec event150s()
+{
+    fixtures::EventFileSpec spec = slowSines(150, 400);
     spec.info[0] = "Quarry blast";
     return spec;
 }
@@ -77,14 +85,15 @@ TEST_F(PrintedLongEvent, TheTimeLabelsOfA150SecondEventStandApart)
     p.cursor->setChecked(false);
     p.printzoom->setChecked(false);
 
-    // The whole record: every 20 s from the trigger, where a 2 s step printed 75 labels on one another.
+    // The whole record: every 20 s from the trigger up to the last step inside it, where a 2 s step printed 75
+    // labels on one another.
     const QString pdf = path("page-150s.pdf");
     printing::printToPdf(pdf);
     keep(pdf, "page-150s");
     expectReadsWell(pdf, reading({1, 1, 1, 1}, true, false));
     const double x0 = (p.leftMargin + p.vp.TextWidth("+00.00")) / 20;
     QList<PdfWord> labels = timeLabels(pdfWords(pdf), x0);
-    EXPECT_EQ(texts(labels), QStringList({"0", "20", "40", "60", "80", "100", "120"}));
+    EXPECT_EQ(texts(labels), QStringList({"0", "20", "40", "60", "80", "100", "120", "140"}));
     expectApart(labels);
     EXPECT_TRUE(pdfText(pdf).contains("20 s/div")) << pdfText(pdf).toStdString();
 
@@ -104,6 +113,33 @@ TEST_F(PrintedLongEvent, TheTimeLabelsOfA150SecondEventStandApart)
         EXPECT_EQ(labels[i].text.toInt() - labels[i - 1].text.toInt(), 5) << labels[i].text.toStdString();
     expectApart(labels);
     EXPECT_TRUE(pdfText(zoomed).contains("5 s/div"));
+}
+
+TEST_F(PrintedLongEvent, TheLastStepBeforeTheEndOfA250SecondEventIsLabelled)
+{
+    // 250 s from the trigger on: a label every minute, the last at 240 s, 10 s before the end, and the 0 at the
+    // top of the bands printed inside them.
+    openEvent(slowSines(250, 0), "long250.tellurix");
+    preview& p = Form<preview>::get();
+    p.samplesOnly->setChecked(true);
+    for (int i = 0; i < 4; ++i)
+        p.channelOn[i]->setValue(1);
+    p.cursor->setChecked(false);
+    p.printzoom->setChecked(false);
+
+    const QString pdf = path("page-250s.pdf");
+    printing::printToPdf(pdf);
+    keep(pdf, "page-250s");
+    expectReadsWell(pdf, reading({1, 1, 1, 1}, true, false));
+    const double x0 = (p.leftMargin + p.vp.TextWidth("+00.00")) / 20;
+    const QList<PdfWord> labels = timeLabels(pdfWords(pdf), x0);
+    EXPECT_EQ(texts(labels), QStringList({"0", "60", "120", "180", "240"}));
+    expectApart(labels);
+    EXPECT_TRUE(pdfText(pdf).contains("60 s/div"));
+    // 240 s at 96 % of the bands' height: 4 minutes' spacing below the 0, as the other labels stand.
+    ASSERT_EQ(labels.size(), 5);
+    const double minute = labels[2].box.center().y() - labels[1].box.center().y();
+    EXPECT_NEAR(labels[4].box.center().y() - labels[1].box.center().y(), 3 * minute, 1);
 }
 
 }  // namespace
