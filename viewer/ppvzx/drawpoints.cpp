@@ -61,9 +61,9 @@ struct Placing {
 struct PaperEdgeMark {
     QString text;
     QPointF at;  // the number's text box
-    double width, height;
+    double width = 0, height = 0;
     QPolygonF triangle;
-    int colour;
+    int colour = 0;
     bool numberCovered = false;  // by the number of a mark printed after it: left out
 
     QRectF numberBox() const { return {at, QSizeF(width, height)}; }
