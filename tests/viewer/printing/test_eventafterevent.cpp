@@ -1,6 +1,7 @@
 // An event opened with File > Open after another shows and prints what it shows and prints when the program is
-// started with it: the info panels' texts and the printed page's text, whichever event was open before. While
-// a question of the load is open (copy the previous texts?), the panels behind it already show the new event.
+// started with it: the info panels' texts and the printed page's text, whichever event was open before. The
+// panels hold the new event's texts from when they are built, before the strips are drawn again: already while
+// a question of the load (copy the previous texts?) is open.
 #include "eventprintfixture.h"
 #include "printtools.h"
 
@@ -130,7 +131,7 @@ TEST_F(EventAfterEvent, PanelsAndPageAreTheOpenEventsWhateverWasOpenBefore)
         EXPECT_EQ(opened.page, expected.page);
         EXPECT_EQ(duringQuestions.size(), c.question ? 1u : 0u);
         for (const std::string& during : duringQuestions)
-            EXPECT_EQ(during, expected.panels) << "behind the question";
+            EXPECT_EQ(during, expected.panels) << "while the question is open";
         restartProgram();
     }
     // What the cases above stand on: only the event with V, L and T on has the vector line, on screen and paper.
