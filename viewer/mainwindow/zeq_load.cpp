@@ -116,6 +116,15 @@ void zeq::loadEventFile(const QString& path)
     }
     mainGlobals.eventFilePath = path;
     drawingFailureShown = false;
+    // The channels switched on are the new event's before anything is worked out from them: the panels' texts
+    // and measures (the vector sum needs channels 1 to 3 on) belong to the event now open, whatever was before.
+    OptionSettings& store = options_::settings();
+    std::array<int, 4> on{};
+    for (int i = 0; i < 4; ++i) {
+        store.setScaleMode(i, graph::ScaleMode::normalize);
+        on[std::size_t(i)] = eventData.channelOff[std::size_t(i)] ? 0 : 1;
+    }
+    store.setChannelStates(on);
 
     if (eventData.nSamplesPerChannel > largeDataSet)
         ui::message(
@@ -127,13 +136,6 @@ void zeq::loadEventFile(const QString& path)
 
     enableAfterLoad();
     eventData.previousNPoints = 0;
-    OptionSettings& store = options_::settings();
-    std::array<int, 4> on{};
-    for (int i = 0; i < 4; ++i) {
-        store.setScaleMode(i, graph::ScaleMode::normalize);
-        on[std::size_t(i)] = eventData.channelOff[std::size_t(i)] ? 0 : 1;
-    }
-    store.setChannelStates(on);
     // A new record is shown from its start, also while zoomed: the old position could show an empty stretch
     // with the trigger out of sight. The zoom stays.
     VScroll1->setValue(0);

@@ -6,6 +6,7 @@
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/eventdata/global.h"
 #include "viewer/eventdata/sampledata.h"
+#include "viewer/mainwindow/graphdraw.h"
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/mainwindow/zeq_.h"
 #include "viewer/session/viewersession.h"
@@ -96,8 +97,10 @@ void zeq::setMainWindowTexts(bool showToolbox)
         labels += L("vectorMax") + crlf;
     labels += L("timeScale");
     sampleText->setText(labels);
+    // The step of the record now loaded, at the zoom shown: after a load the last drawing's step is still the
+    // previous event's until the strips are drawn again.
     QString values;
-    set_sample_texts(viewerSession().view().timeAxisStep, values);
+    set_sample_texts(graph::timeAxis(viewerSession().view(), false).step, values);
     sampleTextValue->setText(values);
 
     for (int ch = 0; ch < 4; ++ch) {

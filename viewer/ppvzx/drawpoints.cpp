@@ -59,22 +59,24 @@ struct Placing {
 // A mark of a peak beyond the axes as it goes on paper, at page coordinates: printed after the limit lines, over
 // everything else, as the window draws it.
 struct PaperEdgeMark {
+    bool onPaper = false;  // its channel is printed; the rest is left empty when not
     QString text;
     QPointF at;  // the number's text box
-    double width, height;
+    double width = 0, height = 0;
     QPolygonF triangle;
-    int colour;
+    int colour = 0;
     bool numberCovered = false;  // by the number of a mark printed after it: left out
 
     QRectF numberBox() const { return {at, QSizeF(width, height)}; }
 };
 
 // A mark at the edge as one pass made it: its peak, which sets the order the marks are drawn in, its marker, and
-// on paper what is printed of it.
+// on paper what is printed of it. Held whole rather than as an optional: the sort moves the marks, and a move of
+// an empty optional's storage reads as uninitialized to the compiler's checks.
 struct EdgeMark {
     double peak;  // mm/s
     MarkerRef marker;
-    std::optional<PaperEdgeMark> paper;
+    PaperEdgeMark paper;
 };
 
 // The number, unless one printed later covers it, then its open triangle in the channel's colour; the pen keeps
@@ -144,14 +146,14 @@ void drawMarkers(int ch, PpvzxDiagram& d, const DiagramSource& source, PrintDevi
         const double av = Global::roundToSignificant(inMillimetres ? a : a / 25.4, 3);
         m.hover = velocityTag + numbers.cstr(av) + frequencyTag + numbers.cstr(Global::roundToSignificant(f, 3));
         m.visible = true;
-        std::optional<PaperEdgeMark> onPage;
+        PaperEdgeMark onPage;
         if (onPaper) {
             const MarkerPlace printed = placeMarker(*p, axes, QSizeF(w, h));
             const QPointF at = innerOnPage + printed.centre - QPointF(w / 2, h / 2);
             if (printed.outward.isEmpty())
                 target->TextBox(text, at.x(), at.y(), w, 0);
             else
-                onPage = PaperEdgeMark{text, at, w, h, printed.outward.translated(innerOnPage), colour};
+                onPage = PaperEdgeMark{true, text, at, w, h, printed.outward.translated(innerOnPage), colour};
         }
         if (!place.outward.isEmpty())
             edgeMarks.push_back({a, {ch, std::size_t(k)}, std::move(onPage)});
@@ -211,9 +213,9 @@ void coverNumbers(PpvzxDiagram& d, std::vector<EdgeMark>& edgeMarks)
         DiagramMarker& drawn = marker(*m);
         drawn.numberCovered = std::any_of(
             m + 1, edgeMarks.end(), [&](const EdgeMark& later) { return marker(later).box.intersects(drawn.box); });
-        if (m->paper)
-            m->paper->numberCovered = std::any_of(m + 1, edgeMarks.end(), [&](const EdgeMark& later) {
-                return later.paper && later.paper->numberBox().intersects(m->paper->numberBox());
+        if (m->paper.onPaper)
+            m->paper.numberCovered = std::any_of(m + 1, edgeMarks.end(), [&](const EdgeMark& later) {
+                return later.paper.onPaper && later.paper.numberBox().intersects(m->paper.numberBox());
             });
     }
 }
@@ -245,8 +247,8 @@ void drawPointsAndLimitLines(PpvzxDiagram& d, const DiagramSource& source, Print
         d.edgeMarks.push_back(m.marker);
     coverNumbers(d, edgeMarks);
     for (const EdgeMark& m : edgeMarks)
-        if (m.paper)
-            printEdgeMark(*target, *m.paper);
+        if (m.paper.onPaper)
+            printEdgeMark(*target, m.paper);
 }
 
 }  // namespace extraGraph_

@@ -213,7 +213,10 @@ void drawTimeLabels(QPainter& painter, const QRect& column, const std::vector<Ti
     auto first = std::lower_bound(labels.begin(), labels.end(), double(visibleTop - h),
                                   [rowHeight](const TimeLabel& l, double top) { return l.row * rowHeight < top; });
     for (auto it = first; it != labels.end() && it->row * rowHeight - h <= visibleBottom; ++it) {
-        const int top = int(std::nearbyint(it->row * rowHeight)) - h / 2;
+        // Centred on its row, but whole inside the column: the label at a record's first row (no pretrigger) is
+        // not cut in half by the column's top edge, as on paper.
+        const int centred = int(std::nearbyint(it->row * rowHeight)) - h / 2;
+        const int top = std::max(0, std::min(centred, column.height() - h));
         painter.drawText(QRect(column.left(), column.top() + top, column.width(), h), Qt::AlignCenter, it->text);
     }
 }

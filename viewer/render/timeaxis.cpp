@@ -1,6 +1,7 @@
 #include "viewer/render/timeaxis.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "platform/vb.h"
@@ -48,6 +49,22 @@ constexpr Bound bounds[] = {
     {0.0625, 0.01, "#0.00"},
 };
 
+// The most labels or lines a record of nSec seconds can hold at step: a guard on the running sum, whose own end
+// is the record's. None when the count is beyond reason.
+std::optional<std::int32_t> mostSteps(double nSec, double step)
+{
+    const double steps = std::ceil(nSec / step) + 1;
+    if (!(steps >= 0 && steps <= double(std::numeric_limits<std::int32_t>::max())))
+        return std::nullopt;
+    return std::int32_t(steps);
+}
+
+// Trigger time t lies inside the record, more than `margin` seconds before its end.
+bool beforeTheEnd(double t, double margin, double nSec, double pretrig)
+{
+    return t + margin < nSec - pretrig;
+}
+
 }  // namespace
 
 TimeAxis timeAxisFor(double span)
@@ -67,15 +84,17 @@ std::vector<TimeLabel> timeLabels(double nSec, double pretrig, double rsDt, doub
     std::vector<TimeLabel> labels;
     if (!(step > 0) || !(rsDt > 0) || !std::isfinite(nSec) || !std::isfinite(pretrig))
         return labels;
-    const std::optional<std::int32_t> bound = vb::clng(nSec / step - 1);
-    if (!bound)
+    const std::optional<std::int32_t> most = mostSteps(nSec, step);
+    if (!most)
         return labels;
     double t = 0;
     while (t - step > -pretrig)
         t -= step;
     double y = axis::rowOfTime(t, pretrig, rsDt);
     const double dy = step / rsDt;
-    for (std::int32_t i = 0; i <= *bound && t + 0.1 * step < nSec - pretrig; ++i) {
+    // Every step inside the record has its label, except one within a tenth of a step of the end, which would
+    // stand on the strip's last rows.
+    for (std::int32_t i = 0; i < *most && beforeTheEnd(t, 0.1 * step, nSec, pretrig); ++i) {
         // A running sum that lands a hair off zero still reads 0.
         labels.push_back({y, vb::format(std::fabs(t) < step * 1e-9 ? 0.0 : t, format)});
         t += step;
@@ -100,8 +119,8 @@ std::vector<PrintTimeLine> printTimeLines(const PrintTimeLines& g)
     if (!(step > 0) || !(g.nSecPerChannel > 0) || !std::isfinite(g.pretrig) || !std::isfinite(g.viewStart) ||
         !std::isfinite(g.zoom))
         return lines;
-    const std::optional<std::int32_t> bound = vb::clng(g.nSecPerChannel / step - 1);
-    if (!bound)
+    const std::optional<std::int32_t> most = mostSteps(g.nSecPerChannel, step);
+    if (!most)
         return lines;
     const double start = g.viewStart - g.pretrig;
     double t = 0;
@@ -112,7 +131,9 @@ std::vector<PrintTimeLine> printTimeLines(const PrintTimeLines& g)
     const double height = g.bottom - g.top;
     double y = g.top + g.zoom * (g.pretrig + t - g.viewStart) / g.nSecPerChannel * height;
     const double dy = g.zoom * step / g.nSecPerChannel * height;
-    for (std::int32_t k = 0; k <= *bound; ++k) {
+    // Every step inside the record has its line; the record's end, which the running sum may reach a hair short
+    // of, is the bands' bottom edge.
+    for (std::int32_t k = 0; k < *most && beforeTheEnd(t, step * 1e-9, g.nSecPerChannel, g.pretrig); ++k) {
         if (y >= g.top && y < g.bottom)
             lines.push_back({y, vb::format(std::fabs(t) < step * 1e-9 ? 0.0 : t, g.format)});
         t += step;

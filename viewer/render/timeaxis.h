@@ -19,7 +19,8 @@ struct TimeLabel {
     QString text;
 };
 // Labels from the lowest multiple of step above -pretrig (at most 0) down the record, each at the display row
-// of its time (rsDt seconds per row); at most CLng(nSec / step - 1) + 1 of them and none at the record's end.
+// of its time (rsDt seconds per row): one at every step inside the record, none within a tenth of a step of its
+// end.
 std::vector<TimeLabel> timeLabels(double nSecPerChannel, double pretrig, double rsDt, double step,
                                   const QString& format);
 // The rows of the labels' grid lines: each label's row to the nearest whole row.
@@ -40,8 +41,8 @@ struct PrintTimeLine {
     QString text;  // the label
 };
 // From the first multiple of step at or after the view's start (trigger time viewStart - pretrig) a line
-// every step, zoom x step / nSecPerChannel of the band height apart, at most CLng(nSecPerChannel / step - 1) +
-// 1 of them; only those inside the bands (top <= y < bottom) are returned.
+// every step, zoom x step / nSecPerChannel of the band height apart: one at every step inside the record, none
+// at its end; only those inside the bands (top <= y < bottom) are returned.
 std::vector<PrintTimeLine> printTimeLines(const PrintTimeLines& grid);
 
 }  // namespace render

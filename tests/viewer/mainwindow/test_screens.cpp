@@ -88,9 +88,11 @@ TEST_F(MainWindowTest, ScreensRunOpensTheWindowsAndStoresThem)
     const QString folder = QString::fromLocal8Bit(qgetenv(runFolderVariable));
     if (folder.isEmpty())
         GTEST_SKIP() << "a run of ScreensTest, started by it";
-    for (const QString& name : settingsFiles)
-        if (QFile::exists(folder + "/" + name))
+    for (const QString& name : settingsFiles) {
+        if (QFile::exists(folder + "/" + name)) {
             ASSERT_TRUE(QFile::copy(folder + "/" + name, path(name)));
+        }
+    }
     QFile::copy(QStringLiteral(TELLURIX_SOURCE_DIR "/viewer/ppvzx/PPVZX.ini"), path("PPVZX.ini"));
 
     zeq& main = showViewer();

@@ -1,8 +1,10 @@
 // The time axis of long events on the screen: the labels left of the strips and the grid lines stand at least as
-// far apart as at 16 s, and the sample text's "s/div" follows the step. Pictures of a 150 s event go to
-// TELLURIX_SCREENSHOTS as event-150s.png and event-150s-zoom4.png when it is set.
+// far apart as at 16 s, run to the last step inside the record, and the sample text's "s/div" follows the step.
+// Pictures of a 150 s and a 250 s event go to TELLURIX_SCREENSHOTS as event-150s.png, event-150s-zoom4.png and
+// event-250s.png when it is set.
 #include "mainwindowfixture.h"
 
+#include "viewer/eventdata/eventdata.h"
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/session/viewersession.h"
@@ -51,10 +53,10 @@ TEST_F(LongEventTimeAxis, LabelsAndGridLinesOfLongEventsStandApart)
     QTest::qWait(20);
     const MainView& view = viewerSession().view();
 
-    // 150 s: every 20 s (the count bound CLng(150 / 20 - 1) = 6 ends them at 120), not 75 labels 2 s apart.
+    // 150 s: every 20 s up to the last step inside the record, 140 s, not 75 labels 2 s apart.
     EXPECT_EQ(view.timeAxisStep, 20);
     EXPECT_EQ(view.timeAxisFormat, "#0");
-    EXPECT_EQ(texts(main.scaleWin->labels()), QStringList({"0", "20", "40", "60", "80", "100", "120"}));
+    EXPECT_EQ(texts(main.scaleWin->labels()), QStringList({"0", "20", "40", "60", "80", "100", "120", "140"}));
     EXPECT_EQ(view.gridRows.size(), main.scaleWin->labels().size());
     EXPECT_TRUE(main.sampleTextValue->text().endsWith("\r\n20 s/div")) << main.sampleTextValue->text().toStdString();
     expectLabelsApart(main);
@@ -86,6 +88,17 @@ TEST_F(LongEventTimeAxis, LabelsAndGridLinesOfLongEventsStandApart)
     EXPECT_EQ(view.timeAxisStep, 10);
     EXPECT_EQ(texts(main.scaleWin->labels()), QStringList({"0", "10", "20", "30", "40", "50", "60"}));
     expectLabelsApart(main);
+    // 250 s: every minute, the last 10 s before the end; the grid line of 240 s with its label.
+    main.loadEventFile(writeEvent("long250.tellurix", longEvent(250)));
+    QTest::qWait(20);
+    EXPECT_EQ(view.timeAxisStep, 60);
+    EXPECT_EQ(texts(main.scaleWin->labels()), QStringList({"0", "60", "120", "180", "240"}));
+    ASSERT_EQ(view.gridRows.size(), 5u);
+    EXPECT_EQ(view.gridRows.back(), int(std::nearbyint(240 / eventData.rsDt)));
+    expectLabelsApart(main);
+    if (const QString folder = screenshotFolder(); !folder.isEmpty()) {
+        ASSERT_TRUE(main.grab().save(folder + "/event-250s.png"));
+    }
     main.loadEventFile(writeEvent("long600.tellurix", longEvent(600)));
     QTest::qWait(20);
     EXPECT_EQ(view.timeAxisStep, 120);

@@ -1,6 +1,7 @@
 // The printed time axis of a long event, read back from the PDF with poppler: labels in the time column at the
-// step of the printed span, never on one another, the sample text's "s/div" with them. The pages go to
-// TELLURIX_SCREENSHOTS as page-150s.pdf/.png and page-150s-zoomed.pdf/.png when it is set.
+// step of the printed span up to the last step inside the record, never on one another, the sample text's "s/div"
+// with them. The pages go to TELLURIX_SCREENSHOTS as page-150s.pdf/.png, page-150s-zoomed.pdf/.png and
+// page-250s.pdf/.png when it is set.
 #include "eventprintfixture.h"
 #include "printtools.h"
 
@@ -16,16 +17,21 @@
 
 namespace {
 
-using PrintedLongEvent = EventPrintTest;
-
-// 150 s at 200 Hz, 2 s before the trigger: a slow sine on each channel.
-fixtures::EventFileSpec event150s()
+// The given seconds at 200 Hz, the given samples of them before the trigger: a slow sine on each channel.
+fixtures::EventFileSpec slowSines(int seconds, int pretrigSamples)
 {
-    fixtures::EventFileSpec spec = MainWindowTest::event(150 * 200, 200, [](int ch, int i) -> std::int16_t {
+    fixtures::EventFileSpec spec = MainWindowTest::event(seconds * 200, 200, [](int ch, int i) -> std::int16_t {
         return std::int16_t(std::lround(800 * std::sin(i * (0.002 + 0.001 * ch))));
     });
-    spec.seconds = 150;
-    spec.pretrigSamples = 400;
+    spec.seconds = std::int16_t(seconds);
+    spec.pretrigSamples = std::int16_t(pretrigSamples);
+    return spec;
+}
+
+// 150 s, 2 s before the trigger.
+fixtures::EventFileSpec event150s()
+{
+    fixtures::EventFileSpec spec = slowSines(150, 400);
     spec.info[0] = "Quarry blast";
     return spec;
 }
@@ -67,43 +73,64 @@ void expectApart(const QList<PdfWord>& labels)
     }
 }
 
+class PrintedLongEvent : public EventPrintTest {
+protected:
+    // The time labels, top down, of the page printed as <name>.pdf (kept for looking at, and reading well): all
+    // four channels, no marks, the whole record or the view the screen shows.
+    QList<PdfWord> printedTimeLabels(const QString& name, bool zoomed)
+    {
+        preview& p = Form<preview>::get();
+        p.samplesOnly->setChecked(true);
+        for (int i = 0; i < 4; ++i)
+            p.channelOn[i]->setValue(1);
+        p.cursor->setChecked(false);
+        p.printzoom->setChecked(zoomed);
+        const QString pdf = path(name + ".pdf");
+        printing::printToPdf(pdf);
+        keep(pdf, name);
+        expectReadsWell(pdf, reading({1, 1, 1, 1}, true, false));
+        return timeLabels(pdfWords(pdf), (p.leftMargin + p.vp.TextWidth("+00.00")) / 20);
+    }
+};
+
 TEST_F(PrintedLongEvent, TheTimeLabelsOfA150SecondEventStandApart)
 {
     zeq& main = openEvent(event150s(), "blast.tellurix");
-    preview& p = Form<preview>::get();
-    p.samplesOnly->setChecked(true);
-    for (int i = 0; i < 4; ++i)
-        p.channelOn[i]->setValue(1);
-    p.cursor->setChecked(false);
-    p.printzoom->setChecked(false);
 
-    // The whole record: every 20 s from the trigger, where a 2 s step printed 75 labels on one another.
-    const QString pdf = path("page-150s.pdf");
-    printing::printToPdf(pdf);
-    keep(pdf, "page-150s");
-    expectReadsWell(pdf, reading({1, 1, 1, 1}, true, false));
-    const double x0 = (p.leftMargin + p.vp.TextWidth("+00.00")) / 20;
-    QList<PdfWord> labels = timeLabels(pdfWords(pdf), x0);
-    EXPECT_EQ(texts(labels), QStringList({"0", "20", "40", "60", "80", "100", "120"}));
+    // The whole record: every 20 s from the trigger up to the last step inside it, where a 2 s step printed 75
+    // labels on one another.
+    QList<PdfWord> labels = printedTimeLabels("page-150s", false);
+    EXPECT_EQ(texts(labels), QStringList({"0", "20", "40", "60", "80", "100", "120", "140"}));
     expectApart(labels);
+    const QString pdf = path("page-150s.pdf");
     EXPECT_TRUE(pdfText(pdf).contains("20 s/div")) << pdfText(pdf).toStdString();
 
     // The zoomed view on paper: zoom 4 shows 37.5 s, every 5 s, from where the screen's view starts.
     main.zoomfaktorCombo->setCurrentIndex(2);
     main.zoomfaktorCombo_Click();
     main.VScroll1->setValue(main.VScroll1->maximum() / 3);
-    p.printzoom->setChecked(true);
-    const QString zoomed = path("page-150s-zoomed.pdf");
-    printing::printToPdf(zoomed);
-    keep(zoomed, "page-150s-zoomed");
-    expectReadsWell(zoomed, reading({1, 1, 1, 1}, true, false));
-    labels = timeLabels(pdfWords(zoomed), x0);
+    labels = printedTimeLabels("page-150s-zoomed", true);
     ASSERT_GE(labels.size(), 6);
     EXPECT_LE(labels.size(), 8);
     for (qsizetype i = 1; i < labels.size(); ++i)
         EXPECT_EQ(labels[i].text.toInt() - labels[i - 1].text.toInt(), 5) << labels[i].text.toStdString();
     expectApart(labels);
-    EXPECT_TRUE(pdfText(zoomed).contains("5 s/div"));
+    EXPECT_TRUE(pdfText(path("page-150s-zoomed.pdf")).contains("5 s/div"));
+}
+
+TEST_F(PrintedLongEvent, TheLastStepBeforeTheEndOfA250SecondEventIsLabelled)
+{
+    // 250 s from the trigger on: a label every minute, the last at 240 s, 10 s before the end; the 0 at the top
+    // of the bands printed inside them, below "[s]".
+    openEvent(slowSines(250, 0), "long250.tellurix");
+    const QList<PdfWord> labels = printedTimeLabels("page-250s", false);
+    EXPECT_EQ(texts(labels), QStringList({"0", "60", "120", "180", "240"}));
+    expectApart(labels);
+    EXPECT_TRUE(pdfText(path("page-250s.pdf")).contains("60 s/div"));
+    // 240 s at 96 % of the bands' height: 4 minutes' spacing below the 0, as the other labels stand.
+    ASSERT_EQ(labels.size(), 5);
+    const double minute = labels[2].box.center().y() - labels[1].box.center().y();
+    EXPECT_NEAR(labels[4].box.center().y() - labels[1].box.center().y(), 3 * minute, 1);
 }
 
 }  // namespace

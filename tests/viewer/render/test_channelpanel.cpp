@@ -192,17 +192,102 @@ QStringList labelTexts(const std::vector<render::TimeLabel>& labels)
 
 TEST(TimeAxis, ALongRecordGetsFewLabelsAtItsStep)
 {
-    // 150 s, one row per 0.25 s: every 20 s, 80 rows apart, where a 2 s step gave 75 labels. The label count
-    // bound, CLng(150 / 20 - 1) = CLng(6.5) = 6, ends them at 120.
+    // 150 s, one row per 0.25 s: every 20 s, 80 rows apart, where a 2 s step gave 75 labels; the last at 140 s.
     const render::TimeAxis axis = render::timeAxisFor(150);
     auto labels = render::timeLabels(150, 0, 0.25, axis.step, axis.format);
-    EXPECT_EQ(labelTexts(labels), QStringList({"0", "20", "40", "60", "80", "100", "120"}));
+    EXPECT_EQ(labelTexts(labels), QStringList({"0", "20", "40", "60", "80", "100", "120", "140"}));
     EXPECT_DOUBLE_EQ(labels[1].row - labels[0].row, 80);
     // 600 s with 1.5 s before the trigger: every two minutes from 0.
     const render::TimeAxis tenMinutes = render::timeAxisFor(600);
     labels = render::timeLabels(600, 1.5, 1, tenMinutes.step, tenMinutes.format);
     EXPECT_EQ(labelTexts(labels), QStringList({"0", "120", "240", "360", "480"}));
     EXPECT_DOUBLE_EQ(labels[0].row, 1.5);
+}
+
+TEST(TimeAxis, EveryStepInsideTheRecordIsLabelledOnScreenAndOnPaper)
+{
+    // The step of the record's length, and the last label: on the last step inside the record, also where the
+    // steps do not divide the length (150 s at 20 s, 250 s at 60 s), never on the record's end itself (16 s at
+    // 2 s). The screen leaves out a step within a tenth of a step of the end (14 s of 14.1 s), where the page
+    // still has its line.
+    const struct {
+        double seconds, pretrig;
+        double step;
+        const char* last;
+        int count;
+        const char* lastOnPaper;
+    } cases[] = {
+        {150, 0, 20, "140", 8, "140"},
+        {250, 0, 60, "240", 5, "240"},
+        {65, 0, 10, "60", 7, "60"},
+        {15, 0, 2, "14", 8, "14"},
+        {16, 0, 2, "14", 8, "14"},
+        {600, 0, 120, "480", 5, "480"},
+        {14.1, 0, 2, "12", 7, "14"},
+        {150, 2, 20, "140", 8, "140"},
+        {250, 25, 60, "180", 4, "180"},
+        {15, 0.5, 2, "14", 8, "14"},
+        {1, 0, 0.1, "0.9", 10, "0.9"},
+        {2, 0.5, 0.2, "1.4", 10, "1.4"},
+        {0.3, 0, 0.025, "0.275", 12, "0.275"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 s, %2 s before the trigger").arg(c.seconds).arg(c.pretrig).toStdString());
+        const render::TimeAxis axis = render::timeAxisFor(c.seconds);
+        ASSERT_EQ(axis.step, c.step);
+        // On screen: one row per 10 ms.
+        const std::vector<render::TimeLabel> labels =
+            render::timeLabels(c.seconds, c.pretrig, 0.01, axis.step, axis.format);
+        EXPECT_EQ(int(labels.size()), c.count);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels.back().text, c.last);
+        // On paper, the whole record over 10000 twips: a line at each label's time.
+        const std::vector<render::PrintTimeLine> lines =
+            render::printTimeLines({c.seconds, c.pretrig, axis.step, axis.format, 0, 1, 1000, 11000});
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().text, c.lastOnPaper);
+        EXPECT_LT(lines.back().y, 11000);
+        for (const render::TimeLabel& label : labels) {
+            const bool printed = std::any_of(lines.begin(), lines.end(), [&](const render::PrintTimeLine& line) {
+                return line.text == label.text &&
+                       std::fabs(line.y - (1000 + label.row * 0.01 / c.seconds * 10000)) < 1e-6;
+            });
+            EXPECT_TRUE(printed) << label.text.toStdString();
+        }
+    }
+}
+
+TEST(TimeAxis, LabelsAtTheColumnsEdgesAreDrawnWhole)
+{
+    // A column of 120 rows inside a larger picture, with labels at its first row, its middle and a row short of
+    // its end: each shows the same ink as the one in the middle, all of it inside the column.
+    QImage image(60, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QRect column(0, 40, 60, 120);
+    int h = 0;
+    {
+        QPainter p(&image);
+        p.setPen(Qt::black);
+        h = p.fontMetrics().height();
+        render::drawTimeLabels(p, column, {{0, "0"}, {60, "0"}, {118, "0"}}, 0, column.height());
+    }
+    // The rows of the picture from `from` up to `to` with ink in them.
+    const auto inkRows = [&](int from, int to) {
+        int n = 0;
+        for (int y = std::max(0, from); y < std::min(image.height(), to); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    const int middle = inkRows(column.top() + 60 - h, column.top() + 60 + h);
+    ASSERT_GT(middle, 0);
+    EXPECT_EQ(inkRows(0, column.top()), 0) << "ink above the column";
+    EXPECT_EQ(inkRows(column.bottom() + 1, image.height()), 0) << "ink below the column";
+    EXPECT_EQ(inkRows(column.top(), column.top() + h), middle) << "the label on the first row";
+    EXPECT_EQ(inkRows(column.bottom() + 1 - h, column.bottom() + 1), middle) << "the label at the end";
 }
 
 TEST(TimeAxis, LabelsRunFromTheFirstStepAfterThePretriggerToBeforeTheEnd)

@@ -114,9 +114,9 @@ TEST_F(MainViewTest, TimeAxisFollowsTheZoomOnScreenAndOnPaperOnlyWhenAskedFor)
         {200, 50, 1, false, false, 0.2, "#0.0", 10, "-0.4"},        // pretrig 0.5 s, step 0.2: labels from -0.4
         // Long events: above 16 s the step grows with the span, at most 8 steps to a strip height.
         {6500, 100, 1, false, false, 10, "#0", 7, "0"},  // 65 s, 1 s before the trigger: 0 to 60
-        {15000, 0, 1, false, false, 20, "#0", 7, "0"},   // 150 s: 0 to 120 (CLng(6.5) = 6), not 75 labels
+        {15000, 0, 1, false, false, 20, "#0", 8, "0"},   // 150 s: 0 to 140, not 75 labels
         {15000, 0, 4, false, false, 5, "#0", 30, "0"},   // zoom 4: span 37.5 s
-        {15000, 0, 4, true, false, 20, "#0", 7, "0"},    // paper: the whole 150 s
+        {15000, 0, 4, true, false, 20, "#0", 8, "0"},    // paper: the whole 150 s
         {15000, 0, 4, true, true, 5, "#0", 30, "0"},     // paper asking for the zoomed view
         {60000, 0, 1, false, false, 120, "#0", 5, "0"},  // 600 s: every two minutes, not 300 labels
     };
