@@ -103,7 +103,6 @@ mainform::mainform(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("mainform"));
     session_ = new InstrumentSession(*this, this);
     heldClickTimer_ = new QTimer(this);
-    heldClickTimer_->setObjectName(QStringLiteral("heldClickTimer"));
 
     buildMenus();
     auto* central = new QWidget(this);

@@ -134,10 +134,6 @@ public:
 
     // The transfer buttons: 0 "All to PC", 1 "New to PC", 2 "Marked to PC".
     void transfer_butt_Click(int Index);
-    // Refresh and the transfer buttons clicked while the worker's cyclic read waits for the instrument (no hourglass
-    // shows for it, and its wait lets the click in): the click is held under the hourglass and run once no
-    // transaction runs any more. False: no transaction runs, or the hourglass shows; the handler goes on as usual.
-    bool holdClickWhileTransactionWaits(std::function<void()> click);
 
     // ---- The PC side ----
     // The saved files of the folder in Dir1, and the transfer start that fills it. Built with the window.
@@ -250,6 +246,10 @@ private:
     // The not-connected state after a modem-down ending, once no job with the instrument runs any more.
     void finishModemDown();
     bool instrumentJobRunning() const;  // a worker tick, the registration list read or a transfer batch
+    // Refresh and the transfer buttons clicked while the worker's cyclic read waits for the instrument (no hourglass
+    // shows for it, and its wait lets the click in): the click is held under the hourglass and run once no
+    // transaction runs any more. False: no transaction runs, or the hourglass shows; the handler goes on as usual.
+    bool holdClickWhileTransactionWaits(std::function<void()> click);
     void runHeldClick();
     void dropHeldClick();  // the link ends: a held click goes with it
     void showFrequencyItems(bool kiloHertz);

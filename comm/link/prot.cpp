@@ -315,7 +315,7 @@ void receiveFrame(int& count)
                 // all it heard. The frame is dropped and the request sent again (see replyrule.h); what came after
                 // it is judged in the next wait.
                 if (held && linkclock::now() - start > state.TimeoutTime) {
-                    decideHeld(*held, HeldEnd::QuietTimeout, state.TransactionSerial);
+                    decideHeld(*held, HeldEnd::QuietTimeout);
                     state.InputAfterReply = RXInput.bytes();
                     setInput({});
                     state.ProtError = true;

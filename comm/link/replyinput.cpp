@@ -53,17 +53,14 @@ InputFront judgeInput(QByteArray& bytes, const Awaited* awaited, std::optional<H
         if (reply.intact) {
             if (held) {
                 // Something answered after it: it was not the last answer before the line went quiet.
-                decideHeld(*held, HeldEnd::FrameFollowed, 0);
+                decideHeld(*held, HeldEnd::FrameFollowed);
                 held.reset();
                 continue;  // judged again without the requests it took off the list
             }
             if (awaited && reply.state == ReplyState::Uncertain) {
-                held = HeldReply{bytes.left(reply.length), reply.judgement};
+                held = holdFrame(bytes.left(reply.length), reply.judgement);
                 bytes.remove(0, reply.length);
                 front.newlyHeld = true;
-                if (debuglog::enabled())
-                    debuglog::writeLine("  Held   : sequence digit " + QByteArray(1, reply.sequence) +
-                                        " may answer an earlier request (" + held->bytes.left(15) + ")");
                 continue;
             }
             if (awaited && reply.state != ReplyState::LateAnswer) {

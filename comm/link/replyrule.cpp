@@ -41,13 +41,21 @@ void dropLateAnswer(const QByteArray& frame, const FrameJudgement& judgement)
         debuglog::writeLine("  Late   : sequence digit " + frame.mid(9, 1) + " dropped (" + frame.left(15) + ")");
 }
 
-void decideHeld(const HeldReply& held, HeldEnd end, std::uint64_t transaction)
+HeldReply holdFrame(const QByteArray& frame, const FrameJudgement& judgement)
+{
+    if (debuglog::enabled())
+        debuglog::writeLine("  Held   : sequence digit " + frame.mid(9, 1) + " may answer an earlier request (" +
+                            frame.left(15) + ")");
+    return {frame, judgement};
+}
+
+void decideHeld(const HeldReply& held, HeldEnd end)
 {
     if (end == HeldEnd::FrameFollowed) {
         dropLateAnswer(held.bytes, held.judgement);
         return;
     }
-    state.Unanswered.forgetBefore(transaction);
+    state.Unanswered.forgetBefore(state.TransactionSerial);
     if (debuglog::enabled())
         debuglog::writeLine("  Dropped: sequence digit " + held.bytes.mid(9, 1) +
                             ", nothing answered after it; asked again (" + held.bytes.left(15) + ")");

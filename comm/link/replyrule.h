@@ -48,14 +48,18 @@ struct HeldReply {
     FrameJudgement judgement;
 };
 
+// Holds a frame the rule judged held back (the debug log says so).
+HeldReply holdFrame(const QByteArray& frame, const FrameJudgement& judgement);
+
 enum class HeldEnd {
     FrameFollowed,  // an intact frame came after it
     QuietTimeout,   // nothing intact came after it for a whole time-out
 };
 
 // Decides a held frame: after a following frame it is a late answer; after a whole quiet time-out every request sent
-// before `transaction` leaves the list (the caller sends the request again). Either way the frame is dropped.
-void decideHeld(const HeldReply& held, HeldEnd end, std::uint64_t transaction);
+// before the current transaction leaves the list (the caller sends the request again). Either way the frame is
+// dropped.
+void decideHeld(const HeldReply& held, HeldEnd end);
 
 // An intact frame that answers an earlier request: the oldest listed request it may answer leaves the list with every
 // older one, and the debug log names the digit.

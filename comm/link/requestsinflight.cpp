@@ -4,13 +4,12 @@
 
 namespace prot {
 
-std::uint64_t RequestsInFlight::sent(SentRequest request)
+void RequestsInFlight::sent(SentRequest request)
 {
     if (size() >= Limit)
         requests_.pop_front();
     request.number = ++lastNumber_;
     requests_.push_back(std::move(request));
-    return lastNumber_;
 }
 
 std::vector<const SentRequest*> RequestsInFlight::mayBeAnsweredBy(char sequence, char letter) const

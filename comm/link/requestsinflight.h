@@ -31,8 +31,8 @@ public:
     // A listening instrument never lets this many pile up; past it the oldest are forgotten.
     static constexpr qsizetype Limit = 4096;
 
-    // Lists a send and returns the number it got.
-    std::uint64_t sent(SentRequest request);
+    // Lists a send, numbering it.
+    void sent(SentRequest request);
     // The listed requests an intact frame with this digit and letter may answer, oldest first: those with both, or,
     // for an error reply ("E", which carries no letter of the request) or a letter none of them carries, those with
     // the digit. Valid until the list changes.

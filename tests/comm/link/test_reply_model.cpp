@@ -89,9 +89,8 @@ public:
         const int id = int(asked.size());
         asked.push_back(prot::requestQuestion(frame));
         heardAt_.push_back(linkNow());
-        const bool resend = transaction == lastTransaction_ && frame == lastFrame_;
+        const bool resend = transaction == lastTransaction_;  // a transaction sends one frame
         lastTransaction_ = transaction;
-        lastFrame_ = frame;
         const double sinceIntact = linkNow() - lastIntactAt_;
         if (resend && !damagedSinceIntact_ && sinceIntact < prot::state.TimeoutTime * 0.999)
             earlyResends << QStringLiteral("send %1 of transaction %2 went out %3 s after an intact frame")
@@ -264,7 +263,6 @@ private:
     double pulledFrom_ = 0, pulledUntil_ = 0;  // the cable is out meanwhile
     std::vector<double> heardAt_;              // by send
     int lastTransaction_ = -1;
-    QByteArray lastFrame_;
     double lastIntactAt_ = -1e9;
     bool quietNoted_ = true;
     bool damagedSinceIntact_ = false;
