@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Some of them ask what the request asks, so replies that may be late answers are held and judged too.
     const QByteArray question = prot::requestQuestion(prot::state.TxFrame);
     for (int k = 0; k < data[1] / 10; ++k)
-        prot::state.Unanswered.sent(
-            {std::uint64_t(k + 1), char('1' + k % 9), k % 2 ? 'O' : 'N', k % 3 ? question : QByteArray("N00")});
+        prot::state.Unanswered.sent({char('1' + k % 9), k % 2 ? 'O' : 'N', k % 3 ? question : QByteArray("N00")});
 
     const std::int16_t cmd = static_cast<std::int16_t>(data[0] % 16);  // 0 is outside the table
     const std::size_t piece = 1 + data[1] % 64;

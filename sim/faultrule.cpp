@@ -7,7 +7,7 @@
 namespace sim {
 namespace {
 
-constexpr std::array<std::pair<const char*, Fault>, 17> kKinds{{
+constexpr std::array<std::pair<const char*, Fault>, 18> kKinds{{
     {"bad-checksum", Fault::BadChecksum},
     {"bad-start", Fault::BadStart},
     {"drop-bytes", Fault::DropBytes},
@@ -25,6 +25,7 @@ constexpr std::array<std::pair<const char*, Fault>, 17> kKinds{{
     {"stall", Fault::Stall},
     {"lose-answer", Fault::LoseAnswer},
     {"pull-cable", Fault::PullCable},
+    {"pull-at-answer", Fault::PullAtAnswer},
 }};
 
 std::optional<FaultRule> fail(QString* error, const QString& text)
@@ -35,6 +36,14 @@ std::optional<FaultRule> fail(QString* error, const QString& text)
 }
 
 }  // namespace
+
+QStringList faultKindNames()
+{
+    QStringList names;
+    for (const auto& kind : kKinds)
+        names << QLatin1String(kind.first);
+    return names;
+}
 
 std::optional<FaultRule> parseFaultRule(const QString& text, QString* error)
 {

@@ -9,6 +9,26 @@
 #include <cstdio>
 #include <pthread.h>
 
+namespace {
+
+// Names joined by commas into lines of at most 100 characters, each indented by two.
+QString wrapped(const QStringList& names)
+{
+    QStringList lines{QString()};
+    for (const QString& name : names) {
+        if (!lines.last().isEmpty()) {
+            const bool full = lines.last().size() + name.size() + 2 > 96;
+            lines.last() += full ? "," : ", ";
+            if (full)
+                lines << QString();
+        }
+        lines.last() += name;
+    }
+    return "  " + lines.join("\n  ");
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     // Block the stop signals before the serving thread exists, so it inherits the mask and the signal
@@ -25,10 +45,13 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Simulated vibration monitor on a pseudo-terminal. Prints the device path, then serves until\n"
-        "interrupted.\n\nA fault is written KIND[,key=value]... with KIND one of bad-checksum, bad-start,\n"
-        "drop-bytes, extra-bytes, split, wrong-letter, error-reply, silence, delay, garbage, corrupt-byte,\n"
-        "short-block, count-off, payload; keys command (1..15 or letter), skip, times (-1 = every one), param,\n"
-        "delay (ms), letter, percent, payload.\nExample: --fault corrupt-byte,command=2,times=-1,percent=2\n\n"
+        "interrupted.\n\nA fault is written KIND[,key=value]... with KIND one of\n" +
+        wrapped(sim::faultKindNames()) +
+        "\n(stall: the instrument stands still for `delay` ms, then answers its backlog; lose-answer: the answer\n"
+        "is lost on its way back, all but `param` bytes; pull-cable: the cable is out for `delay` ms from this\n"
+        "request on; pull-at-answer: the cable is pulled for `delay` ms as this answer starts out).\n"
+        "Keys: command (1..15 or letter), skip, times (-1 = every one), param, delay (ms), letter, percent,\n"
+        "payload.\nExample: --fault corrupt-byte,command=2,times=-1,percent=2\n\n"
         "With --modem an AT modem stands in front of the instrument: it answers AT commands, dials with the\n"
         "outcome --dial names (connect, connect-without-carrier, carrier, no-dialtone, no-dial-tone, busy,\n"
         "error, no-carrier, no-answer, silence, chatter), and hangs up on +++, ATH or the port's close. The\n"

@@ -22,6 +22,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace sim {
 namespace {
@@ -109,6 +110,7 @@ struct ScheduledOutput {
     QByteArray bytes;
     std::uint64_t frameId = 0;  // set on the last piece of a reply
     bool continues = false;     // a later piece of a paced frame: the line is busy with that frame until it is out
+    int pullMs = 0;             // the cable is pulled as this piece is due, for so long (-1 = until plugged in)
 };
 
 }  // namespace
@@ -722,7 +724,10 @@ void Simulator::Impl::handleFrame(const QByteArray& f, Simulator& sim)
                      i == pieces - 1 ? rec.id : 0);
         }
     } else {
+        const std::size_t first = output.size();
         schedule(out, when, rec.rate, pace, rec.id);
+        if (fault && fault->fault == Fault::PullAtAnswer && first < output.size())
+            output[first].pullMs = fault->delayMs > 0 ? fault->delayMs : -1;
     }
 }
 
@@ -749,10 +754,14 @@ void Simulator::Impl::schedule(QByteArray bytes, Clock::time_point from, qint32 
 
 void Simulator::Impl::flushDue()
 {
-    // Into a pulled cable: what is due is lost on its way.
-    while (cableOut() && !output.empty() && output.front().due <= Clock::now())
-        output.pop_front();
     while (!output.empty() && output.front().due <= Clock::now()) {
+        if (const int pullMs = std::exchange(output.front().pullMs, 0))
+            pullCable(Clock::now(), pullMs);
+        // Into a pulled cable: what is due is lost on its way.
+        if (cableOut()) {
+            output.pop_front();
+            continue;
+        }
         QByteArray& b = output.front().bytes;
         const ssize_t n = ::write(master, b.constData(), static_cast<size_t>(b.size()));
         if (n < 0) {
@@ -912,6 +921,11 @@ void Simulator::endStall()
 void Simulator::pullCable(int ms)
 {
     d->pullCable(Clock::now(), ms);
+}
+
+bool Simulator::cablePulled() const
+{
+    return d->cableOut();
 }
 
 void Simulator::plugCable()

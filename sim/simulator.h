@@ -35,28 +35,32 @@ struct Config {
 };
 
 enum class Fault {
-    BadChecksum,  // checksum field off by one
-    BadStart,     // first byte not ":" (length right)
-    DropBytes,    // `param` bytes (default 1) left out of the payload area: the reply never completes
-    ExtraBytes,   // `param` bytes (default 3) after the frame, in the same write
-    Split,        // reply in `param` pieces (default 3), `delayMs` apart (default 20)
-    WrongLetter,  // intact reply with another letter (`letter`, default the other case)
-    ErrorReply,   // intact "E" reply with an empty payload
-    Silence,      // no reply
-    Delay,        // the reply after `delayMs`
-    Garbage,      // `param` bytes (default 8) of noise instead of a reply
-    CorruptByte,  // one byte changed on the way (payload byte `param`, default the middle one): bad checksum
-    ShortBlock,   // memory block (commands 2, 15) with only the first `param` bytes asked (0 = none); the
-                  // count at its end tells the bytes really sent
-    CountOff,     // memory block whose count at its end differs by `param` (may be negative) from the bytes sent
-    Payload,      // intact reply carrying `payload` instead of the instrument's answer
-    Stall,        // the instrument stops for `delayMs` (as under SIGSTOP; endStall() ends it sooner): it reads
-                  // nothing and sends nothing; then it answers this request and every one that piled up
-                  // meanwhile, in order, frame after frame at the line's speed
-    LoseAnswer,   // the instrument answers, but the answer is lost on its way back: only its first `param` bytes
-                  // (default none) reach the program
-    PullCable,    // the cable is pulled at this request for `delayMs` (or until plugCable()): nothing is heard or
-                  // answered, this request included, and answers on their way are lost
+    BadChecksum,   // checksum field off by one
+    BadStart,      // first byte not ":" (length right)
+    DropBytes,     // `param` bytes (default 1) left out of the payload area: the reply never completes
+    ExtraBytes,    // `param` bytes (default 3) after the frame, in the same write
+    Split,         // reply in `param` pieces (default 3), `delayMs` apart (default 20)
+    WrongLetter,   // intact reply with another letter (`letter`, default the other case)
+    ErrorReply,    // intact "E" reply with an empty payload
+    Silence,       // no reply
+    Delay,         // the reply after `delayMs`
+    Garbage,       // `param` bytes (default 8) of noise instead of a reply
+    CorruptByte,   // one byte changed on the way (payload byte `param`, default the middle one): bad checksum
+    ShortBlock,    // memory block (commands 2, 15) with only the first `param` bytes asked (0 = none); the
+                   // count at its end tells the bytes really sent
+    CountOff,      // memory block whose count at its end differs by `param` (may be negative) from the bytes sent
+    Payload,       // intact reply carrying `payload` instead of the instrument's answer
+    Stall,         // the instrument stops for `delayMs` (as under SIGSTOP; endStall() ends it sooner): it reads
+                   // nothing and sends nothing; then it answers this request and every one that piled up
+                   // meanwhile, in order, frame after frame at the line's speed
+    LoseAnswer,    // the instrument answers, but the answer is lost on its way back: only its first `param` bytes
+                   // (default none) reach the program
+    PullCable,     // the cable is pulled at this request for `delayMs` (or until plugCable()): nothing is heard or
+                   // answered, this request included, and answers on their way are lost
+    PullAtAnswer,  // the instrument answers, and the cable is pulled as that answer starts out, for `delayMs` (or
+                   // until plugCable()): it and every answer due meanwhile are lost, sent at the line's pace into the
+                   // pulled cable (in a backlog, the instrument goes on answering what it heard before), and nothing
+                   // sent meanwhile is heard
 };
 
 struct FaultRule {
@@ -128,6 +132,8 @@ public:
     // answers on their way, or due meanwhile, never reach the program. plugCable() puts it back now.
     void pullCable(int ms = -1);
     void plugCable();
+    // Whether the cable is out now.
+    bool cablePulled() const;
     // Requests the program sent while the cable was out: never heard, so not in frames().
     int unheardRequests() const;
     void setAnsweredRate(qint32 baudRate);  // 0 = any

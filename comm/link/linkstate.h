@@ -40,12 +40,9 @@ struct LinkState {
     // starts with. A new connection and a failed port forget both.
     RequestsInFlight Unanswered;
     QByteArray InputAfterReply;
-    // The last receive dropped a held frame after a whole quiet time-out: the transaction asks again.
-    bool AskAgain = false;
-    // Serial numbers of the requests in flight: the last one handed out (to a transaction, or to a frame sent
-    // outside one), and the current transaction's, which every send of its frame carries.
-    std::uint64_t LastRequestSerial = 0;
-    std::uint64_t TransactionSerial = 0;
+    // The last receive dropped a held frame after a whole quiet time-out: the transaction asks a marker before it
+    // asks again.
+    bool HeldFrameDropped = false;
 };
 
 extern LinkState state;

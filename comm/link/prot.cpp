@@ -153,6 +153,11 @@ QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter)
     return frame;
 }
 
+char commandLetter(std::int16_t cmd)
+{
+    return cmd >= 1 && cmd <= 15 ? kCommands[cmd - 1].letter : 0;
+}
+
 void getCommandParams(std::int16_t cmd, QByteArray& letter, std::int16_t& attempts, std::int16_t& overhead,
                       double& timeout)
 {
@@ -203,11 +208,6 @@ void readInput()
 
 void sendFrame(const QByteArray& frame, std::int16_t& status)
 {
-    sendFrame(frame, status, ++state.LastRequestSerial);
-}
-
-void sendFrame(const QByteArray& frame, std::int16_t& status, std::uint64_t transaction)
-{
     letEventsRun();
     if (!state.Connected)
         return;
@@ -217,7 +217,7 @@ void sendFrame(const QByteArray& frame, std::int16_t& status, std::uint64_t tran
     if (SerialIo* p = port(); p && p->isOpen()) {
         p->write(frame);
         // Every frame that went out may be answered.
-        state.Unanswered.sent({transaction, requestSequence(frame), requestLetter(frame), requestQuestion(frame)});
+        state.Unanswered.sent({requestSequence(frame), requestLetter(frame), requestQuestion(frame)});
     }
     status = 0;
     state.LastFrameSent = frame;
@@ -262,12 +262,16 @@ bool portFailed()
     return p && !p->failure().isEmpty();
 }
 
+// What an answer to this request frame is judged against.
+Awaited awaitedAnswerTo(const QByteArray& frame)
+{
+    return {.sequence = requestSequence(frame), .question = requestQuestion(frame), .inFlight = &state.Unanswered};
+}
+
 // The request the current transaction waits for an answer to.
 Awaited awaitedRequest()
 {
-    return {.sequence = requestSequence(state.TxFrame),
-            .question = requestQuestion(state.TxFrame),
-            .inFlight = &state.Unanswered};
+    return awaitedAnswerTo(state.TxFrame);
 }
 
 // Judges what RXInput holds: late answers dropped and a frame that may or may not be the reply held back (each starts
@@ -290,9 +294,8 @@ ParsedReply judgeReceived(const Awaited& awaited, std::optional<HeldReply>& held
     return reply;
 }
 
-}  // namespace
-
-void receiveFrame(int& count)
+// receiveFrame, waiting for the answer to `awaited`.
+void receiveReply(const Awaited& awaited, int& count)
 {
     if (!state.ProtError) {
         double start = 0;
@@ -303,23 +306,18 @@ void receiveFrame(int& count)
         count = LengthUnknown;
         letEventsRun();
         state.ReplyOk = false;
-        // A reply counts only when it answers what this request asks: resends of one frame share its digit, and
-        // an answer to an earlier send of it answers the same request. Which request an answer belongs to is told
-        // by the requests in flight, since the digits run 1..9 and start again.
-        const Awaited awaited = awaitedRequest();
         std::optional<HeldReply> held;
         bool judged = false;
         try {
             while (!state.ProtError && !state.ReplyOk) {
-                // A held frame after which the line stayed quiet for a whole time-out: the instrument has answered
-                // all it heard. The frame is dropped and the request sent again (see replyrule.h); what came after
-                // it is judged in the next wait.
+                // A held frame after which the line stayed quiet for a whole time-out: the frame is dropped, and
+                // the transaction asks a marker (see replyrule.h); what came after it is judged in the next wait.
                 if (held && linkclock::now() - start > state.TimeoutTime) {
                     decideHeld(*held, HeldEnd::QuietTimeout);
                     state.InputAfterReply = RXInput.bytes();
                     setInput({});
                     state.ProtError = true;
-                    state.AskAgain = true;
+                    state.HeldFrameDropped = true;
                     break;
                 }
                 checkTimeout(start);
@@ -385,6 +383,16 @@ void receiveFrame(int& count)
         debuglog::writeLine("  Recieve: " + bytevector::vectorToString(RXInput));
 }
 
+}  // namespace
+
+void receiveFrame(int& count)
+{
+    // A reply counts only when it answers what this request asks: resends of one frame share its digit, and an
+    // answer to an earlier send of it answers the same request. Which request an answer belongs to is told by the
+    // requests in flight, since the digits run 1..9 and start again.
+    receiveReply(awaitedRequest(), count);
+}
+
 void checkReply(std::int16_t cmd, QByteArray& letter, int count)
 {
     RXData = bytevector::subVector(RXInput, 16, count - ReplyOverhead);
@@ -408,6 +416,27 @@ bool isErrorReply(int count)
     return state.ReplyOk || judgeFrame(char(RXInput.at(10)), 'E', awaitedRequest()).verdict == Verdict::Reply;
 }
 
+// Asks the marker (see replyrule.h) and waits for its answer with the transaction's time-out. When it comes, every
+// request sent before it has left the list with it: true. RXData is left alone.
+bool askMarker()
+{
+    const Marker marker = chooseMarker(state.Unanswered, hexfield::upperDigits(std::uint16_t(state.FrameSeqNo))[0]);
+    const QByteArray frame = buildFrame(marker.data, QByteArray(1, commandLetter(marker.cmd)));
+    std::int16_t status = 0;
+    sendFrame(frame, status);
+    int count = LengthUnknown;
+    state.HeldFrameDropped = false;
+    receiveReply(awaitedAnswerTo(frame), count);
+    state.ProtStatusText = bytevector::vectorToString(RXInput);
+    showStatusText();
+    const bool answered = state.ReplyOk;
+    state.ReplyOk = false;
+    state.HeldFrameDropped = false;
+    if (answered && debuglog::enabled())
+        debuglog::writeLine("  Marker : answered; every request before it is answered or lost");
+    return answered;
+}
+
 }  // namespace
 
 void doCommand(const std::int16_t& cmd, const QByteArray& data)
@@ -415,33 +444,47 @@ void doCommand(const std::int16_t& cmd, const QByteArray& data)
     std::int16_t overhead = ReplyOverhead;
     getCommandParams(cmd, state.CmdLetter, state.AttemptsLeft, overhead, state.TimeoutTime);
     int count = overhead;
-    int wrongLetters = 0;     // intact replies with another letter, in a row
-    bool askedAgain = false;  // a held frame dropped after a quiet time-out, and the request sent again
+    int wrongLetters = 0;  // intact replies with another letter, in a row
+    // A held frame was dropped after a quiet time-out: until a marker's answer comes, an answer to the request may
+    // still be another's.
+    bool inDoubt = false;
+    bool doubtedBefore = false;  // the first doubt of a transaction uses no attempt
     while (!state.CmdLetter.isEmpty() && !state.ProtError && state.AttemptsLeft > 0) {
         state.TxFrame = buildFrame(data, state.CmdLetter);
-        state.TransactionSerial = ++state.LastRequestSerial;
         state.ReplyOk = false;
         while (!state.ReplyOk && state.AttemptsLeft > 0) {
             state.ProtError = false;
-            std::int16_t status = 0;
-            state.AskAgain = false;
-            sendFrame(state.TxFrame, status, state.TransactionSerial);
-            receiveFrame(count);
-            if (isErrorReply(count)) {
-                state.ProtError = true;
-                state.AttemptsLeft = 0;
+            // One attempt: the marker first while in doubt, then, once it is answered, the request.
+            const bool markerUnanswered = inDoubt && !askMarker();
+            if (!markerUnanswered) {
+                inDoubt = false;
+                std::int16_t status = 0;
+                state.HeldFrameDropped = false;
+                sendFrame(state.TxFrame, status);
+                receiveFrame(count);
+                if (isErrorReply(count)) {
+                    state.ProtError = true;
+                    state.AttemptsLeft = 0;
+                }
+                state.ProtStatusText = bytevector::vectorToString(RXInput);
+                showStatusText();
             }
-            state.ProtStatusText = bytevector::vectorToString(RXInput);
-            showStatusText();
             state.ReplyOk = false;
             if (portFailed()) {
                 // The device is gone: no further attempt can reach the instrument.
                 state.ProtError = true;
                 state.AttemptsLeft = 0;
-            } else if (state.AskAgain && !askedAgain) {
-                // The line is alive: asking again uses no attempt. Once a transaction: after the drop only its own
-                // sends are listed before anything sent later, so no frame is held for it again.
-                askedAgain = true;
+            } else if (markerUnanswered) {
+                --state.AttemptsLeft;
+                wrongLetters = 0;
+            } else if (state.HeldFrameDropped) {
+                // The line is alive: the first doubt of a transaction uses no attempt. Once the marker is answered
+                // only the transaction's own sends are listed before anything sent later, so no frame is held for it
+                // again; a doubt after that costs an attempt, so that the transaction always ends.
+                inDoubt = true;
+                if (doubtedBefore)
+                    --state.AttemptsLeft;
+                doubtedBefore = true;
             } else if (state.ProtError) {
                 --state.AttemptsLeft;
                 wrongLetters = 0;

@@ -64,10 +64,9 @@ QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter);
 // the outputs unchanged.
 void getCommandParams(std::int16_t cmd, QByteArray& letter, std::int16_t& attempts, std::int16_t& overhead,
                       double& timeout);
+// The letter of command cmd 1..15; 0 for other numbers.
+char commandLetter(std::int16_t cmd);
 void sendFrame(const QByteArray& frame, std::int16_t& status);
-// sendFrame for a send of a transaction's frame: its answer may answer the transaction. The frame sendFrame sends
-// alone is a request of its own.
-void sendFrame(const QByteArray& frame, std::int16_t& status, std::uint64_t transaction);
 void readInput();
 void receiveFrame(int& count);
 void startTimeout(double& start);

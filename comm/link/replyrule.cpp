@@ -2,6 +2,7 @@
 
 #include "comm/link/debuglog.h"
 #include "comm/link/linkstate.h"
+#include "comm/link/prot.h"
 
 #include <algorithm>
 
@@ -55,10 +56,20 @@ void decideHeld(const HeldReply& held, HeldEnd end)
         dropLateAnswer(held.bytes, held.judgement);
         return;
     }
-    state.Unanswered.forgetBefore(state.TransactionSerial);
     if (debuglog::enabled())
         debuglog::writeLine("  Dropped: sequence digit " + held.bytes.mid(9, 1) +
-                            ", nothing answered after it; asked again (" + held.bytes.left(15) + ")");
+                            ", nothing intact after it; a marker asks what the instrument has answered (" +
+                            held.bytes.left(15) + ")");
+}
+
+Marker chooseMarker(const RequestsInFlight& inFlight, char sequence)
+{
+    // Identification, status and calibration date: questions that change nothing in the instrument.
+    static const Marker readOnly[] = {{14, ""}, {9, ""}, {4, "0"}};
+    for (const Marker& m : readOnly)
+        if (!inFlight.carries(sequence, commandLetter(m.cmd)))
+            return m;
+    return readOnly[0];
 }
 
 }  // namespace prot

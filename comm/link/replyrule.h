@@ -13,9 +13,11 @@
 // A frame with another digit is late. With no listed request carrying its digit, the digit alone decides.
 //
 // A held frame is decided by what comes after it. An intact frame behind it shows it was not the instrument's last
-// answer, so it was a late one. A whole time-out of quiet after it shows that the instrument has answered all it
-// heard: every request sent before the transaction leaves the list, the frame is dropped, and the request is sent
-// again; its answer is then certain.
+// answer, so it was a late one. A whole time-out with nothing intact after it shows nothing: the line may have gone
+// quiet (a cable pulled, noise) while the instrument still answers what it heard before. The frame is dropped and
+// the requests stay listed; the instrument is then asked a question whose answer no listed request can be confused
+// with (a marker). It answers in the order it heard, so the marker's answer shows that every request heard before
+// it has been answered or lost: they leave the list with it, and the request asked again gets a certain answer.
 #include "comm/link/requestsinflight.h"
 
 #include <QByteArray>
@@ -56,10 +58,20 @@ enum class HeldEnd {
     QuietTimeout,   // nothing intact came after it for a whole time-out
 };
 
-// Decides a held frame: after a following frame it is a late answer; after a whole quiet time-out every request sent
-// before the current transaction leaves the list (the caller sends the request again). Either way the frame is
-// dropped.
+// Decides a held frame: after a following frame it is a late answer, which takes its requests off the list; after a
+// whole quiet time-out it is only dropped (the caller asks a marker). Either way it is never taken.
 void decideHeld(const HeldReply& held, HeldEnd end);
+
+// A read-only question to ask as the marker: command number and data.
+struct Marker {
+    std::int16_t cmd = 0;
+    QByteArray data{};
+};
+
+// The marker to send with this sequence digit: a read-only question whose digit and letter no listed request
+// carries, so that only its own answer can be taken for it. When every one is listed with that digit (a list of
+// thousands), the first: its answer then takes off the list only what it may answer, which is never too much.
+Marker chooseMarker(const RequestsInFlight& inFlight, char sequence);
 
 // An intact frame that answers an earlier request: the oldest listed request it may answer leaves the list with every
 // older one, and the debug log names the digit.

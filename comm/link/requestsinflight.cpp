@@ -12,11 +12,15 @@ void RequestsInFlight::sent(SentRequest request)
     requests_.push_back(std::move(request));
 }
 
+bool RequestsInFlight::carries(char sequence, char letter) const
+{
+    return std::any_of(requests_.begin(), requests_.end(),
+                       [&](const SentRequest& r) { return r.sequence == sequence && r.letter == letter; });
+}
+
 std::vector<const SentRequest*> RequestsInFlight::mayBeAnsweredBy(char sequence, char letter) const
 {
-    const bool byLetter = letter != 'E' && std::any_of(requests_.begin(), requests_.end(), [&](const SentRequest& r) {
-                              return r.sequence == sequence && r.letter == letter;
-                          });
+    const bool byLetter = letter != 'E' && carries(sequence, letter);
     std::vector<const SentRequest*> found;
     for (const SentRequest& r : requests_)
         if (r.sequence == sequence && (!byLetter || r.letter == letter))
@@ -28,13 +32,6 @@ void RequestsInFlight::answered(std::uint64_t number)
 {
     // Removals only ever take the oldest requests, so the list stays in the order of the numbers.
     while (!requests_.empty() && requests_.front().number <= number)
-        requests_.pop_front();
-}
-
-void RequestsInFlight::forgetBefore(std::uint64_t transaction)
-{
-    // Transactions are numbered as they start, before their first send.
-    while (!requests_.empty() && requests_.front().transaction < transaction)
         requests_.pop_front();
 }
 

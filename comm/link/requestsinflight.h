@@ -15,9 +15,8 @@
 namespace prot {
 
 struct SentRequest {
-    std::uint64_t transaction = 0;  // the sends of one transaction's frame share it; every other frame has its own
-    char sequence = 0;              // the frame's sequence digit
-    char letter = 0;                // the frame's command letter
+    char sequence = 0;  // the frame's sequence digit
+    char letter = 0;    // the frame's command letter
     // What the request asks: its frame from the letter to the checksum (letter, length field, payload). Two
     // requests that ask the same get the same answer, whichever of them it answers.
     QByteArray question{};
@@ -37,11 +36,11 @@ public:
     // for an error reply ("E", which carries no letter of the request) or a letter none of them carries, those with
     // the digit. Valid until the list changes.
     std::vector<const SentRequest*> mayBeAnsweredBy(char sequence, char letter) const;
+    // Whether a listed request carries this digit and letter.
+    bool carries(char sequence, char letter) const;
     // The answer to this request came (or to a later one): it and every request sent before it leave the list. A
     // request no longer listed left it together with every older one, so nothing more leaves then.
     void answered(std::uint64_t number);
-    // Every request sent before the transaction's first send leaves the list: they are answered or never will be.
-    void forgetBefore(std::uint64_t transaction);
     void clear() { requests_.clear(); }
     qsizetype size() const { return qsizetype(requests_.size()); }
     const SentRequest& at(qsizetype position) const { return requests_[std::size_t(position)]; }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -484,6 +485,52 @@ TEST_F(SimulatorTest, APulledCableHearsNothingUntilItIsBack)
     EXPECT_EQ(rule->fault, Fault::PullCable);
     EXPECT_EQ(rule->delayMs, 120000);
     EXPECT_EQ(sim::parseFaultRule("lose-answer,param=10")->fault, Fault::LoseAnswer);
+}
+
+// The cable pulled as an answer starts out, in the middle of a backlog: the instrument has heard the requests behind
+// it and goes on answering them into the pulled cable; once the cable is back it answers what it hears.
+TEST_F(SimulatorTest, ACablePulledAtAnAnswerLosesItButNotWhatTheInstrumentHeard)
+{
+    const QByteArray addr = simulator->address();
+    simulator->addFault({.fault = Fault::Stall, .command = 9, .delayMs = 3'600'000});
+    simulator->addFault({.fault = Fault::PullAtAnswer, .command = 9, .skip = 1});  // until plugged in
+    client->send(request(addr, '1', 'G', ""));
+    ASSERT_TRUE(simulator->waitForFrames(1, 120000));
+    client->send(request(addr, '2', 'G', ""));
+    client->send(request(addr, '3', 'G', ""));
+    simulator->endStall();
+    const QByteArray first = client->receiveBytes(25, 120000);
+    EXPECT_EQ(first.mid(9, 2), "1G");
+    QElapsedTimer waited;
+    waited.start();
+    while (!simulator->cablePulled() && waited.elapsed() < 120000)
+        QThread::msleep(1);
+    ASSERT_TRUE(simulator->cablePulled());
+    ASSERT_TRUE(simulator->waitForFrames(3, 120000)) << "the requests behind the pulled answer were heard";
+    EXPECT_EQ(simulator->frames()[1].fault, Fault::PullAtAnswer);
+    simulator->plugCable();
+    client->send(request(addr, '4', 'G', ""));
+    const QByteArray fourth = sim::Simulator::replyFrame(addr, '4', 'G', "000B54");
+    QByteArray rest;
+    while (!rest.endsWith(fourth) && waited.elapsed() < 120000)
+        rest += client->receiveBytes(1, 5);
+    EXPECT_TRUE(rest.endsWith(fourth)) << rest.toStdString();
+    EXPECT_FALSE(rest.contains(addr + "2G")) << "the answer the cable was pulled at";
+    EXPECT_EQ(simulator->unheardRequests(), 0);
+    EXPECT_EQ(sim::parseFaultRule("pull-at-answer,command=2,skip=20,delay=2500")->fault, Fault::PullAtAnswer);
+}
+
+// The program's help names every fault the text form accepts.
+TEST(SimulatorProgram, HelpListsEveryFault)
+{
+    QProcess program;
+    program.start(QStringLiteral(TELLURIX_BIN_DIR "/tellurix-sim"), {"--help"});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
+    for (const QString& kind : sim::faultKindNames()) {
+        EXPECT_TRUE(help.contains(kind)) << kind.toStdString();
+        EXPECT_TRUE(sim::parseFaultRule(kind)) << kind.toStdString();
+    }
 }
 
 TEST_F(SimulatorTest, ShortMemoryBlocks)

@@ -177,18 +177,18 @@ TEST_F(FrameCodec, ABacklogThatWrapsTheDigitIsToldApartByTheRequestsInFlight)
     prot::RequestsInFlight retried;
     for (std::uint64_t t = 1; t <= 11; ++t)
         for (int send = 0; send < 2; ++send) {
-            backlog.sent({t, digit(t), 'O', block(t)});
-            retried.sent({t, digit(t), 'O', block(t == 2 ? 11 : t)});
+            backlog.sent({digit(t), 'O', block(t)});
+            retried.sent({digit(t), 'O', block(t == 2 ? 11 : t)});
         }
     prot::RequestsInFlight ownSendsOnly;
-    ownSendsOnly.sent({11, '2', 'O', block(11)});
-    ownSendsOnly.sent({11, '2', 'O', block(11)});
+    ownSendsOnly.sent({'2', 'O', block(11)});
+    ownSendsOnly.sent({'2', 'O', block(11)});
     prot::RequestsInFlight olderOfOtherLetter;
-    olderOfOtherLetter.sent({3, '2', 'G', "G00"});
-    olderOfOtherLetter.sent({11, '2', 'O', block(11)});
+    olderOfOtherLetter.sent({'2', 'G', "G00"});
+    olderOfOtherLetter.sent({'2', 'O', block(11)});
     prot::RequestsInFlight retryOfTheAwaited;
-    retryOfTheAwaited.sent({10, '1', 'O', block(11)});
-    retryOfTheAwaited.sent({11, '2', 'O', block(11)});
+    retryOfTheAwaited.sent({'1', 'O', block(11)});
+    retryOfTheAwaited.sent({'2', 'O', block(11)});
     const prot::RequestsInFlight none;
 
     struct Case {
@@ -238,14 +238,38 @@ TEST_F(FrameCodec, ABacklogThatWrapsTheDigitIsToldApartByTheRequestsInFlight)
     ASSERT_EQ(backlog.size(), 19);
     EXPECT_EQ(oldestFor(backlog, '2')->number, 4u);
     backlog.answered(4);
-    EXPECT_EQ(oldestFor(backlog, '2')->transaction, 11u);
+    EXPECT_EQ(oldestFor(backlog, '2')->question, block(11));
     // A request is named by its number, whatever left the list before it: one already gone takes nothing more.
     backlog.answered(2);
     EXPECT_EQ(backlog.size(), 18);
-    // Once the awaited transaction is known answered, no request before it can be answered any more.
-    retried.forgetBefore(11);
-    ASSERT_EQ(retried.size(), 2);
-    EXPECT_EQ(retried.at(0).transaction, 11u);
+}
+
+// The marker is a read-only question whose digit and letter no listed request carries, so that only its own answer
+// can be taken for it.
+TEST_F(FrameCodec, TheMarkerIsAQuestionNoListedRequestCarries)
+{
+    const struct {
+        const char* name;
+        std::vector<prot::SentRequest> listed;
+        std::int16_t cmd;  // the marker asked with digit 6
+    } cases[] = {
+        {"nothing listed: identification", {}, 14},
+        {"identification listed with another digit", {{'5', 'K', "K00"}}, 14},
+        {"identification listed with the digit: status", {{'6', 'K', "K00"}}, 9},
+        {"both: the calibration date", {{'6', 'G', "G00"}, {'6', 'K', "K00"}}, 4},
+        {"all three: identification, whose answer takes off only what it may answer",
+         {{'6', 'G', "G00"}, {'6', 'K', "K00"}, {'6', 'a', "a010"}},
+         14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prot::RequestsInFlight inFlight;
+        for (const prot::SentRequest& r : c.listed)
+            inFlight.sent(r);
+        const prot::Marker m = prot::chooseMarker(inFlight, '6');
+        EXPECT_EQ(m.cmd, c.cmd);
+        EXPECT_EQ(m.data, c.cmd == 4 ? "0" : "");
+    }
 }
 
 TEST_F(FrameCodec, ReplyBytesAreJudgedAsTheyArrive)

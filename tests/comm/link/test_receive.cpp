@@ -7,6 +7,7 @@
 #include "common/testhome.h"
 
 #include <QRegularExpression>
+#include <deque>
 #include <gtest/gtest.h>
 
 namespace {
@@ -312,8 +313,9 @@ TEST_F(FrameLayer, AGarbledFrameInABacklogIsSkippedForTheIntactFrameBehindIt)
 
 // An answer with the awaited digit and letter that may be a late one to an earlier request asking something else
 // (the digits wrap after nine transactions) is held and never taken: any intact frame behind it shows that it was a
-// late answer, and a whole time-out with nothing after it shows that the instrument has answered all it heard, so
-// the requests before the transaction leave the list and the request is asked again, without using an attempt.
+// late answer. A whole time-out with nothing after it shows nothing, so the frame is dropped, a marker is asked,
+// and once its answer came (every request before it is answered or lost) the request is asked again: all without
+// using an attempt.
 TEST_F(FrameLayer, AnAnswerThatMayBeLateIsNeverTaken)
 {
     struct LinkClockRate {
@@ -349,21 +351,84 @@ TEST_F(FrameLayer, AnAnswerThatMayBeLateIsNeverTaken)
     EXPECT_TRUE(log().contains("  Held   : sequence digit 5 may answer an earlier request"));
     EXPECT_EQ(log().count("  Late   : "), 2);
 
-    // The same answer with nothing after it: dropped after a whole time-out, and B asked again. The answer to that is
-    // certain: nothing asking something else is listed before it any more.
+    // The same answer with nothing after it: dropped after a whole time-out; the marker (identification, digit 6) is
+    // asked, and then B again. The answer to that is certain: nothing asking something else is listed before it.
     arrange();
-    sends = 0;
-    port.responder = [&](const QByteArray& request) { return ++sends <= 2 ? frame('5', request.mid(13, 1)) : ""; };
+    QList<QByteArray> asked;
+    port.responder = [&](const QByteArray& request) {
+        asked << request;
+        return sim::Simulator::replyFrame("90011234", request[9], request[10], request.mid(13, request.size() - 17));
+    };
     linkclock::setRate(1000);  // the quiet time-out passes at once
     prot::doCommand(2, "B");
     ASSERT_TRUE(prot::state.ReplyOk);
     EXPECT_EQ(bytevector::vectorToString(RXData), QByteArray("B"));
-    EXPECT_EQ(sends, 2);
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[1].mid(9, 4), "6K00") << "the marker";
+    EXPECT_EQ(asked[2], asked[0]) << "then the request, as before";
     EXPECT_EQ(prot::state.AttemptsLeft, 6) << "asking again after the line was quiet uses no attempt";
-    EXPECT_TRUE(log().contains("  Dropped: sequence digit 5, nothing answered after it; asked again"));
+    EXPECT_TRUE(log().contains("  Dropped: sequence digit 5, nothing intact after it; a marker asks"));
+    EXPECT_TRUE(log().contains("  Marker : answered"));
     EXPECT_FALSE(log().contains("Error7")) << "no attempt timed out";
-    EXPECT_EQ(prot::state.Unanswered.size(), 1) << "only the transaction's second send is left";
+    EXPECT_EQ(prot::state.Unanswered.size(), 0);
     port.responder = nullptr;
+}
+
+// The line goes quiet behind a held frame while the instrument is still answering what it heard before (a cable
+// pulled in the middle of a backlog): the answers that come after the quiet may carry the awaited digit and letter,
+// yet none is taken. Nine transactions back blocks A and C were asked with digit 5, and Y with digit 6 between them;
+// the transaction asks B with digit 5, so the marker gets digit 6. A's answer comes and is held; then the cable is out
+// for longer than a time-out, and the marker sent meanwhile is lost; then Y's, C's and B's first answers come, still
+// on their way from before. The marker is asked again, and B once its answer came.
+TEST_F(FrameLayer, AnswersThatComeAfterAQuietTimeOutAreJudgedAgainstEveryRequestStillListed)
+{
+    double played = 0;
+    linkclock::setRealTimeSource([&] { return played; });
+    struct RealTime {
+        ~RealTime() { linkclock::setRealTimeSource({}); }
+    } restoreClock;
+    auto answerTo = [](const QByteArray& request) {
+        return sim::Simulator::replyFrame("90011234", request[9], request[10], request.mid(13, request.size() - 17));
+    };
+    std::int16_t status = 0;
+    QList<QByteArray> earlier;
+    for (const auto& [digit, block] : {std::pair{5, "A"}, {6, "Y"}, {5, "C"}}) {
+        prot::state.FrameSeqNo = std::int16_t(digit);
+        earlier << prot::buildFrame(block, "O");
+        prot::sendFrame(earlier.last(), status);
+    }
+    prot::state.FrameSeqNo = 5;
+    port.clearInput();
+    // The instrument's answers on their way, in order, each with the time it reaches the program.
+    constexpr double PulledFrom = 0.15, PulledUntil = 2.7;  // longer than a block's time-out of 2 s
+    std::deque<std::pair<double, QByteArray>> onTheWay = {
+        {0.1, answerTo(earlier[0])}, {2.8, answerTo(earlier[1])}, {2.9, answerTo(earlier[2])}};
+    QList<QByteArray> asked;
+    port.responder = [&](const QByteArray& request) {
+        asked << request;
+        if (played < PulledFrom || played >= PulledUntil)
+            onTheWay.push_back(
+                {std::max(played, onTheWay.empty() ? 0 : onTheWay.back().first) + 0.1, answerTo(request)});
+        return QByteArray();
+    };
+    port.whileWaiting = [&](int) {
+        played += 0.05;
+        while (!onTheWay.empty() && onTheWay.front().first <= played) {
+            port.feed(onTheWay.front().second);
+            onTheWay.pop_front();
+        }
+    };
+    prot::doCommand(2, "B");
+    port.responder = nullptr;
+    port.whileWaiting = nullptr;
+    ASSERT_TRUE(prot::state.ReplyOk);
+    EXPECT_EQ(bytevector::vectorToString(RXData), QByteArray("B")) << log().toStdString();
+    ASSERT_EQ(asked.size(), 4);
+    EXPECT_EQ(asked[1][10], 'K') << "the marker, lost";
+    EXPECT_EQ(asked[2][10], 'K') << "the marker again";
+    EXPECT_EQ(asked[3], asked[0]);
+    EXPECT_EQ(prot::state.AttemptsLeft, 5) << "the lost marker cost the attempt";
+    EXPECT_EQ(log().count("  Late   : "), 3);
 }
 
 // A held frame waits a whole time-out from its own arrival, not from the send: a frame that comes half a time-out
@@ -414,7 +479,7 @@ TEST_F(FrameLayer, AHeldFrameWaitsAWholeTimeOutFromItsArrival)
 
 // An error reply carries no letter of the request, so it may answer any listed request with its digit: one that may be
 // the answer to a refused request nine transactions back ends no transaction. Whole, it is held and then dropped
-// after a quiet time-out; garbled, it only fails the attempt.
+// after a quiet time-out, and the marker is asked before the request; garbled, it only fails the attempt.
 TEST_F(FrameLayer, AnErrorReplyThatMayBeAnEarlierRequestsEndsNoTransaction)
 {
     struct LinkClockRate {
@@ -426,9 +491,10 @@ TEST_F(FrameLayer, AnErrorReplyThatMayBeAnEarlierRequestsEndsNoTransaction)
         const char* name;
         QByteArray first;  // what the first send of the status read gets
         const char* line;  // in the debug log
+        int sends;
     } cases[] = {
-        {"whole", sim::Simulator::replyFrame("90011234", '5', 'E', ""), "  Dropped: sequence digit 5"},
-        {"garbled", garbled, "Error1"},
+        {"whole", sim::Simulator::replyFrame("90011234", '5', 'E', ""), "  Dropped: sequence digit 5", 3},
+        {"garbled", garbled, "Error1", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -440,14 +506,14 @@ TEST_F(FrameLayer, AnErrorReplyThatMayBeAnEarlierRequestsEndsNoTransaction)
         int sends = 0;
         port.clearInput();
         port.responder = [&](const QByteArray& request) {
-            return ++sends == 1 ? c.first : sim::Simulator::replyFrame("90011234", request[9], 'G', "000B54");
+            return ++sends == 1 ? c.first : sim::Simulator::replyFrame("90011234", request[9], request[10], "000B54");
         };
         linkclock::setRate(1000);
         prot::doCommand(9, "");
         port.responder = nullptr;
         EXPECT_TRUE(prot::state.ReplyOk);
         EXPECT_EQ(bytevector::vectorToString(RXData), QByteArray("000B54"));
-        EXPECT_EQ(sends, 2);
+        EXPECT_EQ(sends, c.sends);
         EXPECT_TRUE(log().contains(c.line)) << log().toStdString();
     }
 }
@@ -467,8 +533,7 @@ TEST_F(FrameLayer, AHeldFrameTakesOffOnlyTheRequestsItNamed)
     }
     prot::state.FrameSeqNo = 5;
     prot::state.TxFrame = prot::buildFrame("B", "O");
-    prot::state.TransactionSerial = ++prot::state.LastRequestSerial;
-    prot::sendFrame(prot::state.TxFrame, status, prot::state.TransactionSerial);
+    prot::sendFrame(prot::state.TxFrame, status);
     const std::uint64_t requestA = prot::state.Unanswered.at(0).number;
     port.clearInput();
     port.feed(frame('5', "A"));  // held: A, C or B may be answered

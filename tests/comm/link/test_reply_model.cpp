@@ -1,18 +1,17 @@
 // The reply check against a model of the line and the instrument, over many random sequences: requests lost on the
 // way out (a pulled cable, noise), answers lost, cut off, garbled or short of a byte on the way back, an instrument
-// that stops and later answers its backlog frame after frame, resends within a transaction and Retries of a failed
-// request, and mixtures of them. The real transaction runs against the model on a played-out clock, so no wait
-// takes real time and nothing depends on the machine's speed.
+// that stops and later answers its backlog frame after frame (in some sequences with answers as long as memory
+// blocks, so that a backlog takes longer than a time-out to come), a cable pulled or a burst of noise in the middle
+// of such a backlog, resends within a transaction and Retries of a failed request, and mixtures of them. The real
+// transaction runs against the model on a played-out clock, so no wait takes real time and nothing depends on the
+// machine's speed.
 //
-// The model knows which request every frame answers, and when it held a request back. Three properties hold:
-// - an answer is taken only for a request that asks what it answers, except where the instrument held that request
-//   back across a whole time-out of quiet right after one of its answers (the one case the link's README names:
-//   nothing on the line can tell such an answer apart);
+// The model knows which request every frame answers. Three properties hold in every sequence:
+// - an answer is taken only for a request that asks what it answers;
 // - the link gives up on an attempt no sooner than a whole time-out after the last intact frame, unless a damaged
 //   frame came since: a frame held back is decided after a whole time-out with nothing after it, not before;
 // - once the line is good, every transaction is answered within its attempts, whatever came before, and all of them
-//   together lose at most one time-out; where the instrument held a request across such a quiet time-out, its late
-//   answers may cost more.
+//   together lose at most one time-out and ask at most one marker.
 #include "comm/link/debuglog.h"
 #include "comm/link/linkclock.h"
 #include "comm/link/prot.h"
@@ -20,10 +19,11 @@
 #include "sim/simulator.h"
 #include "common/testhome.h"
 
+#include <algorithm>
 #include <deque>
+#include <limits>
 #include <gtest/gtest.h>
 #include <random>
-#include <set>
 
 namespace {
 
@@ -31,10 +31,8 @@ namespace {
 // cut short at the next frame the instrument sends, so a wait takes a few steps however long its time-out.
 constexpr double Rate = 1000;
 constexpr double WireSecondsPerByte = 10.0 / 57600;
-// Sequences in which an answer may be taken for another request: the instrument holds requests across a quiet
-// time-out only now and then, and their answers must then meet a later request's digit and letter.
-constexpr int ExcusedBound = 2;
-double g_playedOut = 0;  // the real seconds the link clock reads
+constexpr int BlockAnswerBytes = 800;  // the payload of a memory block's answer, in sequences with long answers
+double g_playedOut = 0;                // the real seconds the link clock reads
 
 double linkNow()
 {
@@ -59,6 +57,9 @@ struct LineState {
     double stopSeconds = 0;
     double pullInBacklog = 0;  // when it goes on, the cable is pulled at a moment of its backlog, for pullSeconds
     double pullSeconds = 0;
+    double noiseInBacklog =
+        0;  // when it goes on, every answer is garbled for noiseSeconds from a moment of its backlog
+    double noiseSeconds = 0;
 };
 
 struct Delivery {
@@ -75,24 +76,29 @@ public:
     explicit Instrument(std::mt19937& random) : random_(random) {}
 
     LineState line;
-    int transaction = 0;            // the program's current transaction, as the test counts them
-    std::vector<QByteArray> asked;  // what every request the program wrote asks, as the link compares it, by send
+    bool longAnswers = false;        // memory blocks are answered with as many bytes as the instrument's
+    int transaction = 0;             // the program's current transaction, as the test counts them
+    std::vector<QByteArray> asked;   // what every request the program wrote asks, as the link compares it, by send
+    std::vector<bool> marker;        // by send: a marker, asked in a transaction for something else
+    std::vector<int> transactionOf;  // by send
     std::vector<Delivery> delivered;
-    // Sends the instrument held back (stopped, or with their answers still to go out) across a whole time-out of
-    // quiet right after one of its intact answers.
-    std::set<int> heldAcrossQuiet;
-    QStringList earlyResends;  // a transaction's frame sent again before a whole time-out after the last intact frame
+    QStringList earlyResends;  // a send of a transaction before a whole time-out after the last intact frame
 
     // A request frame written by the program.
     QByteArray heard(const QByteArray& frame)
     {
         const int id = int(asked.size());
         asked.push_back(prot::requestQuestion(frame));
-        heardAt_.push_back(linkNow());
-        const bool resend = transaction == lastTransaction_;  // a transaction sends one frame
+        marker.push_back(asked.back() != prot::requestQuestion(prot::state.TxFrame));
+        transactionOf.push_back(transaction);
+        const bool again = transaction == lastTransaction_;  // not the transaction's first send
         lastTransaction_ = transaction;
+        // Once the answer to the transaction's marker came, its request goes out at once.
+        const std::size_t last = std::size_t(lastIntactAnswered_);
+        const bool afterMarker =
+            !marker.back() && lastIntactAnswered_ >= 0 && marker[last] && transactionOf[last] == transaction;
         const double sinceIntact = linkNow() - lastIntactAt_;
-        if (resend && !damagedSinceIntact_ && sinceIntact < prot::state.TimeoutTime * 0.999)
+        if (again && !afterMarker && !damagedSinceIntact_ && sinceIntact < prot::state.TimeoutTime * 0.999)
             earlyResends << QStringLiteral("send %1 of transaction %2 went out %3 s after an intact frame")
                                 .arg(id)
                                 .arg(transaction)
@@ -131,11 +137,9 @@ public:
             const double next = std::min(stopped_ ? resumeAt_ : until, output_.empty() ? until : output_.front().at);
             if (next >= until) {
                 playOutTo(until);
-                noteQuiet(until);
                 return;
             }
             playOutTo(next);
-            noteQuiet(next);
             if (stopped_ && resumeAt_ <= next) {
                 goOn(resumeAt_);
                 continue;
@@ -146,7 +150,7 @@ public:
                 continue;
             if (d.intact) {
                 lastIntactAt_ = d.at;
-                quietNoted_ = false;
+                lastIntactAnswered_ = d.answers;
                 damagedSinceIntact_ = false;
             } else {
                 damagedSinceIntact_ = true;
@@ -160,11 +164,30 @@ public:
         }
     }
 
+    // Stops now, and holds what it hears until goOnWithLossAt.
+    void stop()
+    {
+        stopped_ = true;
+        resumeAt_ = std::numeric_limits<double>::infinity();
+    }
+
+    // Goes on now; the cable is pulled, or noise garbles every answer, for `seconds` from the moment the answer to
+    // the backlog's request `at` starts out.
+    void goOnWithLossAt(std::size_t at, double seconds, bool noise)
+    {
+        goOn(linkNow());
+        const Delivery& d = output_[at];
+        const double from = d.at - double(d.bytes.size()) * WireSecondsPerByte;
+        (noise ? noisyFrom_ : pulledFrom_) = from;
+        (noise ? noisyUntil_ : pulledUntil_) = from + seconds;
+    }
+
     // The line is good from now on: nothing lost any more, and a stopped instrument goes on now.
     void lineIsGood()
     {
         line = {};
         pulledUntil_ = std::min(pulledUntil_, linkNow());
+        noisyUntil_ = std::min(noisyUntil_, linkNow());
         if (stopped_)
             goOn(linkNow());
     }
@@ -188,21 +211,7 @@ private:
 
     bool chance(double p) { return p > 0 && std::uniform_real_distribution<double>(0, 1)(random_) < p; }
 
-    // Once a whole time-out (the link's, now) has passed since the last intact answer with nothing intact after it,
-    // the sends heard before that answer that the instrument still holds are held across a quiet time-out.
-    void noteQuiet(double now)
-    {
-        if (quietNoted_ || now < lastIntactAt_ + prot::state.TimeoutTime)
-            return;
-        quietNoted_ = true;
-        for (const Held& h : held_)
-            if (heardAt_[std::size_t(h.id)] < lastIntactAt_)
-                heldAcrossQuiet.insert(h.id);
-        for (const Delivery& o : output_)
-            if (heardAt_[std::size_t(o.answers)] < lastIntactAt_)
-                heldAcrossQuiet.insert(o.answers);
-    }
-
+    // A stopped instrument goes on: it answers what it holds, frame after frame, into whatever the line does meanwhile.
     void goOn(double at)
     {
         stopped_ = false;
@@ -213,9 +222,14 @@ private:
             pulledFrom_ = std::uniform_real_distribution<double>(at, lineFreeAt_)(random_);
             pulledUntil_ = pulledFrom_ + line.pullSeconds;
         }
+        if (chance(line.noiseInBacklog)) {
+            noisyFrom_ = std::uniform_real_distribution<double>(at, lineFreeAt_)(random_);
+            noisyUntil_ = noisyFrom_ + line.noiseSeconds;
+        }
     }
 
     bool pulled(double at) const { return at >= pulledFrom_ && at < pulledUntil_; }
+    bool noisy(double at) const { return at >= noisyFrom_ && at < noisyUntil_; }
 
     // The answer leaves when the request is in and the answers before it are out, and takes its wire time.
     void answer(int id, const QByteArray& frame, double from)
@@ -224,7 +238,9 @@ private:
         const char letter = frame[10];
         const QByteArray payload = frame.mid(13, frame.size() - 17);
         // The instrument refuses command "S"; every answer names the send it answers, so the test can tell.
-        const QByteArray tag = "#" + QByteArray::number(id);
+        QByteArray tag = "#" + QByteArray::number(id);
+        if (longAnswers && letter == 'O')
+            tag = tag.leftJustified(BlockAnswerBytes - payload.size(), '.');
         const QByteArray bytes = letter == 'S'
                                      ? sim::Simulator::replyFrame("90011234", sequence, 'E', tag)
                                      : sim::Simulator::replyFrame("90011234", sequence, letter, payload + tag);
@@ -242,7 +258,7 @@ private:
             bytes.clear();
         } else if (chance(line.cutAnswer)) {
             bytes.truncate(std::uniform_int_distribution<int>(1, int(bytes.size()) - 1)(random_));
-        } else if (chance(line.garbleAnswer)) {
+        } else if (noisy(d.at) || chance(line.garbleAnswer)) {
             const int at = std::uniform_int_distribution<int>(15, payloadEnd + 1)(random_);  // payload or checksum
             bytes[at] = char(bytes[at] ^ std::uniform_int_distribution<int>(1, 127)(random_));
         } else if (chance(line.dropByte)) {
@@ -261,10 +277,10 @@ private:
     std::deque<Delivery> output_;
     double lineFreeAt_ = 0;
     double pulledFrom_ = 0, pulledUntil_ = 0;  // the cable is out meanwhile
-    std::vector<double> heardAt_;              // by send
+    double noisyFrom_ = 0, noisyUntil_ = 0;    // every answer is garbled meanwhile
     int lastTransaction_ = -1;
     double lastIntactAt_ = -1e9;
-    bool quietNoted_ = true;
+    int lastIntactAnswered_ = -1;  // the send the last intact frame answered
     bool damagedSinceIntact_ = false;
 };
 
@@ -274,6 +290,12 @@ struct Job {
     std::int16_t cmd;
     QByteArray data;
 };
+
+// What a memory block's request asks for block n: blocks of a few events, 800 bytes each.
+QByteArray blockRequest(int n)
+{
+    return "005" + QByteArray::number(192 + 800 * n, 16).toUpper().rightJustified(8, '0') + "3200";
+}
 
 Job randomJob(std::mt19937& random)
 {
@@ -285,8 +307,7 @@ Job randomJob(std::mt19937& random)
     case 4: return {10, ""};
     default: {
         // Blocks of a few events, so that different blocks share the letter and now and then the digit.
-        const int block = std::uniform_int_distribution<int>(0, 40)(random);
-        return {2, "005" + QByteArray::number(192 + 800 * block, 16).toUpper().rightJustified(8, '0') + "3200"};
+        return {2, blockRequest(std::uniform_int_distribution<int>(0, 40)(random))};
     }
     }
 }
@@ -313,8 +334,12 @@ LineState randomTrouble(std::mt19937& random)
     case 3:  // the instrument stops now and then
         s.stop = pick({0.05, 0.3});
         s.stopSeconds = pick({0.5, 3, 20, 120, 600});
-        s.pullInBacklog = pick({0, 0.5});  // and the cable pulled while it works off its backlog
-        s.pullSeconds = pick({3, 10, 120});
+        // And while it works off its backlog the cable is pulled, or noise garbles every answer, about a time-out
+        // long (a memory block's is 2 s) or longer.
+        s.pullInBacklog = pick({0, 0.5, 0.8});
+        s.pullSeconds = pick({1.5, 2, 2.5, 3, 10, 120});
+        s.noiseInBacklog = pick({0, 0.5});
+        s.noiseSeconds = pick({1.5, 2.5, 4});
         break;
     case 4:  // all at once
         s.loseRequest = pick({0.3, 0.7});
@@ -324,7 +349,9 @@ LineState randomTrouble(std::mt19937& random)
         s.stop = 0.1;
         s.stopSeconds = pick({3, 60, 300});
         s.pullInBacklog = 0.3;
-        s.pullSeconds = pick({3, 10, 120});
+        s.pullSeconds = pick({2.5, 10, 120});
+        s.noiseInBacklog = 0.3;
+        s.noiseSeconds = pick({2.5, 4});
         break;
     default: break;  // a good stretch
     }
@@ -351,16 +378,14 @@ protected:
 
     // The outcome of one sequence.
     struct Outcome {
-        int wrongTakes = 0;    // answers taken for a request asking something else
-        bool excused = false;  // every one of them answered a request the instrument held across a quiet time-out
-        bool heldAcrossQuiet = false;  // the instrument held a request across a quiet time-out
+        bool longAnswers = false;
+        int markers = 0;  // markers asked
         QStringList faults;
     };
 
-    Outcome runSequence(std::uint32_t seed)
+    // A new connection to the model instrument, through the port.
+    void connect(Instrument& instrument)
     {
-        std::mt19937 random(seed);
-        Outcome out;
         const bool debug = prot::state.DebugMode, logOpen = prot::state.DebugFileOpen;
         prot::resetLinkState();
         prot::state.DebugMode = debug;
@@ -370,16 +395,23 @@ protected:
         prot::state.InstrAddress = "90011234";
         prot::state.ProtTimeoutSecs = 1;
         port.clearInput();
-        Instrument instrument(random);
         instrument.port = &port;
         port.responder = [&](const QByteArray& frame) { return instrument.heard(frame); };
         port.whileWaiting = [&](int msecs) { instrument.wait(msecs); };
+    }
+
+    Outcome runSequence(std::uint32_t seed)
+    {
+        std::mt19937 random(seed);
+        Outcome out;
+        Instrument instrument(random);
+        connect(instrument);
+        instrument.longAnswers = out.longAnswers = std::uniform_int_distribution<int>(0, 2)(random) == 0;
 
         const std::vector<LineState> palette = {randomTrouble(random), randomTrouble(random), randomTrouble(random)};
         const int badJobs = std::uniform_int_distribution<int>(0, 30)(random);
         const int goodJobs = 8;
-        int goodTimeoutsLost = 0;
-        QStringList goodLineFaults;
+        int goodTimeoutsLost = 0, goodMarkers = 0;
         for (int j = 0; j < badJobs + goodJobs; ++j) {
             const bool good = j >= badJobs;
             if (j == badJobs)
@@ -394,11 +426,18 @@ protected:
                 ++instrument.transaction;
                 const int firstSend = int(instrument.asked.size());
                 prot::doCommand(job.cmd, job.data);
-                const int sendsMade = int(instrument.asked.size()) - firstSend;
+                const int markers =
+                    int(std::count(instrument.marker.begin() + firstSend, instrument.marker.end(), true));
+                const int ownSends = int(instrument.asked.size()) - firstSend - markers;
+                out.markers += markers;
+                if (good) {
+                    goodTimeoutsLost += ownSends - 1;
+                    goodMarkers += markers;
+                }
                 const bool errorReply = prot::state.AttemptsLeft < 0;
                 if (!prot::state.ReplyOk && !errorReply) {
                     if (good)
-                        goodLineFaults << QStringLiteral("good line, job %1: no answer within the attempts").arg(j);
+                        out.faults << QStringLiteral("good line, job %1: no answer within the attempts").arg(j);
                     continue;
                 }
                 // Which request did the frame taken answer?
@@ -407,30 +446,19 @@ protected:
                     out.faults << QStringLiteral("job %1: a frame taken that the instrument never sent").arg(j);
                     break;
                 }
-                if (instrument.asked[std::size_t(d->answers)] != prot::requestQuestion(prot::state.TxFrame)) {
-                    ++out.wrongTakes;
-                    if (instrument.heldAcrossQuiet.count(d->answers))
-                        out.excused = true;
-                    else
-                        out.faults << QStringLiteral(
-                                          "job %1: the answer to send %2 taken for a request asking something else")
-                                          .arg(j)
-                                          .arg(d->answers);
-                }
-                if (good)
-                    goodTimeoutsLost += sendsMade - 1;
+                if (instrument.asked[std::size_t(d->answers)] != prot::requestQuestion(prot::state.TxFrame))
+                    out.faults << QStringLiteral(
+                                      "job %1: the answer to send %2 taken for a request asking something else")
+                                      .arg(j)
+                                      .arg(d->answers);
                 break;
             }
         }
         if (goodTimeoutsLost > 1)
-            goodLineFaults << QStringLiteral("good line: %1 time-outs lost").arg(goodTimeoutsLost);
-        out.heldAcrossQuiet = !instrument.heldAcrossQuiet.empty();
-        // Where an answer to a request held across a quiet time-out was taken, the rest of its kind may come on a good
-        // line too; every other sequence keeps these checks.
-        if (!out.excused) {
-            out.faults << goodLineFaults;
-            out.faults << instrument.earlyResends;
-        }
+            out.faults << QStringLiteral("good line: %1 time-outs lost").arg(goodTimeoutsLost);
+        if (goodMarkers > 1)
+            out.faults << QStringLiteral("good line: %1 markers asked").arg(goodMarkers);
+        out.faults << instrument.earlyResends;
         port.responder = nullptr;
         port.whileWaiting = nullptr;
         return out;
@@ -451,16 +479,12 @@ TEST_F(ReplyModel, NoAnswerIsTakenForAnotherRequestAndAGoodLineAnswersAtOnce)
         debuglog::close();
         return;
     }
-    int heldAcrossQuiet = 0, excused = 0, excusedTakes = 0, failed = 0;
-    QStringList excusedSeeds;
+    int withLongAnswers = 0, withMarkers = 0, markers = 0, failed = 0;
     for (std::uint32_t seed = 1; seed <= Sequences; ++seed) {
         const Outcome o = runSequence(seed);
-        heldAcrossQuiet += o.heldAcrossQuiet ? 1 : 0;
-        if (o.excused) {
-            ++excused;
-            excusedTakes += o.wrongTakes;
-            excusedSeeds << QString::number(seed);
-        }
+        withLongAnswers += o.longAnswers ? 1 : 0;
+        withMarkers += o.markers > 0 ? 1 : 0;
+        markers += o.markers;
         if (!o.faults.isEmpty()) {
             ++failed;
             ADD_FAILURE() << "sequence " << seed << ": " << o.faults.join("; ").toStdString();
@@ -468,10 +492,62 @@ TEST_F(ReplyModel, NoAnswerIsTakenForAnotherRequestAndAGoodLineAnswersAtOnce)
                 break;
         }
     }
-    std::printf("%d sequences: in %d the instrument held a request across a quiet time-out; %d of them had an answer "
-                "taken for a request asking something else (%d answers; sequences %s); %d sequences failed\n",
-                Sequences, heldAcrossQuiet, excused, excusedTakes, qPrintable(excusedSeeds.join(' ')), failed);
-    EXPECT_LE(excused, ExcusedBound);
+    std::printf("%d sequences, %d with answers as long as memory blocks; %d asked a marker (%d markers); %d failed\n",
+                Sequences, withLongAnswers, withMarkers, markers, failed);
+}
+
+// The instrument stops while block twelve is asked for over many transactions (Retries), then works off its backlog
+// of block answers, and the cable is pulled, or noise garbles every answer, for longer than a block's time-out from
+// one point of that backlog on; the next blocks follow. At every point of backlogs of 120 and 204 sends no block is
+// taken from another block's answer, and no block needs the question a transfer asks after four failed
+// transactions.
+TEST_F(ReplyModel, ALossAtAnyPointOfABacklogOfBlocksNeverTakesAnotherBlock)
+{
+    std::mt19937 unused;
+    int runs = 0, withMarker = 0;
+    QStringList faults;
+    for (const int stoppedTransactions : {20, 34})
+        for (const bool noise : {false, true})
+            for (int at = 0; at < stoppedTransactions * 6 && faults.size() < 10; ++at) {
+                const QString run = QStringLiteral("%1 transactions, %2 at answer %3")
+                                        .arg(stoppedTransactions)
+                                        .arg(noise ? "noise" : "a pull")
+                                        .arg(at);
+                Instrument instrument(unused);
+                connect(instrument);
+                instrument.longAnswers = true;
+                auto take = [&](int block) {
+                    ++instrument.transaction;
+                    prot::doCommand(2, blockRequest(block));
+                    if (!prot::state.ReplyOk)
+                        return false;
+                    const Delivery* d = instrument.deliveryOf(bytevector::vectorToString(RXInput));
+                    if (!d || instrument.asked[std::size_t(d->answers)] != prot::requestQuestion(prot::state.TxFrame))
+                        faults << run + QStringLiteral(": block %1 taken from another request's answer").arg(block);
+                    return true;
+                };
+                for (int block = 0; block < 12; ++block)
+                    take(block);
+                instrument.stop();
+                for (int t = 0; t < stoppedTransactions; ++t)
+                    take(12);
+                instrument.goOnWithLossAt(std::size_t(at), 2.5, noise);
+                // Each block is taken within four transactions, so no "try again?" question comes: the loss may
+                // fail the transaction waiting for it, but once the line is good the next one is answered.
+                for (int block = 12; block < 24; ++block) {
+                    int tries = 0;
+                    while (tries < 4 && !take(block))
+                        ++tries;
+                    if (tries == 4)
+                        faults << run + QStringLiteral(": block %1 not taken within four transactions").arg(block);
+                }
+                ++runs;
+                withMarker += std::count(instrument.marker.begin(), instrument.marker.end(), true) > 0 ? 1 : 0;
+            }
+    port.responder = nullptr;
+    port.whileWaiting = nullptr;
+    std::printf("%d runs, %d of them asked a marker\n", runs, withMarker);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 }  // namespace

@@ -499,3 +499,82 @@ TEST_F(TransferOverPty, AnAnswerThatMayBeAnotherBlocksIsNeverStoredWhenTheLineGo
     EXPECT_TRUE(log.contains("  Dropped: ")) << log.toStdString();
     EXPECT_EQ(questions, 6) << "the next block needed no question";
 }
+
+// A stopped instrument works off its backlog of block answers (0.14 s each at the line's pace, so the backlog takes
+// far longer than a time-out to come), and while it comes the cable is pulled, or noise garbles every answer, for
+// longer than a block's time-out, right behind an answer the link holds (one that may be the next block's or an
+// earlier request's). The instrument keeps answering what it heard into the loss, and what comes after it carries
+// the next block's digit and letter too; it is judged against every request that may still be answered, so no block
+// holds another block's samples, and once the instrument went on no question comes.
+struct BacklogLoss {
+    const char* name;
+    sim::Fault fault;
+    int after;  // the loss starts with the answer to this request after the first one the link holds
+    int times;  // requests whose answers it affects, for a fault per answer
+};
+
+class TransferThroughALossInABacklog : public TransferOverPty, public ::testing::WithParamInterface<BacklogLoss> {};
+
+TEST_P(TransferThroughALossInABacklog, NeverStoresAnotherBlocksAnswer)
+{
+    const BacklogLoss& loss = GetParam();
+    const QString name = QStringLiteral("1234_0003_2403111030.tellurix");  // 2500 samples: 25 blocks
+    const QByteArray clean = cleanTransfer(3, name);
+    ASSERT_FALSE(clean.isEmpty());
+
+    // The instrument stops at block twelve (after the two header requests and eleven blocks) for twenty transactions
+    // of six sends: four silent ones and sixteen Retries.
+    simulator->clearFrames();
+    simulator->addFault({.fault = sim::Fault::Stall, .command = 2, .skip = 2 + 11, .delayMs = 3'600'000});
+    linkclock::setRate(100);
+    prot::state.DebugMode = true;
+    ASSERT_TRUE(debuglog::open());
+    const QString question = QStringLiteral("Data transfer error, try again ?");
+    constexpr int questionsWhileStopped = 16;
+    int questions = 0;
+    script->onShow = [&](const ui::Message& m) {
+        if (m.text != question)
+            return;
+        if (++questions == questionsWhileStopped) {
+            // Where the answers the link will hold lie in the backlog, now that it is complete: block twelve is taken
+            // from the first answer with the digit of its next transaction, and block thirteen's transaction has the
+            // digit after that, which the transaction after the taken one carries too.
+            const prot::RequestsInFlight& backlog = prot::state.Unanswered;
+            const auto digitAfter = [](char digit) { return digit >= '9' ? '1' : char(digit + 1); };
+            const char blockTwelve = char('0' + prot::state.FrameSeqNo);
+            qsizetype held = 0;
+            while (held < backlog.size() && backlog.at(held).sequence != blockTwelve)
+                ++held;
+            while (held < backlog.size() && backlog.at(held).sequence != digitAfter(blockTwelve))
+                ++held;
+            ASSERT_LT(held + 6 * 9, backlog.size()) << "no answer of another block with that digit after the loss";
+            // The stopped instrument has read the backlog's first request; a rule counts from the second.
+            simulator->addFault({.fault = loss.fault,
+                                 .command = 2,
+                                 .skip = int(held) - 1 + loss.after,
+                                 .times = loss.times,
+                                 .delayMs = loss.fault == sim::Fault::PullAtAnswer ? 2500 : 0});
+            simulator->endStall();
+        }
+        script->answers = {questions <= 30 ? ui::Answer::Retry : ui::Answer::Cancel};
+    };
+    start->transfer_butt_Click(TransferStart::MarkedToPc);
+    script->onShow = nullptr;
+    const QByteArray log = readFile(debuglog::fileName());
+    debuglog::close();
+
+    ASSERT_EQ(dataFiles(), QStringList{name}) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(readFile(dataFile(name)) == clean) << "a block holds another block's samples";
+    EXPECT_EQ(questions, questionsWhileStopped) << "no question once the instrument went on";
+    // The held answer met the loss: it was dropped, and a marker's answer showed the backlog done before the next
+    // block was asked for again.
+    EXPECT_TRUE(log.contains("  Dropped: ")) << "the sequence did not meet the case it is about";
+    EXPECT_TRUE(log.contains("  Marker : answered"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, TransferThroughALossInABacklog,
+    ::testing::Values(BacklogLoss{"PulledRightBehindTheHeldAnswer", sim::Fault::PullAtAnswer, 1, 1},
+                      BacklogLoss{"PulledTwoAnswersLater", sim::Fault::PullAtAnswer, 3, 1},
+                      BacklogLoss{"NoiseGarblesTwentyAnswers", sim::Fault::CorruptByte, 1, 20}),
+    [](const ::testing::TestParamInfo<BacklogLoss>& info) { return std::string(info.param.name); });
