@@ -248,7 +248,8 @@ private:
     bool instrumentJobRunning() const;  // a worker tick, the registration list read or a transfer batch
     // Refresh and the transfer buttons clicked while the worker's cyclic read waits for the instrument (no hourglass
     // shows for it, and its wait lets the click in): the click is held under the hourglass and run once no
-    // transaction runs any more. False: no transaction runs, or the hourglass shows; the handler goes on as usual.
+    // transaction runs any more; Disconnect drops it. False: no transaction runs, or the hourglass shows; the handler
+    // goes on as usual.
     bool holdClickWhileTransactionWaits(std::function<void()> click);
     void runHeldClick();
     void dropHeldClick();  // the link ends: a held click goes with it

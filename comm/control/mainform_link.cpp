@@ -14,12 +14,17 @@
 
 void mainform::contact_butt_Click()
 {
-    if (busy())
+    // A click held for the worker's transaction has not started its work yet: its hourglass does not keep
+    // Disconnect out. The disconnect drops it and ends the transaction's wait, as it did before clicks were held.
+    const bool onlyHeldClick = heldClick_ && prot::state.Connected;
+    if (busy() && !onlyHeldClick)
         return;
-    if (prot::state.Connected)
+    if (prot::state.Connected) {
+        dropHeldClick();
         session_->requestDisconnect();
-    else
+    } else {
         session_->requestConnect();
+    }
 }
 
 void mainform::Timer1_Timer()

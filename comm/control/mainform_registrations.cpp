@@ -26,6 +26,9 @@ void mainform::read_registration_list()
         const Hourglass hourglass(*this);
         inst_event_list->clear();
         registration_list::reset();
+        // The transfer buttons follow the rows: a read that lists none leaves nothing to transfer.
+        for (QPushButton* b : transfer_butt)
+            b->setEnabled(false);
         if (!readRegs)
             readRegs = new dlgReadRegs(this);
         readRegs->exec();  // its activation reads the list and hides it
@@ -81,6 +84,10 @@ void mainform::ReadInstrRegs()
         // Sent in the pass that ends the read too; its reply is not decoded.
         reply = prot::transact(1, payload);
     }
+    // A block that did not come (no reply, or an "E") leaves the list incomplete: unsaid, a short or empty list
+    // would read as the instrument's whole list. A link that went down meanwhile has been reported already.
+    if (!reply && !done && reply.failure() != prot::CommandFailure::Disconnected)
+        fail();
 }
 
 bool mainform::parse_registration_record(const QByteArray& record)

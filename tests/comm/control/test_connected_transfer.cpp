@@ -1,7 +1,8 @@
 // The transfer through the main window, connected to the simulated instrument over a real pseudo-terminal:
 // the transfer buttons make exact files in the instrument's data folder and the saved-file list shows them;
 // "New to PC" then finds nothing; marked rows; a cancel in the middle; buttons that wait while the window
-// works with the instrument, or run once the worker's read has ended; the instrument that stays while connected.
+// works with the instrument, or run once the worker's read has ended, unless Disconnect comes first; the instrument
+// that stays while connected; a registration list whose read fails.
 #include "connectedhome.h"
 
 #include "../transfer/eventfixtures.h"
@@ -289,6 +290,118 @@ TEST_F(ConnectedTransfer, AClickWhileTheWorkerReadsRunsOnceThatReadHasEnded)
         EXPECT_TRUE(fileCodes(readFile(file("1234_0003_2403111030.tellurix"))) == simulator->sampleCodes(NewEvent));
     }
     EXPECT_EQ(simulator->violations(), 0);
+}
+
+// A held click has not started its work: Disconnect clicked while it waits drops it and disconnects, as it did before
+// clicks were held. With the cable out the worker's read would run its attempts, then the held command its own, and
+// Disconnect would do nothing all that while.
+TEST_F(ConnectedTransfer, DisconnectDropsAClickHeldForTheWorkersRead)
+{
+    // The letter of every frame the program puts on the line, seen through the window's own hook: with the cable out
+    // the instrument hears none of them.
+    QByteArray sent;
+    prot::LinkHooks hooks = prot::hooks();
+    hooks.showLastFrame = [&sent, shown = hooks.showLastFrame](const QByteArray& frame) {
+        sent += frame.mid(10, 1);
+        if (shown)
+            shown(frame);
+    };
+    prot::setHooks(hooks);
+    const struct {
+        const char* name;
+        QPushButton* button;
+    } cases[] = {{"Refresh", controls().refresh_inst_list}, {"All to PC", controls().transfer_butt[0]}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(connectInstrument());
+        dialogs.shown.clear();
+        script->messages.clear();
+        bool clicked = false, held = false;
+        qsizetype sentAtDisconnect = -1;
+        onTick = [&] {
+            // In the middle of the worker's read, which shows no hourglass.
+            if (!clicked && !main->busy() && prot::transactionsRunning() > 0 && main->session().tickRunning()) {
+                clicked = true;
+                QTest::mouseClick(c.button, Qt::LeftButton);
+                held = main->busy();
+                sentAtDisconnect = sent.size();
+                QTest::mouseClick(controls().contact_butt, Qt::LeftButton);
+            }
+        };
+        simulator->pullCable();
+        // Until the window has disconnected, or the held command has started its own requests.
+        ASSERT_TRUE(waitFor([&] {
+            return clicked && ((!main->session().ConnectedState && !main->busy()) ||
+                               sent.mid(sentAtDisconnect).contains('N') || !dialogs.shown.isEmpty());
+        }));
+        onTick = nullptr;
+        EXPECT_TRUE(held) << "the click was held for the worker's read";
+        const QByteArray after = sent.mid(sentAtDisconnect);
+        EXPECT_FALSE(after.contains('N') || after.contains('O')) << after.constData() << ": the held command ran";
+        EXPECT_TRUE(dialogs.shown.isEmpty());
+        EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
+        EXPECT_FALSE(main->transfer->TransferBusy);
+        ASSERT_FALSE(main->session().ConnectedState);
+        EXPECT_FALSE(main->session().MSComm1->isOpen());
+        EXPECT_EQ(controls().contact_butt->text(), "Connect");
+        simulator->plugCable();
+    }
+}
+
+// A registration list whose read fails says so, keeps the rows it has listed, and leaves the transfer buttons as
+// those rows set them: an empty list must not read as an instrument without registrations, with "All to PC" still
+// enabled by the read before. Once the line is good again the list is whole and transfers as usual.
+TEST_F(ConnectedTransfer, AFailedListReadSaysSoAndTheTransferButtonsFollowItsRows)
+{
+    const QString readError = "Error reading file list. To view the complete list click the refresh button.";
+    ASSERT_TRUE(connectInstrument());
+    const auto buttons = controls().transfer_butt;
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        int rows;  // listed before the failure
+    } cases[] = {
+        {"the cable is out", [this] { simulator->pullCable(); }, 0},
+        // The first block holds the four newest: an event and the histogram among them.
+        {"the instrument refuses the second block",
+         [this] { simulator->addFault({.fault = sim::Fault::ErrorReply, .command = 1, .skip = 1}); }, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(waitFor([this] { return !main->busy(); }));
+        script->messages.clear();
+        // A marked event: all three buttons enabled by the read before.
+        controls().inst_event_list->clearSelection();
+        controls().inst_event_list->item(OldEventRow)->setSelected(true);
+        ASSERT_TRUE(buttons[0]->isEnabled() && buttons[1]->isEnabled() && buttons[2]->isEnabled());
+        c.arrange();
+        QTest::mouseClick(controls().refresh_inst_list, Qt::LeftButton);
+
+        EXPECT_EQ(messageTexts(), QStringList{readError});
+        EXPECT_EQ(rows(), expectedRows().mid(0, c.rows));
+        EXPECT_EQ(buttons[0]->isEnabled(), c.rows > 0);
+        EXPECT_EQ(buttons[1]->isEnabled(), c.rows > 0);
+        EXPECT_FALSE(buttons[2]->isEnabled()) << "no row is marked";
+        EXPECT_FALSE(main->busy());
+
+        // The line is good again: the whole list, and "All to PC" makes every file from the instrument's memory.
+        simulator->plugCable();
+        simulator->clearFaults();
+        script->messages.clear();
+        QTest::mouseClick(controls().refresh_inst_list, Qt::LeftButton);
+        EXPECT_EQ(rows(), expectedRows());
+        EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
+        ASSERT_TRUE(buttons[0]->isEnabled());
+        for (const QString& name : dataFiles())
+            QFile::remove(file(name));
+        QTest::mouseClick(buttons[0], Qt::LeftButton);
+        EXPECT_TRUE(script->messages.isEmpty()) << messageTexts().join('\n').toStdString();
+        EXPECT_EQ(dataFiles(), QStringList({"1234_0001_2403110805.tellurix", "1234_0002.histogram",
+                                            "1234_0003_2403111030.tellurix"}));
+        EXPECT_TRUE(fileCodes(readFile(file("1234_0001_2403110805.tellurix"))) == simulator->sampleCodes(OldEvent));
+        EXPECT_TRUE(histogramCodes(readFile(file("1234_0002.histogram"))) == simulator->sampleCodes(Histogram));
+        EXPECT_TRUE(fileCodes(readFile(file("1234_0003_2403111030.tellurix"))) == simulator->sampleCodes(NewEvent));
+    }
 }
 
 // Pictures of the connected window with its saved-file list filled, and of the transfer window while it

@@ -1,6 +1,7 @@
 // TellurixPC on a modem link, end to end over a real pseudo-terminal: the modem from the registry store is
 // initialised and dials, the instrument behind it is woken and answers the worker; the port's rate; every way a
-// dial ends; and a carrier that goes away in the middle of a transfer or while the window is idle.
+// dial ends; and a carrier that goes away in the middle of a transfer, during the registration read or while the
+// window is idle.
 #include "modemhome.h"
 
 #include "../transfer/eventfixtures.h"
@@ -363,6 +364,17 @@ TEST_F(ModemLink, CarrierLostDuringAllToPcEndsTheLinkOnce)
     EXPECT_FALSE(main->session().Timer2->isActive());
     EXPECT_EQ(frames().size(), framesBefore);
     EXPECT_EQ(script->messages.size(), 5);
+}
+
+// The carrier goes while the registration list is read: the transaction has said so, and the read adds no message
+// of its own.
+TEST_F(ModemLink, CarrierLostDuringTheRegistrationReadIsSaidOnce)
+{
+    ASSERT_TRUE(modemConnect());
+    modem().dropCarrierAfter(1, 1);  // after the list's first block
+    QTest::mouseClick(controls().refresh_inst_list, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return windowNotConnected() && !main->busy(); }));
+    EXPECT_EQ(messageTexts(), QStringList{"Modem has shut down!"});
 }
 
 TEST_F(ModemLink, CarrierLostWhileIdleEndsTheLinkOnce)
