@@ -219,6 +219,7 @@ void drawTimeLabels(QPainter& painter, const QRect& column, const std::vector<Ti
         const TimeLabel* label;
     };
     std::vector<Placed> placed;
+    // Labels are in row order: start at the first one that can lie in the part that shows.
     auto first = std::lower_bound(labels.begin(), labels.end(), double(shownTop) - 1,
                                   [rowHeight](const TimeLabel& l, double top) { return l.row * rowHeight < top; });
     for (auto it = first; it != labels.end(); ++it) {
