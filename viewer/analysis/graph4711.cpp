@@ -68,8 +68,8 @@ graph4711::graph4711(QWidget* parent) : QWidget(parent)
     save->resize(25, 25);
     connect(save, &QPushButton::clicked, this, &graph4711::save_Click);
     const plot::PlotLayout layout = plotLayout();
-    bg->setGeometry(plot::PlotLayout::Lb + plot::PlotLayout::border, plot::PlotLayout::Tb + plot::PlotLayout::border,
-                    layout.W, layout.H);
+    bg->setGeometry(layout.left + plot::PlotLayout::border, plot::PlotLayout::Tb + plot::PlotLayout::border, layout.W,
+                    layout.H);
 }
 
 void graph4711::ch(double value)
@@ -204,11 +204,22 @@ void graph4711::keepCurve(const plot::PlotLayout& layout)
 
 void graph4711::draw(plot::PlotCanvas* device, const plot::DevicePlacement& at)
 {
-    const plot::PlotLayout layout = plotLayout();
-    bg->setGeometry(plot::PlotLayout::Lb + plot::PlotLayout::border, plot::PlotLayout::Tb + plot::PlotLayout::border,
-                    layout.W, layout.H);
+    QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        drawOn(painter, device, at);
+    }
+    picture_ = std::move(image);
+    update();
+}
 
-    fitCrosshair(layout);
+void graph4711::drawScreenPicture(QPainter& painter)
+{
+    drawOn(painter, nullptr, {});
+}
+
+void graph4711::drawOn(QPainter& painter, plot::PlotCanvas* device, const plot::DevicePlacement& at)
+{
     ini::setIniReadSection(QStringLiteral("frq"));
     const QString peakText =
         ini::languageTextFrom(ini::state().languageFilePath, QStringLiteral("frq"), QStringLiteral("maxampat"));
@@ -219,6 +230,20 @@ void graph4711::draw(plot::PlotCanvas* device, const plot::DevicePlacement& at)
     picture.yTicks = yTickValues_;
     picture.xLog = xLogAxis_ != 0;
     picture.yLog = yLogAxis_ != 0;
+
+    // The plot area starts right of the widest value label, as the screen and the device measure it.
+    painter.setFont(font());
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    yLabelWidth_ = plot::yLabelWidth(picture, [&metrics](const QString& s) { return metrics.horizontalAdvance(s); });
+    if (device)
+        yLabelWidth_ =
+            std::max(yLabelWidth_,
+                     plot::yLabelWidth(picture, [&](const QString& s) { return device->textSize(s).width() / at.tx; }));
+    const plot::PlotLayout layout = plotLayout();
+    bg->setGeometry(layout.left + plot::PlotLayout::border, plot::PlotLayout::Tb + plot::PlotLayout::border, layout.W,
+                    layout.H);
+    fitCrosshair(layout);
+
     picture.xUnit = xUnit_;
     // Without a curve there is no peak to name.
     picture.title = hasData_ ? plot::plotTitle(yUnit_, ch_, peakText, peakX_, xLogAxis_ != 0)
@@ -235,17 +260,12 @@ void graph4711::draw(plot::PlotCanvas* device, const plot::DevicePlacement& at)
         picture.curve = &curve_;
     }
 
-    QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
     {
-        QPainter painter(&image);
-        painter.setFont(font());
         plot::PlotPainter screen(painter, layout);
         plot::drawPlot(picture, layout, screen, device, at);
     }
-    picture_ = std::move(image);
     shownMapping_ = mapping(layout);
     shownAxes_ = axes();
-    update();
 }
 
 void graph4711::paintEvent(QPaintEvent*)

@@ -21,6 +21,7 @@
 
 class PrintDevice;
 class QLabel;
+class QPainter;
 class QPushButton;
 
 class graph4711 : public QWidget {
@@ -62,6 +63,10 @@ public:
     // The same onto any canvas, at tx x ty of its units per pixel from (x, y).
     void invalidate(plot::PlotCanvas& device, const plot::DevicePlacement& at);
 
+    // The picture a redraw paints, drawn onto painter (a device of the control's size) instead: for pictures of
+    // the control and for reading back what it shows.
+    void drawScreenPicture(QPainter& painter);
+
     // The crosshair's handlers; button 1 is the left button, X and Y pixels of the plot area. A crosshair placed
     // under other axes (bounds or log flags) than the plot is drawn under marks nothing there: the drawing hides
     // it and its readouts, on the screen and the device, until it is placed again. At another size under the same
@@ -85,7 +90,8 @@ public:
     const std::vector<std::int32_t>& columnPoint() const { return curve_.columnPoint; }
     const plot::Curve& curve() const { return curve_; }
     const QImage& picture() const { return picture_; }
-    plot::PlotLayout plotLayout() const { return plot::plotLayout(width(), height()); }
+    // The layout at the control's size, its plot area as far right as the last drawing's value labels needed.
+    plot::PlotLayout plotLayout() const { return plot::plotLayout(width(), height(), yLabelWidth_); }
     // The curve's rebuilds so far: a repaint with the same data, bounds and size builds nothing.
     int curveBuilds() const { return curveBuilds_; }
 
@@ -100,6 +106,7 @@ protected:
 
 private:
     void draw(plot::PlotCanvas* device, const plot::DevicePlacement& at);
+    void drawOn(QPainter& painter, plot::PlotCanvas* device, const plot::DevicePlacement& at);
     void keepCurve(const plot::PlotLayout& layout);
     plot::PlotMapping mapping(const plot::PlotLayout& layout) const;
     void hideCrosshair();
@@ -139,6 +146,7 @@ private:
     Axes shownAxes_;
 
     QImage picture_;
+    double yLabelWidth_ = 0;  // pixels: the widest value label of the last drawing, on the screen or the device
     // The crosshair: its lines in pixels of the plot area, and the mouse handler's state.
     bool crossVisible_ = false;
     int hRow_ = 0;

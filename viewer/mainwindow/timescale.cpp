@@ -1,5 +1,6 @@
 #include "viewer/mainwindow/timescale.h"
 
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -18,11 +19,27 @@ void TimeScale::setLabels(std::vector<Label> labels)
     update();
 }
 
-void TimeScale::paintEvent(QPaintEvent* event)
+QRect TimeScale::shownPart() const
 {
+    const QWidget* container = parentWidget();
+    return container ? rect() & QRect(-pos(), container->size()) : rect();
+}
+
+void TimeScale::paintEvent(QPaintEvent*)
+{
+    // Placed for the whole part the strip area shows, whatever part this paint is for: a label at its top or bottom
+    // edge is moved inside it or left out, never cut by the edge.
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
-    render::drawTimeLabels(p, rect(), labels_, event->rect().top(), event->rect().bottom());
+    const QRect shown = shownPart();
+    render::drawTimeLabels(p, rect(), labels_, shown.top(), shown.bottom());
+}
+
+void TimeScale::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Scrolled: the labels at the edges of the part that shows are another's.
+    update();
 }
 
 void TimeScale::wheelEvent(QWheelEvent* event)

@@ -1,7 +1,7 @@
 #pragma once
 // The time scale `scaleWin` left of the strips: the time labels, centred on their rows, and the readout labels
-// `xLabel` (cursor) and `refLabel` (reference) as children. It is as tall as the strips and scrolls with them;
-// only the labels inside the exposed part are drawn.
+// `xLabel` (cursor) and `refLabel` (reference) as children. It is as tall as the strips and scrolls with them
+// inside the strip area; only the labels of the part the strip area shows are drawn, each whole inside it.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -22,8 +22,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    QRect shownPart() const;  // the part inside the strip area, in the scale's own coordinates
     std::vector<Label> labels_;
 };

@@ -54,26 +54,50 @@ struct PaperTick {
     QRectF box;          // where its text is printed
 };
 
-// The ticks of an axis in their order along it, each with its number. A number that would touch or overlap the
-// one printed before it is left out, so no two run together: the first and the last are always printed, and a
-// number before the last that crowds it gives way. Along x the numbers keep `space` apart; up the y axis they
-// may touch.
-void printTicks(PrintDevice& target, const std::vector<PaperTick>& ticks, double space, bool alongX)
+// Which of an axis's numbers, in their order along it, are drawn. A number that would touch or overlap the one
+// drawn before it is left out, so no two run together: the first and the last are always drawn, and a number
+// before the last that crowds it gives way. Along x the numbers keep `space` apart; up the y axis they may touch.
+std::vector<bool> keptNumbers(const std::vector<QRectF>& boxes, double space, bool alongX)
 {
-    const auto start = [&](std::size_t i) { return alongX ? ticks[i].box.left() : -ticks[i].box.bottom(); };
-    const auto end = [&](std::size_t i) { return alongX ? ticks[i].box.right() : -ticks[i].box.top(); };
+    const auto start = [&](std::size_t i) { return alongX ? boxes[i].left() : -boxes[i].bottom(); };
+    const auto end = [&](std::size_t i) { return alongX ? boxes[i].right() : -boxes[i].top(); };
     std::vector<std::size_t> kept;
-    for (std::size_t i = 0; i < ticks.size(); ++i) {
-        if (i > 0 && i + 1 == ticks.size())
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (i > 0 && i + 1 == boxes.size())
             while (kept.size() > 1 && start(i) < end(kept.back()) + space)
                 kept.pop_back();
         if (kept.empty() || start(i) >= end(kept.back()) + space)
             kept.push_back(i);
     }
+    std::vector<bool> keep(boxes.size(), false);
+    for (std::size_t i : kept)
+        keep[i] = true;
+    return keep;
+}
+
+// The window shows the same numbers apart as paper does: labels is the axis's list, shown the indices of those
+// placed on it, in their order along it.
+void keepApart(std::vector<DiagramLabel>& labels, const std::vector<std::size_t>& shown, double space, bool alongX)
+{
+    std::vector<QRectF> boxes;
+    for (std::size_t i : shown)
+        boxes.push_back(labels[i].box);
+    const std::vector<bool> keep = keptNumbers(boxes, space, alongX);
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        labels[shown[k]].visible = keep[k];
+}
+
+// The ticks of an axis on paper, each with its number where keptNumbers keeps it.
+void printTicks(PrintDevice& target, const std::vector<PaperTick>& ticks, double space, bool alongX)
+{
+    std::vector<QRectF> boxes;
+    for (const PaperTick& t : ticks)
+        boxes.push_back(t.box);
+    const std::vector<bool> keep = keptNumbers(boxes, space, alongX);
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const PaperTick& t = ticks[i];
         target.DrawLine(t.line.x1(), t.line.y1(), t.line.x2(), t.line.y2());
-        if (std::find(kept.begin(), kept.end(), i) != kept.end())
+        if (keep[i])
             target.TextBox(t.text, t.x, t.y, t.width, 1);
     }
 }
@@ -156,6 +180,7 @@ void drawXAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target
     const PrintDevice* measure = paper.measure ? paper.measure : target;
     const std::vector<double>& values = state().xLabelValues;
     std::vector<PaperTick> printed;
+    std::vector<std::size_t> shown;
     for (std::size_t i = 0; i < values.size(); ++i) {
         DiagramLine& tick = element(d.yLine, i);
         DiagramLabel& label = element(d.yLabel, i);
@@ -174,6 +199,7 @@ void drawXAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target
         sizeTo(label, source);
         label.box.moveTopLeft(QPointF(x1 - label.box.width() / 2, tick.line.y2()));
         label.visible = true;
+        shown.push_back(i);
         if (target) {
             const double w = wholeNumber(measure->TextWidth(label.text));
             const double x = outer.left() + x1 - w / 2, y = outer.top() + label.box.top();
@@ -181,6 +207,8 @@ void drawXAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target
                                QRectF(x, y, w, target->TextHeight(label.text))});
         }
     }
+    if (!shown.empty())
+        keepApart(d.yLabel, shown, source.labelSize(QStringLiteral(" ")).width(), true);
     if (target)
         printTicks(*target, printed, target->TextWidth(QStringLiteral(" ")), true);
 }
@@ -197,6 +225,7 @@ void drawYAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target
     const bool inMillimetres = selectedStandard().unit == QStringLiteral("mm/s");
     const std::vector<double>& values = state().yLabelValues;
     std::vector<PaperTick> printed;
+    std::vector<std::size_t> shown;
     for (std::size_t j = 0; j < values.size(); ++j) {
         DiagramLine& tick = element(d.xLine, j);
         DiagramLabel& label = element(d.xLabel, j);
@@ -217,6 +246,7 @@ void drawYAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target
         sizeTo(label, source);
         label.box.moveTopLeft(QPointF(x - label.box.width(), y - label.box.height() / 2));
         label.visible = true;
+        shown.push_back(j);
         if (target) {
             const double w = wholeNumber(1.1 * target->TextWidth(label.text));
             const double h = wholeNumber(target->TextHeight(label.text));
@@ -225,6 +255,7 @@ void drawYAxis(PpvzxDiagram& d, const DiagramSource& source, PrintDevice* target
                                QRectF(left, top, target->TextWidth(label.text), h)});
         }
     }
+    keepApart(d.xLabel, shown, 0, false);
     if (target)
         printTicks(*target, printed, 0, false);
 }

@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace {
 
 // Geometry in twips, placed in whole pixels.
@@ -168,8 +170,11 @@ void preview::Form_Load()
 void preview::Form_Activate()
 {
     if (!fft_sel->isHidden()) {
+        // The list follows the channels now off, but keeps the spectrum chosen while it is still listed: closing
+        // the preview activates the dialog again, and Print must then print the page the preview showed.
+        const QString chosen = fft_sel->currentText();
         fillSpectrumChoice();
-        fft_sel->setCurrentIndex(0);
+        fft_sel->setCurrentIndex(std::max(0, fft_sel->findText(chosen)));
     }
     enable_freq_plott();
     storeChoices();

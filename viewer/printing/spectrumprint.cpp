@@ -20,6 +20,9 @@ void showSpectrumPrint()
     p.fft_all->setEnabled(true);
     p.fft_all->setChecked(false);
     p.fft_sel->setEnabled(true);
+    // Nothing chosen yet: the activation on showing selects the first channel listed, whatever an earlier use of
+    // the dialog left selected.
+    p.fft_sel->setCurrentIndex(-1);
     // Selecting the option runs its click handling, as it does for a waveform print.
     p.samplesOnly->setChecked(true);
     p.samplesOnly_Click();

@@ -209,16 +209,41 @@ void drawTimeLabels(QPainter& painter, const QRect& column, const std::vector<Ti
                     int visibleBottom, double rowHeight)
 {
     const int h = painter.fontMetrics().height();
-    // Labels are in row order: start at the first one that can reach the visible part.
-    auto first = std::lower_bound(labels.begin(), labels.end(), double(visibleTop - h),
+    const int shownTop = std::max(0, visibleTop);
+    const int shownEnd = std::min(column.height(), visibleBottom + 1);
+    // Where a label goes: centred on its row, but whole inside the part that shows, as on paper. Only a label whose
+    // row (its grid line) shows is drawn.
+    struct Placed {
+        int top;
+        bool moved;
+        const TimeLabel* label;
+    };
+    std::vector<Placed> placed;
+    // Labels are in row order: start at the first one that can lie in the part that shows.
+    auto first = std::lower_bound(labels.begin(), labels.end(), double(shownTop) - 1,
                                   [rowHeight](const TimeLabel& l, double top) { return l.row * rowHeight < top; });
-    for (auto it = first; it != labels.end() && it->row * rowHeight - h <= visibleBottom; ++it) {
-        // Centred on its row, but whole inside the column: the label at a record's first row (no pretrigger) is
-        // not cut in half by the column's top edge, as on paper.
-        const int centred = int(std::nearbyint(it->row * rowHeight)) - h / 2;
-        const int top = std::max(0, std::min(centred, column.height() - h));
-        painter.drawText(QRect(column.left(), column.top() + top, column.width(), h), Qt::AlignCenter, it->text);
+    for (auto it = first; it != labels.end(); ++it) {
+        const int row = int(std::nearbyint(it->row * rowHeight));
+        if (row >= shownEnd)
+            break;
+        if (row < shownTop || shownEnd - shownTop < h)
+            continue;
+        const int centred = row - h / 2;
+        const int top = std::clamp(centred, shownTop, shownEnd - h);
+        placed.push_back({top, top != centred, &*it});
     }
+    // A label moved in from an edge gives way to its neighbour where it would lie over it.
+    std::vector<const Placed*> kept;
+    const auto apart = [&kept, h](const Placed& p) {
+        return std::all_of(kept.begin(), kept.end(), [&](const Placed* k) { return std::abs(k->top - p.top) >= h; });
+    };
+    for (bool moved : {false, true})
+        for (const Placed& p : placed)
+            if (p.moved == moved && apart(p))
+                kept.push_back(&p);
+    for (const Placed* p : kept)
+        painter.drawText(QRect(column.left(), column.top() + p->top, column.width(), h), Qt::AlignCenter,
+                         p->label->text);
 }
 
 void drawAmplitudeScale(QPainter& painter, const QRect& band, const QString& fs)

@@ -59,9 +59,10 @@ void drawChannelPanel(QPainter& painter, const QRect& target, const ChannelPanel
 void drawStrip(QPainter& painter, const QRect& target, const ChannelPanel& panel);
 // The marker lines over a strip whose top-left corner is at origin, one device unit per pixel and row.
 void drawMarkerLines(QPainter& painter, const std::vector<MarkerLine>& lines, const QPointF& origin = {});
-// The time labels in column, centred on their rows (rows counted from the column's top, scaled by
-// rowHeight) and moved inside it at its top and bottom edges; only those that reach rows
-// visibleTop..visibleBottom of the column.
+// The time labels in column, centred on their rows (rows counted from the column's top, scaled by rowHeight),
+// for the part of it that shows, rows visibleTop..visibleBottom: each label whose row shows, whole inside that
+// part (moved inside at its edges, as on paper), and none over another: one moved in from an edge is left out
+// where it would lie over its neighbour.
 void drawTimeLabels(QPainter& painter, const QRect& column, const std::vector<TimeLabel>& labels, int visibleTop,
                     int visibleBottom, double rowHeight = 1);
 // "-fs" at the left edge, "0" in the middle and fs at the right edge of band, one pixel in from the edges.

@@ -8,7 +8,7 @@ PlotPainter::PlotPainter(QPainter& painter, const PlotLayout& layout, const Plot
     : painter_(painter), colours_(colours)
 {
     const QRect control(0, 0, layout.Wc, layout.Hc);
-    const QRect area(PlotLayout::Lb, PlotLayout::Tb, layout.Wo, layout.Ho);
+    const QRect area(layout.left, PlotLayout::Tb, layout.Wo, layout.Ho);
     inside_ = area.adjusted(PlotLayout::border, PlotLayout::border, -PlotLayout::border, -PlotLayout::border);
     outside_ = QRegion(control).subtracted(QRegion(area));
     painter_.setRenderHint(QPainter::Antialiasing, false);

@@ -6,10 +6,17 @@
 //
 // Geometry, in pixels of the control (Wc x Hc): the plot area bg sits at (Lb, Tb) = (40, 16), Wo x Ho outside
 // with Wo = max(Wc - 92, 10) and Ho = max(Hc - 44, 10), and a one-pixel border around its W x H drawable inside.
-// A control position (p, q) lands on the device at (p tx + x, q ty + y), tx and ty the device's units per pixel.
+// Where the value labels are wider than the 32 pixels left of it, the plot area starts further right, so that
+// no label runs under it. A control position (p, q) lands on the device at (p tx + x, q ty + y), tx and ty the
+// device's units per pixel.
+//
+// Every tick label is drawn whole: none under the plot area or over the frame, and none over the title, the unit
+// text or another label. The top value label, where the title line covers it, stands just below the title; a
+// label that would still lie over another text is left out.
 #include <QLine>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,16 +27,19 @@
 namespace plot {
 
 struct PlotLayout {
-    static constexpr int Lb = 40;            // left of the plot area in the control
+    static constexpr int Lb = 40;            // left of the plot area in the control, as designed: its least
     static constexpr int Tb = 16;            // top of the plot area
     static constexpr int border = 1;         // of the plot area, each side
     static constexpr int titleX = 40;        // where the title line starts (on the top edge)
     static constexpr int readoutWidth = 50;  // each of the crosshair's two readouts
+    static constexpr int yLabelX = 8;        // where the value labels start
     int Wc = 0, Hc = 0;                      // the control
+    int left = Lb;                           // left of the plot area: Lb, or right of the widest value label
     int Wo = 10, Ho = 10;                    // the plot area, outside
     int W = 8, H = 8;                        // the plot area, inside: its columns and rows
 };
-PlotLayout plotLayout(int Wc, int Hc);
+// The layout of a control Wc x Hc whose value labels are yLabelWidth pixels wide at the most.
+PlotLayout plotLayout(int Wc, int Hc, double yLabelWidth = 0);
 
 // The drawing primitives, in the target's own units: pixels of the control on the screen, twips on the print
 // device. Text is placed by its top-left corner.
@@ -69,6 +79,10 @@ struct DevicePlacement {
 // The title line: yUnit, four blanks, the channel 1-based, four blanks, the peak text, a blank, the peak's
 // frequency as "#0.0" and " Hz". On a logarithmic x axis the peak is handed as log10, and shown as 10^peakX.
 QString plotTitle(const QString& yUnit, int ch, const QString& peakText, double peakX, bool xLog);
+
+// The width of the widest value label the picture draws, as `measure` gives it (in pixels of the control): what
+// the layout needs to keep them all clear of the plot area.
+double yLabelWidth(const PlotPicture& picture, const std::function<double(const QString&)>& measure);
 
 // The picture on `screen`, and with `device` the same onto it in the device's own steps: a frame, dashed grid
 // lines only inside the plot area, labels centred on their ticks, the crosshair, the curve held to the area.

@@ -4,13 +4,17 @@
 
 #include "spectrumcurve.h"
 
+#include "../render/drawntexts.h"
+
 #include "platform/printdevice.h"
 #include "viewer/analysis/graph4711.h"
+#include "viewer/eventdata/global.h"
 #include "viewer/printing/printtools.h"
 #include "viewer/render/printdashedline.h"
 
 #include <QLabel>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 
 #include <cmath>
@@ -164,6 +168,95 @@ TEST_F(PlotPrintTest, DeviceCrosshairSpansTheFrameWithReadoutsOnTheTitleLine)
     const double X = devX(Lb + map.xToPixel(g.crossX())), Y = devY(16 + map.yToPixel(g.crossY())) - 1;
     EXPECT_EQ(lines[lines.size() - 3].points, QPolygonF({{C, Y}, {D, Y}}));
     EXPECT_EQ(lines[lines.size() - 2].points, QPolygonF({{X, A}, {X, B}}));
+}
+
+// Value labels wider than the room the plot area leaves them by design, as on a plot of 0 to 0.002 or a log axis
+// down to 0.0001: every tick label whole, on the screen (read from its picture) and on paper, none under the plot
+// area or over its frame, none over the title or another label.
+TEST_F(PlotPrintTest, WideValueLabelsWholeBesideThePlotOnScreenAndOnPaper)
+{
+    const struct {
+        const char* what;
+        plot::Bounds bounds;
+        std::vector<double> yTicks;
+        bool yLog;
+        QStringList yLabels;
+    } cases[] = {
+        {"linear, 0 to 0.002",
+         {0, 0.002, 500, 0},
+         {0, 0.0004, 0.0008, 0.0012, 0.0016, 0.002},
+         false,
+         {"0", "0.0004", "0.0008", "0.0012", "0.0016", "0.002"}},
+        // Bounds as the spectrum's value axis has them: log10 of the top, two decades below it.
+        {"log, 0.0001 to 0.01",
+         {0, Global::log10(0.01), 500, Global::log10(0.01) - 2},
+         {0.0001, 0.001, 0.01, 0.1, 1},
+         true,
+         {"0.0001", "0.001", "0.01"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> x, y;
+        for (int i = 0; i <= 500; ++i) {
+            x.push_back(i);
+            y.push_back(c.yLog ? -3 : 0.001);
+        }
+        g.bounds(c.bounds.xmin, c.bounds.ymax, c.bounds.xmax, c.bounds.ymin);
+        g.data(x, y);
+        g.xLabel(std::vector<double>{0, 100, 200, 300, 400, 500}, 0);
+        g.yLabel(c.yTicks, c.yLog ? 1 : 0);
+        g.xUnit("Hz");
+        g.yUnit("mm/s   RMS");
+        g.ch(0);
+        g.invalidate();
+
+        TextRecorder screen(g.size(), g.logicalDpiX(), g.logicalDpiY());
+        {
+            QPainter painter(&screen);
+            g.drawScreenPicture(painter);
+        }
+        const PlotLayout layout = g.plotLayout();
+        const QRectF plotArea(layout.left, PlotLayout::Tb, layout.Wo, layout.Ho);
+        QStringList drawn;
+        for (const DrawnText& t : screen.texts()) {
+            drawn << t.text;
+            EXPECT_FALSE(t.ink.intersects(plotArea)) << t.text.toStdString() << " under the plot area";
+        }
+        for (const QString& label : c.yLabels)
+            EXPECT_TRUE(drawn.contains(label)) << label.toStdString() << " on the screen";
+        const QStringList faults = wholeAndApart(screen.texts(), QRectF(g.rect()));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+
+        device.StartDoc();
+        g.invalidate(device, 1000, 2000);
+        const std::vector<PrintItem> lines = items(PrintItem::Kind::Lines);
+        ASSERT_GE(lines.size(), 4u);
+        const QRectF frame = QRectF(lines[0].points[0], lines[1].points[1]).normalized();
+        const std::vector<PrintItem> texts = items(PrintItem::Kind::Text);
+        QStringList printed;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const PrintItem& t = texts[i];
+            printed << t.text;
+            if (i >= 2) {  // the tick labels, after the unit and the title
+                EXPECT_FALSE(t.rect.intersects(frame)) << t.text.toStdString() << " over the frame";
+            }
+            // On one line, apart by a blank at least, so that no two read as one ("0.01mm/s").
+            const double blank = device.TextWidth(" ");
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const QRectF& other = texts[j].rect;
+                const bool oneLine = std::abs(t.rect.center().y() - other.center().y()) < t.rect.height() / 2;
+                EXPECT_FALSE(t.rect.adjusted(oneLine ? -blank : 0, 0, oneLine ? blank : 0, 0).intersects(other))
+                    << t.text.toStdString() << " over " << texts[j].text.toStdString() << " on paper";
+            }
+        }
+        for (const QString& label : c.yLabels)
+            EXPECT_TRUE(printed.contains(label)) << label.toStdString() << " on paper";
+        if (const QString folder = screenshotFolder(); !folder.isEmpty()) {
+            const QString name = folder + "/graph4711-wide-labels-" + (c.yLog ? "log" : "linear");
+            g.grab().save(name + ".png");
+            renderPage(device, 150).copy(0, 0, 1000, 650).save(name + "-printed.png");
+        }
+    }
 }
 
 // A crosshair placed under one set of axes marks nothing under another: drawn under other bounds or log flags the

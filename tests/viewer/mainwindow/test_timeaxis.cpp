@@ -4,12 +4,15 @@
 // event-250s.png when it is set.
 #include "mainwindowfixture.h"
 
+#include "../render/drawntexts.h"
+
 #include "viewer/eventdata/eventdata.h"
 #include "viewer/mainwindow/textpanel.h"
 #include "viewer/mainwindow/timescale.h"
 #include "viewer/session/viewersession.h"
 
 #include <QComboBox>
+#include <QScrollBar>
 #include <QStringList>
 
 namespace {
@@ -105,6 +108,53 @@ TEST_F(LongEventTimeAxis, LabelsAndGridLinesOfLongEventsStandApart)
     EXPECT_EQ(texts(main.scaleWin->labels()), QStringList({"0", "120", "240", "360", "480"}));
     EXPECT_TRUE(main.sampleTextValue->text().endsWith("\r\n120 s/div"));
     expectLabelsApart(main);
+}
+
+// A zoomed view shows one page of the stretched strips at a time: the time labels at the page's top and bottom
+// edges are drawn whole inside the strip area, or left out, and none over another; read from what the strip
+// area draws.
+TEST_F(LongEventTimeAxis, LabelsOfAZoomedPageAreWholeInsideIt)
+{
+    fixtures::EventFileSpec pretriggered = event(2000, 2000, [](int ch, int i) -> std::int16_t {
+        return std::int16_t(std::lround(800 * std::sin(i * (0.02 + 0.01 * ch))));
+    });
+    pretriggered.pretrigSamples = 250;  // 0.125 s before the trigger
+    const struct {
+        const char* what;
+        fixtures::EventFileSpec spec;
+        int zoomIndex;
+        int pages;         // scroll positions from the start, in pages
+        const char* seen;  // a label the page shows
+    } cases[] = {
+        {"1 s, 0.125 s before the trigger, zoom 8, first page (-0.125 to 0 s)", pretriggered, 3, 0, "-0.12"},
+        {"600 s, zoom 4, second page (150 to 300 s)", longEvent(600), 2, 1, "200"},
+    };
+    zeq& main = showViewer();
+    main.resize(900, 680);
+    QTest::qWait(20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        main.loadEventFile(writeEvent("zoomed.tellurix", c.spec));
+        main.zoomfaktorCombo->setCurrentIndex(c.zoomIndex);
+        emit main.zoomfaktorCombo->activated(c.zoomIndex);
+        main.VScroll1->setValue(c.pages * main.VScroll1->pageStep());
+        QTest::qWait(20);
+        ASSERT_GT(main.scaleWin->height(), main.Win->height());
+
+        QList<DrawnText> labels;
+        QStringList texts;
+        for (const DrawnText& t : drawnTexts(*main.Win))
+            if (t.line.left() < main.scaleWin->width()) {
+                labels << t;
+                texts << t.text;
+            }
+        EXPECT_TRUE(texts.contains(c.seen)) << texts.join(' ').toStdString();
+        const QStringList faults = wholeAndApart(labels, QRectF(main.Win->rect()));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        if (const QString folder = screenshotFolder(); !folder.isEmpty()) {
+            ASSERT_TRUE(main.grab().save(folder + "/event-zoomed-page-" + QString::number(c.zoomIndex) + ".png"));
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the messages of a drawing, its print button, and pictures of it.
 #include "diagramfixture.h"
 
+#include "../render/drawntexts.h"
+
 #include "platform/screenmetrics.h"
 #include "viewer/analysis/engine/toolbox_.h"
 #include "viewer/analysis/toolbox.h"
@@ -559,6 +561,45 @@ TEST_F(ExtraGraphTest, PicturesOfTheWindowShowTheDiagramsItems)
     EXPECT_GT(smallest, 0);
     EXPECT_LE(smallest, 48);
     keepWindow(w, "inch-smallest");
+}
+
+// The shipped "Sample linear" standard puts the ticks of the small values a few pixels apart: the window draws each
+// axis number whole inside the diagram area, the first and the last of each axis among them, and none over another
+// number or an axis title, leaving out those that would crowd, as paper does.
+TEST_F(ExtraGraphTest, AxisNumbersOfTheShippedLinearStandardStandApart)
+{
+    QFile::remove(path("PPVZX.ini"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TELLURIX_SOURCE_DIR "/viewer/ppvzx/PPVZX.ini"), path("PPVZX.ini")));
+    writeFile(path("extraGraph.ini"), "[general]\r\nstandard=Sample linear\r\n");
+    loadEvent({randomCycles(1, 60), randomCycles(2, 60), randomCycles(3, 60), {}});
+    extraGraph& w = showWindow();
+    ASSERT_EQ(w.ppvzxStandard->currentText(), "Sample linear");
+    keepWindow(w, "sample-linear");
+
+    const extraGraph_::PpvzxDiagram& d = w.diagram;
+    const double px = screenmetrics::twipsPerPixelX(), py = screenmetrics::twipsPerPixelY();
+    const QRectF outer(d.ppvzxOuter.left() / px, d.ppvzxOuter.top() / py, d.ppvzxOuter.width() / px,
+                       d.ppvzxOuter.height() / py);
+    const QRectF inner(outer.left() + d.ppvzxInner.left() / px, outer.top() + d.ppvzxInner.top() / py,
+                       d.ppvzxInner.width() / px, d.ppvzxInner.height() / py);
+    const QStringList titles{d.xUnitLabel.text, d.xUnit.text, d.yUnitLabel.text, d.yUnit.text};
+    QList<DrawnText> numbers, numbersAndTitles;
+    QStringList shown;
+    for (const DrawnText& t : drawnTexts(*w.diagramView)) {
+        if (inner.contains(t.ink.center()))
+            continue;  // the peaks' markers, which may stand on one another
+        numbersAndTitles << t;
+        if (!titles.contains(t.text)) {
+            numbers << t;
+            shown << t.text;
+        }
+    }
+    for (const char* text : {"1", "200", "0.5", "100"})
+        EXPECT_TRUE(shown.contains(text)) << text;
+    const QStringList outside = wholeAndApart(numbers, outer);
+    EXPECT_TRUE(outside.isEmpty()) << outside.join('\n').toStdString();
+    const QStringList over = wholeAndApart(numbersAndTitles, QRectF(w.diagramView->rect()));
+    EXPECT_TRUE(over.isEmpty()) << over.join('\n').toStdString();
 }
 
 // Chains that jam at their resultants put the recording back with its own units: the channel boxes offer the

@@ -166,7 +166,7 @@ TEST_F(PreviewWindowTest, ClosingActivatesTheDialogUnderIt)
         EXPECT_FALSE(Form<preview_form>::loaded());
         ASSERT_EQ(dialog.fft_sel->count(), 3);
         EXPECT_EQ(dialog.fft_sel->itemText(0), "2");
-        EXPECT_EQ(dialog.fft_sel->currentIndex(), 0);
+        EXPECT_EQ(dialog.fft_sel->currentText().toStdString(), "3");  // still listed: still chosen
         dialog.cancel_Click();
         dropUnloaded();
     }

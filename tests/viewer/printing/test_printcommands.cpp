@@ -10,6 +10,7 @@
 #include "viewer/analysis/frqform.h"
 #include "viewer/analysis/frqpreform.h"
 #include "viewer/analysis/graph4711.h"
+#include "viewer/eventdata/eventdata.h"
 #include "viewer/mainwindow/channelstrip.h"
 #include "viewer/ppvzx/extragraph.h"
 #include "viewer/printing/preview.h"
@@ -101,6 +102,76 @@ bool sameWords(const QList<PdfWord>& a, const QList<PdfWord>& b)
             std::abs(a[i].box.top() - b[i].box.top()) > 0.01)
             return false;
     return true;
+}
+
+// The texts of a device's page, each with where it stands.
+QStringList pageTexts(const PrintDevice& device)
+{
+    QStringList texts;
+    for (int i = 0; i < device.itemCount(); ++i)
+        if (const PrintItem item = device.item(i); item.kind == PrintItem::Kind::Text)
+            texts << QStringLiteral("%1 at %2, %3").arg(item.text).arg(item.rect.left()).arg(item.rect.top());
+    return texts;
+}
+
+// The word before "max" in a one-spectrum page's title: the channel printed.
+QString printedChannel(const QString& pdf)
+{
+    const QList<PdfWord> words = pdfWords(pdf);
+    for (qsizetype i = 1; i < words.size(); ++i)
+        if (words[i].text == "max")
+            return words[i - 1].text;
+    return {};
+}
+
+TEST_F(PrintCommandTest, PrintAfterThePreviewPrintsTheSpectrumItShowed)
+{
+    WithOrWithoutAnalysis::setEditionForTests(true);
+    zeq& main = openFixtureEvent();
+    frqForm& spectra = openSpectraOfTheFirstSecond(main);
+    ASSERT_TRUE(spectra.fgraph[3]->hasData());
+
+    // The spectrum window's Print; all spectra cleared, channel 4, Preview and Close, then Print to a file.
+    QStringList previewed, printed;
+    QString chosenAfterPreview;
+    QTimer::singleShot(0, [&] {
+        preview& p = Form<preview>::get();
+        EXPECT_FALSE(p.fft_all->isChecked());
+        p.fft_sel->setCurrentIndex(p.fft_sel->findText("4"));
+        QTimer::singleShot(0, [&] {
+            preview_form& f = Form<preview_form>::get();
+            previewed = pageTexts(f.vp);
+            f.close_->click();
+        });
+        p.Command2->click();
+        chosenAfterPreview = p.fft_sel->currentText();
+        script->printerAnswers << ui::printToFile(path("spectrum.pdf"));
+        p.print->click();
+        printed = pageTexts(p.vp);
+    });
+    spectra.print_Click();
+    dropUnloaded();
+    EXPECT_TRUE(script->messages.isEmpty());
+    EXPECT_EQ(chosenAfterPreview.toStdString(), "4");
+    EXPECT_EQ(printedChannel(path("spectrum.pdf")).toStdString(), "4");
+    EXPECT_GT(previewed.size(), 10);
+    EXPECT_EQ(printed.join('\n').toStdString(), previewed.join('\n').toStdString());
+    keep(path("spectrum.pdf"), "spectrum-after-preview");
+
+    // Channel 4 off while the dialog is open: closing the preview lists the others and selects the first.
+    QTimer::singleShot(0, [&] {
+        preview& p = Form<preview>::get();
+        p.fft_sel->setCurrentIndex(p.fft_sel->findText("4"));
+        eventData.channelOff[3] = true;
+        QTimer::singleShot(0, [&] { Form<preview_form>::get().close_->click(); });
+        p.Command2->click();
+        chosenAfterPreview = p.fft_sel->currentText();
+        script->printerAnswers << ui::printToFile(path("first.pdf"));
+        p.print->click();
+    });
+    spectra.print_Click();
+    EXPECT_EQ(chosenAfterPreview.toStdString(), "1");
+    EXPECT_EQ(printedChannel(path("first.pdf")).toStdString(), "1");
 }
 
 TEST_F(PrintCommandTest, CancelledPrinterDialogPrintsNothingAndKeepsTheChoices)

@@ -200,10 +200,17 @@ TEST_F(PrintOptionsTest, OnlyShowingAndThePreviewClosingRefillTheSpectrumList)
     EXPECT_EQ(p.fft_sel->currentIndex(), 2);
     EXPECT_EQ(printChoices().fft_sel, 2);
 
-    // The preview window over it closes: the dialog's activation refills the list and selects its first entry.
+    // The preview window over it closes: the dialog's activation refills the list and keeps the spectrum chosen,
+    // the one the preview showed; with that channel off since, the first entry.
     preview_form& f = Form<preview_form>::get();
     f.show();
     f.close_Click();
+    EXPECT_EQ(p.fft_sel->currentIndex(), 2);
+    EXPECT_EQ(printChoices().fft_sel, 2);
+    eventData.channelOff[2] = true;
+    Form<preview_form>::get().show();
+    Form<preview_form>::get().close_Click();
+    EXPECT_EQ(p.fft_sel->count(), 3);
     EXPECT_EQ(p.fft_sel->currentIndex(), 0);
     EXPECT_EQ(printChoices().fft_sel, 0);
 }
