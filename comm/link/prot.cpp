@@ -140,9 +140,19 @@ void letEventsRun()
     ui::doEvents(0);
 }
 
+namespace {
+
+// The sequence digit the next frame built takes.
+QByteArray nextSequenceDigit()
+{
+    return hexfield::upperDigits(std::uint16_t(state.FrameSeqNo));
+}
+
+}  // namespace
+
 QByteArray buildFrame(const QByteArray& payload, const QByteArray& letter)
 {
-    const QByteArray seq = hexfield::upperDigits(std::uint16_t(state.FrameSeqNo));
+    const QByteArray seq = nextSequenceDigit();
     state.FrameSeqNo = static_cast<std::int16_t>(state.FrameSeqNo + 1);
     if (state.FrameSeqNo > 9)
         state.FrameSeqNo = 1;
@@ -420,7 +430,7 @@ bool isErrorReply(int count)
 // request sent before it has left the list with it: true. RXData is left alone.
 bool askMarker()
 {
-    const Marker marker = chooseMarker(state.Unanswered, hexfield::upperDigits(std::uint16_t(state.FrameSeqNo))[0]);
+    const Marker marker = chooseMarker(state.Unanswered, nextSequenceDigit()[0]);
     const QByteArray frame = buildFrame(marker.data, QByteArray(1, commandLetter(marker.cmd)));
     std::int16_t status = 0;
     sendFrame(frame, status);
