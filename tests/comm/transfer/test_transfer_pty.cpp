@@ -338,22 +338,14 @@ TEST_F(TransferOverPty, ABacklogOfLateAnswersAfterASilenceStillGivesExactFiles)
 // block.
 TEST_F(TransferOverPty, ALongSilenceWithManyRetriesNeverStoresAnotherBlocksAnswer)
 {
-    const QString name = QStringLiteral("1234_0003_2403111030.tellurix");  // 2500 samples: 25 blocks
+    const QString name = EventOf25Blocks;
     const QByteArray clean = cleanTransfer(3, name);
     ASSERT_FALSE(clean.isEmpty());
-
-    // The silence starts at the twelfth data block (after the two header requests); the link clock runs fast
-    // through it.
-    simulator->clearFrames();
-    simulator->addFault({.fault = sim::Fault::Stall, .command = 2, .skip = 2 + 11, .delayMs = 3'600'000});
-    linkclock::setRate(100);
-    prot::state.DebugMode = true;
-    ASSERT_TRUE(debuglog::open());
-    const QString question = QStringLiteral("Data transfer error, try again ?");
+    stopAtBlockTwelve();
     int questions = 0;
     qsizetype inFlightAtResume = 0;
     script->onShow = [&](const ui::Message& m) {
-        if (m.text != question)
+        if (m.text != RetryQuestion)
             return;
         ++questions;
         if (questions == 11) {
@@ -394,12 +386,11 @@ TEST_F(TransferOverPty, ALongSilenceWithManyRetriesNeverStoresAnotherBlocksAnswe
 // and the file is the one a clean transfer makes.
 TEST_F(TransferOverPty, AFailingLineForSixtyRequestsCostsNoQuestionOnceItIsBack)
 {
-    const QString name = QStringLiteral("1234_0003_2403111030.tellurix");  // 2500 samples: 25 blocks
+    const QString name = EventOf25Blocks;
     const QByteArray clean = cleanTransfer(3, name);
     ASSERT_FALSE(clean.isEmpty());
-    const QString question = QStringLiteral("Data transfer error, try again ?");
     using sim::Fault;
-    constexpr int firstLost = 2 + 11;  // after the two header requests and eleven blocks
+    constexpr int firstLost = BlockTwelve;
     const struct {
         const char* name;
         std::vector<sim::FaultRule> rules;
@@ -432,7 +423,7 @@ TEST_F(TransferOverPty, AFailingLineForSixtyRequestsCostsNoQuestionOnceItIsBack)
         bool back = false;
         script->messages.clear();
         script->onShow = [&](const ui::Message& m) {
-            if (m.text != question)
+            if (m.text != RetryQuestion)
                 return;
             ++questions;
             // The line is back once a request went out after the lost ones (or the stopped instrument went on).
@@ -462,26 +453,20 @@ TEST_F(TransferOverPty, AFailingLineForSixtyRequestsCostsNoQuestionOnceItIsBack)
 // never cross. Nothing comes after that answer for a whole time-out, yet it must not be stored as the next block.
 TEST_F(TransferOverPty, AnAnswerThatMayBeAnotherBlocksIsNeverStoredWhenTheLineGoesQuietBehindIt)
 {
-    const QString name = QStringLiteral("1234_0003_2403111030.tellurix");  // 2500 samples: 25 blocks
+    const QString name = EventOf25Blocks;
     const QByteArray clean = cleanTransfer(3, name);
     ASSERT_FALSE(clean.isEmpty());
 
-    // Requests of command 2: the two header requests, eleven blocks, then block twelve's transactions of six sends.
-    constexpr int stalled = 2 + 11;
-    constexpr int heldAnswer = stalled + 6;  // the second transaction's first send
-    simulator->clearFrames();
-    simulator->addFault({.fault = sim::Fault::Stall, .command = 2, .skip = stalled, .delayMs = 3'600'000});
+    // Block twelve's transactions have six sends each.
+    constexpr int heldAnswer = BlockTwelve + 6;  // the second transaction's first send
+    stopAtBlockTwelve();
     // The rest of the backlog (nine transactions in all, and the tenth's send) lost on its way back...
     simulator->addFault({.fault = sim::Fault::LoseAnswer, .command = 2, .skip = heldAnswer + 1, .times = 48});
     // ...and the next block's first six sends never heard.
     simulator->addFault({.fault = sim::Fault::Silence, .command = 2, .skip = heldAnswer + 49, .times = 6});
-    linkclock::setRate(100);
-    prot::state.DebugMode = true;
-    ASSERT_TRUE(debuglog::open());
-    const QString question = QStringLiteral("Data transfer error, try again ?");
     int questions = 0;
     script->onShow = [&](const ui::Message& m) {
-        if (m.text != question)
+        if (m.text != RetryQuestion)
             return;
         if (++questions == 6)
             simulator->endStall();
@@ -518,22 +503,16 @@ class TransferThroughALossInABacklog : public TransferOverPty, public ::testing:
 TEST_P(TransferThroughALossInABacklog, NeverStoresAnotherBlocksAnswer)
 {
     const BacklogLoss& loss = GetParam();
-    const QString name = QStringLiteral("1234_0003_2403111030.tellurix");  // 2500 samples: 25 blocks
+    const QString name = EventOf25Blocks;
     const QByteArray clean = cleanTransfer(3, name);
     ASSERT_FALSE(clean.isEmpty());
 
-    // The instrument stops at block twelve (after the two header requests and eleven blocks) for twenty transactions
-    // of six sends: four silent ones and sixteen Retries.
-    simulator->clearFrames();
-    simulator->addFault({.fault = sim::Fault::Stall, .command = 2, .skip = 2 + 11, .delayMs = 3'600'000});
-    linkclock::setRate(100);
-    prot::state.DebugMode = true;
-    ASSERT_TRUE(debuglog::open());
-    const QString question = QStringLiteral("Data transfer error, try again ?");
+    // The instrument stops at block twelve for twenty transactions of six sends: four silent ones and sixteen Retries.
+    stopAtBlockTwelve();
     constexpr int questionsWhileStopped = 16;
     int questions = 0;
     script->onShow = [&](const ui::Message& m) {
-        if (m.text != question)
+        if (m.text != RetryQuestion)
             return;
         if (++questions == questionsWhileStopped) {
             // Where the answers the link will hold lie in the backlog, now that it is complete: block twelve is taken

@@ -3,6 +3,7 @@
 // instrument: a host that plays the main window (registration list, marks, serial number, busy pointer,
 // worker timer), real widgets for the saved-file panel, the saved-file list and the transfer start, and a
 // script that answers the save-as dialog while it is shown modally.
+#include "comm/link/debuglog.h"
 #include "comm/link/fill_event_header.h"
 #include "comm/link/pathutil.h"
 #include "comm/transfer/savedfilelist.h"
@@ -191,6 +192,21 @@ protected:
         const QByteArray bytes = readFile(dataFile(name));
         QFile::remove(dataFile(name));
         return bytes;
+    }
+    // The event of 25 blocks (2500 samples), whose transfer the failing-line tests compare with a clean one.
+    static inline const QString EventOf25Blocks = QStringLiteral("1234_0003_2403111030.tellurix");
+    // Its twelfth data block's first request: the requests of command 2 are the two header requests, then the blocks.
+    static constexpr int BlockTwelve = 2 + 11;
+    static inline const QString RetryQuestion = QStringLiteral("Data transfer error, try again ?");
+    // The instrument stops at block twelve's first request until endStall() (every request sent meanwhile piles up),
+    // with the link clock fast while the line is quiet and the debug log open.
+    void stopAtBlockTwelve()
+    {
+        simulator->clearFrames();
+        simulator->addFault({.fault = sim::Fault::Stall, .command = 2, .skip = BlockTwelve, .delayMs = 3'600'000});
+        linkclock::setRate(100);
+        prot::state.DebugMode = true;
+        ASSERT_TRUE(debuglog::open());
     }
     QStringList messageTexts()
     {
