@@ -358,11 +358,7 @@ TEST_F(TransferOverPty, ALongSilenceWithManyRetriesNeverStoresAnotherBlocksAnswe
         // Retry as long as a patient user would; the backlog takes a while to come through at 57600 baud.
         script->answers = {questions <= 100 ? ui::Answer::Retry : ui::Answer::Cancel};
     };
-    start->transfer_butt_Click(TransferStart::MarkedToPc);
-    script->onShow = nullptr;
-
-    const QByteArray log = readFile(debuglog::fileName());
-    debuglog::close();
+    const QByteArray log = transferMarkedAfterTheStop();
 
     EXPECT_GE(inFlightAtResume, 14 * 6);
     ASSERT_EQ(dataFiles(), QStringList{name}) << messageTexts().join('\n').toStdString();
@@ -472,10 +468,7 @@ TEST_F(TransferOverPty, AnAnswerThatMayBeAnotherBlocksIsNeverStoredWhenTheLineGo
             simulator->endStall();
         script->answers = {questions <= 20 ? ui::Answer::Retry : ui::Answer::Cancel};
     };
-    start->transfer_butt_Click(TransferStart::MarkedToPc);
-    script->onShow = nullptr;
-    const QByteArray log = readFile(debuglog::fileName());
-    debuglog::close();
+    const QByteArray log = transferMarkedAfterTheStop();
 
     ASSERT_EQ(dataFiles(), QStringList{name}) << messageTexts().join('\n').toStdString();
     EXPECT_TRUE(readFile(dataFile(name)) == clean) << "a block holds another block's samples";
@@ -537,10 +530,7 @@ TEST_P(TransferThroughALossInABacklog, NeverStoresAnotherBlocksAnswer)
         }
         script->answers = {questions <= 30 ? ui::Answer::Retry : ui::Answer::Cancel};
     };
-    start->transfer_butt_Click(TransferStart::MarkedToPc);
-    script->onShow = nullptr;
-    const QByteArray log = readFile(debuglog::fileName());
-    debuglog::close();
+    const QByteArray log = transferMarkedAfterTheStop();
 
     ASSERT_EQ(dataFiles(), QStringList{name}) << messageTexts().join('\n').toStdString();
     EXPECT_TRUE(readFile(dataFile(name)) == clean) << "a block holds another block's samples";

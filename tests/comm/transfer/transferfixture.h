@@ -208,6 +208,15 @@ protected:
         prot::state.DebugMode = true;
         ASSERT_TRUE(debuglog::open());
     }
+    // The marked rows transferred, the messages shown meanwhile answered by script->onShow; the debug log it wrote.
+    QByteArray transferMarkedAfterTheStop()
+    {
+        start->transfer_butt_Click(TransferStart::MarkedToPc);
+        script->onShow = nullptr;
+        const QByteArray log = readFile(debuglog::fileName());
+        debuglog::close();
+        return log;
+    }
     QStringList messageTexts()
     {
         QStringList texts;
