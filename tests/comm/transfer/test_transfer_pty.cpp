@@ -480,10 +480,11 @@ TEST_F(TransferOverPty, AnAnswerThatMayBeAnotherBlocksIsNeverStoredWhenTheLineGo
 
 // A stopped instrument works off its backlog of block answers (0.14 s each at the line's pace, so the backlog takes
 // far longer than a time-out to come), and while it comes the cable is pulled, or noise garbles every answer, for
-// longer than a block's time-out, right behind an answer the link holds (one that may be the next block's or an
-// earlier request's). The instrument keeps answering what it heard into the loss, and what comes after it carries
-// the next block's digit and letter too; it is judged against every request that may still be answered, so no block
-// holds another block's samples, and once the instrument went on no question comes.
+// about three times a block's time-out (so that a loaded machine, reading late, still meets a whole quiet time-out),
+// right behind an answer the link holds (one that may be the next block's or an earlier request's). The instrument
+// keeps answering what it heard into the loss, and what comes after it carries the next block's digit and letter too;
+// it is judged against every request that may still be answered, so no block holds another block's samples, and once
+// the instrument went on no question comes.
 struct BacklogLoss {
     const char* name;
     sim::Fault fault;
@@ -525,7 +526,7 @@ TEST_P(TransferThroughALossInABacklog, NeverStoresAnotherBlocksAnswer)
                                  .command = 2,
                                  .skip = int(held) - 1 + loss.after,
                                  .times = loss.times,
-                                 .delayMs = loss.fault == sim::Fault::PullAtAnswer ? 2500 : 0});
+                                 .delayMs = loss.fault == sim::Fault::PullAtAnswer ? 6000 : 0});
             simulator->endStall();
         }
         script->answers = {questions <= 30 ? ui::Answer::Retry : ui::Answer::Cancel};
@@ -545,5 +546,5 @@ INSTANTIATE_TEST_SUITE_P(
     Losses, TransferThroughALossInABacklog,
     ::testing::Values(BacklogLoss{"PulledRightBehindTheHeldAnswer", sim::Fault::PullAtAnswer, 1, 1},
                       BacklogLoss{"PulledTwoAnswersLater", sim::Fault::PullAtAnswer, 3, 1},
-                      BacklogLoss{"NoiseGarblesTwentyAnswers", sim::Fault::CorruptByte, 1, 20}),
+                      BacklogLoss{"NoiseGarblesFortyFiveAnswers", sim::Fault::CorruptByte, 1, 45}),
     [](const ::testing::TestParamInfo<BacklogLoss>& info) { return std::string(info.param.name); });
