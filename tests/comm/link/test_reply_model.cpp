@@ -503,7 +503,7 @@ TEST_F(ReplyModel, NoAnswerIsTakenForAnotherRequestAndAGoodLineAnswersAtOnce)
 // transactions.
 TEST_F(ReplyModel, ALossAtAnyPointOfABacklogOfBlocksNeverTakesAnotherBlock)
 {
-    std::mt19937 unused;
+    std::mt19937 neverDrawn;  // the line loses nothing by chance here: only the loss placed below
     int runs = 0, withMarker = 0;
     QStringList faults;
     for (const int stoppedTransactions : {20, 34})
@@ -513,7 +513,7 @@ TEST_F(ReplyModel, ALossAtAnyPointOfABacklogOfBlocksNeverTakesAnotherBlock)
                                         .arg(stoppedTransactions)
                                         .arg(noise ? "noise" : "a pull")
                                         .arg(at);
-                Instrument instrument(unused);
+                Instrument instrument(neverDrawn);
                 connect(instrument);
                 instrument.longAnswers = true;
                 auto take = [&](int block) {
